@@ -1,0 +1,56 @@
+#ifndef MARL_PARAM_CMD_LINE_PARSER_H
+#define MARL_PARAM_CMD_LINE_PARSER_H
+
+#include "marl/param/param_parser.h"
+
+#include <iosfwd>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace marl {
+
+// The program's arguments as tokens, applied to several option registries in
+// turn. Each application takes out the tokens naming options of that registry
+// and leaves the rest for the next one.
+class CmdLineParser : public ParamParser {
+private:
+    // tokens not yet consumed by any registry, in command-line order
+    std::list<std::string> M_args;
+    // unconsumed tokens that do not look like options; rebuilt by every parse()
+    std::vector<std::string> M_positional_args;
+    // long names of every option stored so far, in the order stored
+    std::vector<std::string> M_parsed_option_names;
+
+public:
+    // Splits argv[1] .. argv[argc - 1] into tokens: an argument "=" is dropped,
+    // an option argument "-name=value" becomes the two tokens "-name" and
+    // "value" (split at its first '=', unless a quote comes before it or the
+    // '=' is its last character); anything else is one token, unchanged.
+    CmdLineParser(const int argc,
+                  const char * const * argv);
+
+    // Takes the tokens as they are, without splitting.
+    explicit CmdLineParser(const std::list<std::string> & args);
+
+    const std::list<std::string> & args() const { return M_args; }
+
+    // Unconsumed tokens that are neither "--name" nor "-name"; empty until
+    // the first parse().
+    const std::vector<std::string> & positionalArgs() const { return M_positional_args; }
+
+    // Stores the values of the options that param_map registers and removes
+    // their tokens. Errors are written to standard error and the offending
+    // token is left in place. Returns true when no token is left unconsumed.
+    bool parse(ParamMap & param_map) override;
+
+    // How many times an option of this long name has been stored.
+    int count(const std::string & long_name) const;
+
+    // Writes every unconsumed token followed by one space, then flushes.
+    std::ostream & print(std::ostream & os) const;
+};
+
+}  // namespace marl
+
+#endif
