@@ -1,0 +1,140 @@
+#ifndef MARL_COACH_COACH_CONFIG_H
+#define MARL_COACH_COACH_CONFIG_H
+
+#include <string>
+
+namespace marl {
+
+class ParamMap;
+
+// The coach's own settings: identity, server address, waiting, optional
+// behaviours, log files and debug output. Filled once at start-up through the
+// option registry (built-in defaults, then the configuration file, then the
+// command line) and only read afterwards.
+class CoachConfig {
+public:
+    // Built-in defaults. Plain constants, so that they are usable during
+    // static initialisation (the coach object is a global).
+    static constexpr const char * DEFAULT_TEAM_NAME = "VELDOR_base";
+    static constexpr const char * DEFAULT_COACH_NAME = "Coach_base";
+    static constexpr double DEFAULT_VERSION = 13.0;
+    static constexpr bool DEFAULT_USE_COACH_NAME = false;
+    static constexpr int DEFAULT_INTERVAL_MSEC = 50;
+    static constexpr int DEFAULT_SERVER_WAIT_SECONDS = 5;
+    static constexpr const char * DEFAULT_HOST = "localhost";
+    static constexpr int DEFAULT_PORT = 6002;
+    static constexpr int DEFAULT_COMPRESSION = -1;
+    static constexpr bool DEFAULT_USE_EYE = true;
+    static constexpr bool DEFAULT_HEAR_SAY = true;
+    static constexpr bool DEFAULT_ANALYZE_PLAYER_TYPE = true;
+    static constexpr bool DEFAULT_USE_ADVISE = true;
+    static constexpr bool DEFAULT_USE_FREEFORM = true;
+    static constexpr bool DEFAULT_USE_HETERO = true;
+    static constexpr bool DEFAULT_USE_TEAM_GRAPHIC = false;
+    static constexpr const char * DEFAULT_TEAM_GRAPHIC_FILE = "";
+    static constexpr int DEFAULT_MAX_TEAM_GRAPHIC_PER_CYCLE = 32;
+    static constexpr bool DEFAULT_DEBUG = false;
+    static constexpr const char * DEFAULT_LOG_DIR = "/tmp";
+    static constexpr bool DEFAULT_OFFLINE_LOGGING = false;
+    static constexpr const char * DEFAULT_OFFLINE_LOG_EXT = ".ocl";
+    static constexpr bool DEFAULT_OFFLINE_CLIENT_MODE = false;
+    static constexpr const char * DEFAULT_DEBUG_LOG_EXT = ".log";
+    // every debug_ switch starts off
+    static constexpr bool DEFAULT_DEBUG_LEVEL_SWITCH = false;
+
+private:
+    std::string M_team_name;
+    std::string M_coach_name;
+    double M_version;  // client protocol version; usable when 1 <= version < 14
+    bool M_use_coach_name;
+    int M_interval_msec;
+    int M_server_wait_seconds;
+    std::string M_host;
+    int M_port;
+    int M_compression;  // 1 to 9 requests that level; any other value none
+    bool M_use_eye;
+    bool M_hear_say;
+    bool M_analyze_player_type;
+    bool M_use_advise;
+    bool M_use_freeform;
+    bool M_use_hetero;
+    bool M_use_team_graphic;
+    std::string M_team_graphic_file;  // empty: the built-in logo
+    int M_max_team_graphic_per_cycle;
+    bool M_debug;
+    std::string M_log_dir;
+    bool M_offline_logging;
+    std::string M_offline_log_ext;
+    bool M_offline_client_mode;
+    std::string M_debug_log_ext;
+    bool M_debug_system;
+    bool M_debug_sensor;
+    bool M_debug_world;
+    bool M_debug_action;
+    bool M_debug_intercept;
+    bool M_debug_kick;
+    bool M_debug_dribble;
+    bool M_debug_pass;
+    bool M_debug_cross;
+    bool M_debug_shoot;
+    bool M_debug_clear;
+    bool M_debug_team;
+    bool M_debug_role;
+    bool M_debug_analyzer;
+    bool M_debug_recursive;
+
+public:
+    // Every field at its built-in default.
+    CoachConfig();
+
+    // Puts every field back to its built-in default.
+    void setDefaultParam();
+
+    // Registers the 39 options, named after the fields, into param_map. The
+    // map writes into this object, which must outlive every use of the map.
+    void createParamMap(ParamMap & param_map);
+
+    const std::string & teamName() const { return M_team_name; }
+    const std::string & coachName() const { return M_coach_name; }
+    double version() const { return M_version; }
+    bool useCoachName() const { return M_use_coach_name; }
+    int intervalMSec() const { return M_interval_msec; }
+    int serverWaitSeconds() const { return M_server_wait_seconds; }
+    const std::string & host() const { return M_host; }
+    int port() const { return M_port; }
+    int compression() const { return M_compression; }
+    bool useEye() const { return M_use_eye; }
+    bool hearSay() const { return M_hear_say; }
+    bool analyzePlayerType() const { return M_analyze_player_type; }
+    bool useAdvise() const { return M_use_advise; }
+    bool useFreeform() const { return M_use_freeform; }
+    bool useHetero() const { return M_use_hetero; }
+    bool useTeamGraphic() const { return M_use_team_graphic; }
+    const std::string & teamGraphicFile() const { return M_team_graphic_file; }
+    int maxTeamGraphicPerCycle() const { return M_max_team_graphic_per_cycle; }
+    bool debug() const { return M_debug; }
+    const std::string & logDir() const { return M_log_dir; }
+    bool offlineLogging() const { return M_offline_logging; }
+    const std::string & offlineLogExt() const { return M_offline_log_ext; }
+    bool offlineClientMode() const { return M_offline_client_mode; }
+    const std::string & debugLogExt() const { return M_debug_log_ext; }
+    bool debugSystem() const { return M_debug_system; }
+    bool debugSensor() const { return M_debug_sensor; }
+    bool debugWorld() const { return M_debug_world; }
+    bool debugAction() const { return M_debug_action; }
+    bool debugIntercept() const { return M_debug_intercept; }
+    bool debugKick() const { return M_debug_kick; }
+    bool debugDribble() const { return M_debug_dribble; }
+    bool debugPass() const { return M_debug_pass; }
+    bool debugCross() const { return M_debug_cross; }
+    bool debugShoot() const { return M_debug_shoot; }
+    bool debugClear() const { return M_debug_clear; }
+    bool debugTeam() const { return M_debug_team; }
+    bool debugRole() const { return M_debug_role; }
+    bool debugAnalyzer() const { return M_debug_analyzer; }
+    bool debugRecursive() const { return M_debug_recursive; }
+};
+
+}  // namespace marl
+
+#endif
