@@ -1,0 +1,340 @@
+#include "marl/common/basic_client.h"
+
+#include "marl/common/soccer_agent.h"
+#include "marl/compression/gzcompressor.h"
+#include "marl/network/udp_socket.h"
+
+#include <sys/select.h>
+#include <sys/time.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace marl {
+
+namespace {
+
+// Adds without passing INT_MAX, so a silence of any length stays countable.
+int
+saturatedAdd( const int a,
+              const int b )
+{
+    return ( a > INT_MAX - b ? INT_MAX : a + b );
+}
+
+void
+requireAgent( const SoccerAgent * agent )
+{
+    if ( ! agent )
+    {
+        // a programming error: the loop has nobody to drive
+        std::cerr << "***ERROR*** BasicClient::run() agent is null." << std::endl;
+        std::abort();
+    }
+}
+
+}  // namespace
+
+BasicClient::BasicClient()
+    : M_client_mode( ONLINE ),
+      M_server_alive( false ),
+      M_interval_msec( 10 ),
+      M_compression_level( 0 )
+{
+    std::memset( M_recv_buffer, 0, sizeof( M_recv_buffer ) );
+    M_send_buffer.reserve( MAX_MESG );
+    M_received_message.reserve( MAX_MESG );
+}
+
+BasicClient::~BasicClient()
+{
+    if ( M_offline_out.is_open() )
+    {
+        M_offline_out.flush();
+        M_offline_out.close();
+    }
+}
+
+void
+BasicClient::run( SoccerAgent * agent )
+{
+    requireAgent( agent );
+
+    if ( M_client_mode == ONLINE )
+    {
+        runOnline( agent );
+    }
+    else
+    {
+        runOffline( agent );
+    }
+
+    agent->handleExit();
+}
+
+void
+BasicClient::runOnline( SoccerAgent * agent )
+{
+    if ( ! agent->handleStart() )
+    {
+        agent->handleExit();
+        return;
+    }
+
+    int timeout_count = 0;
+    int waited_msec = 0;
+
+    while ( M_server_alive )
+    {
+        // the set is rebuilt on every pass, so an invalid descriptor never
+        // enters it and a socket replaced by connectTo() is watched at once
+        fd_set read_fds;
+        FD_ZERO( &read_fds );
+        const int fd = ( M_socket ? M_socket->fd() : -1 );
+        if ( 0 <= fd && fd < FD_SETSIZE )
+        {
+            FD_SET( fd, &read_fds );
+        }
+
+        // the interval is read afresh, so a change takes effect at this wait
+        timeval timeout;
+        timeout.tv_sec = M_interval_msec / 1000;
+        timeout.tv_usec = ( M_interval_msec % 1000 ) * 1000;
+
+        const int ready = ::select( fd + 1, &read_fds, nullptr, nullptr, &timeout );
+        if ( ready < 0 )
+        {
+            std::perror( "select" );
+            return;
+        }
+
+        if ( ready == 0 )
+        {
+            timeout_count = saturatedAdd( timeout_count, 1 );
+            waited_msec = saturatedAdd( waited_msec, M_interval_msec );
+            agent->handleTimeout( timeout_count, waited_msec );
+        }
+        else
+        {
+            agent->handleMessage();
+            timeout_count = 0;
+            waited_msec = 0;
+        }
+    }
+}
+
+void
+BasicClient::runOffline( SoccerAgent * agent )
+{
+    if ( ! agent->handleStartOffline() )
+    {
+        agent->handleExit();
+        return;
+    }
+
+    while ( M_server_alive )
+    {
+        agent->handleMessageOffline();
+    }
+}
+
+bool
+BasicClient::connectTo( const char * host,
+                        const int port,
+                        const long & interval_msec )
+{
+    if ( M_client_mode != ONLINE )
+    {
+        M_socket.reset();
+        return true;
+    }
+
+    M_socket = std::make_shared< UDPSocket >( host, port );
+    if ( M_socket->fd() == -1 )
+    {
+        std::cerr << "BasicClinet::connectTo() Failed to create connection." << std::endl;
+        M_server_alive = false;
+        return false;
+    }
+
+    M_server_alive = true;
+    setIntervalMSec( interval_msec );
+    return true;
+}
+
+void
+BasicClient::setIntervalMSec( const long & interval_msec )
+{
+    if ( interval_msec <= 0 )
+    {
+        std::cerr << "***ERROR*** interval msec must be positive value. ["
+                  << interval_msec << "]" << std::endl;
+        return;
+    }
+
+    if ( interval_msec < 10 )
+    {
+        std::cerr << "***ERROR*** interval msec should be more than or equal 10. ["
+                  << interval_msec << "]" << std::endl;
+        return;
+    }
+
+    // the interval is a 32-bit count of milliseconds
+    M_interval_msec = static_cast< int >( interval_msec > INT_MAX ? INT_MAX : interval_msec );
+}
+
+int
+BasicClient::sendMessage( const char * msg )
+{
+    if ( M_client_mode != ONLINE )
+    {
+        return 1;
+    }
+
+    if ( ! M_socket
+         || ! msg )
+    {
+        return 0;
+    }
+
+    // the terminating NUL byte travels with the text
+    const std::size_t len = std::strlen( msg ) + 1;
+
+    if ( M_compression_level > 0
+         && M_compressor )
+    {
+        M_compressor->compress( msg, static_cast< int >( len ), M_send_buffer );
+        if ( M_send_buffer.empty() )
+        {
+            return 0;
+        }
+        return M_socket->send( M_send_buffer.data(), M_send_buffer.size() );
+    }
+
+    return M_socket->send( msg, len );
+}
+
+int
+BasicClient::recvMessage()
+{
+    return ( M_client_mode == ONLINE
+             ? recvMessageOnline()
+             : recvMessageOffline() );
+}
+
+int
+BasicClient::recvMessageOffline()
+{
+    while ( std::getline( M_offline_in, M_received_message ) )
+    {
+        if ( ! M_received_message.empty() )
+        {
+            return static_cast< int >( M_received_message.size() );
+        }
+    }
+
+    M_server_alive = false;
+    return 0;
+}
+
+int
+BasicClient::recvMessageOnline()
+{
+    if ( ! M_socket )
+    {
+        return 0;
+    }
+
+    const int n = M_socket->receive( M_recv_buffer, MAX_MESG );
+    if ( n <= 0 )
+    {
+        return n;
+    }
+
+    if ( M_compression_level > 0
+         && M_decompressor )
+    {
+        M_decompressor->decompress( M_recv_buffer, n, M_received_message );
+        // the sender compresses the text with its NUL byte; the text ends there
+        const std::size_t end = M_received_message.find( '\0' );
+        if ( end != std::string::npos )
+        {
+            M_received_message.resize( end );
+        }
+    }
+    else
+    {
+        const void * nul = std::memchr( M_recv_buffer, '\0', n );
+        const std::size_t len = ( nul
+                                  ? static_cast< const char * >( nul ) - M_recv_buffer
+                                  : static_cast< std::size_t >( n ) );
+        M_received_message.assign( M_recv_buffer, len );
+    }
+
+    if ( M_offline_out.is_open() )
+    {
+        M_offline_out << M_received_message << '\n';
+    }
+
+    return n;
+}
+
+int
+BasicClient::setCompressionLevel( const int level )
+{
+    if ( level < 0 || 9 < level )
+    {
+        std::cerr << "***ERROR*** unsupported compression level " << level << std::endl;
+        return M_compression_level;
+    }
+
+    const int old_level = M_compression_level;
+    M_compression_level = level;
+
+    if ( level == 0 )
+    {
+        M_compressor.reset();
+        M_decompressor.reset();
+    }
+    else
+    {
+        M_compressor = std::make_shared< GZCompressor >( level );
+        M_decompressor = std::make_shared< GZDecompressor >();
+    }
+
+    return old_level;
+}
+
+bool
+BasicClient::openOfflineLog( const std::string & path )
+{
+    if ( M_client_mode == ONLINE )
+    {
+        M_offline_out.close();
+        M_offline_out.open( path.c_str(), std::ios_base::out | std::ios_base::trunc );
+        if ( M_offline_out.is_open()
+             && ! M_received_message.empty() )
+        {
+            M_offline_out << M_received_message << '\n';
+        }
+        return M_offline_out.is_open();
+    }
+
+    M_offline_in.close();
+    M_offline_in.open( path.c_str() );
+    return M_offline_in.is_open();
+}
+
+void
+BasicClient::printOfflineThink()
+{
+    if ( M_offline_out.is_open() )
+    {
+        M_offline_out << "(think)\n" << std::flush;
+    }
+}
+
+}  // namespace marl

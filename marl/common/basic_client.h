@@ -1,0 +1,126 @@
+#ifndef MARL_COMMON_BASIC_CLIENT_H
+#define MARL_COMMON_BASIC_CLIENT_H
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace marl {
+
+class GZCompressor;
+class GZDecompressor;
+class SoccerAgent;
+class UDPSocket;
+
+// The connection to the soccer server and the loop that drives an agent.
+// Online, it waits on a UDP socket with a select() time-out and hands each
+// wake-up to the agent; offline, it replays a recorded log line by line.
+// Messages are text sent with their terminating NUL byte, optionally
+// compressed (one zlib stream per message). One client per process; it is
+// used from a single thread.
+class BasicClient {
+public:
+    enum ClientMode {
+        ONLINE = 0,
+        OFFLINE = 1,  // any mode other than ONLINE replays a log
+    };
+
+    // size of the receive buffer and the reserved size of the message strings
+    static const int MAX_MESG = 8192;
+
+private:
+    ClientMode M_client_mode;
+
+    std::shared_ptr< UDPSocket > M_socket;  // empty until connectTo()
+
+    std::ifstream M_offline_in;   // the recorded log, read in offline mode
+    std::ofstream M_offline_out;  // the offline client log, written in online mode
+
+    // the loops run while it is true; anyone may clear it to end the run
+    bool M_server_alive;
+
+    int M_interval_msec;  // the select() time-out
+
+    char M_recv_buffer[MAX_MESG];  // one received datagram
+
+    std::shared_ptr< GZCompressor > M_compressor;      // empty while compression is off
+    std::shared_ptr< GZDecompressor > M_decompressor;  // empty while compression is off
+    int M_compression_level;                           // 0: off
+
+    std::string M_send_buffer;       // compressed form of an outgoing message
+    std::string M_received_message;  // text of the last message received
+
+public:
+    BasicClient();
+
+    // Flushes and closes the offline client log when it is open.
+    virtual ~BasicClient();
+
+    BasicClient( const BasicClient & ) = delete;
+    BasicClient & operator=( const BasicClient & ) = delete;
+
+    // Runs the online or offline loop until the server-alive flag is cleared,
+    // then calls agent->handleExit(). agent must not be null.
+    void run( SoccerAgent * agent );
+
+    // Online: opens a socket aimed at host:port, sets the server-alive flag and
+    // the interval. Returns false, with the flag cleared, when no socket could
+    // be made. Offline: drops any socket and returns true.
+    bool connectTo( const char * host,
+                    const int port,
+                    const long & interval_msec );
+
+    // Sets the select() time-out. Values below 10 are refused with an error
+    // line and the old interval is kept.
+    void setIntervalMSec( const long & interval_msec );
+
+    int intervalMSec() const { return M_interval_msec; }
+
+    void setServerAlive( const bool alive ) { M_server_alive = alive; }
+
+    bool isServerAlive() const { return M_server_alive; }
+
+    void setClientMode( const ClientMode mode ) { M_client_mode = mode; }
+
+    ClientMode clientMode() const { return M_client_mode; }
+
+    // Sends msg with its terminating NUL byte as one datagram, compressed when
+    // compression is on. Returns the bytes sent (> 0), 0 when nothing could be
+    // sent, -1 on a send error. Offline it sends nothing and returns 1.
+    int sendMessage( const char * msg );
+
+    // Takes the next message into message(). Returns > 0 when one was taken
+    // (online: the datagram's byte count, before decompression), 0 when none
+    // is waiting or the log has ended (which clears the server-alive flag),
+    // -1 on a receive error. message() is unchanged unless > 0 is returned.
+    int recvMessage();
+
+    // The text of the last message received, up to its first NUL byte.
+    const std::string & message() const { return M_received_message; }
+
+    // Switches compression to level 1..9, or off with 0, with a fresh
+    // compressor and decompressor. Other levels are refused with an error
+    // line. Returns the previous level.
+    int setCompressionLevel( const int level );
+
+    int compressionLevel() const { return M_compression_level; }
+
+    // Online: (re)opens path as the offline client log, truncated, starting
+    // with the message received before, if any. Offline: (re)opens path as
+    // the log to replay. Returns whether the file is open.
+    bool openOfflineLog( const std::string & path );
+
+    // Writes a "(think)" line to the offline client log when it is open.
+    void printOfflineThink();
+
+private:
+    void runOnline( SoccerAgent * agent );
+    void runOffline( SoccerAgent * agent );
+
+    int recvMessageOffline();
+    int recvMessageOnline();
+};
+
+}  // namespace marl
+
+#endif
