@@ -1,0 +1,138 @@
+#ifndef MARL_COMMON_PLAYER_PARAM_H
+#define MARL_COMMON_PLAYER_PARAM_H
+
+#include <memory>
+#include <string>
+
+namespace marl {
+
+class ParamMap;
+
+// The rules by which the server makes its heterogeneous player types, as
+// announced in its "player_param" message: how many types exist (ids 0 to
+// player_types - 1, 0 being the default type), how many substitutions a team
+// may make, how many players of one non-default type a team may field
+// (pt_max), whether the default type may be used more often than that
+// (allow_mult_default_type), and the ranges of the types' parameters (kept,
+// not used by the coach). Built-in defaults until the message arrives.
+//
+// The process-wide copy is instance(); further instances may be built. An
+// instance is neither copied nor moved: its registry points at its fields.
+class PlayerParam {
+public:
+    static constexpr int DEFAULT_PLAYER_TYPES = 7;
+    static constexpr int DEFAULT_SUBS_MAX = 3;
+    static constexpr int DEFAULT_PT_MAX = 3;
+    static constexpr bool DEFAULT_ALLOW_MULT_DEFAULT_TYPE = true;
+    static constexpr double DEFAULT_PLAYER_SPEED_MAX_DELTA_MIN = 0.0;
+    static constexpr double DEFAULT_PLAYER_SPEED_MAX_DELTA_MAX = 0.0;
+    static constexpr double DEFAULT_STAMINA_INC_MAX_DELTA_FACTOR = 0.0;
+    static constexpr double DEFAULT_PLAYER_DECAY_DELTA_MIN = 0.0;
+    static constexpr double DEFAULT_PLAYER_DECAY_DELTA_MAX = 0.2;
+    static constexpr double DEFAULT_INERTIA_MOMENT_DELTA_FACTOR = 25.0;
+    static constexpr double DEFAULT_DASH_POWER_RATE_DELTA_MIN = 0.0;
+    static constexpr double DEFAULT_DASH_POWER_RATE_DELTA_MAX = 0.0;
+    static constexpr double DEFAULT_PLAYER_SIZE_DELTA_FACTOR = -100.0;
+    static constexpr double DEFAULT_KICKABLE_MARGIN_DELTA_MIN = 0.0;
+    static constexpr double DEFAULT_KICKABLE_MARGIN_DELTA_MAX = 0.2;
+    static constexpr double DEFAULT_KICK_RAND_DELTA_FACTOR = 0.5;
+    static constexpr double DEFAULT_EXTRA_STAMINA_DELTA_MIN = 0.0;
+    static constexpr double DEFAULT_EXTRA_STAMINA_DELTA_MAX = 100.0;
+    static constexpr double DEFAULT_EFFORT_MAX_DELTA_FACTOR = -0.002;
+    static constexpr double DEFAULT_EFFORT_MIN_DELTA_FACTOR = -0.002;
+    static constexpr int DEFAULT_RANDOM_SEED = -1;
+    static constexpr double DEFAULT_NEW_DASH_POWER_RATE_DELTA_MIN = 0.0;
+    static constexpr double DEFAULT_NEW_DASH_POWER_RATE_DELTA_MAX = 0.002;
+    static constexpr double DEFAULT_NEW_STAMINA_INC_MAX_DELTA_FACTOR = -10000.0;
+
+private:
+    // Registry of every parameter; owned, lives as long as this object.
+    std::unique_ptr<ParamMap> M_param_map;
+
+    int M_player_types;
+    int M_subs_max;
+    int M_pt_max;
+    bool M_allow_mult_default_type;
+    double M_player_speed_max_delta_min;
+    double M_player_speed_max_delta_max;
+    double M_stamina_inc_max_delta_factor;
+    double M_player_decay_delta_min;
+    double M_player_decay_delta_max;
+    double M_inertia_moment_delta_factor;
+    double M_dash_power_rate_delta_min;
+    double M_dash_power_rate_delta_max;
+    double M_player_size_delta_factor;
+    double M_kickable_margin_delta_min;
+    double M_kickable_margin_delta_max;
+    double M_kick_rand_delta_factor;
+    double M_extra_stamina_delta_min;
+    double M_extra_stamina_delta_max;
+    double M_effort_max_delta_factor;
+    double M_effort_min_delta_factor;
+    int M_random_seed;
+    double M_new_dash_power_rate_delta_min;
+    double M_new_dash_power_rate_delta_max;
+    double M_new_stamina_inc_max_delta_factor;
+
+public:
+    // Every parameter at its default and registered.
+    PlayerParam();
+    ~PlayerParam();
+
+    PlayerParam(const PlayerParam &) = delete;
+    PlayerParam & operator=(const PlayerParam &) = delete;
+
+    // The process-wide instance, created on first use.
+    static PlayerParam & instance();
+
+    // Reads one "player_param" message: the named form when version is 8 or
+    // more, the fixed-order form of 19 values below. Parameters the message
+    // does not carry keep their values.
+    //  named form: false only when the message yielded no pairs (a damaged
+    //    message stores nothing); refused pairs are reported and skipped.
+    //  fixed form: false when a value could not be read (the values read
+    //    before it are kept) or nothing follows the last value.
+    // A null message is read as an empty one.
+    bool parse(const char * msg,
+               const double version);
+
+    // The set in the named message form, names in ascending byte order.
+    std::string toStr() const;
+
+    // The registry of the parameters, in registration order.
+    const ParamMap & paramMap() const { return *M_param_map; }
+
+    int playerTypes() const { return M_player_types; }
+    int subsMax() const { return M_subs_max; }
+    int ptMax() const { return M_pt_max; }
+    bool allowMultDefaultType() const { return M_allow_mult_default_type; }
+    double playerSpeedMaxDeltaMin() const { return M_player_speed_max_delta_min; }
+    double playerSpeedMaxDeltaMax() const { return M_player_speed_max_delta_max; }
+    double staminaIncMaxDeltaFactor() const { return M_stamina_inc_max_delta_factor; }
+    double playerDecayDeltaMin() const { return M_player_decay_delta_min; }
+    double playerDecayDeltaMax() const { return M_player_decay_delta_max; }
+    double inertiaMomentDeltaFactor() const { return M_inertia_moment_delta_factor; }
+    double dashPowerRateDeltaMin() const { return M_dash_power_rate_delta_min; }
+    double dashPowerRateDeltaMax() const { return M_dash_power_rate_delta_max; }
+    double playerSizeDeltaFactor() const { return M_player_size_delta_factor; }
+    double kickableMarginDeltaMin() const { return M_kickable_margin_delta_min; }
+    double kickableMarginDeltaMax() const { return M_kickable_margin_delta_max; }
+    double kickRandDeltaFactor() const { return M_kick_rand_delta_factor; }
+    double extraStaminaDeltaMin() const { return M_extra_stamina_delta_min; }
+    double extraStaminaDeltaMax() const { return M_extra_stamina_delta_max; }
+    double effortMaxDeltaFactor() const { return M_effort_max_delta_factor; }
+    double effortMinDeltaFactor() const { return M_effort_min_delta_factor; }
+    int randomSeed() const { return M_random_seed; }
+    double newDashPowerRateDeltaMin() const { return M_new_dash_power_rate_delta_min; }
+    double newDashPowerRateDeltaMax() const { return M_new_dash_power_rate_delta_max; }
+    double newStaminaIncMaxDeltaFactor() const { return M_new_stamina_inc_max_delta_factor; }
+
+private:
+    void setDefaultParam();
+    void registerParams();
+    bool parseFixedForm(const char * msg);
+};
+
+}  // namespace marl
+
+#endif
