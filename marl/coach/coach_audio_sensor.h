@@ -1,0 +1,90 @@
+#ifndef MARL_COACH_COACH_AUDIO_SENSOR_H
+#define MARL_COACH_COACH_AUDIO_SENSOR_H
+
+#include "marl/common/game_time.h"
+#include "marl/common/say_message_parser.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace marl {
+
+// One heard message of an own player.
+struct HearMessage {
+    int sender = -1;    // the speaker's uniform number, 1 to 11
+    double dir = 0.0;   // the direction it came from; always 0 for the coach
+    std::string text;   // the message text without its quotes
+
+    HearMessage() = default;
+    HearMessage( const int sender_,
+                 const double dir_,
+                 std::string text_ )
+        : sender( sender_ ),
+          dir( dir_ ),
+          text( std::move( text_ ) )
+      { }
+};
+
+// Hears the own players: keeps the heard messages of its own team, cuts each into sub-messages
+// and hands every sub-message to the parser registered for its header character. Also keeps the
+// text of the last trainer message.
+//
+// The sensor shares ownership of its parsers with whoever created them.
+class CoachAudioSensor {
+private:
+    // own team name with a double quote before and after, as the server writes a speaker's team;
+    // empty until setTeamName
+    std::string M_own_team_name;
+
+    std::map< char, std::shared_ptr< SayMessageParser > > M_parser_map;
+
+    // the cycle whose teammate messages are held, and those messages in arrival order
+    GameTime M_teammate_message_time;
+    std::vector< HearMessage > M_teammate_messages;
+
+    GameTime M_trainer_message_time;
+    std::string M_trainer_message;
+
+public:
+    CoachAudioSensor();
+
+    CoachAudioSensor( const CoachAudioSensor & ) = delete;
+    CoachAudioSensor & operator=( const CoachAudioSensor & ) = delete;
+
+    // Messages heard before the own team name is set are ignored.
+    void setTeamName( const std::string & team_name );
+
+    // Registers the parser under its header(). A null parser or a second parser for one header
+    // is refused with an error line; the registry is then unchanged.
+    void addParser( std::shared_ptr< SayMessageParser > parser );
+
+    // Releases the parser of the header; warns when there is none.
+    void removeParser( const char header );
+
+    // Handles one "(hear CYCLE (p "TEAM" UNUM) "TEXT")" message (NUL-terminated). Messages of the
+    // other team are dropped silently; unreadable ones with one error line.
+    void parsePlayerMessage( const char * msg,
+                             const GameTime & current );
+
+    // Keeps the text of one trainer "(hear CYCLE SPEAKER "TEXT")" message (NUL-terminated).
+    void parseTrainerMessage( const char * msg,
+                              const GameTime & current );
+
+    // Routes the sub-messages of one teammate message to their parsers, in order, until the end
+    // of the text, a header without parser or a failing parser.
+    void parseTeammateMessage( const HearMessage & message );
+
+    const std::string & ownTeamName() const { return M_own_team_name; }
+
+    const GameTime & teammateMessageTime() const { return M_teammate_message_time; }
+    const std::vector< HearMessage > & teammateMessages() const { return M_teammate_messages; }
+
+    const GameTime & trainerMessageTime() const { return M_trainer_message_time; }
+    const std::string & trainerMessage() const { return M_trainer_message; }
+};
+
+}  // namespace marl
+
+#endif
