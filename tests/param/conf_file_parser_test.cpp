@@ -1,0 +1,193 @@
+#include "marl/param/conf_file_parser.h"
+
+#include "marl/param/param_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using marl::BoolSwitch;
+using marl::ConfFileParser;
+using marl::ParamMap;
+
+const std::string LEXICAL_CAST_ERROR
+    = "bad lexical cast: source type value could not be interpreted as target  [";
+
+// A registry with one option of each kind, and the values it starts with.
+struct Options {
+    std::string team_name = "start";
+    int port = 1;
+    double version = 13.0;
+    bool use_eye = true;
+    bool debug = false;
+    ParamMap map{ "Coach options" };
+
+    Options()
+      {
+          map.add()
+              ("team_name", "t", &team_name)
+              ("port", "p", &port)
+              ("version", "v", &version)
+              ("use_eye", "", &use_eye)
+              ("debug", "", BoolSwitch(&debug));
+      }
+};
+
+// A file in the test's temporary directory, removed at the end of the test.
+class TempFile {
+private:
+    const std::string M_path;
+
+public:
+    TempFile(const std::string & name,
+             const std::string & contents)
+        : M_path(testing::TempDir() + "marl_conf_file_parser_test_" + name)
+      {
+          std::ofstream out(M_path.c_str(), std::ios::binary);
+          out << contents;
+      }
+
+    ~TempFile() { std::remove(M_path.c_str()); }
+
+    const std::string & path() const { return M_path; }
+};
+
+struct FileCase {
+    std::string contents;
+    std::string team_name;
+    int port;
+    double version;
+    bool use_eye;
+    bool debug;
+    std::string error;
+};
+
+TEST(ConfFileParserTest, ReadsNameValueLines)
+{
+    const std::string PE = "***ERROR*** ConfFileParser. Parse error at line ";
+    const FileCase cases[] = {
+        { "", "start", 1, 13, true, false, "" },
+        { "port:6002\n", "start", 6002, 13, true, false, "" },
+        { "port : 6000", "start", 6000, 13, true, false, "" },
+        { "port = 6000\n", "start", 6000, 13, true, false, "" },
+        { "port=6000\n", "start", 6000, 13, true, false, "" },
+        { "\t port\t6000\n", "start", 6000, 13, true, false, "" },
+        { "port 6000 # the server port\n", "start", 6000, 13, true, false, "" },
+        { "port 6000\r\nteam_name abc\r\n", "abc", 6000, 13, true, false, "" },
+        { "team_name : my team\n", "my", 1, 13, true, false, "" },
+        { "team_name\n", "", 1, 13, true, false, "" },
+        { "team_name:a=b\n", "a=b", 1, 13, true, false, "" },
+        { "version 13.5\nuse_eye off\n", "start", 1, 13.5, false, false, "" },
+        { "  # port 5\n; port 5\n// port 5\n  //port 5\n\t\n \n\n", "start", 1, 13, true, false, "" },
+        { "#\n;\n//\n", "start", 1, 13, true, false, "" },
+        { "unknown 5\n-p 5\nt x\n", "start", 1, 13, true, false, "" },
+        { "debug\n", "start", 1, 13, true, true, "" },
+        { "debug on\ndebug off\n", "start", 1, 13, true, false, "" },
+        { "port 2\nport 3\n", "start", 3, 13, true, false, "" },
+        { ":\n=\n: 5\n", "start", 1, 13, true, false, "" },
+        { "# one\n\nport 12x\nport 4\n", "start", 4, 13, true, false,
+          LEXICAL_CAST_ERROR + "12x]\n" + PE + "3 name=[port] value=[12x]\n" },
+        // only the first delimiter is replaced
+        { "port:=6000\n", "start", 1, 13, true, false,
+          LEXICAL_CAST_ERROR + "=6000]\n" + PE + "1 name=[port] value=[=6000]\n" },
+        { "port := 6000\n", "start", 1, 13, true, false,
+          LEXICAL_CAST_ERROR + "=]\n" + PE + "1 name=[port] value=[=]\n" },
+        { "team_name:=x\n", "=x", 1, 13, true, false, "" },
+        { "port\n", "start", 1, 13, true, false,
+          LEXICAL_CAST_ERROR + "]\n" + PE + "1 name=[port] value=[]\n" },
+        { "\nuse_eye\n", "start", 1, 13, true, false,
+          PE + "2 name=[use_eye] value=[]\n" },
+    };
+
+    int index = 0;
+    for (const FileCase & c : cases) {
+        const TempFile file("case" + std::to_string(index++), c.contents);
+        Options o;
+        ConfFileParser parser(file.path(), ":=", "");
+
+        testing::internal::CaptureStderr();
+        const bool opened = parser.parse(o.map);
+        const std::string error = testing::internal::GetCapturedStderr();
+
+        const std::string label = "[" + c.contents + "]";
+        EXPECT_TRUE(opened) << label;
+        EXPECT_EQ(o.team_name, c.team_name) << label;
+        EXPECT_EQ(o.port, c.port) << label;
+        EXPECT_DOUBLE_EQ(o.version, c.version) << label;
+        EXPECT_EQ(o.use_eye, c.use_eye) << label;
+        EXPECT_EQ(o.debug, c.debug) << label;
+        EXPECT_EQ(error, c.error) << label;
+    }
+}
+
+TEST(ConfFileParserTest, BadSwitchValueIsReportedWithItsLine)
+{
+    const TempFile file("bad_switch", "debug maybe\n");
+    Options o;
+    testing::internal::CaptureStderr();
+    ConfFileParser(file.path(), ":=").parse(o.map);
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(o.debug);
+    EXPECT_NE(error.find(" ***ERROR*** Unexpected value string: type switch. [maybe]\n"
+                         "***ERROR*** ConfFileParser. Parse error at line 1 name=[debug] value=[maybe]\n"),
+              std::string::npos) << error;
+}
+
+TEST(ConfFileParserTest, OtherDelimitersOnlySplitAtTheirOwnCharacters)
+{
+    const TempFile file("delimiters", "port=6000\nversion:14\n");
+    Options o;
+    testing::internal::CaptureStderr();
+    ConfFileParser(file.path(), "=").parse(o.map);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(o.port, 6000);
+    // "version:14" is one word with ':' not a delimiter: no such option
+    EXPECT_DOUBLE_EQ(o.version, 13);
+}
+
+TEST(ConfFileParserTest, GroupPrefixSelectsLines)
+{
+    const TempFile file("group",
+                        "coach::port 6000\n"
+                        "  coach :: version: 12\n"
+                        "other::team_name x\n"
+                        "team_name y\n"
+                        "coachx::use_eye off\n"
+                        "coach:port 7\n"
+                        "coach::debug\n");
+    Options o;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(ConfFileParser(file.path(), ":=", "coach").parse(o.map));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(o.port, 6000);
+    EXPECT_DOUBLE_EQ(o.version, 12);
+    EXPECT_EQ(o.team_name, "start");
+    EXPECT_TRUE(o.use_eye);
+    EXPECT_TRUE(o.debug);
+}
+
+TEST(ConfFileParserTest, UnreadableFileIsReportedAndChangesNothing)
+{
+    const std::string missing = testing::TempDir() + "marl_conf_file_parser_test_missing.conf";
+    Options o;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ConfFileParser(missing, ":=").parse(o.map));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "***ERROR*** ConfFileParser. Failed to open config file [" + missing + "]\n");
+    EXPECT_EQ(o.port, 1);
+    EXPECT_EQ(o.team_name, "start");
+
+    // a directory opens but cannot be read
+    testing::internal::CaptureStderr();
+    ConfFileParser(testing::TempDir(), ":=").parse(o.map);
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("***ERROR*** ConfFileParser. "), std::string::npos);
+    EXPECT_NE(error.find("[" + testing::TempDir() + "]"), std::string::npos);
+    EXPECT_EQ(o.port, 1);
+}
+
+}  // namespace
