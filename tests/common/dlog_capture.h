@@ -1,0 +1,71 @@
+#ifndef MARL_TESTS_COMMON_DLOG_CAPTURE_H
+#define MARL_TESTS_COMMON_DLOG_CAPTURE_H
+
+#include "marl/common/game_time.h"
+#include "marl/common/logger.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace marl {
+namespace test {
+
+// Switches the process-wide debug log on at the given levels for the life of the object, into a
+// scratch file, and hands back the records written meanwhile, each as "LEVEL M TEXT" (the cycle
+// stamp removed). The log is switched off and its pending records discarded at the end.
+class DlogCapture {
+public:
+    explicit DlogCapture( const std::int32_t levels )
+        : M_levels( levels )
+      {
+          if ( ! dlog.isOpen() )
+          {
+              dlog.open( ::testing::TempDir() + "marl_dlog_capture.log" );
+          }
+          dlog.setLogFlag( &clock(), -1, false );
+          dlog.setLogFlag( &clock(), M_levels, true );
+          dlog.clear();
+      }
+
+    ~DlogCapture()
+      {
+          dlog.setLogFlag( &clock(), -1, false );
+          dlog.clear();
+      }
+
+    DlogCapture( const DlogCapture & ) = delete;
+    DlogCapture & operator=( const DlogCapture & ) = delete;
+
+    // The records since construction or the last take(), then forgets them.
+    std::vector< std::string > take()
+      {
+          std::vector< std::string > lines;
+          std::istringstream in( dlog.pending() );
+          std::string line;
+          while ( std::getline( in, line ) )
+          {
+              const std::string::size_type blank = line.find( ' ' );
+              lines.push_back( blank == std::string::npos ? line : line.substr( blank + 1 ) );
+          }
+          dlog.clear();
+          return lines;
+      }
+
+private:
+    static const GameTime & clock()
+      {
+          static const GameTime S_time( 0, 0 );
+          return S_time;
+      }
+
+    const std::int32_t M_levels;
+};
+
+}  // namespace test
+}  // namespace marl
+
+#endif
