@@ -1,0 +1,440 @@
+#include "marl/coach/global_world_model.h"
+
+#include "marl/coach/global_visual_sensor.h"
+#include "marl/common/player_param.h"
+#include "marl/common/player_type.h"
+#include "marl/common/server_param.h"
+#include "marl/geometry/rect_2d.h"
+
+#include <cstdint>
+#include <iostream>
+
+namespace marl {
+
+namespace {
+
+// Squared distance beyond which getPlayerNearestTo finds nobody.
+constexpr double NEAREST_SEARCH_LIMIT2 = 200000.0;
+
+// The number of player types as the player parameters hold it, never below 0.
+std::size_t
+playerTypeCount()
+{
+    const int n = PlayerParam::instance().playerTypes();
+    return n > 0 ? static_cast< std::size_t >( n ) : 0;
+}
+
+bool
+validUnum( const int unum )
+{
+    return 1 <= unum && unum <= GlobalWorldModel::MAX_UNUM;
+}
+
+}  // namespace
+
+GlobalWorldModel::GlobalWorldModel()
+    : M_client_version( 0 ),
+      M_audio_memory(),
+      M_time( -1, 0 ),
+      M_see_time( -1, 0 ),
+      M_our_side( NEUTRAL ),
+      M_ball_pos( 0.0, 0.0 ),
+      M_ball_vel( 0.0, 0.0 ),
+      M_player_type_analyzer( *this ),
+      M_left_type_change_count( 0 ),
+      M_right_type_change_count( 0 ),
+      M_left_type_counts( 1, MAX_UNUM ),
+      M_right_type_counts( 1, MAX_UNUM ),
+      M_playon_start_cycle( 0 ),
+      M_freeform_allowed( ServerParam::instance().sayCoachCntMax() ),
+      M_freeform_sent( 0 )
+{
+    M_left_hetero_id.fill( 0 );
+    M_right_hetero_id.fill( 0 );
+    M_all_players.reserve( GlobalVisualSensor::MAX_PLAYERS );
+    M_next_players.reserve( GlobalVisualSensor::MAX_PLAYERS );
+    M_taken.reserve( GlobalVisualSensor::MAX_PLAYERS );
+    M_left_players.reserve( GlobalVisualSensor::MAX_PLAYERS );
+    M_right_players.reserve( GlobalVisualSensor::MAX_PLAYERS );
+}
+
+void
+GlobalWorldModel::init( const SideID our_side,
+                        const int version )
+{
+    M_our_side = our_side;
+    M_client_version = version;
+}
+
+void
+GlobalWorldModel::setAudioMemory( std::shared_ptr< AudioMemory > memory )
+{
+    M_audio_memory = std::move( memory );
+}
+
+void
+GlobalWorldModel::setTeamName( const SideID side,
+                               const std::string & name )
+{
+    if ( name.empty() )
+    {
+        std::cerr << "global_world_model:" << __LINE__
+                  << " *** ERROR *** Empty team name " << std::endl;
+    }
+
+    switch ( side ) {
+    case LEFT:
+        M_left_team_name = name;
+        break;
+    case RIGHT:
+        M_right_team_name = name;
+        break;
+    default:
+        std::cerr << "global_world_model:" << __LINE__
+                  << " *** ERROR *** Invalid side = " << side << std::endl;
+        break;
+    }
+}
+
+void
+GlobalWorldModel::updatePlayMode( const GameMode & mode,
+                                  const GameTime & now )
+{
+    M_time = now;
+    M_game_mode = mode;
+
+    if ( mode.type() == GameMode::BeforeKickOff )
+    {
+        M_left_type_change_count = 0;
+        M_right_type_change_count = 0;
+
+        // Each regular game length played gives a further freeform budget.
+        // A game length of 0 (or less) gives none.
+        const ServerParam & param = ServerParam::instance();
+        const std::int64_t game_length = static_cast< std::int64_t >( param.nrNormalHalfs() )
+            * param.halfTime();
+        if ( now.cycle() > 0
+             && game_length > 0
+             && now.cycle() % game_length == 0 )
+        {
+            std::cerr << "coach: " << now << " add new freeform allowed" << std::endl;
+            // a negative budget means no limit, and stays so
+            if ( M_freeform_allowed >= 0 )
+            {
+                M_freeform_allowed += param.sayCoachCntMax();
+            }
+        }
+    }
+    else if ( mode.type() == GameMode::PlayOn )
+    {
+        M_playon_start_cycle = now.cycle();
+    }
+}
+
+void
+GlobalWorldModel::updateAfterSeeGlobal( const GlobalVisualSensor & view,
+                                        const GameTime & now )
+{
+    const std::int64_t last_cycle = M_see_time.cycle();
+    const std::int64_t last_stopped = M_see_time.stopped();
+    const bool regular = ( now.cycle() == last_cycle + 1
+                           || now.stopped() == last_stopped + 1
+                           || ( now.cycle() == last_cycle
+                                && last_stopped > 0
+                                && now.stopped() == 0 ) );
+    if ( ! regular )
+    {
+        std::cerr << "global_world_model " << __LINE__
+                  << " missed cycles? last updated time = " << M_see_time
+                  << " current = " << now << std::endl;
+    }
+
+    M_time = now;
+    if ( now == M_see_time )
+    {
+        return;
+    }
+    M_see_time = now;
+
+    if ( ! view.leftTeamName().empty() )
+    {
+        M_left_team_name = view.leftTeamName();
+    }
+    if ( ! view.rightTeamName().empty() )
+    {
+        M_right_team_name = view.rightTeamName();
+    }
+    M_ball_pos = view.ballPos();
+    M_ball_vel = view.ballVel();
+
+    takeOverPlayers( view.players() );
+    rebuildSideVectors();
+
+    M_player_type_analyzer.update();
+
+    const SideID their_side = theirSide();
+    std::array< int, MAX_UNUM > & their_ids = heteroTable( their_side );
+    for ( int unum = 1; unum <= MAX_UNUM; ++unum )
+    {
+        const int type = M_player_type_analyzer.opponentType( unum );
+        if ( type != -1 )
+        {
+            their_ids[unum - 1] = type;
+        }
+    }
+    recountTypes( their_side );
+}
+
+void
+GlobalWorldModel::takeOverPlayers( const std::vector< GlobalPlayerObject > & seen )
+{
+    M_next_players.clear();
+    M_taken.assign( M_all_players.size(), 0 );
+
+    for ( const GlobalPlayerObject & p : seen )
+    {
+        bool found = false;
+        for ( std::size_t i = 0; i < M_all_players.size(); ++i )
+        {
+            GlobalPlayerObject & kept = M_all_players[i];
+            if ( ! M_taken[i]
+                 && kept.side() == p.side()
+                 && kept.unum() == p.unum() )
+            {
+                M_taken[i] = 1;
+                kept.update( p );
+                M_next_players.push_back( kept );
+                found = true;
+                break;
+            }
+        }
+        if ( ! found )
+        {
+            M_next_players.push_back( p );
+        }
+    }
+
+    // Players missing from this view are dropped with the old list.
+    M_all_players.swap( M_next_players );
+}
+
+void
+GlobalWorldModel::rebuildSideVectors()
+{
+    M_left_players.clear();
+    M_right_players.clear();
+    for ( const GlobalPlayerObject & p : M_all_players )
+    {
+        ( p.side() == LEFT ? M_left_players : M_right_players ).push_back( &p );
+    }
+}
+
+void
+GlobalWorldModel::recountTypes( const SideID side )
+{
+    std::vector< int > & counts = ( side == LEFT ? M_left_type_counts : M_right_type_counts );
+    counts.assign( playerTypeCount(), 0 );
+    for ( const int id : heteroTable( side ) )
+    {
+        // ids beyond the current number of types (it may have shrunk) are
+        // not counted
+        if ( 0 <= id && static_cast< std::size_t >( id ) < counts.size() )
+        {
+            ++counts[id];
+        }
+    }
+}
+
+void
+GlobalWorldModel::setPlayerType( const SideID side,
+                                 const int unum,
+                                 const int type )
+{
+    if ( side == NEUTRAL )
+    {
+        std::cerr << "global_world_model:" << __LINE__
+                  << " ***ERROR*** Illegal side = " << side << std::endl;
+        return;
+    }
+    if ( ! validUnum( unum ) )
+    {
+        std::cerr << "global_world_model:" << __LINE__
+                  << " ***ERROR*** Illegal unum " << unum << std::endl;
+        return;
+    }
+    if ( type != -1
+         && ( type < 0 || static_cast< std::size_t >( type ) >= playerTypeCount() ) )
+    {
+        std::cerr << "global_world_model:" << __LINE__
+                  << " ***ERROR*** Illegal player type id " << type << std::endl;
+        return;
+    }
+
+    heteroTable( side )[unum - 1] = type;
+    if ( M_time.cycle() > 0 )
+    {
+        ++( side == LEFT ? M_left_type_change_count : M_right_type_change_count );
+    }
+    recountTypes( side );
+
+    if ( side != M_our_side && type == -1 )
+    {
+        M_player_type_analyzer.reset( unum );
+    }
+}
+
+void
+GlobalWorldModel::initFreeformCount()
+{
+    M_freeform_allowed = ServerParam::instance().sayCoachCntMax();
+}
+
+int
+GlobalWorldModel::heteroID( const SideID side,
+                            const int unum ) const
+{
+    if ( side == NEUTRAL )
+    {
+        std::cerr << "global_world_model:" << __LINE__
+                  << " ***ERROR*** Invalid side = " << side << std::endl;
+        return -1;
+    }
+    if ( ! validUnum( unum ) )
+    {
+        std::cerr << "global_world_model:" << __LINE__
+                  << " ***ERROR*** Invalid unum = " << unum << std::endl;
+        return -1;
+    }
+    return ( side == LEFT ? M_left_hetero_id : M_right_hetero_id )[unum - 1];
+}
+
+bool
+GlobalWorldModel::canSendFreeform() const
+{
+    if ( M_freeform_allowed >= 0
+         && M_freeform_sent >= M_freeform_allowed )
+    {
+        return false;
+    }
+
+    if ( M_game_mode.type() != GameMode::PlayOn )
+    {
+        return true;
+    }
+
+    // During play the coach may speak only in the windows of
+    // freeform_send_period cycles that open every freeform_wait_period
+    // cycles after play started.
+    const ServerParam & param = ServerParam::instance();
+    const std::int64_t wait_period = param.freeformWaitPeriod();
+    const std::int64_t elapsed = static_cast< std::int64_t >( M_time.cycle() ) - M_playon_start_cycle;
+    if ( elapsed <= wait_period )
+    {
+        return false;
+    }
+    if ( wait_period <= 0 )
+    {
+        // no waiting imposed: no windows either
+        return true;
+    }
+    return elapsed % wait_period < param.freeformSendPeriod();
+}
+
+const GlobalPlayerObject *
+GlobalWorldModel::teammate( const int unum ) const
+{
+    for ( const GlobalPlayerObject * p : ( M_our_side == LEFT ? M_left_players : M_right_players ) )
+    {
+        if ( p->unum() == unum ) return p;
+    }
+    return nullptr;
+}
+
+const GlobalPlayerObject *
+GlobalWorldModel::opponent( const int unum ) const
+{
+    for ( const GlobalPlayerObject * p : ( M_our_side == LEFT ? M_right_players : M_left_players ) )
+    {
+        if ( p->unum() == unum ) return p;
+    }
+    return nullptr;
+}
+
+bool
+GlobalWorldModel::existKickablePlayer() const
+{
+    const PlayerTypeSet & types = PlayerTypeSet::instance();
+    for ( const GlobalPlayerObject & p : M_all_players )
+    {
+        const PlayerType * type = types.get( heteroID( p.side(), p.unum() ) );
+        const double kickable_area = ( type
+                                       ? type->kickableArea()
+                                       : ServerParam::instance().kickableArea() );
+        if ( p.pos().distanceTo( M_ball_pos ) < kickable_area )
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+const GlobalPlayerObject *
+GlobalWorldModel::getPlayerNearestTo( const Vector2D & point ) const
+{
+    const GlobalPlayerObject * nearest = nullptr;
+    double min_dist2 = NEAREST_SEARCH_LIMIT2;
+    for ( const GlobalPlayerObject & p : M_all_players )
+    {
+        const double d2 = p.pos().squaredDistanceTo( point );
+        if ( d2 < min_dist2 )
+        {
+            min_dist2 = d2;
+            nearest = &p;
+        }
+    }
+    return nearest;
+}
+
+GlobalWorldModel::BallStatus
+GlobalWorldModel::getBallStatus() const
+{
+    const ServerParam & param = ServerParam::instance();
+    static const double WIDTH = param.goalWidth() * 0.5 + ServerParam::DEFAULT_GOAL_POST_RADIUS;
+    static const Rect2D GOAL_L( Vector2D( -ServerParam::DEFAULT_PITCH_LENGTH * 0.5
+                                          - ServerParam::DEFAULT_GOAL_DEPTH
+                                          - param.ballSize(),
+                                          -WIDTH ),
+                                ServerParam::DEFAULT_GOAL_DEPTH,
+                                WIDTH * 2.0 );
+    static const Rect2D GOAL_R( Vector2D( ServerParam::DEFAULT_PITCH_LENGTH * 0.5
+                                          + param.ballSize(),
+                                          -WIDTH ),
+                                ServerParam::DEFAULT_GOAL_DEPTH,
+                                WIDTH * 2.0 );
+    static const Rect2D PITCH( Vector2D( -ServerParam::DEFAULT_PITCH_LENGTH * 0.5
+                                         - param.ballSize() * 0.5,
+                                         -ServerParam::DEFAULT_PITCH_WIDTH * 0.5
+                                         - param.ballSize() * 0.5 ),
+                               ServerParam::DEFAULT_PITCH_LENGTH + param.ballSize(),
+                               ServerParam::DEFAULT_PITCH_WIDTH + param.ballSize() );
+
+    if ( GOAL_L.contains( M_ball_pos ) ) return BALL_GOAL_L;
+    if ( GOAL_R.contains( M_ball_pos ) ) return BALL_GOAL_R;
+    if ( PITCH.contains( M_ball_pos ) ) return BALL_IN_FIELD;
+    return BALL_OUT_OF_FIELD;
+}
+
+std::ostream &
+GlobalWorldModel::print( std::ostream & os ) const
+{
+    os << "coach world " << M_time << '\n'
+       << "Ball: " << M_ball_pos << ' ' << M_ball_vel;
+    for ( const GlobalPlayerObject & p : M_all_players )
+    {
+        os << '\n';
+        p.print( os );
+    }
+    return os << '\n';
+}
+
+}  // namespace marl
