@@ -1,0 +1,194 @@
+#include "marl/common/player_param.h"
+
+#include "marl/param/param_map.h"
+#include "marl/param/rcss_param_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace marl {
+namespace {
+
+std::string
+readFixture(const std::string & name)
+{
+    std::ifstream in(std::string(MARL_TEST_FIXTURES) + "/" + name);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+std::map<std::string, std::string>
+namedValues(const PlayerParam & param)
+{
+    RCSSParamParser parser(param.toStr().c_str());
+    return std::map<std::string, std::string>(parser.strPairs().begin(), parser.strPairs().end());
+}
+
+TEST(PlayerParamTest, DefaultsAndRegistration)
+{
+    const PlayerParam param;
+    EXPECT_EQ(param.playerTypes(), 7);
+    EXPECT_EQ(param.subsMax(), 3);
+    EXPECT_EQ(param.ptMax(), 3);
+    EXPECT_TRUE(param.allowMultDefaultType());
+    EXPECT_EQ(param.randomSeed(), -1);
+    EXPECT_DOUBLE_EQ(param.playerDecayDeltaMax(), 0.2);
+    EXPECT_DOUBLE_EQ(param.playerSizeDeltaFactor(), -100.0);
+    EXPECT_DOUBLE_EQ(param.effortMinDeltaFactor(), -0.002);
+    EXPECT_DOUBLE_EQ(param.newStaminaIncMaxDeltaFactor(), -10000.0);
+
+    const auto & params = param.paramMap().parameters();
+    ASSERT_EQ(params.size(), 24u);
+    EXPECT_EQ(params[0]->longName(), "player_types");
+    EXPECT_EQ(params[3]->longName(), "allow_mult_default_type");
+    EXPECT_EQ(params[20]->longName(), "random_seed");
+    EXPECT_EQ(params[23]->longName(), "new_stamina_inc_max_delta_factor");
+}
+
+TEST(PlayerParamTest, ReadsTheServersNamedMessage)
+{
+    PlayerParam param;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(param.parse(readFixture("server/player_param.txt").c_str(), 13.0));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    EXPECT_EQ(param.playerTypes(), 18);
+    EXPECT_EQ(param.subsMax(), 3);
+    EXPECT_EQ(param.ptMax(), 1);
+    EXPECT_FALSE(param.allowMultDefaultType());
+    EXPECT_EQ(param.randomSeed(), 42);
+    EXPECT_DOUBLE_EQ(param.playerDecayDeltaMin(), -0.1);
+    EXPECT_DOUBLE_EQ(param.kickRandDeltaFactor(), 1.0);
+    EXPECT_DOUBLE_EQ(param.extraStaminaDeltaMax(), 50.0);
+    EXPECT_DOUBLE_EQ(param.effortMaxDeltaFactor(), -0.004);
+    EXPECT_DOUBLE_EQ(param.newDashPowerRateDeltaMin(), -0.0012);
+    EXPECT_DOUBLE_EQ(param.newDashPowerRateDeltaMax(), 0.0008);
+    EXPECT_DOUBLE_EQ(param.newStaminaIncMaxDeltaFactor(), -6000.0);
+}
+
+TEST(PlayerParamTest, NamedMessageChangesOnlyWhatItCarries)
+{
+    const PlayerParam reference;
+    PlayerParam param;
+    EXPECT_TRUE(param.parse("(player_param (player_types 18)(pt_max 1))", 8.0));
+
+    std::map<std::string, std::string> expected = namedValues(reference);
+    expected["player_types"] = "18";
+    expected["pt_max"] = "1";
+    EXPECT_EQ(namedValues(param), expected);
+}
+
+TEST(PlayerParamTest, BoolValueWordsAndRefusal)
+{
+    PlayerParam param;
+    EXPECT_TRUE(param.parse("(player_param (allow_mult_default_type 0))", 13.0));
+    EXPECT_FALSE(param.allowMultDefaultType());
+
+    PlayerParam refused;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(refused.parse("(player_param (allow_mult_default_type 2)(pt_max 2))", 13.0));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(refused.allowMultDefaultType());
+    EXPECT_EQ(refused.ptMax(), 2);
+    // the option's own line, then the parser's
+    const std::size_t option_line = err.find("Unexpected value string: type bool. [2]");
+    const std::size_t parser_line = err.find("***ERROR*** RCSSParamParser. unknown parameter name or invalid value. "
+                                             "name=[allow_mult_default_type] value=[2]\n");
+    ASSERT_NE(option_line, std::string::npos) << err;
+    ASSERT_NE(parser_line, std::string::npos) << err;
+    EXPECT_LT(option_line, parser_line);
+}
+
+TEST(PlayerParamTest, DamagedNamedMessageStoresNothing)
+{
+    PlayerParam param;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(param.parse("(player_param (player_types 18)(pt_max", 13.0));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to parse parameter name."), std::string::npos);
+    EXPECT_EQ(param.playerTypes(), 7);
+}
+
+TEST(PlayerParamTest, FixedFormOfARealMessage)
+{
+    PlayerParam named;
+    PlayerParam fixed;
+    ASSERT_TRUE(named.parse(readFixture("server/player_param.txt").c_str(), 13.0));
+    EXPECT_TRUE(fixed.parse(readFixture("server/player_param_v7.txt").c_str(), 7.0));
+
+    // the fixed form carries all but these five, which keep their defaults
+    const PlayerParam defaults;
+    std::map<std::string, std::string> expected = namedValues(named);
+    const std::map<std::string, std::string> default_values = namedValues(defaults);
+    for (const char * absent : { "allow_mult_default_type", "random_seed", "new_dash_power_rate_delta_min",
+                                 "new_dash_power_rate_delta_max", "new_stamina_inc_max_delta_factor" })
+    {
+        expected[absent] = default_values.at(absent);
+    }
+    EXPECT_EQ(namedValues(fixed), expected);
+}
+
+TEST(PlayerParamTest, FixedFormFillsTheFieldsInOrder)
+{
+    PlayerParam param;
+    EXPECT_TRUE(param.parse("(player_param 1 2 3 4.5 5.5 6.5 7.5 8.5 9.5 10.5 11.5 12.5 13.5 14.5 15.5 16.5 17.5"
+                            " 18.5 19.5)", 7.0));
+    const double doubles[] = {
+        param.playerSpeedMaxDeltaMin(), param.playerSpeedMaxDeltaMax(), param.staminaIncMaxDeltaFactor(),
+        param.playerDecayDeltaMin(), param.playerDecayDeltaMax(), param.inertiaMomentDeltaFactor(),
+        param.dashPowerRateDeltaMin(), param.dashPowerRateDeltaMax(), param.playerSizeDeltaFactor(),
+        param.kickableMarginDeltaMin(), param.kickableMarginDeltaMax(), param.kickRandDeltaFactor(),
+        param.extraStaminaDeltaMin(), param.extraStaminaDeltaMax(), param.effortMaxDeltaFactor(),
+        param.effortMinDeltaFactor(),
+    };
+    EXPECT_EQ(param.playerTypes(), 1);
+    EXPECT_EQ(param.subsMax(), 2);
+    EXPECT_EQ(param.ptMax(), 3);
+    for (int i = 0; i < 16; ++i)
+    {
+        EXPECT_DOUBLE_EQ(doubles[i], i + 4.5) << i;
+    }
+    EXPECT_TRUE(param.allowMultDefaultType());
+    EXPECT_EQ(param.randomSeed(), -1);
+}
+
+TEST(PlayerParamTest, FixedFormKeepsTheValuesReadBeforeAFailure)
+{
+    PlayerParam param;
+    EXPECT_FALSE(param.parse("(player_param 18 2 x 0.1)", 7.0));
+    EXPECT_EQ(param.playerTypes(), 18);
+    EXPECT_EQ(param.subsMax(), 2);
+    EXPECT_EQ(param.ptMax(), 3);
+    EXPECT_DOUBLE_EQ(param.playerSpeedMaxDeltaMin(), 0.0);
+
+    PlayerParam short_message;
+    EXPECT_FALSE(short_message.parse("(player_param 11 4", 7.0));
+    EXPECT_EQ(short_message.playerTypes(), 11);
+    EXPECT_EQ(short_message.subsMax(), 4);
+
+    PlayerParam null_message;
+    EXPECT_FALSE(null_message.parse(nullptr, 7.0));
+    EXPECT_EQ(null_message.playerTypes(), 7);
+}
+
+TEST(PlayerParamTest, ToStrRoundTrips)
+{
+    const PlayerParam defaults;
+    EXPECT_EQ(defaults.toStr().compare(0, 50, "(player_param (allow_mult_default_type true)(dash_"), 0)
+        << defaults.toStr();
+
+    PlayerParam server;
+    ASSERT_TRUE(server.parse(readFixture("server/player_param.txt").c_str(), 13.0));
+    PlayerParam copy;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(copy.parse(server.toStr().c_str(), 13.0));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(copy.toStr(), server.toStr());
+    EXPECT_FALSE(copy.allowMultDefaultType());
+}
+
+}  // namespace
+}  // namespace marl
