@@ -1,0 +1,183 @@
+#include "practice/body_physics.h"
+
+#include "marl/common/player_type.h"
+#include "marl/common/server_param.h"
+#include "marl/geometry/angle_deg.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace practice {
+
+using marl::AngleDeg;
+using marl::Vector2D;
+
+BodyPhysics::BodyPhysics(const marl::ServerParam & param,
+                         std::mt19937 & rng,
+                         NoiseModel noise)
+    : M_param(param),
+      M_rng(rng),
+      M_noise(noise)
+{
+}
+
+double
+BodyPhysics::uniform(double low,
+                     double high) const
+{
+    if (! (low < high)) {
+        return low;
+    }
+    return std::uniform_real_distribution<double>(low, high)(M_rng);
+}
+
+Vector2D
+BodyPhysics::noise(double rand,
+                   double speed,
+                   NoiseModel model) const
+{
+    const double rmax = rand * speed;
+    if (rmax <= 0.0) {
+        return Vector2D(0.0, 0.0);
+    }
+    if (model == NoiseModel::PER_COMPONENT) {
+        return Vector2D(uniform(-rmax, rmax), uniform(-rmax, rmax));
+    }
+    // |n| <= rand / (1 + 2 rand) x |u| gives |n| <= rand / (1 + rand) x |u + n|.
+    const double radius = rmax / (1.0 + 2.0 * rand);
+    for (;;) {
+        const Vector2D n(uniform(-radius, radius), uniform(-radius, radius));
+        if (n.squaredLength() <= radius * radius) {
+            return n;
+        }
+    }
+}
+
+void
+BodyPhysics::resetStamina(PlayerBody & player,
+                          const marl::PlayerType & type) const
+{
+    player.stamina = M_param.staminaMax();
+    player.effort = type.effortMax();
+    player.recovery = M_param.recoverInit();
+    player.capacity = M_param.staminaCapacity();
+}
+
+void
+BodyPhysics::dash(PlayerBody & player,
+                  const marl::PlayerType & type,
+                  double power) const
+{
+    power = std::clamp(power, M_param.minDashPower(), M_param.maxDashPower());
+    // A backward dash costs twice its power.
+    double cost = power >= 0.0 ? power : -2.0 * power;
+    const double available = player.stamina + type.extraStamina();
+    if (cost > available) {
+        power = power >= 0.0 ? available : -available / 2.0;
+        cost = available;
+    }
+    player.stamina = std::max(0.0, player.stamina - cost);
+    const double edp = player.effort * type.dashPowerRate() * power;
+    player.accel += Vector2D::fromPolar(edp, AngleDeg(player.body));
+}
+
+void
+BodyPhysics::turn(PlayerBody & player,
+                  const marl::PlayerType & type,
+                  double moment) const
+{
+    moment = std::clamp(moment, M_param.minmoment(), M_param.maxmoment());
+    const double rand = M_param.playerRand();
+    moment *= 1.0 + uniform(-rand, rand);
+    const double speed = player.vel.length();
+    player.body = AngleDeg::normalize(player.body + moment / (1.0 + type.inertiaMoment() * speed));
+}
+
+double
+BodyPhysics::kickRate(const marl::PlayerType & type,
+                      double distance,
+                      double direction_difference) const
+{
+    const double gap = distance - M_param.ballSize() - type.playerSize();
+    return M_param.kickPowerRate()
+        * (1.0 - 0.25 * std::fabs(direction_difference) / 180.0 - 0.25 * gap / type.kickableMargin());
+}
+
+bool
+BodyPhysics::kick(PlayerBody & player,
+                  const marl::PlayerType & type,
+                  BallBody & ball,
+                  double power,
+                  double direction) const
+{
+    const Vector2D rel = ball.pos - player.pos;
+    const double distance = rel.length();
+    if (distance > type.kickableArea()) {
+        return false;
+    }
+    power = std::clamp(power, M_param.minpower(), M_param.maxpower());
+    direction = std::clamp(direction, M_param.minmoment(), M_param.maxmoment());
+    const double direction_difference = (rel.direction() - AngleDeg(player.body)).absDegrees();
+    const double effective = power * kickRate(type, distance, direction_difference);
+    ball.accel += Vector2D::fromPolar(effective, AngleDeg(player.body + direction));
+    player.kicked = true;
+    return true;
+}
+
+void
+BodyPhysics::movePlayer(PlayerBody & player,
+                        const marl::PlayerType & type) const
+{
+    if (player.accel.length() > M_param.playerAccelMax()) {
+        player.accel.scaleToLength(M_param.playerAccelMax());
+    }
+    Vector2D move = player.vel + player.accel;
+    if (move.length() > type.playerSpeedMax()) {
+        move.scaleToLength(type.playerSpeedMax());
+    }
+    move += noise(M_param.playerRand(), move.length(), M_noise);
+    player.pos += move;
+    player.vel = move * type.playerDecay();
+    player.accel = Vector2D(0.0, 0.0);
+}
+
+void
+BodyPhysics::moveBall(BallBody & ball) const
+{
+    if (ball.accel.length() > M_param.ballAccelMax()) {
+        ball.accel.scaleToLength(M_param.ballAccelMax());
+    }
+    Vector2D move = ball.vel + ball.accel;
+    if (move.length() > M_param.ballSpeedMax()) {
+        move.scaleToLength(M_param.ballSpeedMax());
+    }
+    // The ball's noise stays per component: the analyzer checks it that way.
+    move += noise(M_param.ballRand(), move.length(), NoiseModel::PER_COMPONENT);
+    ball.pos += move;
+    ball.vel = move * M_param.ballDecay();
+    ball.accel = Vector2D(0.0, 0.0);
+}
+
+void
+BodyPhysics::updateStamina(PlayerBody & player,
+                           const marl::PlayerType & type) const
+{
+    const double stamina_max = M_param.staminaMax();
+    if (player.stamina <= M_param.recoverDecThr() * stamina_max && player.recovery > M_param.recoverMin()) {
+        player.recovery = std::max(M_param.recoverMin(), player.recovery - M_param.recoverDec());
+    }
+    if (player.stamina <= M_param.effortDecThr() * stamina_max && player.effort > type.effortMin()) {
+        player.effort = std::max(type.effortMin(), player.effort - M_param.effortDec());
+    }
+    if (player.stamina >= M_param.effortIncThr() * stamina_max && player.effort < type.effortMax()) {
+        player.effort = std::min(type.effortMax(), player.effort + M_param.effortInc());
+    }
+    double increase = player.recovery * type.staminaIncMax();
+    if (player.capacity >= 0.0) {
+        increase = std::min(increase, player.capacity);
+        player.capacity -= increase;
+    }
+    player.stamina = std::min(stamina_max, player.stamina + increase);
+}
+
+}  // namespace practice

@@ -1,0 +1,178 @@
+#ifndef MARL_PRACTICE_MATCH_H
+#define MARL_PRACTICE_MATCH_H
+
+#include "practice/body_physics.h"
+
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace marl {
+class PlayerParam;
+class PlayerType;
+class ServerParam;
+}
+
+namespace practice {
+
+// Side indices; the left team plays towards +x.
+constexpr int LEFT = 0;
+constexpr int RIGHT = 1;
+constexpr int PLAYERS_PER_SIDE = 11;
+
+inline char sideChar(int side) { return side == LEFT ? 'l' : 'r'; }
+inline int otherSide(int side) { return side == LEFT ? RIGHT : LEFT; }
+
+enum class Mode {
+    BEFORE_KICK_OFF,
+    KICK_OFF,
+    PLAY_ON,
+    KICK_IN,
+    CORNER_KICK,
+    GOAL_KICK,
+    GOAL,
+    TIME_OVER,
+};
+
+struct MatchPlayer {
+    int side = LEFT;
+    int unum = 0;
+    bool goalie = false;
+    int type = 0;
+    PlayerBody body;
+};
+
+// Outcome of a type change request, in the order the rules are checked.
+enum class ChangeResult {
+    OK,
+    NO_SUCH_PLAYER,
+    OUT_OF_RANGE_TYPE,
+    CANNOT_SUB_WHILE_PLAYON,
+    NO_SUBS_LEFT,
+    MAX_OF_THAT_TYPE,
+};
+
+// Receives what the match announces, in the order it happens.
+class MatchListener {
+public:
+    virtual ~MatchListener() = default;
+    virtual void onRefereeWord(int cycle,
+                               const std::string & word) = 0;
+    // A player of side now has the type: by a coach, or automatically at the
+    // first kick-off.
+    virtual void onTypeChange(int cycle,
+                              int side,
+                              int unum,
+                              int type) = 0;
+};
+
+struct MatchSettings {
+    int half_time = 300;        // cycles
+    int kick_off_wait = 60;     // stopped steps before the first kick-off
+    int half_time_break = 50;   // stopped steps between the halves
+    int goal_break = 50;        // stopped steps after a goal
+};
+
+// The match itself: 11 built-in players a side that run to their positions,
+// chase the ball, turn and kick; the referee's play modes, goals, halves and
+// the end. The clock stands still in before_kick_off and after a goal; each
+// step() then counts one stopped step. Every reference must outlive the match.
+class Match {
+public:
+    Match(const MatchSettings & settings,
+          const std::vector<marl::PlayerType> & types,
+          const marl::ServerParam & server_param,
+          const marl::PlayerParam & player_param,
+          BodyPhysics & physics,
+          std::mt19937 & rng,
+          MatchListener & listener);
+
+    Match(const Match &) = delete;
+    Match & operator=(const Match &) = delete;
+
+    // One simulation step: a stopped step, or the players' actions, the move
+    // to the next cycle and the referee's decisions.
+    void step();
+
+    // Applies the substitution rules; on OK the player has the new type with
+    // fresh stamina and the listener has been told.
+    ChangeResult changePlayerType(int side,
+                                  int unum,
+                                  int type);
+
+    int cycle() const { return M_cycle; }
+    int stoppedSteps() const { return M_stopped_steps; }
+    Mode mode() const { return M_mode; }
+    int modeSide() const { return M_mode_side; }
+    bool kickedOff() const { return M_kicked_off; }
+    bool isOver() const { return M_mode == Mode::TIME_OVER; }
+    int score(int side) const { return M_score[side]; }
+    int subsUsed(int side) const { return M_subs_used[side]; }
+    const BallBody & ball() const { return M_ball; }
+    // Left team first, uniform numbers ascending.
+    const std::array<MatchPlayer, 2 * PLAYERS_PER_SIDE> & players() const { return M_players; }
+    const MatchPlayer & player(int side,
+                               int unum) const { return M_players[side * PLAYERS_PER_SIDE + unum - 1]; }
+
+    // The check_ball answer: in_field, goal_l, goal_r or out_of_field.
+    const char * ballPlace() const;
+
+private:
+    const MatchSettings M_settings;
+    const std::vector<marl::PlayerType> & M_types;
+    const marl::ServerParam & M_sp;
+    const marl::PlayerParam & M_pp;
+    BodyPhysics & M_physics;
+    std::mt19937 & M_rng;
+    MatchListener & M_listener;
+
+    std::array<MatchPlayer, 2 * PLAYERS_PER_SIDE> M_players;
+    std::array<bool, 2 * PLAYERS_PER_SIDE> M_changed_by_coach;
+    BallBody M_ball;
+    int M_cycle = 0;
+    int M_stopped_steps = 0;
+    Mode M_mode = Mode::BEFORE_KICK_OFF;
+    int M_mode_side = LEFT;      // side of the current set play
+    int M_next_kick_off = LEFT;  // side of the next kick-off
+    int M_last_kicker = LEFT;    // side that touched the ball last
+    bool M_kicked_off = false;   // the first kick-off has happened
+    bool M_second_half = false;
+    int M_score[2] = { 0, 0 };
+    int M_subs_used[2] = { 0, 0 };
+
+    MatchPlayer & mutablePlayer(int side,
+                                int unum) { return M_players[side * PLAYERS_PER_SIDE + unum - 1]; }
+    const marl::PlayerType & typeOf(const MatchPlayer & player) const;
+
+    void stoppedStep();
+    void kickOff();
+    void assignRemainingTypes();
+    void placeForKickOff();
+    void setMode(Mode mode,
+                 int side,
+                 const std::string & word);
+
+    void playStep();
+    void act(MatchPlayer & player,
+             const std::array<int, 2> & chasers);
+    void chaseAndKick(MatchPlayer & player);
+    void goTo(MatchPlayer & player,
+              const marl::Vector2D & target,
+              double tolerance,
+              double power);
+    marl::Vector2D homePosition(const MatchPlayer & player) const;
+    int nearestToBall(int side,
+                      bool with_goalie) const;
+    void refereeAfterMove();
+    void startSetPlay(Mode mode,
+                      int side,
+                      const marl::Vector2D & ball_pos);
+};
+
+// Formation of the left team before a kick-off (uniform number 1 first).
+const marl::Vector2D & formationPosition(int unum);
+
+}  // namespace practice
+
+#endif

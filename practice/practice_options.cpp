@@ -1,0 +1,100 @@
+#include "practice/practice_options.h"
+
+#include "marl/param/cmd_line_parser.h"
+#include "marl/param/param_map.h"
+
+#include <sstream>
+
+namespace practice {
+
+namespace {
+
+struct NoiseName {
+    const char * name;
+    NoiseModel model;
+};
+
+constexpr NoiseName NOISE_NAMES[] = {
+    { "per_component", NoiseModel::PER_COMPONENT },
+    { "bounded", NoiseModel::BOUNDED },
+};
+
+bool
+noiseFromName(const std::string & name,
+              NoiseModel & model)
+{
+    for (const NoiseName & entry : NOISE_NAMES) {
+        if (name == entry.name) {
+            model = entry.model;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool
+parsePracticeOptions(int argc,
+                     const char * const * argv,
+                     PracticeOptions & options,
+                     std::string & message,
+                     int & exit_status)
+{
+    bool help = false;
+    int seed = static_cast<int>(options.seed);
+    std::string noise = "per_component";
+
+    marl::ParamMap map("Practice server options");
+    map.add()
+        ("help", "", marl::BoolSwitch(&help), "print help message.")
+        ("port", "", &options.port, "port of the coach connection (0: any free port, printed at start).")
+        ("team_l", "", &options.team_l, "name of the left team.")
+        ("team_r", "", &options.team_r, "name of the right team.")
+        ("half_time", "", &options.half_time, "cycles per half.")
+        ("player_types", "", &options.player_types, "number of player types, the default type included.")
+        ("seed", "", &seed, "seed of the type draw and of the match.")
+        ("synch", "", marl::BoolSwitch(&options.synch), "synchronous mode: step when every coach said (done).")
+        ("truth", "", &options.truth_file, "file that gets one line per type change: CYCLE SIDE UNUM TYPE.")
+        ("opponent_changes", "", &options.opponent_changes,
+         "hidden type changes made for a side that has no coach.")
+        ("kick_off_wait", "", &options.kick_off_wait, "stopped steps before the first kick-off.")
+        ("half_time_break", "", &options.half_time_break, "stopped steps between the halves.")
+        ("idle_timeout", "", &options.idle_timeout, "seconds without any coach message before the server ends.")
+        ("noise", "", &noise, "movement noise: per_component or bounded.")
+        ("verbose", "", marl::BoolSwitch(&options.verbose), "print every coach command and its reply.");
+
+    marl::CmdLineParser parser(argc, argv);
+    const bool all_read = parser.parse(map);
+    exit_status = 1;
+    if (help) {
+        std::ostringstream os;
+        os << "practice_server: a stand-in soccer server for trying an online coach.\n";
+        map.printHelp(os);
+        message = os.str();
+        exit_status = 0;
+        return false;
+    }
+    if (! all_read) {
+        std::ostringstream os;
+        os << "practice_server: unknown or invalid options: ";
+        parser.print(os);
+        message = os.str();
+        return false;
+    }
+    if (! noiseFromName(noise, options.noise)) {
+        message = "practice_server: unknown noise model " + noise;
+        return false;
+    }
+    if (options.port < 0 || options.port > 65535 || options.half_time < 1 || options.player_types < 1
+        || options.opponent_changes < 0 || options.kick_off_wait < 1 || options.half_time_break < 1
+        || options.idle_timeout <= 0.0 || options.team_l.empty() || options.team_r.empty()
+        || options.team_l == options.team_r) {
+        message = "practice_server: an option is out of its range (see --help)";
+        return false;
+    }
+    options.seed = static_cast<std::uint32_t>(seed);
+    return true;
+}
+
+}  // namespace practice

@@ -1,0 +1,49 @@
+#ifndef MARL_PRACTICE_PRACTICE_OPTIONS_H
+#define MARL_PRACTICE_PRACTICE_OPTIONS_H
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace practice {
+
+// How the movement noise of a player is drawn.
+enum class NoiseModel {
+    // each component uniform in +-(player_rand x speed), as the simulator does
+    PER_COMPONENT,
+    // a vector uniform in a disc whose radius keeps the observed acceleration
+    // within player_rand / (1 + player_rand) of the observed speed, the bound
+    // that the coach's type analyzer assumes
+    BOUNDED,
+};
+
+// Every setting of one run of the practice server.
+struct PracticeOptions {
+    int port = 6002;  // 0: any free port, printed at start
+    std::string team_l = "VELDOR_base";
+    std::string team_r = "PRACTICE_opp";
+    int half_time = 300;          // cycles per half
+    int player_types = 18;
+    std::uint32_t seed = 1;
+    bool synch = false;
+    std::string truth_file;       // empty: no truth file
+    int opponent_changes = 6;     // hidden changes made by the stand-in coach
+    int kick_off_wait = 60;       // stopped steps before the first kick-off
+    int half_time_break = 50;     // stopped steps between the halves
+    double idle_timeout = 10.0;   // seconds without any coach message before giving up
+    NoiseModel noise = NoiseModel::PER_COMPONENT;
+    bool verbose = false;         // print every coach command and its reply
+};
+
+// Reads the options from the command line. Returns false, with the reason
+// (or the help text) in message, when the run should not start; exit_status
+// then tells whether that is a failure (1) or a help request (0).
+bool parsePracticeOptions(int argc,
+                          const char * const * argv,
+                          PracticeOptions & options,
+                          std::string & message,
+                          int & exit_status);
+
+}  // namespace practice
+
+#endif

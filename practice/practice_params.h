@@ -1,0 +1,19 @@
+#ifndef MARL_PRACTICE_PRACTICE_PARAMS_H
+#define MARL_PRACTICE_PRACTICE_PARAMS_H
+
+#include "practice/practice_options.h"
+
+namespace practice {
+
+// Fills ServerParam::instance() and PlayerParam::instance() with the current
+// simulator server's parameters and the run's options (half_time, synch_mode,
+// player_types, random_seed). Returns false when a message was refused.
+bool loadPracticeParams(const PracticeOptions & options);
+
+// half_time as the server announces it: seconds of play, at least 1.
+int halfTimeSeconds(int cycles,
+                    int simulator_step_msec);
+
+}  // namespace practice
+
+#endif

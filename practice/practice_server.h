@@ -1,0 +1,150 @@
+#ifndef MARL_PRACTICE_PRACTICE_SERVER_H
+#define MARL_PRACTICE_PRACTICE_SERVER_H
+
+#include "marl/common/player_type.h"
+#include "marl/compression/gzcompressor.h"
+#include "practice/body_physics.h"
+#include "practice/match.h"
+#include "practice/practice_options.h"
+#include "practice/stand_in_coach.h"
+
+#include <netinet/in.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace practice {
+
+// The server side of the online coach protocol over UDP on 127.0.0.1: the
+// init port, one port of its own per accepted coach, the replies to the
+// coach commands, the global view, the referee, the stand-in coaches, the
+// synchronous mode and the truth file. Single-threaded.
+class PracticeServer : public MatchListener {
+public:
+    // ServerParam::instance() and PlayerParam::instance() must hold the run's
+    // parameters (loadPracticeParams) before construction.
+    explicit PracticeServer(const PracticeOptions & options);
+    ~PracticeServer() override;
+
+    PracticeServer(const PracticeServer &) = delete;
+    PracticeServer & operator=(const PracticeServer &) = delete;
+
+    // Binds the init port and opens the truth file. Returns false, with a line
+    // on standard error, when either fails.
+    bool open();
+
+    // The port actually bound (useful with port 0).
+    int port() const { return M_port; }
+
+    // Serves until the match is over and its coaches have left, the idle
+    // time-out expires, or stop becomes nonzero. Returns the exit status.
+    int run(const volatile std::sig_atomic_t & stop);
+
+    const Match & match() const { return M_match; }
+    const std::vector<marl::PlayerType> & types() const { return M_types; }
+
+    void onRefereeWord(int cycle,
+                       const std::string & word) override;
+    void onTypeChange(int cycle,
+                      int side,
+                      int unum,
+                      int type) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct CoachLink {
+        bool connected = false;
+        bool said_bye = false;
+        int fd = -1;
+        sockaddr_in peer{};
+        double version = 0.0;
+        bool eye = false;
+        bool waiting_done = false;
+        Clock::time_point think_sent;
+        std::unique_ptr<marl::GZCompressor> compressor;
+        std::unique_ptr<marl::GZDecompressor> decompressor;
+        int freeform_count = 0;
+        int tiles_acknowledged = 0;
+        int refused_commands = 0;
+    };
+
+    const PracticeOptions M_options;
+    std::mt19937 M_rng;
+    std::vector<marl::PlayerType> M_types;
+    BodyPhysics M_physics;
+    Match M_match;
+    StandInCoach M_stand_in[2];
+    CoachLink M_coaches[2];
+    std::string M_team_names[2];
+    int M_init_fd = -1;
+    int M_port = 0;
+    std::ofstream M_truth;
+    bool M_started = false;           // a coach has connected: the match runs
+    int M_playon_start_cycle = 0;
+    Clock::time_point M_last_activity;
+    Clock::time_point M_last_step;
+    Clock::time_point M_over_time;
+    std::string M_view_buffer;
+    std::string M_send_buffer;
+
+    bool anyCoachConnected() const;
+    bool waitingForDone() const;
+    bool allCoachesGone() const;
+    int pollTimeoutMsec(Clock::time_point now) const;
+    bool stepDue(Clock::time_point now) const;
+    void doStep();
+    void sendGlobalViews();
+
+    void receiveAll(int fd,
+                    int side);
+    void handleInitPort(const std::string & text,
+                        const sockaddr_in & from);
+    void handleInit(const std::string & text,
+                    const sockaddr_in & from);
+    void handleCommand(int side,
+                       const std::string & text);
+
+    // Command handlers: each returns the reply, empty for none.
+    std::string commandChangePlayerType(int side, const std::string & text);
+    std::string commandTeamGraphic(int side, const std::string & text);
+    std::string commandSay(int side, const std::string & text);
+    std::string commandEye(int side, const std::string & text);
+    std::string commandLook(int side, const std::string & text);
+    std::string commandCheckBall(int side, const std::string & text);
+    std::string commandTeamNames(int side, const std::string & text);
+    std::string commandCompression(int side, const std::string & text);
+    std::string commandBye(int side, const std::string & text);
+    std::string commandDone(int side, const std::string & text);
+
+    bool freeformAllowedNow() const;
+    void send(CoachLink & coach,
+              const std::string & text);
+    void sendFromInitPort(const sockaddr_in & to,
+                          const std::string & text);
+    void sendToAll(const std::string & text);
+    void printSummary() const;
+};
+
+// Datagram text up to its first NUL, without trailing blanks and newlines.
+std::string datagramText(const char * data,
+                         std::size_t length);
+
+// Whether a freeform say is allowed at elapsed cycles of play_on: any time
+// after wait_period cycles, for send_period cycles of every wait_period.
+bool freeformWindowOpen(int elapsed,
+                        int wait_period,
+                        int send_period);
+
+// Whether text is a valid 8 x 8 tile of a team graphic: the header string
+// "8 8 COLOURS 1", COLOURS colour strings and 8 pixel rows of 8 characters.
+bool validTile(const std::vector<std::string> & strings);
+
+}  // namespace practice
+
+#endif
