@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -128,6 +129,30 @@ TEST( MainCoachTest, TerminationSignalsEndTheProgramWithStatusOne )
         ASSERT_TRUE( server.receiveOnListenPort( bye ) ) << sig;
         EXPECT_EQ( bye, std::string( "(bye)\0", 6 ) );
     }
+}
+
+TEST( MainCoachTest, SilentServerEndsTheRunWithStatusZeroAfterBothBanners )
+{
+    marl_test::LoopbackPeer server;
+    CoachProcess coach( { "--host", "127.0.0.1", "--port", std::to_string( server.listenPort() ),
+                          "--server_wait_seconds", "0" } );
+    ASSERT_TRUE( coach.started() );
+    const int status = coach.waitForExit();
+    ASSERT_NE( status, -1 );
+    ASSERT_TRUE( WIFEXITED( status ) );
+    EXPECT_EQ( WEXITSTATUS( status ), 0 ) << coach.err();
+
+    // the framework banner, then the program's credits between shorter rows
+    const std::string out = coach.out();
+    const std::string framework_row = std::string( 66, '*' ) + "\n";
+    const std::string credits_row = "\n" + std::string( 65, '*' ) + "\n";
+    EXPECT_EQ( out.rfind( framework_row, 0 ), 0u ) << out;
+    const std::size_t credits = out.find( credits_row );
+    ASSERT_NE( credits, std::string::npos ) << out;
+    const std::size_t credits_end = out.find( credits_row, credits + credits_row.size() );
+    ASSERT_NE( credits_end, std::string::npos ) << out;
+    EXPECT_EQ( std::count( out.begin() + credits + credits_row.size(), out.begin() + credits_end, '\n' ), 3 )
+        << "four credit lines";
 }
 
 TEST( MainCoachTest, HelpEndsTheProgramWithStatusOneAfterTheBanner )
