@@ -1,0 +1,1162 @@
+#include "marl/coach/coach_agent.h"
+
+#include "marl/coach/coach_audio_sensor.h"
+#include "marl/coach/coach_command.h"
+#include "marl/coach/global_visual_sensor.h"
+#include "marl/common/audio_memory.h"
+#include "marl/common/basic_client.h"
+#include "marl/common/game_mode.h"
+#include "marl/common/game_time.h"
+#include "marl/common/logger.h"
+#include "marl/common/player_param.h"
+#include "marl/common/player_type.h"
+#include "marl/common/server_param.h"
+#include "marl/common/team_graphic.h"
+#include "marl/common/version.h"
+#include "marl/param/cmd_line_parser.h"
+#include "marl/param/conf_file_parser.h"
+#include "marl/param/param_map.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <string_view>
+
+namespace marl {
+
+namespace {
+
+// Reads "(KEYWORD CYCLE" as the pattern "(%15s %ld " does, but refuses a cycle
+// that does not fit the clock's 32-bit counter instead of overflowing it.
+bool
+read_message_cycle( const char * msg,
+                    long * cycle )
+{
+    const char * p = msg;
+    if ( *p != '(' )
+    {
+        return false;
+    }
+    ++p;
+    while ( std::isspace( static_cast< unsigned char >( *p ) ) ) ++p;
+
+    const char * const keyword = p;
+    while ( *p != '\0'
+            && ! std::isspace( static_cast< unsigned char >( *p ) )
+            && p - keyword < 15 )
+    {
+        ++p;
+    }
+    if ( p == keyword )
+    {
+        return false;
+    }
+
+    errno = 0;
+    char * end = nullptr;
+    const long value = std::strtol( p, &end, 10 );
+    if ( end == p
+         || errno == ERANGE
+         || value < std::numeric_limits< std::int32_t >::min()
+         || value > std::numeric_limits< std::int32_t >::max() )
+    {
+        return false;
+    }
+    *cycle = value;
+    return true;
+}
+
+// Compares prefix byte for byte with the start of msg; stops at the end of msg.
+bool
+starts_with( const char * msg,
+             const std::string_view prefix )
+{
+    return std::strncmp( msg, prefix.data(), prefix.size() ) == 0;
+}
+
+}  // namespace
+
+//
+// CoachAgentImpl
+//
+
+// The agent's protocol state: the clock, the play mode and the two sensors.
+class CoachAgentImpl {
+public:
+    bool M_think_received;
+    // true while the play mode is one in which the server's cycle stands still
+    bool M_server_cycle_stopped;
+    GameTime M_last_decision_time;
+    GameTime M_current_time;
+    GameMode M_game_mode;
+    GlobalVisualSensor M_visual_sensor;
+    CoachAudioSensor M_audio_sensor;
+
+    CoachAgentImpl()
+        : M_think_received( false ),
+          M_server_cycle_stopped( true ),
+          M_last_decision_time( -1, 0 ),
+          M_current_time( 0, 0 )
+      { }
+
+    // Moves the clock to new_cycle. While the server's cycle stands still only
+    // see_global messages count stopped steps; in running play the stopped count is 0.
+    void updateCurrentTime( const long & new_cycle,
+                            const bool by_see_global );
+
+    void updateServerStatus()
+      {
+          M_server_cycle_stopped = M_game_mode.isServerCycleStoppedMode();
+      }
+};
+
+void
+CoachAgentImpl::updateCurrentTime( const long & new_cycle,
+                                   const bool by_see_global )
+{
+    const long cycle = M_current_time.cycle();
+    const long stopped = M_current_time.stopped();
+
+    if ( M_server_cycle_stopped )
+    {
+        if ( new_cycle == cycle )
+        {
+            if ( by_see_global )
+            {
+                dlog.addText( Logger::LEVEL_ANY,
+                              "CYCLE %ld-%ld -------------------- stopped time was updated by see_global",
+                              new_cycle, stopped + 1 );
+                M_current_time = GameTime( M_current_time.cycle(), M_current_time.stopped() + 1 );
+            }
+            return;
+        }
+
+        dlog.addText( Logger::LEVEL_ANY,
+                      "CYCLE %ld-0 -------------------- return from cycle stop",
+                      new_cycle );
+        if ( new_cycle != cycle + 1 )
+        {
+            std::cerr << "coach: server cycle stopped mode:"
+                      << " previous server time is incorrect?? "
+                      << M_current_time << " -> " << new_cycle << std::endl;
+            dlog.addText( Logger::SYSTEM,
+                          "server cycle stopped mode: previous server time is incorrect??  (%ld, %ld) -> %ld",
+                          cycle, stopped, new_cycle );
+        }
+        M_current_time = GameTime( static_cast< std::int32_t >( new_cycle ), 0 );
+        return;
+    }
+
+    if ( new_cycle != cycle )
+    {
+        dlog.addText( Logger::LEVEL_ANY,
+                      "CYCLE %ld-0  -------------------------------------------------",
+                      new_cycle );
+    }
+    M_current_time = GameTime( static_cast< std::int32_t >( new_cycle ), 0 );
+}
+
+//
+// CoachAgent
+//
+
+CoachAgent::CoachAgent()
+    : SoccerAgent(),
+      M_impl( new CoachAgentImpl() ),
+      M_config(),
+      M_world(),
+      M_team_graphic_ok_set()
+{
+    M_world.setAudioMemory( std::make_shared< AudioMemory >() );
+}
+
+CoachAgent::~CoachAgent() = default;
+
+const GlobalVisualSensor &
+CoachAgent::visualSensor() const
+{
+    return M_impl->M_visual_sensor;
+}
+
+const CoachAudioSensor &
+CoachAgent::audioSensor() const
+{
+    return M_impl->M_audio_sensor;
+}
+
+const GameTime &
+CoachAgent::currentTime() const
+{
+    return M_impl->M_current_time;
+}
+
+const GameMode &
+CoachAgent::gameMode() const
+{
+    return M_impl->M_game_mode;
+}
+
+void
+CoachAgent::addSayMessageParser( std::shared_ptr< SayMessageParser > parser )
+{
+    M_impl->M_audio_sensor.addParser( parser );
+}
+
+void
+CoachAgent::removeSayMessageParser( const char header )
+{
+    M_impl->M_audio_sensor.removeParser( header );
+}
+
+std::ostream &
+CoachAgent::printPrefix( std::ostream & os ) const
+{
+    return os << M_config.teamName() << " coach: " << M_world.time();
+}
+
+//
+// initialisation
+//
+
+namespace {
+
+// One debug switch of the configuration and the logger level bit it sets.
+struct DebugSwitch {
+    std::int32_t level;
+    bool ( CoachConfig::*enabled )() const;
+};
+
+const DebugSwitch DEBUG_SWITCHES[] = {
+    { Logger::SYSTEM, &CoachConfig::debugSystem },
+    { Logger::SENSOR, &CoachConfig::debugSensor },
+    { Logger::WORLD, &CoachConfig::debugWorld },
+    { Logger::ACTION, &CoachConfig::debugAction },
+    { Logger::INTERCEPT, &CoachConfig::debugIntercept },
+    { Logger::KICK, &CoachConfig::debugKick },
+    { Logger::DRIBBLE, &CoachConfig::debugDribble },
+    { Logger::PASS, &CoachConfig::debugPass },
+    { Logger::CROSS, &CoachConfig::debugCross },
+    { Logger::SHOOT, &CoachConfig::debugShoot },
+    { Logger::CLEAR, &CoachConfig::debugClear },
+    { Logger::TEAM, &CoachConfig::debugTeam },
+    { Logger::ROLE, &CoachConfig::debugRole },
+    { Logger::ANALYZER, &CoachConfig::debugAnalyzer },
+    { Logger::RECURSIVE, &CoachConfig::debugRecursive },
+};
+
+}  // namespace
+
+bool
+CoachAgent::initImpl( CmdLineParser & cmd_parser )
+{
+    bool help = false;
+    std::string coach_config_file;
+
+    ParamMap system_param_map( "System options" );
+    system_param_map.add()
+        ( "help", "", BoolSwitch( &help ), "print help message." )
+        ( "coach-config", "", &coach_config_file, "specifies coach config file." );
+
+    ParamMap coach_param_map( "Coach options" );
+    M_config.createParamMap( coach_param_map );
+
+    cmd_parser.parse( system_param_map );
+
+    if ( help )
+    {
+        std::cout << copyright() << std::endl;
+        system_param_map.printHelp( std::cout, true );
+        coach_param_map.printHelp( std::cout, true );
+        return false;
+    }
+
+    if ( ! coach_config_file.empty() )
+    {
+        ConfFileParser conf_parser( coach_config_file, ":=", "" );
+        conf_parser.parse( coach_param_map );
+    }
+
+    cmd_parser.parse( coach_param_map );
+
+    if ( M_config.version() < 1.0
+         || M_config.version() >= 14.0 )
+    {
+        std::cerr << "Unsupported client version: " << M_config.version() << std::endl;
+        return false;
+    }
+
+    if ( M_config.debug() )
+    {
+        for ( const DebugSwitch & s : DEBUG_SWITCHES )
+        {
+            dlog.setLogFlag( &M_world.time(), s.level, ( M_config.*s.enabled )() );
+        }
+    }
+
+    if ( M_config.offlineClientMode() )
+    {
+        M_client->setClientMode( BasicClient::OFFLINE );
+    }
+
+    return true;
+}
+
+//
+// start
+//
+
+bool
+CoachAgent::handleStart()
+{
+    if ( ! M_client )
+    {
+        return false;
+    }
+
+    if ( M_config.host().empty() )
+    {
+        std::cerr << M_config.teamName()
+                  << " coach: ***ERROR*** coach: server host name is empty" << std::endl;
+        M_client->setServerAlive( false );
+        return false;
+    }
+
+    if ( ! M_client->connectTo( M_config.host().c_str(),
+                                M_config.port(),
+                                M_config.intervalMSec() ) )
+    {
+        std::cerr << M_config.teamName() << " coach: ***ERROR*** Failed to connect." << std::endl;
+        M_client->setServerAlive( false );
+    }
+
+    if ( M_config.offlineLogging()
+         && ! openOfflineLog() )
+    {
+        return false;
+    }
+
+    sendInitCommand();
+    return true;
+}
+
+bool
+CoachAgent::handleStartOffline()
+{
+    if ( ! M_client )
+    {
+        return false;
+    }
+
+    if ( ! openOfflineLog() )
+    {
+        return false;
+    }
+
+    M_client->setServerAlive( true );
+    return true;
+}
+
+void
+CoachAgent::sendInitCommand()
+{
+    if ( ! M_client->isServerAlive() )
+    {
+        std::cerr << M_config.teamName() << " coach: server is not alive" << std::endl;
+        return;
+    }
+
+    const bool with_coach_name = M_config.useCoachName() && ! M_config.coachName().empty();
+    const CoachInitCommand command( M_config.teamName(),
+                                    M_config.version(),
+                                    with_coach_name ? M_config.coachName() : std::string() );
+    if ( ! sendCommand( command ) )
+    {
+        std::cerr << M_config.teamName() << " coach: Failed to init coach...\nExit ..." << std::endl;
+        M_client->setServerAlive( false );
+    }
+}
+
+void
+CoachAgent::analyzeInit( const char * msg )
+{
+    char side_char = '\0';
+    if ( std::sscanf( msg, "(init %c ok)", &side_char ) != 1 )
+    {
+        M_client->setServerAlive( false );
+        return;
+    }
+
+    SideID side = NEUTRAL;
+    switch ( side_char ) {
+    case 'l':
+        side = LEFT;
+        break;
+    case 'r':
+        side = RIGHT;
+        break;
+    default:
+        printPrefix( std::cerr ) << " received unexpected init message. " << msg << std::endl;
+        M_client->setServerAlive( false );
+        return;
+    }
+
+    M_world.init( side, static_cast< int >( M_config.version() ) );
+
+    if ( M_config.debug() )
+    {
+        openDebugLog();
+    }
+
+    if ( M_config.useEye() )
+    {
+        doEye( true );
+    }
+
+    if ( M_config.hearSay() )
+    {
+        M_impl->M_audio_sensor.setTeamName( M_config.teamName() );
+    }
+
+    if ( 1 <= M_config.compression() && M_config.compression() <= 9 )
+    {
+        sendCommand( CoachCompressionCommand( M_config.compression() ) );
+    }
+}
+
+//
+// receiving
+//
+
+void
+CoachAgent::handleMessage()
+{
+    if ( ! M_client )
+    {
+        std::cerr << "CoachAgent::handleMessage(). Client is not registered." << std::endl;
+        return;
+    }
+
+    const GameTime start_time = M_impl->M_current_time;
+    int count = 0;
+    while ( M_client->recvMessage() > 0 )
+    {
+        parse( M_client->message().c_str() );
+        ++count;
+    }
+
+    const GameTime & end_time = M_impl->M_current_time;
+    if ( static_cast< long >( start_time.cycle() ) + 1 < end_time.cycle()
+         && start_time.stopped() == 0
+         && end_time.stopped() == 0 )
+    {
+        std::cerr << M_config.teamName()
+                  << " coach: parser used several steps -- missed an action!  received"
+                  << count << " messages     start time=" << start_time
+                  << " end time=" << end_time << std::endl;
+    }
+
+    if ( M_impl->M_think_received )
+    {
+        action();
+    }
+}
+
+void
+CoachAgent::handleMessageOffline()
+{
+    if ( ! M_client )
+    {
+        std::cerr << "CoachAgent::handleMessageOffline(). Client is not registered." << std::endl;
+        return;
+    }
+
+    if ( M_client->recvMessage() > 0 )
+    {
+        parse( M_client->message().c_str() );
+    }
+
+    if ( M_impl->M_think_received )
+    {
+        dlog.addText( Logger::SYSTEM, "coach_agent: Got think message: decide action" );
+        action();
+    }
+}
+
+namespace {
+
+// One entry of the dispatch table: the leading text of a server message,
+// compared byte for byte including its trailing blank or parenthesis.
+struct MessageHandler {
+    std::string_view prefix;
+    void ( CoachAgent::*handler )( const char * );
+};
+
+}  // namespace
+
+void
+CoachAgent::parse( const char * msg )
+{
+    static const MessageHandler handlers[] = {
+        { "(see_global ", &CoachAgent::analyzeSeeGlobal },
+        { "(hear ", &CoachAgent::analyzeHear },
+        { "(think)", &CoachAgent::analyzeThink },
+        { "(change_player_type ", &CoachAgent::analyzeChangePlayerType },
+        { "(clang ", &CoachAgent::analyzeClang },
+        { "(player_type ", &CoachAgent::analyzePlayerType },
+        { "(player_param ", &CoachAgent::analyzePlayerParam },
+        { "(server_param ", &CoachAgent::analyzeServerParam },
+        { "(ok ", &CoachAgent::analyzeOK },
+        { "(error ", &CoachAgent::analyzeError },
+        { "(warning ", &CoachAgent::analyzeWarning },
+        { "(score ", &CoachAgent::analyzeScore },
+        { "(init ", &CoachAgent::analyzeInit },
+        { "(include ", &CoachAgent::analyzeInclude },
+    };
+
+    for ( const MessageHandler & h : handlers )
+    {
+        if ( starts_with( msg, h.prefix ) )
+        {
+            ( this->*h.handler )( msg );
+            return;
+        }
+    }
+
+    printPrefix( std::cerr ) << " received unsupported Message : [" << msg << "]" << std::endl;
+}
+
+void
+CoachAgent::analyzeThink( const char * )
+{
+    M_impl->M_think_received = true;
+}
+
+void
+CoachAgent::analyzeClang( const char * )
+{
+    // the coach language of the players is not read
+}
+
+//
+// clock
+//
+
+bool
+CoachAgent::analyzeCycle( const char * msg,
+                          const bool by_see_global )
+{
+    long cycle = 0;
+    if ( ! read_message_cycle( msg, &cycle ) )
+    {
+        std::cerr << M_config.teamName() << " coach:" << M_world.time()
+                  << " ***ERROR*** failed to parse time msg=[" << msg << "]" << std::endl;
+        return false;
+    }
+
+    M_impl->updateCurrentTime( cycle, by_see_global );
+    return true;
+}
+
+//
+// decision
+//
+
+void
+CoachAgent::action()
+{
+    if ( M_config.offlineLogging()
+         && ! ServerParam::instance().synchMode() )
+    {
+        M_client->printOfflineThink();
+    }
+
+    if ( M_impl->M_last_decision_time != M_impl->M_current_time )
+    {
+        actionImpl();
+        M_impl->M_last_decision_time = M_impl->M_current_time;
+    }
+
+    if ( M_impl->M_think_received )
+    {
+        sendCommand( CoachDoneCommand() );
+        M_impl->M_think_received = false;
+    }
+}
+
+void
+CoachAgent::handleTimeout( const int /*timeout_count*/,
+                           const int waited_msec )
+{
+    if ( ! M_client )
+    {
+        std::cerr << "CoachAgent::handleTimeout(). Client is not registered." << std::endl;
+        return;
+    }
+
+    const long long wait_limit_msec = static_cast< long long >( M_config.serverWaitSeconds() ) * 1000;
+    if ( waited_msec > wait_limit_msec )
+    {
+        if ( M_config.useEye()
+             || waited_msec > wait_limit_msec * 2 )
+        {
+            std::cout << M_config.teamName() << " coach: waited "
+                      << ( waited_msec / 1000 ) << " seconds. server down??" << std::endl;
+            M_client->setServerAlive( false );
+            return;
+        }
+
+        // without the eye the server may just have nothing to say: ask it
+        doCheckBall();
+    }
+
+    if ( M_impl->M_last_decision_time != M_impl->M_current_time
+         && ( M_impl->M_visual_sensor.time() == M_impl->M_current_time
+              || waited_msec >= 20LL * ServerParam::instance().slowDownFactor() ) )
+    {
+        dlog.addText( Logger::SYSTEM,
+                      "----- TIMEOUT DECISION !! [%d]ms from last sensory",
+                      waited_msec );
+        action();
+    }
+}
+
+//
+// end
+//
+
+void
+CoachAgent::handleExit()
+{
+    finalize();
+}
+
+void
+CoachAgent::finalize()
+{
+    if ( M_client
+         && M_client->isServerAlive() )
+    {
+        sendByeCommand();
+    }
+    std::cout << M_config.teamName() << " coach: finished." << std::endl;
+}
+
+//
+// handlers of server messages
+//
+
+void
+CoachAgent::analyzeSeeGlobal( const char * msg )
+{
+    if ( ! analyzeCycle( msg, true ) )
+    {
+        return;
+    }
+
+    M_impl->M_visual_sensor.parse( msg, M_config.version(), M_impl->M_current_time );
+
+    if ( M_impl->M_visual_sensor.time() == M_impl->M_current_time )
+    {
+        M_world.updateAfterSeeGlobal( M_impl->M_visual_sensor, M_impl->M_current_time );
+    }
+}
+
+void
+CoachAgent::analyzeHear( const char * msg )
+{
+    if ( ! analyzeCycle( msg, false ) )
+    {
+        return;
+    }
+
+    long cycle = 0;
+    char sender[128];
+    if ( std::sscanf( msg, "(hear %ld %127s ", &cycle, sender ) != 2 )
+    {
+        printPrefix( std::cerr ) << " Error. failed to parse audio sender. [" << msg << std::endl;
+        return;
+    }
+
+    if ( std::strcmp( sender, "referee" ) == 0 )
+    {
+        analyzeHearReferee( msg );
+    }
+    else if ( std::strncmp( sender, "(p", 2 ) == 0 )
+    {
+        analyzeHearPlayer( msg );
+    }
+}
+
+void
+CoachAgent::analyzeHearReferee( const char * msg )
+{
+    long cycle = 0;
+    char mode[512];
+    if ( std::sscanf( msg, "(hear %ld referee %511[^)]", &cycle, mode ) != 2 )
+    {
+        printPrefix( std::cerr ) << " ***ERROR*** Failed to scan playmode." << msg << std::endl;
+        return;
+    }
+
+    if ( ! M_impl->M_game_mode.update( mode, M_impl->M_current_time ) )
+    {
+        // fouls without a free kick, cards and other announcements
+        return;
+    }
+
+    M_impl->updateServerStatus();
+
+    if ( M_impl->M_game_mode.isGameEndMode() )
+    {
+        sendByeCommand();
+        return;
+    }
+
+    M_world.updatePlayMode( M_impl->M_game_mode, M_impl->M_current_time );
+}
+
+void
+CoachAgent::analyzeHearPlayer( const char * msg )
+{
+    if ( M_config.hearSay() )
+    {
+        M_impl->M_audio_sensor.parsePlayerMessage( msg, M_impl->M_current_time );
+    }
+}
+
+void
+CoachAgent::analyzeChangePlayerType( const char * msg )
+{
+    int unum = -1;
+    int type = -1;
+
+    if ( std::sscanf( msg, " ( ok change_player_type %d %d ) ", &unum, &type ) == 2 )
+    {
+        // the server confirms one of our own changes
+        return;
+    }
+
+    if ( std::sscanf( msg, " ( change_player_type %d %d ) ", &unum, &type ) == 2 )
+    {
+        M_world.setPlayerType( M_world.ourSide(), unum, type );
+        return;
+    }
+
+    if ( std::sscanf( msg, " ( change_player_type %d ) ", &unum ) == 1 )
+    {
+        M_world.setPlayerType( M_world.theirSide(), unum, -1 );
+        return;
+    }
+
+    std::cerr << " ***ERROR*** parse error. " << msg << std::endl;
+}
+
+void
+CoachAgent::analyzePlayerType( const char * msg )
+{
+    const PlayerType player_type( ServerParam::instance(), msg, M_config.version() );
+    PlayerTypeSet::instance().insert( player_type );
+}
+
+void
+CoachAgent::analyzePlayerParam( const char * msg )
+{
+    PlayerParam::instance().parse( msg, M_config.version() );
+}
+
+void
+CoachAgent::analyzeServerParam( const char * msg )
+{
+    ServerParam & param = ServerParam::instance();
+    param.parse( msg, M_config.version() );
+    PlayerTypeSet::instance().resetDefaultType( param );
+    M_world.initFreeformCount();
+
+    if ( ! param.synchMode()
+         && param.slowDownFactor() >= 2 )
+    {
+        M_client->setIntervalMSec( static_cast< long >( M_config.intervalMSec() )
+                                   * param.slowDownFactor() );
+    }
+}
+
+namespace {
+
+// What analyzeOK does with each kind of reply.
+enum class OKReply {
+    SAY,
+    TEAM_GRAPHIC,
+    LOOK,
+    CHECK_BALL,
+    CHANGE_PLAYER_TYPE,
+    COMPRESSION,
+    EYE,
+    TEAM_NAMES,
+    OTHER,
+};
+
+struct OKPrefix {
+    std::string_view prefix;
+    OKReply reply;
+};
+
+OKReply
+ok_reply_of( const char * msg )
+{
+    static const OKPrefix prefixes[] = {
+        { "(ok say)", OKReply::SAY },
+        { "(ok team_graphic ", OKReply::TEAM_GRAPHIC },
+        { "(ok look ", OKReply::LOOK },
+        { "(ok check_ball ", OKReply::CHECK_BALL },
+        { "(ok change_player_type ", OKReply::CHANGE_PLAYER_TYPE },
+        { "(ok compression ", OKReply::COMPRESSION },
+        { "(ok eye ", OKReply::EYE },
+        { "(ok team_names ", OKReply::TEAM_NAMES },
+    };
+
+    for ( const OKPrefix & p : prefixes )
+    {
+        if ( starts_with( msg, p.prefix ) )
+        {
+            return p.reply;
+        }
+    }
+    return OKReply::OTHER;
+}
+
+}  // namespace
+
+void
+CoachAgent::analyzeOK( const char * msg )
+{
+    switch ( ok_reply_of( msg ) ) {
+    case OKReply::SAY:
+        break;
+    case OKReply::TEAM_GRAPHIC:
+        analyzeOKTeamGraphic( msg );
+        break;
+    case OKReply::LOOK:
+        printPrefix( std::cout ) << "recv (ok look ..." << std::endl;
+        break;
+    case OKReply::CHECK_BALL:
+        printPrefix( std::cout ) << " recv (ok check_ball ..." << std::endl;
+        break;
+    case OKReply::CHANGE_PLAYER_TYPE:
+        analyzeChangePlayerType( msg );
+        break;
+    case OKReply::COMPRESSION: {
+        int level = 0;
+        if ( std::sscanf( msg, "(ok compression %d)", &level ) == 1 )
+        {
+            printPrefix( std::cout ) << " set compression level " << level << std::endl;
+            M_client->setCompressionLevel( level );
+        }
+        break;
+    }
+    case OKReply::TEAM_NAMES:
+        printPrefix( std::cout ) << " recv " << msg << std::endl;
+        analyzeTeamNames( msg );
+        break;
+    case OKReply::EYE:
+    case OKReply::OTHER:
+        printPrefix( std::cout ) << " recv " << msg << std::endl;
+        break;
+    }
+}
+
+void
+CoachAgent::analyzeOKTeamGraphic( const char * msg )
+{
+    int x = -1;
+    int y = -1;
+    if ( std::sscanf( msg, "(ok team_graphic %d %d)", &x, &y ) != 2
+         || x < 0
+         || y < 0 )
+    {
+        printPrefix( std::cout ) << " recv illegal message. " << msg << std::endl;
+        return;
+    }
+
+    M_team_graphic_ok_set.insert( TileIndex( x, y ) );
+}
+
+void
+CoachAgent::analyzeTeamNames( const char * msg )
+{
+    char left[32];
+    char right[32];
+    int left_end = -1;
+    int right_end = -1;
+    const int n = std::sscanf( msg,
+                               "(ok team_names (team l %31[^)]%n) (team r %31[^)]%n))",
+                               left, &left_end, right, &right_end );
+
+    // A name is complete only when the server's closing parenthesis follows it;
+    // a longer name would otherwise be stored cut.
+    const bool left_read = n >= 1 && left_end >= 0 && msg[left_end] == ')';
+    const bool right_read = n >= 2 && right_end >= 0 && msg[right_end] == ')';
+    if ( ( n >= 1 && ! left_read )
+         || ( n >= 2 && ! right_read ) )
+    {
+        printPrefix( std::cerr ) << " ***ERROR*** Failed to read team names. " << msg << std::endl;
+    }
+
+    if ( left_read )
+    {
+        M_world.setTeamName( LEFT, left );
+        if ( right_read )
+        {
+            M_world.setTeamName( RIGHT, right );
+        }
+    }
+}
+
+void
+CoachAgent::analyzeError( const char * msg )
+{
+    printPrefix( std::cerr ) << " recv " << msg << std::endl;
+}
+
+void
+CoachAgent::analyzeWarning( const char * msg )
+{
+    printPrefix( std::cerr ) << " recv " << msg << std::endl;
+}
+
+void
+CoachAgent::analyzeScore( const char * msg )
+{
+    printPrefix( std::cerr ) << " recv " << msg << std::endl;
+}
+
+void
+CoachAgent::analyzeInclude( const char * msg )
+{
+    printPrefix( std::cerr ) << " recv " << msg << std::endl;
+}
+
+//
+// commands
+//
+
+bool
+CoachAgent::sendText( const char * text )
+{
+    return M_client
+        && M_client->sendMessage( text ) > 0;
+}
+
+bool
+CoachAgent::sendCommand( const CoachCommand & command )
+{
+    std::ostringstream os;
+    command.toStr( os );
+    const std::string text = os.str();
+    if ( text.empty() )
+    {
+        return false;
+    }
+    return sendText( text.c_str() );
+}
+
+bool
+CoachAgent::doChangePlayerType( const int unum,
+                                const int type )
+{
+    if ( unum < 1 || 11 < unum )
+    {
+        std::cerr << M_config.teamName() << "coach: " << M_world.time()
+                  << " doChangePlayerType. Illegal player number = " << unum << std::endl;
+        return false;
+    }
+
+    if ( type < 0 || PlayerParam::instance().playerTypes() <= type )
+    {
+        std::cerr << M_config.teamName() << " coach: " << M_world.time()
+                  << "doChangePlayerType. Illegal player type = " << type << std::endl;
+        return false;
+    }
+
+    return sendCommand( CoachChangePlayerTypeCommand( unum, type ) );
+}
+
+bool
+CoachAgent::doChangePlayerTypes( const std::vector< TypePair > & types )
+{
+    if ( types.empty() )
+    {
+        return false;
+    }
+
+    bool result = false;
+    for ( const TypePair & p : types )
+    {
+        result = doChangePlayerType( p.first, p.second );
+    }
+    return result;
+}
+
+bool
+CoachAgent::doSayFreeform( const std::string & msg )
+{
+    if ( msg.empty()
+         || static_cast< long >( msg.length() ) > ServerParam::instance().sayCoachMsgSize() )
+    {
+        std::cerr << M_config.teamName() << " coach: " << M_world.time()
+                  << " ***WARNING** invalid free form message length = " << msg.length()
+                  << std::endl;
+        return false;
+    }
+
+    if ( M_config.version() < 7.0 )
+    {
+        if ( M_world.gameMode().type() == GameMode::PlayOn )
+        {
+            std::cerr << M_config.teamName() << " coach: " << M_world.time()
+                      << " ***WARNING*** cannot send message while playon. " << std::endl;
+            return false;
+        }
+        M_world.incFreeformSent();
+        return sendCommand( CoachSayCommand( msg ) );
+    }
+
+    if ( ! M_world.canSendFreeform() )
+    {
+        std::cerr << M_config.teamName() << " coach: " << M_world.time()
+                  << " ***WARNING*** cannot send freeform now. " << std::endl;
+        return false;
+    }
+
+    M_world.incFreeformSent();
+    const std::string text = "(say (freeform \"" + msg + "\"))";
+    return sendText( text.c_str() );
+}
+
+bool
+CoachAgent::doTeamGraphic( const int x,
+                           const int y,
+                           const TeamGraphic & graphic )
+{
+    static GameTime S_last_send_time( -1, 0 );
+    static int S_send_count = 0;
+
+    if ( S_last_send_time != M_impl->M_current_time )
+    {
+        S_send_count = 0;
+    }
+    S_last_send_time = M_impl->M_current_time;
+    // counting stops one past the limit: every further call is refused all the same
+    if ( S_send_count <= M_config.maxTeamGraphicPerCycle() )
+    {
+        ++S_send_count;
+    }
+
+    if ( S_send_count > M_config.maxTeamGraphicPerCycle() )
+    {
+        return false;
+    }
+
+    const TeamGraphic::Map::const_iterator tile = graphic.tiles().find( TeamGraphic::Index( x, y ) );
+    if ( tile == graphic.tiles().end() )
+    {
+        std::cerr << M_config.teamName() << " coach: " << M_world.time()
+                  << " ***WARNING*** The xpm tile (" << x << "," << y
+                  << ") does not found in the team graphic." << std::endl;
+        return false;
+    }
+
+    std::ostringstream os;
+    os << "(team_graphic (" << x << ' ' << y << ' ';
+    tile->second->print( os );
+    os << "))";
+    return sendText( os.str().c_str() );
+}
+
+bool
+CoachAgent::doEye( const bool on )
+{
+    return sendCommand( CoachEyeCommand( on ) );
+}
+
+bool
+CoachAgent::doLook()
+{
+    return sendCommand( CoachLookCommand() );
+}
+
+bool
+CoachAgent::doTeamNames()
+{
+    return sendCommand( CoachTeamNamesCommand() );
+}
+
+bool
+CoachAgent::doCheckBall()
+{
+    return sendCommand( CoachCheckBallCommand() );
+}
+
+void
+CoachAgent::sendByeCommand()
+{
+    sendCommand( CoachByeCommand() );
+    if ( M_client )
+    {
+        M_client->setServerAlive( false );
+    }
+}
+
+//
+// log files
+//
+
+std::string
+CoachAgent::logFilePath( const std::string & extension ) const
+{
+    std::string path = M_config.logDir();
+    if ( ! path.empty()
+         && path.back() != '/' )
+    {
+        path += '/';
+    }
+    path += M_config.teamName();
+    path += "-coach";
+    path += extension;
+    return path;
+}
+
+bool
+CoachAgent::openOfflineLog()
+{
+    const std::string path = logFilePath( M_config.offlineLogExt() );
+    if ( ! M_client->openOfflineLog( path ) )
+    {
+        std::cerr << "Failed to open the offline client log file [" << path << "]" << std::endl;
+        M_client->setServerAlive( false );
+        return false;
+    }
+    return true;
+}
+
+bool
+CoachAgent::openDebugLog()
+{
+    const std::string path = logFilePath( M_config.debugLogExt() );
+    dlog.open( path );
+    if ( ! dlog.isOpen() )
+    {
+        std::cerr << M_config.teamName() << " coach: "
+                  << " Failed to open the debug log file [" << path << "]" << std::endl;
+        M_client->setServerAlive( false );
+        return false;
+    }
+    return true;
+}
+
+}  // namespace marl

@@ -1,0 +1,163 @@
+#ifndef MARL_COACH_COACH_AGENT_H
+#define MARL_COACH_COACH_AGENT_H
+
+#include "marl/coach/coach_config.h"
+#include "marl/coach/global_world_model.h"
+#include "marl/common/soccer_agent.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace marl {
+
+class CmdLineParser;
+class CoachAgentImpl;
+class CoachAudioSensor;
+class CoachCommand;
+class GameMode;
+class GameTime;
+class GlobalVisualSensor;
+class SayMessageParser;
+class TeamGraphic;
+
+// The framework's online coach: the agent that the client loop drives. It
+// reads its options, connects and performs the coach handshake, keeps the
+// match clock, hands every server message to the handler of its leading
+// keyword, runs the strategy (actionImpl) at most once per GameTime, answers
+// "(think)" with "(done)", probes or gives up on a silent server and says
+// "(bye)" at the end. A derived class supplies the strategy.
+class CoachAgent : public SoccerAgent {
+public:
+    // (x, y) tile indices of the own team graphic.
+    typedef std::pair< int, int > TileIndex;
+    // (uniform number, player type id)
+    typedef std::pair< int, int > TypePair;
+
+private:
+    friend class CoachAgentImpl;
+    std::unique_ptr< CoachAgentImpl > M_impl;
+
+protected:
+    CoachConfig M_config;
+    GlobalWorldModel M_world;
+    // tiles of the own team graphic that the server has acknowledged
+    std::set< TileIndex > M_team_graphic_ok_set;
+
+public:
+    CoachAgent();
+    ~CoachAgent() override;
+
+    CoachAgent( const CoachAgent & ) = delete;
+    CoachAgent & operator=( const CoachAgent & ) = delete;
+
+    //
+    // readers for the strategy
+    //
+    const CoachConfig & config() const { return M_config; }
+    const GlobalWorldModel & world() const { return M_world; }
+    const GlobalVisualSensor & visualSensor() const;
+    const CoachAudioSensor & audioSensor() const;
+    const std::set< TileIndex > & teamGraphicOKSet() const { return M_team_graphic_ok_set; }
+    // the coach's clock: the server cycle and the steps counted while it stood still
+    const GameTime & currentTime() const;
+    const GameMode & gameMode() const;
+
+    // Forwarded to the audio sensor (shared ownership of the parser).
+    void addSayMessageParser( std::shared_ptr< SayMessageParser > parser );
+    void removeSayMessageParser( const char header );
+
+    //
+    // commands; each returns true when its text was sent
+    //
+
+    // Writes the command's text and sends it; false when the text is empty or nothing was sent.
+    bool sendCommand( const CoachCommand & command );
+    // Refuses a unum outside 1..11 or a type id outside 0..player_types-1.
+    bool doChangePlayerType( const int unum, const int type );
+    // One change_player_type message per pair; the result of the last one; false for an empty list.
+    bool doChangePlayerTypes( const std::vector< TypePair > & types );
+    // The say form of the configured protocol version, within the length limit and the freeform rules.
+    bool doSayFreeform( const std::string & msg );
+    // One tile of graphic; at most max_team_graphic_per_cycle tiles per coach time.
+    bool doTeamGraphic( const int x,
+                        const int y,
+                        const TeamGraphic & graphic );
+    bool doEye( const bool on );
+    bool doLook();
+    bool doTeamNames();
+    bool doCheckBall();
+    // Says "(bye)" and clears the server-alive flag, whatever the send result.
+    void sendByeCommand();
+
+    // Says "(bye)" while the server is alive, then prints the finished line.
+    // Also called from the signal handler.
+    void finalize();
+
+protected:
+    //
+    // SoccerAgent
+    //
+    bool initImpl( CmdLineParser & cmd_parser ) override;
+    bool handleStart() override;
+    bool handleStartOffline() override;
+    void handleMessage() override;
+    void handleMessageOffline() override;
+    void handleTimeout( const int timeout_count,
+                        const int waited_msec ) override;
+    void handleExit() override;
+
+    // The coach strategy, called at most once per GameTime.
+    virtual void actionImpl() = 0;
+
+    //
+    // protocol work, open to derived classes and tests
+    //
+
+    // Hands one server message to the handler of its leading keyword.
+    void parse( const char * msg );
+    // Reads the cycle of a see_global or hear message and moves the clock;
+    // false (with an error line) when the cycle cannot be read.
+    bool analyzeCycle( const char * msg,
+                       const bool by_see_global );
+    // Runs the strategy once for a new time and answers a pending "(think)".
+    void action();
+    void sendInitCommand();
+
+    void analyzeInit( const char * msg );
+    void analyzeSeeGlobal( const char * msg );
+    void analyzeHear( const char * msg );
+    void analyzeHearReferee( const char * msg );
+    void analyzeHearPlayer( const char * msg );
+    void analyzeChangePlayerType( const char * msg );
+    void analyzePlayerType( const char * msg );
+    void analyzePlayerParam( const char * msg );
+    void analyzeServerParam( const char * msg );
+    void analyzeOK( const char * msg );
+    void analyzeOKTeamGraphic( const char * msg );
+    void analyzeTeamNames( const char * msg );
+    void analyzeError( const char * msg );
+    void analyzeWarning( const char * msg );
+    void analyzeScore( const char * msg );
+    void analyzeInclude( const char * msg );
+
+    // log_dir + "/" + team_name + "-coach" + extension
+    std::string logFilePath( const std::string & extension ) const;
+    bool openOfflineLog();
+    bool openDebugLog();
+
+private:
+    void analyzeThink( const char * msg );
+    void analyzeClang( const char * msg );
+
+    // team_name " coach: " [world time]
+    std::ostream & printPrefix( std::ostream & os ) const;
+    // Sends a text directly through the client; true when more than 0 bytes went out.
+    bool sendText( const char * text );
+};
+
+}  // namespace marl
+
+#endif

@@ -1,0 +1,922 @@
+#include "marl/coach/coach_agent.h"
+
+#include "coach/udp_peer.h"
+
+#include "marl/coach/global_visual_sensor.h"
+#include "marl/common/basic_client.h"
+#include "marl/common/game_mode.h"
+#include "marl/common/game_time.h"
+#include "marl/common/logger.h"
+#include "marl/common/player_param.h"
+#include "marl/common/server_param.h"
+#include "marl/common/team_graphic.h"
+#include "marl/compression/gzcompressor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using marl::GameTime;
+
+// A coach whose strategy only records when it ran, with the protocol steps
+// opened for the tests.
+class TestCoach : public marl::CoachAgent {
+public:
+    std::vector< GameTime > M_decisions;
+
+    using CoachAgent::parse;
+    using CoachAgent::action;
+    using CoachAgent::handleStart;
+    using CoachAgent::handleStartOffline;
+    using CoachAgent::handleMessage;
+    using CoachAgent::handleTimeout;
+    using CoachAgent::logFilePath;
+
+protected:
+    void actionImpl() override
+      {
+          M_decisions.push_back( currentTime() );
+      }
+};
+
+struct Output {
+    std::string out;
+    std::string err;
+};
+
+// Runs f and returns what it wrote to standard output and standard error.
+Output
+output_of( const std::function< void() > & f )
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    f();
+    Output o;
+    o.out = testing::internal::GetCapturedStdout();
+    o.err = testing::internal::GetCapturedStderr();
+    return o;
+}
+
+// A global view with the goals and the ball only.
+std::string
+see_global( const int cycle )
+{
+    return "(see_global " + std::to_string( cycle )
+        + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))";
+}
+
+std::string
+make_temp_dir()
+{
+    char templ[] = "/tmp/marl_coach_agent_test_XXXXXX";
+    const char * dir = ::mkdtemp( templ );
+    return dir ? std::string( dir ) : std::string();
+}
+
+std::string
+read_file( const std::string & path )
+{
+    std::ifstream in( path );
+    std::ostringstream os;
+    os << in.rdbuf();
+    return os.str();
+}
+
+class CoachAgentTest : public testing::Test {
+protected:
+    marl_test::UdpPeer M_server;
+    marl::BasicClient M_client;
+    TestCoach M_coach;
+
+    // Initialises the coach with the arguments, aimed at the test server.
+    // Returns the result of init.
+    bool init( const std::vector< std::string > & args = {} )
+      {
+          std::vector< std::string > words = { "sample_coach",
+                                               "--host", "127.0.0.1",
+                                               "--port", std::to_string( M_server.port() ) };
+          words.insert( words.end(), args.begin(), args.end() );
+          std::vector< const char * > argv;
+          for ( const std::string & w : words ) argv.push_back( w.c_str() );
+
+          bool result = false;
+          const Output o = output_of( [&]() {
+                  result = M_coach.init( &M_client, static_cast< int >( argv.size() ), argv.data() );
+              } );
+          M_init_output = o;
+          return result;
+      }
+
+    // init, connect and take the init command off the wire.
+    void start( const std::vector< std::string > & args = {} )
+      {
+          ASSERT_TRUE( M_server.isOpen() );
+          ASSERT_TRUE( init( args ) );
+          ASSERT_TRUE( M_coach.handleStart() );
+          M_init_text = M_server.receiveText();
+      }
+
+    // start, then the server's acceptance on the left side; drops what the coach answers.
+    void startOnLeft( const std::vector< std::string > & args = {} )
+      {
+          start( args );
+          M_coach.parse( "(init l ok)" );
+          M_server.drain();
+      }
+
+    std::string sent( const int timeout_msec = 500 )
+      {
+          return M_server.receiveText( timeout_msec );
+      }
+
+    bool nothingSent()
+      {
+          std::string data;
+          return ! M_server.receive( &data, 50 );
+      }
+
+    std::string prefix() const
+      {
+          std::ostringstream os;
+          os << "VELDOR_base coach: " << M_coach.world().time();
+          return os.str();
+      }
+
+    Output M_init_output;
+    std::string M_init_text;
+};
+
+//
+// start-up and handshake
+//
+
+TEST_F( CoachAgentTest, HandshakeSendsInitAndAnswersTheSideWithEyeAndCompression )
+{
+    start( { "--compression", "3" } );
+    EXPECT_EQ( M_init_text, "(init VELDOR_base (version 13))" );
+    EXPECT_TRUE( M_client.isServerAlive() );
+
+    M_coach.parse( "(init r ok)" );
+    EXPECT_EQ( M_coach.world().ourSide(), marl::RIGHT );
+    EXPECT_EQ( sent(), "(eye on)" );
+    EXPECT_EQ( sent(), "(compression 3)" );
+    // the level changes only on the server's confirmation
+    EXPECT_EQ( M_client.compressionLevel(), 0 );
+}
+
+TEST_F( CoachAgentTest, InitCarriesTheCoachNameOnlyWhenAsked )
+{
+    start( { "--use_coach_name", "on", "--coach_name", "Coach_base", "--version", "12.5" } );
+    EXPECT_EQ( M_init_text, "(init VELDOR_base Coach_base (version 12.5))" );
+}
+
+TEST_F( CoachAgentTest, UnexpectedInitReplyEndsTheRun )
+{
+    start();
+    const Output o = output_of( [&]() { M_coach.parse( "(init x ok)" ); } );
+    EXPECT_EQ( o.err, prefix() + " received unexpected init message. (init x ok)\n" );
+    EXPECT_FALSE( M_client.isServerAlive() );
+}
+
+TEST_F( CoachAgentTest, InitReplyWithoutSideEndsTheRunSilently )
+{
+    start();
+    const Output o = output_of( [&]() { M_coach.parse( "(init " ); } );
+    EXPECT_EQ( o.err, "" );
+    EXPECT_FALSE( M_client.isServerAlive() );
+}
+
+TEST_F( CoachAgentTest, VersionOutsideOneToFourteenFailsInitialisation )
+{
+    EXPECT_FALSE( init( { "--version", "14" } ) );
+    EXPECT_EQ( M_init_output.err, "Unsupported client version: 14\n" );
+    EXPECT_FALSE( M_client.isServerAlive() );
+}
+
+TEST_F( CoachAgentTest, FractionalVersionIsAcceptedAndTruncatedForTheWorld )
+{
+    startOnLeft( { "--version", "13.5", "--use_eye", "off" } );
+    EXPECT_EQ( M_coach.world().clientVersion(), 13 );
+    EXPECT_EQ( M_coach.world().ourSide(), marl::LEFT );
+}
+
+TEST_F( CoachAgentTest, HelpPrintsBothOptionGroupsAndFails )
+{
+    EXPECT_FALSE( init( { "--help" } ) );
+    EXPECT_NE( M_init_output.out.find( " System options:\n" ), std::string::npos );
+    EXPECT_NE( M_init_output.out.find( "--coach-config <Value>" ), std::string::npos );
+    EXPECT_NE( M_init_output.out.find( " Coach options:\n" ), std::string::npos );
+    EXPECT_NE( M_init_output.out.find( "--team_name [ -t ] <Value> (=\"VELDOR_base\")" ),
+               std::string::npos );
+}
+
+TEST_F( CoachAgentTest, ConfigurationFileComesBeforeTheCommandLine )
+{
+    const std::string dir = make_temp_dir();
+    const std::string path = dir + "/coach.conf";
+    {
+        std::ofstream conf( path );
+        conf << "team_name : FROM_FILE\nport = 6000\n";
+    }
+    ASSERT_TRUE( init( { "--coach-config", path, "--team_name", "FROM_LINE" } ) );
+    EXPECT_EQ( M_coach.config().teamName(), "FROM_LINE" );
+    // the port of the file gave way to the test server's port given first on the line
+    EXPECT_EQ( M_coach.config().port(), M_server.port() );
+    std::remove( path.c_str() );
+    ::rmdir( dir.c_str() );
+}
+
+TEST_F( CoachAgentTest, EmptyHostFailsTheStart )
+{
+    ASSERT_TRUE( init( { "--host", "" } ) );
+    bool started = true;
+    const Output o = output_of( [&]() { started = M_coach.handleStart(); } );
+    EXPECT_FALSE( started );
+    EXPECT_EQ( o.err, "VELDOR_base coach: ***ERROR*** coach: server host name is empty\n" );
+    EXPECT_FALSE( M_client.isServerAlive() );
+}
+
+//
+// dispatch
+//
+
+struct ReportCase {
+    std::string msg;
+    std::string err;  // after the prefix unless it starts with '!'
+    std::string out;
+};
+
+TEST_F( CoachAgentTest, MalformedAndUnknownMessagesAreReportedAndDropped )
+{
+    startOnLeft();
+    const std::string long_name( 40, 'N' );
+    const std::vector< ReportCase > cases = {
+        { "\x01\x7f\xfe garbage", " received unsupported Message : [\x01\x7f\xfe garbage]", "" },
+        { "", " received unsupported Message : []", "" },
+        { "(thinkx)", " received unsupported Message : [(thinkx)]", "" },
+        { "(see_global", " received unsupported Message : [(see_global]", "" },
+        { "(clang (ver (p \"VELDOR_base\" 2) 7 20))", "", "" },
+        { "(see_global abc ((b) 0 0 0 0))",
+          "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global abc ((b) 0 0 0 0))]", "" },
+        { "(see_global 99999999999999999999999 ((b) 0 0 0 0))",
+          "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global 99999999999999999999999 ((b) 0 0 0 0))]", "" },
+        { "(see_global 3000000000 ((b) 0 0 0 0))",
+          "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global 3000000000 ((b) 0 0 0 0))]", "" },
+        { "(hear x referee play_on)",
+          "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(hear x referee play_on)]", "" },
+        { "(hear 0", " Error. failed to parse audio sender. [(hear 0", "" },
+        { "(hear 0 referee )", " ***ERROR*** Failed to scan playmode.(hear 0 referee )", "" },
+        { "(hear 0 referee yellow_card_l_5)", "", "" },
+        { "(hear 0 self \"hello\")", "", "" },
+        { "(change_player_type x)", "! ***ERROR*** parse error. (change_player_type x)", "" },
+        { "(ok change_player_type VELDOR_base 3 2)",
+          "! ***ERROR*** parse error. (ok change_player_type VELDOR_base 3 2)", "" },
+        { "(error illegal_command_form)", " recv (error illegal_command_form)", "" },
+        { "(warning no_such_player)", " recv (warning no_such_player)", "" },
+        { "(score 100 1 0)", " recv (score 100 1 0)", "" },
+        { "(include something)", " recv (include something)", "" },
+        { "(ok say)", "", "" },
+        { "(ok look 12 ((b) 0 0 0 0))", "", "recv (ok look ..." },
+        { "(ok check_ball 12 in_field)", "", " recv (ok check_ball ..." },
+        { "(ok eye on)", "", " recv (ok eye on)" },
+        { "(ok team_names)", "", " recv (ok team_names)" },
+        { "(ok unknown reply)", "", " recv (ok unknown reply)" },
+        { "(ok team_graphic -1 2)", "", " recv illegal message. (ok team_graphic -1 2)" },
+        { "(ok team_graphic 1)", "", " recv illegal message. (ok team_graphic 1)" },
+        { "(ok team_names (team l " + long_name + ") (team r OPP))",
+          " ***ERROR*** Failed to read team names. (ok team_names (team l " + long_name + ") (team r OPP))",
+          " recv (ok team_names (team l " + long_name + ") (team r OPP))" },
+        { "(ok team_names (team l VELDOR_base",
+          " ***ERROR*** Failed to read team names. (ok team_names (team l VELDOR_base",
+          " recv (ok team_names (team l VELDOR_base" },
+    };
+
+    for ( const ReportCase & c : cases )
+    {
+        SCOPED_TRACE( c.msg );
+        const std::string p = prefix();
+        const Output o = output_of( [&]() { M_coach.parse( c.msg.c_str() ); } );
+        const std::string err = c.err.empty() ? ""
+            : c.err[0] == '!' ? c.err.substr( 1 ) + "\n"
+            : p + c.err + "\n";
+        EXPECT_EQ( o.err, err );
+        EXPECT_EQ( o.out, c.out.empty() ? "" : p + c.out + "\n" );
+        EXPECT_TRUE( M_client.isServerAlive() );
+    }
+
+    // none of them moved the world or named a team
+    EXPECT_EQ( M_coach.world().time(), GameTime( -1, 0 ) );
+    EXPECT_EQ( M_coach.world().leftTeamName(), "" );
+    EXPECT_EQ( M_coach.world().rightTeamName(), "" );
+    EXPECT_EQ( M_coach.gameMode().type(), marl::GameMode::BeforeKickOff );
+}
+
+TEST_F( CoachAgentTest, ThinkIsRecognisedOnlyWithItsClosingParenthesis )
+{
+    startOnLeft();
+    M_coach.action();  // the first decision, at [0, 0]
+    testing::internal::CaptureStderr();
+    M_coach.parse( "(thinkx)" );
+    testing::internal::GetCapturedStderr();
+    M_coach.action();
+    EXPECT_TRUE( nothingSent() );
+
+    M_coach.parse( "(think)" );
+    M_coach.action();
+    EXPECT_EQ( sent(), "(done)" );
+}
+
+//
+// clock
+//
+
+struct ClockStep {
+    std::string msg;
+    GameTime time;
+    std::string err;
+};
+
+TEST_F( CoachAgentTest, ClockCountsStoppedStepsOnlyByGlobalViewsInStoppedModes )
+{
+    startOnLeft();
+    const std::vector< ClockStep > steps = {
+        { see_global( 0 ), GameTime( 0, 1 ), "" },
+        { see_global( 0 ), GameTime( 0, 2 ), "" },
+        { "(hear 0 referee before_kick_off)", GameTime( 0, 2 ), "" },
+        { "(hear 0 (p \"VELDOR_base\" 2) \"x\")", GameTime( 0, 2 ), "" },
+        { see_global( 1 ), GameTime( 1, 0 ), "" },
+        { see_global( 3 ), GameTime( 3, 0 ),
+          "coach: server cycle stopped mode: previous server time is incorrect?? [1, 0] -> 3\n" },
+        { "(hear 3 referee play_on)", GameTime( 3, 0 ), "" },
+        { see_global( 3 ), GameTime( 3, 0 ), "" },
+        { see_global( 5 ), GameTime( 5, 0 ), "" },
+        { "(hear 6 referee offside_l)", GameTime( 6, 0 ), "" },
+        { see_global( 6 ), GameTime( 6, 1 ), "" },
+        { "(hear 6 referee free_kick_r)", GameTime( 6, 1 ), "" },
+        { see_global( 7 ), GameTime( 7, 0 ), "" },
+        { "(hear 9 referee play_on)", GameTime( 9, 0 ), "" },
+    };
+    for ( const ClockStep & s : steps )
+    {
+        SCOPED_TRACE( s.msg );
+        testing::internal::CaptureStderr();
+        M_coach.parse( s.msg.c_str() );
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ( M_coach.currentTime(), s.time );
+        if ( s.err.empty() )
+        {
+            EXPECT_EQ( err.find( "previous server time" ), std::string::npos ) << err;
+        }
+        else
+        {
+            EXPECT_NE( err.find( s.err ), std::string::npos ) << err;
+        }
+    }
+}
+
+TEST_F( CoachAgentTest, GlobalViewReachesTheWorldAtTheCurrentTime )
+{
+    startOnLeft();
+    M_coach.parse( "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 1.5 -2 0 0)"
+                   " ((p \"VELDOR_base\" 1 goalie) -50 0.9 0 0 -2 0))" );
+    EXPECT_EQ( M_coach.currentTime(), GameTime( 0, 1 ) );
+    EXPECT_EQ( M_coach.visualSensor().time(), GameTime( 0, 1 ) );
+    EXPECT_EQ( M_coach.world().time(), GameTime( 0, 1 ) );
+    EXPECT_DOUBLE_EQ( M_coach.world().ballPos().x, 1.5 );
+    EXPECT_EQ( M_coach.world().leftTeamName(), "VELDOR_base" );
+}
+
+//
+// decisions
+//
+
+TEST_F( CoachAgentTest, DecisionRunsOncePerTimeAndEveryThinkIsAnswered )
+{
+    startOnLeft();
+
+    M_coach.handleTimeout( 1, 50 );  // the clock has not been seen yet: (0, 0)
+    M_coach.handleTimeout( 2, 100 );
+    ASSERT_EQ( M_coach.M_decisions.size(), 1u );
+    EXPECT_EQ( M_coach.M_decisions.back(), GameTime( 0, 0 ) );
+
+    // a view stamps the sensor with the current time: decide at the next time-out
+    M_coach.parse( see_global( 0 ).c_str() );
+    M_coach.handleTimeout( 1, 10 );
+    ASSERT_EQ( M_coach.M_decisions.size(), 2u );
+    EXPECT_EQ( M_coach.M_decisions.back(), GameTime( 0, 1 ) );
+
+    // a hear moves the clock but not the sensor: wait 20 ms (slow_down_factor 1)
+    M_coach.parse( "(hear 1 referee kick_off_l)" );
+    M_coach.handleTimeout( 1, 10 );
+    EXPECT_EQ( M_coach.M_decisions.size(), 2u );
+    M_coach.handleTimeout( 2, 20 );
+    ASSERT_EQ( M_coach.M_decisions.size(), 3u );
+    EXPECT_EQ( M_coach.M_decisions.back(), GameTime( 1, 0 ) );
+
+    // thinks at a time already decided still get their done
+    for ( int i = 0; i < 3; ++i )
+    {
+        M_coach.parse( "(think)" );
+        M_coach.action();
+        EXPECT_EQ( sent(), "(done)" );
+    }
+    EXPECT_EQ( M_coach.M_decisions.size(), 3u );
+    EXPECT_TRUE( nothingSent() );
+}
+
+TEST_F( CoachAgentTest, HandleMessageDrainsEveryDatagramAndDecidesAfterThink )
+{
+    startOnLeft();
+    marl_test::UdpPeer & server = M_server;
+    ASSERT_TRUE( server.sendText( "(hear 0 referee play_on)" ) );
+    ASSERT_TRUE( server.sendText( see_global( 5 ) ) );
+    ASSERT_TRUE( server.sendText( "(think)" ) );
+
+    const Output o = output_of( [&]() { M_coach.handleMessage(); } );
+    EXPECT_EQ( M_coach.currentTime(), GameTime( 5, 0 ) );
+    EXPECT_NE( o.err.find( "VELDOR_base coach: parser used several steps -- missed an action!"
+                           "  received3 messages     start time=[0, 0] end time=[5, 0]\n" ),
+               std::string::npos ) << o.err;
+    ASSERT_EQ( M_coach.M_decisions.size(), 1u );
+    EXPECT_EQ( M_coach.M_decisions.back(), GameTime( 5, 0 ) );
+    EXPECT_EQ( sent(), "(done)" );
+}
+
+struct SilenceCase {
+    bool use_eye;
+    int last_quiet_msec;      // the last wait that leaves the server alive
+    int check_balls;          // "(check_ball)" probes sent up to then
+};
+
+TEST_F( CoachAgentTest, SilentServerIsProbedWithoutTheEyeAndGivenUpAfterItsWait )
+{
+    const std::vector< SilenceCase > cases = {
+        { true, 5000, 0 },
+        { false, 10000, 100 },
+    };
+    for ( const SilenceCase & c : cases )
+    {
+        SCOPED_TRACE( c.use_eye );
+        marl_test::UdpPeer server;
+        marl::BasicClient client;
+        TestCoach coach;
+        const std::string port = std::to_string( server.port() );
+        const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
+                                "--server_wait_seconds", "5",
+                                "--use_eye", c.use_eye ? "on" : "off" };
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE( coach.init( &client, 9, argv ) );
+        ASSERT_TRUE( coach.handleStart() );
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ( server.receiveText(), "(init VELDOR_base (version 13))" );
+
+        int count = 0;
+        int waited = 0;
+        for ( count = 1; waited + 50 <= c.last_quiet_msec; ++count )
+        {
+            waited += 50;
+            coach.handleTimeout( count, waited );
+        }
+        EXPECT_TRUE( client.isServerAlive() );
+
+        int probes = 0;
+        std::string data;
+        while ( server.receive( &data, 100 ) )
+        {
+            EXPECT_STREQ( data.c_str(), "(check_ball)" );
+            ++probes;
+        }
+        EXPECT_EQ( probes, c.check_balls );
+
+        const Output o = output_of( [&]() { coach.handleTimeout( count, waited + 50 ); } );
+        EXPECT_EQ( o.out, "VELDOR_base coach: waited " + std::to_string( ( waited + 50 ) / 1000 )
+                   + " seconds. server down??\n" );
+        EXPECT_FALSE( client.isServerAlive() );
+    }
+}
+
+//
+// handlers
+//
+
+TEST_F( CoachAgentTest, EndOfGameSaysByeAndKeepsThePlayModeFromTheWorld )
+{
+    startOnLeft();
+    M_coach.parse( "(hear 3000 referee time_up)" );
+    EXPECT_EQ( sent(), "(bye)" );
+    EXPECT_FALSE( M_client.isServerAlive() );
+    EXPECT_TRUE( M_coach.gameMode().isGameEndMode() );
+    EXPECT_NE( M_coach.world().gameMode().type(), marl::GameMode::TimeOver );
+
+    // the loop ends now: no second bye
+    const Output o = output_of( [&]() { M_coach.finalize(); } );
+    EXPECT_EQ( o.out, "VELDOR_base coach: finished.\n" );
+    EXPECT_TRUE( nothingSent() );
+}
+
+TEST_F( CoachAgentTest, FinalizeSaysByeWhileTheServerIsAlive )
+{
+    startOnLeft();
+    const Output o = output_of( [&]() { M_coach.finalize(); } );
+    EXPECT_EQ( sent(), "(bye)" );
+    EXPECT_EQ( o.out, "VELDOR_base coach: finished.\n" );
+    EXPECT_FALSE( M_client.isServerAlive() );
+}
+
+TEST_F( CoachAgentTest, RefereeModesReachThePlayModeAndTheWorld )
+{
+    startOnLeft();
+    M_coach.parse( "(hear 0 referee kick_off_r)" );
+    EXPECT_EQ( M_coach.gameMode().type(), marl::GameMode::KickOff );
+    EXPECT_EQ( M_coach.gameMode().side(), marl::RIGHT );
+    EXPECT_EQ( M_coach.world().gameMode().type(), marl::GameMode::KickOff );
+
+    M_coach.parse( "(hear 1 referee yellow_card_r_4)" );
+    EXPECT_EQ( M_coach.gameMode().type(), marl::GameMode::KickOff );
+    EXPECT_EQ( M_coach.world().gameMode().type(), marl::GameMode::KickOff );
+}
+
+TEST_F( CoachAgentTest, SubstitutionsAreRecordedForTheRightSide )
+{
+    startOnLeft();
+    M_coach.parse( "(change_player_type 3 5)" );
+    EXPECT_EQ( M_coach.world().heteroID( marl::LEFT, 3 ), 5 );
+
+    M_coach.parse( "(change_player_type 4)" );
+    EXPECT_EQ( M_coach.world().heteroID( marl::RIGHT, 4 ), -1 );
+
+    M_coach.parse( "(ok change_player_type 6 2)" );
+    EXPECT_EQ( M_coach.world().heteroID( marl::LEFT, 6 ), 0 );
+    EXPECT_EQ( M_coach.world().heteroID( marl::RIGHT, 6 ), 0 );
+}
+
+TEST_F( CoachAgentTest, CompressionSwitchesOnlyOnTheServersConfirmation )
+{
+    startOnLeft();
+    Output o = output_of( [&]() { M_coach.parse( "(ok compression 3)" ); } );
+    EXPECT_EQ( o.out, prefix() + " set compression level 3\n" );
+    EXPECT_EQ( M_client.compressionLevel(), 3 );
+
+    // from now on the coach's messages travel compressed
+    ASSERT_TRUE( M_coach.doLook() );
+    std::string data;
+    ASSERT_TRUE( M_server.receive( &data ) );
+    marl::GZDecompressor decompressor;
+    std::string text;
+    decompressor.decompress( data.data(), static_cast< int >( data.size() ), text );
+    EXPECT_STREQ( text.c_str(), "(look)" );
+
+    o = output_of( [&]() { M_coach.parse( "(ok compression 12)" ); } );
+    EXPECT_EQ( o.out, prefix() + " set compression level 12\n" );
+    EXPECT_EQ( o.err, "***ERROR*** unsupported compression level 12\n" );
+    EXPECT_EQ( M_client.compressionLevel(), 3 );
+
+    o = output_of( [&]() { M_coach.parse( "(ok compression x)" ); } );
+    EXPECT_EQ( o.out, "" );
+    EXPECT_EQ( M_client.compressionLevel(), 3 );
+}
+
+TEST_F( CoachAgentTest, AcknowledgedTilesAndTeamNamesAreRecorded )
+{
+    startOnLeft();
+    testing::internal::CaptureStdout();
+    M_coach.parse( "(ok team_graphic 3 2)" );
+    M_coach.parse( "(ok team_graphic 0 0)" );
+    M_coach.parse( "(ok team_names (team l VELDOR_base))" );
+    testing::internal::GetCapturedStdout();
+    const std::set< marl::CoachAgent::TileIndex > tiles = { { 0, 0 }, { 3, 2 } };
+    EXPECT_EQ( M_coach.teamGraphicOKSet(), tiles );
+    EXPECT_EQ( M_coach.world().leftTeamName(), "VELDOR_base" );
+    EXPECT_EQ( M_coach.world().rightTeamName(), "" );
+
+    testing::internal::CaptureStdout();
+    M_coach.parse( "(ok team_names (team l VELDOR_base) (team r OPP_team))" );
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ( M_coach.world().rightTeamName(), "OPP_team" );
+}
+
+TEST_F( CoachAgentTest, SlowedDownServerStretchesTheWaitInterval )
+{
+    struct Case {
+        const char * param;
+        int interval;
+    };
+    const Case cases[] = {
+        { "(server_param (slow_down_factor 1)(synch_mode 0))", 50 },
+        { "(server_param (slow_down_factor 2)(synch_mode 1))", 50 },
+        { "(server_param (slow_down_factor 2)(synch_mode 0))", 100 },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.param );
+        marl_test::UdpPeer server;
+        marl::BasicClient client;
+        TestCoach coach;
+        const std::string port = std::to_string( server.port() );
+        const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str() };
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE( coach.init( &client, 5, argv ) );
+        ASSERT_TRUE( coach.handleStart() );
+        testing::internal::GetCapturedStdout();
+        coach.parse( c.param );
+        EXPECT_EQ( client.intervalMSec(), c.interval );
+    }
+    marl::ServerParam::instance().parse( "(server_param (slow_down_factor 1)(synch_mode 0))", 13 );
+}
+
+//
+// commands
+//
+
+TEST_F( CoachAgentTest, ChangePlayerTypeChecksItsArguments )
+{
+    startOnLeft();
+    const int types = marl::PlayerParam::instance().playerTypes();
+    struct Case {
+        int unum;
+        int type;
+        std::string err;
+    };
+    const std::vector< Case > cases = {
+        { 12, 0, "VELDOR_basecoach: [-1, 0] doChangePlayerType. Illegal player number = 12\n" },
+        { 0, 0, "VELDOR_basecoach: [-1, 0] doChangePlayerType. Illegal player number = 0\n" },
+        { 3, types, "VELDOR_base coach: [-1, 0]doChangePlayerType. Illegal player type = "
+          + std::to_string( types ) + "\n" },
+        { 3, -1, "VELDOR_base coach: [-1, 0]doChangePlayerType. Illegal player type = -1\n" },
+    };
+    for ( const Case & c : cases )
+    {
+        bool result = true;
+        const Output o = output_of( [&]() { result = M_coach.doChangePlayerType( c.unum, c.type ); } );
+        EXPECT_FALSE( result );
+        EXPECT_EQ( o.err, c.err );
+    }
+    EXPECT_TRUE( nothingSent() );
+
+    EXPECT_FALSE( M_coach.doChangePlayerTypes( {} ) );
+    EXPECT_TRUE( nothingSent() );
+
+    EXPECT_TRUE( M_coach.doChangePlayerTypes( { { 1, 2 }, { 2, types - 1 } } ) );
+    EXPECT_EQ( sent(), "(change_player_type 1 2)" );
+    EXPECT_EQ( sent(), "(change_player_type 2 " + std::to_string( types - 1 ) + ")" );
+
+    // the result is the last one's
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE( M_coach.doChangePlayerTypes( { { 1, 2 }, { 12, 1 } } ) );
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ( sent(), "(change_player_type 1 2)" );
+    EXPECT_TRUE( nothingSent() );
+}
+
+TEST_F( CoachAgentTest, FreeformKeepsToTheLengthLimitAndTheProtocolForm )
+{
+    startOnLeft();
+    const int size = marl::ServerParam::instance().sayCoachMsgSize();
+
+    EXPECT_TRUE( M_coach.doSayFreeform( std::string( size, 'a' ) ) );
+    EXPECT_EQ( sent(), "(say (freeform \"" + std::string( size, 'a' ) + "\"))" );
+    EXPECT_EQ( M_coach.world().freeformSent(), 1 );
+
+    for ( const std::size_t length : { std::size_t( size + 1 ), std::size_t( 0 ) } )
+    {
+        bool result = true;
+        const Output o = output_of( [&]() {
+                result = M_coach.doSayFreeform( std::string( length, 'a' ) );
+            } );
+        EXPECT_FALSE( result );
+        EXPECT_EQ( o.err, prefix() + " ***WARNING** invalid free form message length = "
+                   + std::to_string( length ) + "\n" );
+    }
+
+    M_coach.parse( "(hear 10 referee play_on)" );
+    bool result = true;
+    const Output o = output_of( [&]() { result = M_coach.doSayFreeform( "hello" ); } );
+    EXPECT_FALSE( result );
+    EXPECT_EQ( o.err, prefix() + " ***WARNING*** cannot send freeform now. \n" );
+    EXPECT_TRUE( nothingSent() );
+}
+
+TEST_F( CoachAgentTest, OldProtocolSaysOutsidePlayOnOnly )
+{
+    startOnLeft( { "--version", "6" } );
+    EXPECT_TRUE( M_coach.doSayFreeform( "hello" ) );
+    EXPECT_EQ( sent(), "(say hello)" );
+
+    M_coach.parse( "(hear 10 referee play_on)" );
+    bool result = true;
+    const Output o = output_of( [&]() { result = M_coach.doSayFreeform( "hello" ); } );
+    EXPECT_FALSE( result );
+    EXPECT_EQ( o.err, prefix() + " ***WARNING*** cannot send message while playon. \n" );
+}
+
+TEST_F( CoachAgentTest, TeamGraphicTilesAreLimitedPerCoachTime )
+{
+    startOnLeft( { "--max_team_graphic_per_cycle", "32" } );
+
+    // a 16 x 8 image: tiles (0, 0) and (1, 0)
+    const char * const xpm[] = {
+        "16 8 2 1",
+        ". c #009900",
+        "# c #ffffff",
+        "........########", "........########", "........########", "........########",
+        "........########", "........########", "........########", "........########",
+    };
+    marl::TeamGraphic graphic;
+    ASSERT_TRUE( graphic.createXpmTiles( xpm ) );
+    std::ostringstream tile;
+    graphic.tiles().at( marl::TeamGraphic::Index( 1, 0 ) )->print( tile );
+
+    // a time of its own, so that earlier counts do not matter
+    M_coach.parse( "(hear 4711 referee play_on)" );
+
+    for ( int i = 0; i < 31; ++i )
+    {
+        ASSERT_TRUE( M_coach.doTeamGraphic( 1, 0, graphic ) );
+        ASSERT_EQ( sent(), "(team_graphic (1 0 " + tile.str() + "))" );
+    }
+    // a missing tile counts too
+    const Output o = output_of( [&]() { EXPECT_FALSE( M_coach.doTeamGraphic( 5, 5, graphic ) ); } );
+    EXPECT_EQ( o.err, prefix() + " ***WARNING*** The xpm tile (5,5) does not found in the team graphic.\n" );
+
+    // the 33rd call is refused without a look at the tile
+    const Output refused = output_of( [&]() { EXPECT_FALSE( M_coach.doTeamGraphic( 5, 5, graphic ) ); } );
+    EXPECT_EQ( refused.err, "" );
+    EXPECT_FALSE( M_coach.doTeamGraphic( 0, 0, graphic ) );
+    EXPECT_TRUE( nothingSent() );
+
+    M_coach.parse( "(hear 4712 referee play_on)" );
+    EXPECT_TRUE( M_coach.doTeamGraphic( 0, 0, graphic ) );
+    EXPECT_NE( sent().find( "(team_graphic (0 0 \"8 8 1 1\" " ), std::string::npos );
+}
+
+//
+// log files
+//
+
+TEST_F( CoachAgentTest, LogFileNamesJoinDirectoryTeamAndExtension )
+{
+    struct Case {
+        const char * dir;
+        const char * path;
+    };
+    const Case cases[] = {
+        { "/tmp", "/tmp/VELDOR_base-coach.ocl" },
+        { "/tmp/", "/tmp/VELDOR_base-coach.ocl" },
+        { "logs", "logs/VELDOR_base-coach.ocl" },
+        { "", "VELDOR_base-coach.ocl" },
+    };
+    for ( const Case & c : cases )
+    {
+        marl::BasicClient client;
+        TestCoach coach;
+        const char * argv[] = { "sample_coach", "--log_dir", c.dir };
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE( coach.init( &client, 3, argv ) );
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ( coach.logFilePath( coach.config().offlineLogExt() ), c.path );
+    }
+}
+
+TEST_F( CoachAgentTest, DebugLogThatCannotBeOpenedEndsTheRun )
+{
+    marl_test::UdpPeer server;
+    marl::BasicClient client;
+    TestCoach coach;
+    const std::string port = std::to_string( server.port() );
+    const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
+                            "--debug", "--log_dir", "/nonexistent/marl/dir" };
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE( coach.init( &client, 8, argv ) );
+    ASSERT_TRUE( coach.handleStart() );
+    testing::internal::GetCapturedStdout();
+
+    const Output o = output_of( [&]() { coach.parse( "(init l ok)" ); } );
+    EXPECT_EQ( o.err, "VELDOR_base coach:  Failed to open the debug log file "
+               "[/nonexistent/marl/dir/VELDOR_base-coach.log]\n" );
+    EXPECT_FALSE( client.isServerAlive() );
+    marl::dlog.setLogFlag( nullptr, -1, false );
+}
+
+TEST_F( CoachAgentTest, OfflineLogThatCannotBeOpenedFailsTheStart )
+{
+    ASSERT_TRUE( init( { "--offline_logging", "--log_dir", "/nonexistent/marl/dir" } ) );
+    bool started = true;
+    const Output o = output_of( [&]() { started = M_coach.handleStart(); } );
+    EXPECT_FALSE( started );
+    EXPECT_EQ( o.err, "Failed to open the offline client log file "
+               "[/nonexistent/marl/dir/VELDOR_base-coach.ocl]\n" );
+    EXPECT_FALSE( M_client.isServerAlive() );
+    EXPECT_EQ( M_server.receiveText( 50 ), "" );
+}
+
+TEST_F( CoachAgentTest, RecordedMessagesAndDecisionsReplayAtTheSameTimes )
+{
+    const std::string dir = make_temp_dir();
+    ASSERT_FALSE( dir.empty() );
+    const std::string log = dir + "/VELDOR_base-coach.ocl";
+
+    // record every received message, and a think line at each decision
+    std::vector< GameTime > recorded;
+    GameTime last_time;
+    {
+        marl_test::UdpPeer server;
+        marl::BasicClient client;
+        TestCoach coach;
+        const std::string port = std::to_string( server.port() );
+        const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
+                                "--offline_logging", "--log_dir", dir.c_str() };
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE( coach.init( &client, 8, argv ) );
+        ASSERT_TRUE( coach.handleStart() );
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ( server.receiveText(), "(init VELDOR_base (version 13))" );
+
+        const std::vector< std::string > script = {
+            "(init l ok)", see_global( 0 ), "(hear 0 referee kick_off_l)", see_global( 1 ),
+            "(hear 2 referee play_on)", see_global( 2 ), "(hear 3 referee time_up)",
+        };
+        int waited = 0;
+        for ( const std::string & msg : script )
+        {
+            ASSERT_TRUE( server.sendText( msg ) );
+            const Output o = output_of( [&]() {
+                    coach.handleMessage();
+                    if ( client.isServerAlive() )
+                    {
+                        coach.handleTimeout( 1, waited += 50 );
+                    }
+                } );
+        }
+        EXPECT_FALSE( client.isServerAlive() );
+        recorded = coach.M_decisions;
+        last_time = coach.currentTime();
+    }
+    const std::vector< GameTime > expected = {
+        GameTime( 0, 0 ), GameTime( 0, 1 ), GameTime( 1, 0 ), GameTime( 2, 0 ),
+    };
+    EXPECT_EQ( recorded, expected );
+
+    const std::string before = read_file( log );
+    EXPECT_EQ( before.substr( 0, 21 ), "(init l ok)\n(think)\n(" ) << before;
+
+    // replay, with the recording switch still on
+    marl::BasicClient replay_client;
+    TestCoach replay;
+    const char * argv[] = { "sample_coach", "--offline_client_mode", "--offline_logging",
+                            "--log_dir", dir.c_str() };
+    const Output o = output_of( [&]() {
+            ASSERT_TRUE( replay.init( &replay_client, 5, argv ) );
+            replay_client.run( &replay );
+        } );
+    EXPECT_EQ( replay.M_decisions, recorded );
+    EXPECT_EQ( replay.currentTime(), last_time );
+    EXPECT_NE( o.out.find( "VELDOR_base coach: finished.\n" ), std::string::npos );
+    // replaying never writes think lines into the file it reads
+    EXPECT_EQ( read_file( log ), before );
+
+    std::remove( log.c_str() );
+    ::rmdir( dir.c_str() );
+}
+
+TEST_F( CoachAgentTest, ReplayOfAnEmptyLogEndsAtOnce )
+{
+    const std::string dir = make_temp_dir();
+    const std::string log = dir + "/VELDOR_base-coach.ocl";
+    std::ofstream( log ).close();
+
+    const char * argv[] = { "sample_coach", "--offline_client_mode", "--log_dir", dir.c_str() };
+    const Output o = output_of( [&]() {
+            ASSERT_TRUE( M_coach.init( &M_client, 4, argv ) );
+            M_client.run( &M_coach );
+        } );
+    EXPECT_TRUE( M_coach.M_decisions.empty() );
+    EXPECT_NE( o.out.find( "VELDOR_base coach: finished.\n" ), std::string::npos );
+
+    std::remove( log.c_str() );
+    ::rmdir( dir.c_str() );
+}
+
+TEST_F( CoachAgentTest, ReplayWithoutItsLogFailsTheStart )
+{
+    const char * argv[] = { "sample_coach", "--offline_client_mode", "--log_dir", "/nonexistent/marl/dir" };
+    const Output o = output_of( [&]() {
+            ASSERT_TRUE( M_coach.init( &M_client, 4, argv ) );
+            M_client.run( &M_coach );
+        } );
+    EXPECT_NE( o.err.find( "Failed to open the offline client log file "
+                           "[/nonexistent/marl/dir/VELDOR_base-coach.ocl]\n" ),
+               std::string::npos );
+    EXPECT_TRUE( M_coach.M_decisions.empty() );
+}
+
+}  // namespace
