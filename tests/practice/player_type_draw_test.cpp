@@ -1,0 +1,121 @@
+#include "practice/player_type_draw.h"
+
+#include "marl/common/player_param.h"
+#include "marl/common/server_param.h"
+#include "practice/practice_params.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The practice server's own parameters, loaded once into the singletons.
+class PlayerTypeDrawTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+      {
+          practice::PracticeOptions options;
+          options.player_types = 18;
+          ASSERT_TRUE(practice::loadPracticeParams(options));
+      }
+
+    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const marl::PlayerParam & pp = marl::PlayerParam::instance();
+};
+
+// value - base lies within [low, high] x factor (either order), allowing for
+// the six significant digits the values are rounded to.
+void
+expectDerived(const char * name,
+              double value,
+              double base,
+              double delta,
+              double factor)
+{
+    EXPECT_NEAR(value, base + delta * factor, 1e-5 * std::max(1.0, std::fabs(value))) << name;
+}
+
+TEST_F(PlayerTypeDrawTest, TypesStayWithinTheDeltaRangesAndKeepTheirFactors)
+{
+    std::mt19937 rng(42);
+    const std::vector<marl::PlayerType> types = practice::drawPlayerTypes(sp, pp, rng);
+    ASSERT_EQ(static_cast<int>(types.size()), pp.playerTypes());
+
+    const marl::PlayerType & standard = types[0];
+    EXPECT_EQ(standard.id(), 0);
+    EXPECT_DOUBLE_EQ(standard.playerDecay(), sp.playerDecay());
+    EXPECT_DOUBLE_EQ(standard.dashPowerRate(), sp.dashPowerRate());
+    EXPECT_DOUBLE_EQ(standard.effortMax(), sp.effortInit());
+
+    const double slack = 1e-6;
+    for (std::size_t id = 1; id < types.size(); ++id) {
+        const marl::PlayerType & t = types[id];
+        SCOPED_TRACE(id);
+        EXPECT_EQ(t.id(), static_cast<int>(id));
+
+        const double dash = t.dashPowerRate() - sp.dashPowerRate();
+        EXPECT_GE(dash, pp.newDashPowerRateDeltaMin() - slack);
+        EXPECT_LE(dash, pp.newDashPowerRateDeltaMax() + slack);
+        expectDerived("stamina_inc_max", t.staminaIncMax(), sp.staminaIncMax(), dash, pp.newStaminaIncMaxDeltaFactor());
+
+        const double decay = t.playerDecay() - sp.playerDecay();
+        EXPECT_GE(decay, pp.playerDecayDeltaMin() - slack);
+        EXPECT_LE(decay, pp.playerDecayDeltaMax() + slack);
+        expectDerived("inertia_moment", t.inertiaMoment(), sp.inertiaMoment(), decay, pp.inertiaMomentDeltaFactor());
+
+        const double kickable = t.kickableMargin() - sp.kickableMargin();
+        EXPECT_GE(kickable, pp.kickableMarginDeltaMin() - slack);
+        EXPECT_LE(kickable, pp.kickableMarginDeltaMax() + slack);
+        expectDerived("kick_rand", t.kickRand(), sp.kickRand(), kickable, pp.kickRandDeltaFactor());
+
+        const double extra = t.extraStamina() - sp.extraStamina();
+        EXPECT_GE(extra, pp.extraStaminaDeltaMin() - slack);
+        EXPECT_LE(extra, pp.extraStaminaDeltaMax() + slack);
+        expectDerived("effort_max", t.effortMax(), sp.effortInit(), extra, pp.effortMaxDeltaFactor());
+        expectDerived("effort_min", t.effortMin(), sp.effortMin(), extra, pp.effortMinDeltaFactor());
+
+        const double speed = t.playerSpeedMax() - sp.playerSpeedMax();
+        EXPECT_GE(speed, pp.playerSpeedMaxDeltaMin() - slack);
+        EXPECT_LE(speed, pp.playerSpeedMaxDeltaMax() + slack);
+        EXPECT_DOUBLE_EQ(t.playerSize(), sp.playerSize());
+
+        // What the message carries is what the server simulates.
+        EXPECT_DOUBLE_EQ(t.dashPowerRate(), practice::roundToMessageDigits(t.dashPowerRate()));
+        EXPECT_DOUBLE_EQ(t.inertiaMoment(), practice::roundToMessageDigits(t.inertiaMoment()));
+    }
+}
+
+TEST_F(PlayerTypeDrawTest, TheSeedFixesTheDraw)
+{
+    std::mt19937 first(5);
+    std::mt19937 again(5);
+    std::mt19937 other(6);
+    const auto a = practice::drawPlayerTypes(sp, pp, first);
+    const auto b = practice::drawPlayerTypes(sp, pp, again);
+    const auto c = practice::drawPlayerTypes(sp, pp, other);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_EQ(a.size(), c.size());
+    bool any_difference = false;
+    for (std::size_t id = 0; id < a.size(); ++id) {
+        EXPECT_EQ(a[id].toStr(), b[id].toStr());
+        any_difference = any_difference || a[id].toStr() != c[id].toStr();
+    }
+    EXPECT_TRUE(any_difference);
+}
+
+TEST(PracticeParamsTest, HalfTimeIsAnnouncedInSeconds)
+{
+    EXPECT_EQ(practice::halfTimeSeconds(300, 100), 30);
+    EXPECT_EQ(practice::halfTimeSeconds(5, 100), 1);   // never 0: the coach divides by it
+    practice::PracticeOptions options;
+    options.half_time = 200;
+    options.synch = true;
+    ASSERT_TRUE(practice::loadPracticeParams(options));
+    EXPECT_EQ(marl::ServerParam::instance().halfTime(), 20);
+    EXPECT_TRUE(marl::ServerParam::instance().synchMode());
+    EXPECT_EQ(marl::PlayerParam::instance().ptMax(), 1);
+    EXPECT_FALSE(marl::PlayerParam::instance().allowMultDefaultType());
+}
+
+}  // namespace
