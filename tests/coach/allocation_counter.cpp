@@ -1,0 +1,68 @@
+#include "allocation_counter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic< long > g_allocations( 0 );
+
+}  // namespace
+
+namespace marl {
+namespace test {
+
+long
+allocationCount()
+{
+    return g_allocations.load( std::memory_order_relaxed );
+}
+
+}  // namespace test
+}  // namespace marl
+
+// Counting replacements of the global allocation operators; memory comes
+// from malloc as before.
+void *
+operator new( std::size_t size )
+{
+    g_allocations.fetch_add( 1, std::memory_order_relaxed );
+    if ( void * p = std::malloc( size == 0 ? 1 : size ) )
+    {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void *
+operator new[]( std::size_t size )
+{
+    return ::operator new( size );
+}
+
+void
+operator delete( void * p ) noexcept
+{
+    std::free( p );
+}
+
+void
+operator delete[]( void * p ) noexcept
+{
+    std::free( p );
+}
+
+void
+operator delete( void * p,
+                 std::size_t ) noexcept
+{
+    std::free( p );
+}
+
+void
+operator delete[]( void * p,
+                   std::size_t ) noexcept
+{
+    std::free( p );
+}
