@@ -1,0 +1,207 @@
+#include "practice/match.h"
+
+#include "marl/common/player_param.h"
+#include "marl/common/server_param.h"
+#include "practice/player_type_draw.h"
+#include "practice/practice_params.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using practice::ChangeResult;
+using practice::LEFT;
+using practice::Mode;
+using practice::RIGHT;
+
+struct Word {
+    int cycle;
+    std::string word;
+};
+
+struct Change {
+    int cycle;
+    int side;
+    int unum;
+    int type;
+};
+
+class RecordingListener : public practice::MatchListener {
+public:
+    std::vector<Word> words;
+    std::vector<Change> changes;
+    void onRefereeWord(int cycle, const std::string & word) override { words.push_back({ cycle, word }); }
+    void onTypeChange(int cycle, int side, int unum, int type) override
+      {
+          changes.push_back({ cycle, side, unum, type });
+      }
+};
+
+// A match of short halves on the practice server's parameters (pt_max 1,
+// subs_max 3, no multiple default type).
+class MatchTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+      {
+          practice::PracticeOptions options;
+          ASSERT_TRUE(practice::loadPracticeParams(options));
+      }
+
+    MatchTest()
+        : rng(11),
+          types(practice::drawPlayerTypes(marl::ServerParam::instance(), marl::PlayerParam::instance(), rng)),
+          physics(marl::ServerParam::instance(), rng, practice::NoiseModel::PER_COMPONENT),
+          match(settings(), types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics, rng,
+                listener)
+      { }
+
+    static practice::MatchSettings settings()
+      {
+          practice::MatchSettings s;
+          s.half_time = 150;
+          s.kick_off_wait = 5;
+          s.half_time_break = 4;
+          s.goal_break = 3;
+          return s;
+      }
+
+    void stepUntil(Mode mode)
+      {
+          for (int i = 0; i < 2000 && match.mode() != mode; ++i) {
+              match.step();
+          }
+          ASSERT_EQ(match.mode(), mode);
+      }
+
+    std::mt19937 rng;
+    std::vector<marl::PlayerType> types;
+    practice::BodyPhysics physics;
+    RecordingListener listener;
+    practice::Match match;
+};
+
+TEST_F(MatchTest, SubstitutionRulesInOrder)
+{
+    const struct {
+        int unum;
+        int type;
+        ChangeResult expected;
+    } before_kick_off[] = {
+        { 12, 1, ChangeResult::NO_SUCH_PLAYER },
+        { 0, 1, ChangeResult::NO_SUCH_PLAYER },
+        { 3, 18, ChangeResult::OUT_OF_RANGE_TYPE },
+        { 3, -1, ChangeResult::OUT_OF_RANGE_TYPE },
+        { 9, 4, ChangeResult::OK },
+        { 10, 4, ChangeResult::MAX_OF_THAT_TYPE },  // pt_max 1
+        { 9, 5, ChangeResult::OK },                 // frees type 4
+        { 10, 4, ChangeResult::OK },
+        { 11, 0, ChangeResult::OK },                // the default type is not limited here
+    };
+    for (const auto & c : before_kick_off) {
+        EXPECT_EQ(match.changePlayerType(LEFT, c.unum, c.type), c.expected) << c.unum << ' ' << c.type;
+    }
+    EXPECT_EQ(match.subsUsed(LEFT), 0);  // free before the kick-off
+    EXPECT_EQ(match.player(LEFT, 9).type, 5);
+    ASSERT_EQ(listener.changes.size(), 4u);
+    EXPECT_EQ(listener.changes[0].unum, 9);
+    EXPECT_EQ(listener.changes[0].type, 4);
+
+    stepUntil(Mode::PLAY_ON);
+    EXPECT_EQ(match.changePlayerType(LEFT, 2, 0), ChangeResult::CANNOT_SUB_WHILE_PLAYON);
+}
+
+TEST_F(MatchTest, FirstKickOffGivesEveryUnchangedFieldPlayerAnUnusedType)
+{
+    ASSERT_EQ(match.changePlayerType(RIGHT, 7, 3), ChangeResult::OK);
+    stepUntil(Mode::KICK_OFF);
+    ASSERT_FALSE(listener.words.empty());
+    EXPECT_EQ(listener.words.back().word, "kick_off_l");
+    EXPECT_EQ(listener.words.back().cycle, 0);
+    for (int side : { LEFT, RIGHT }) {
+        std::set<int> used;
+        EXPECT_EQ(match.player(side, 1).type, 0);  // the goalie keeps the default type
+        for (int unum = 2; unum <= practice::PLAYERS_PER_SIDE; ++unum) {
+            const int type = match.player(side, unum).type;
+            EXPECT_NE(type, 0) << side << ' ' << unum;
+            EXPECT_TRUE(used.insert(type).second) << "type " << type << " twice";
+        }
+    }
+    EXPECT_EQ(match.player(RIGHT, 7).type, 3);  // a coach's choice stays
+    // 1 coach change + 10 + 9 automatic ones, all at cycle 0.
+    EXPECT_EQ(listener.changes.size(), 20u);
+}
+
+TEST_F(MatchTest, AfterKickOffChangesCountAgainstSubsMax)
+{
+    stepUntil(Mode::KICK_OFF);
+    // kick_off is not play_on: substitutions are allowed and counted.
+    const int subs_max = marl::PlayerParam::instance().subsMax();
+    std::set<int> held;
+    for (int unum = 1; unum <= practice::PLAYERS_PER_SIDE; ++unum) {
+        held.insert(match.player(LEFT, unum).type);
+    }
+    int free_type = 1;
+    int changes = 0;
+    for (int unum = 2; changes < subs_max + 1; ++unum) {
+        while (held.count(free_type) != 0) {
+            ++free_type;
+        }
+        const ChangeResult result = match.changePlayerType(LEFT, unum, free_type);
+        if (changes < subs_max) {
+            ASSERT_EQ(result, ChangeResult::OK) << unum;
+            held.insert(free_type);
+        } else {
+            EXPECT_EQ(result, ChangeResult::NO_SUBS_LEFT);
+        }
+        ++changes;
+    }
+    EXPECT_EQ(match.subsUsed(LEFT), subs_max);
+}
+
+TEST_F(MatchTest, AWholeMatchAnnouncesHalvesGoalsAndTheEnd)
+{
+    for (int i = 0; i < 5000 && ! match.isOver(); ++i) {
+        match.step();
+    }
+    ASSERT_TRUE(match.isOver());
+    EXPECT_EQ(match.cycle(), 300);
+
+    const std::vector<Word> & words = listener.words;
+    ASSERT_GE(words.size(), 6u);
+    EXPECT_EQ(words.front().word, "kick_off_l");
+    EXPECT_EQ(words[words.size() - 2].word, "time_up");
+    EXPECT_EQ(words.back().word, "time_over");
+    EXPECT_EQ(words.back().cycle, 300);
+
+    int previous_cycle = 0;
+    int goals[2] = { 0, 0 };
+    bool half_time_seen = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        EXPECT_GE(words[i].cycle, previous_cycle);
+        previous_cycle = words[i].cycle;
+        if (words[i].word == "half_time") {
+            half_time_seen = true;
+            EXPECT_EQ(words[i].cycle, 150);
+            ASSERT_LT(i + 2, words.size());
+            EXPECT_EQ(words[i + 1].word, "before_kick_off");
+            EXPECT_EQ(words[i + 1].cycle, 150);
+            EXPECT_EQ(words[i + 2].word, "kick_off_r");
+        }
+        for (int side : { LEFT, RIGHT }) {
+            const std::string goal = std::string("goal_") + practice::sideChar(side) + '_';
+            if (words[i].word.rfind(goal, 0) == 0) {
+                ++goals[side];
+                EXPECT_EQ(words[i].word, goal + std::to_string(goals[side]));
+            }
+        }
+    }
+    EXPECT_TRUE(half_time_seen);
+    EXPECT_EQ(match.score(LEFT), goals[LEFT]);
+    EXPECT_EQ(match.score(RIGHT), goals[RIGHT]);
+}
+
+}  // namespace
