@@ -1,6 +1,6 @@
 #include "marl/coach/coach_agent.h"
 
-#include "coach/udp_peer.h"
+#include "network/loopback_peer.h"
 
 #include "marl/coach/global_visual_sensor.h"
 #include "marl/common/basic_client.h"
@@ -75,6 +75,28 @@ see_global( const int cycle )
         + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))";
 }
 
+// The next datagram that reached the server, up to its NUL byte; empty when
+// none came within timeout_msec.
+std::string
+received_text( marl_test::LoopbackPeer & server,
+               const bool on_answer_port = false,
+               const int timeout_msec = 500 )
+{
+    std::string data;
+    const bool received = on_answer_port
+        ? server.receiveOnAnswerPort( data, timeout_msec )
+        : server.receiveOnListenPort( data, timeout_msec );
+    return received ? std::string( data.c_str() ) : std::string();
+}
+
+// Sends text with its NUL byte from the server's answering port, as the server does.
+bool
+answer_text( marl_test::LoopbackPeer & server,
+             const std::string & text )
+{
+    return server.answer( std::string( text.c_str(), text.size() + 1 ) );
+}
+
 std::string
 make_temp_dir()
 {
@@ -94,7 +116,7 @@ read_file( const std::string & path )
 
 class CoachAgentTest : public testing::Test {
 protected:
-    marl_test::UdpPeer M_server;
+    marl_test::LoopbackPeer M_server;
     marl::BasicClient M_client;
     TestCoach M_coach;
 
@@ -104,7 +126,7 @@ protected:
       {
           std::vector< std::string > words = { "sample_coach",
                                                "--host", "127.0.0.1",
-                                               "--port", std::to_string( M_server.port() ) };
+                                               "--port", std::to_string( M_server.listenPort() ) };
           words.insert( words.end(), args.begin(), args.end() );
           std::vector< const char * > argv;
           for ( const std::string & w : words ) argv.push_back( w.c_str() );
@@ -120,10 +142,9 @@ protected:
     // init, connect and take the init command off the wire.
     void start( const std::vector< std::string > & args = {} )
       {
-          ASSERT_TRUE( M_server.isOpen() );
           ASSERT_TRUE( init( args ) );
           ASSERT_TRUE( M_coach.handleStart() );
-          M_init_text = M_server.receiveText();
+          M_init_text = received_text( M_server );
       }
 
     // start, then the server's acceptance on the left side; drops what the coach answers.
@@ -131,18 +152,18 @@ protected:
       {
           start( args );
           M_coach.parse( "(init l ok)" );
-          M_server.drain();
+          while ( ! received_text( M_server, false, 50 ).empty() ) { }
       }
 
     std::string sent( const int timeout_msec = 500 )
       {
-          return M_server.receiveText( timeout_msec );
+          return received_text( M_server, false, timeout_msec );
       }
 
     bool nothingSent()
       {
           std::string data;
-          return ! M_server.receive( &data, 50 );
+          return ! M_server.receiveOnListenPort( data, 50 );
       }
 
     std::string prefix() const
@@ -231,7 +252,7 @@ TEST_F( CoachAgentTest, ConfigurationFileComesBeforeTheCommandLine )
     ASSERT_TRUE( init( { "--coach-config", path, "--team_name", "FROM_LINE" } ) );
     EXPECT_EQ( M_coach.config().teamName(), "FROM_LINE" );
     // the port of the file gave way to the test server's port given first on the line
-    EXPECT_EQ( M_coach.config().port(), M_server.port() );
+    EXPECT_EQ( M_coach.config().port(), M_server.listenPort() );
     std::remove( path.c_str() );
     ::rmdir( dir.c_str() );
 }
@@ -437,10 +458,9 @@ TEST_F( CoachAgentTest, DecisionRunsOncePerTimeAndEveryThinkIsAnswered )
 TEST_F( CoachAgentTest, HandleMessageDrainsEveryDatagramAndDecidesAfterThink )
 {
     startOnLeft();
-    marl_test::UdpPeer & server = M_server;
-    ASSERT_TRUE( server.sendText( "(hear 0 referee play_on)" ) );
-    ASSERT_TRUE( server.sendText( see_global( 5 ) ) );
-    ASSERT_TRUE( server.sendText( "(think)" ) );
+    ASSERT_TRUE( answer_text( M_server, "(hear 0 referee play_on)" ) );
+    ASSERT_TRUE( answer_text( M_server, see_global( 5 ) ) );
+    ASSERT_TRUE( answer_text( M_server, "(think)" ) );
 
     const Output o = output_of( [&]() { M_coach.handleMessage(); } );
     EXPECT_EQ( M_coach.currentTime(), GameTime( 5, 0 ) );
@@ -449,7 +469,8 @@ TEST_F( CoachAgentTest, HandleMessageDrainsEveryDatagramAndDecidesAfterThink )
                std::string::npos ) << o.err;
     ASSERT_EQ( M_coach.M_decisions.size(), 1u );
     EXPECT_EQ( M_coach.M_decisions.back(), GameTime( 5, 0 ) );
-    EXPECT_EQ( sent(), "(done)" );
+    // the coach now talks to the port that answered
+    EXPECT_EQ( received_text( M_server, true ), "(done)" );
 }
 
 struct SilenceCase {
@@ -467,10 +488,10 @@ TEST_F( CoachAgentTest, SilentServerIsProbedWithoutTheEyeAndGivenUpAfterItsWait 
     for ( const SilenceCase & c : cases )
     {
         SCOPED_TRACE( c.use_eye );
-        marl_test::UdpPeer server;
+        marl_test::LoopbackPeer server;
         marl::BasicClient client;
         TestCoach coach;
-        const std::string port = std::to_string( server.port() );
+        const std::string port = std::to_string( server.listenPort() );
         const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
                                 "--server_wait_seconds", "5",
                                 "--use_eye", c.use_eye ? "on" : "off" };
@@ -478,7 +499,7 @@ TEST_F( CoachAgentTest, SilentServerIsProbedWithoutTheEyeAndGivenUpAfterItsWait 
         ASSERT_TRUE( coach.init( &client, 9, argv ) );
         ASSERT_TRUE( coach.handleStart() );
         testing::internal::GetCapturedStdout();
-        ASSERT_EQ( server.receiveText(), "(init VELDOR_base (version 13))" );
+        ASSERT_EQ( received_text( server ), "(init VELDOR_base (version 13))" );
 
         int count = 0;
         int waited = 0;
@@ -491,7 +512,7 @@ TEST_F( CoachAgentTest, SilentServerIsProbedWithoutTheEyeAndGivenUpAfterItsWait 
 
         int probes = 0;
         std::string data;
-        while ( server.receive( &data, 100 ) )
+        while ( server.receiveOnListenPort( data, 100 ) )
         {
             EXPECT_STREQ( data.c_str(), "(check_ball)" );
             ++probes;
@@ -570,7 +591,7 @@ TEST_F( CoachAgentTest, CompressionSwitchesOnlyOnTheServersConfirmation )
     // from now on the coach's messages travel compressed
     ASSERT_TRUE( M_coach.doLook() );
     std::string data;
-    ASSERT_TRUE( M_server.receive( &data ) );
+    ASSERT_TRUE( M_server.receiveOnListenPort( data ) );
     marl::GZDecompressor decompressor;
     std::string text;
     decompressor.decompress( data.data(), static_cast< int >( data.size() ), text );
@@ -619,10 +640,10 @@ TEST_F( CoachAgentTest, SlowedDownServerStretchesTheWaitInterval )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.param );
-        marl_test::UdpPeer server;
+        marl_test::LoopbackPeer server;
         marl::BasicClient client;
         TestCoach coach;
-        const std::string port = std::to_string( server.port() );
+        const std::string port = std::to_string( server.listenPort() );
         const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str() };
         testing::internal::CaptureStdout();
         ASSERT_TRUE( coach.init( &client, 5, argv ) );
@@ -789,10 +810,10 @@ TEST_F( CoachAgentTest, LogFileNamesJoinDirectoryTeamAndExtension )
 
 TEST_F( CoachAgentTest, DebugLogThatCannotBeOpenedEndsTheRun )
 {
-    marl_test::UdpPeer server;
+    marl_test::LoopbackPeer server;
     marl::BasicClient client;
     TestCoach coach;
-    const std::string port = std::to_string( server.port() );
+    const std::string port = std::to_string( server.listenPort() );
     const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
                             "--debug", "--log_dir", "/nonexistent/marl/dir" };
     testing::internal::CaptureStdout();
@@ -816,7 +837,7 @@ TEST_F( CoachAgentTest, OfflineLogThatCannotBeOpenedFailsTheStart )
     EXPECT_EQ( o.err, "Failed to open the offline client log file "
                "[/nonexistent/marl/dir/VELDOR_base-coach.ocl]\n" );
     EXPECT_FALSE( M_client.isServerAlive() );
-    EXPECT_EQ( M_server.receiveText( 50 ), "" );
+    EXPECT_EQ( received_text( M_server, false, 50 ), "" );
 }
 
 TEST_F( CoachAgentTest, RecordedMessagesAndDecisionsReplayAtTheSameTimes )
@@ -829,17 +850,17 @@ TEST_F( CoachAgentTest, RecordedMessagesAndDecisionsReplayAtTheSameTimes )
     std::vector< GameTime > recorded;
     GameTime last_time;
     {
-        marl_test::UdpPeer server;
+        marl_test::LoopbackPeer server;
         marl::BasicClient client;
         TestCoach coach;
-        const std::string port = std::to_string( server.port() );
+        const std::string port = std::to_string( server.listenPort() );
         const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
                                 "--offline_logging", "--log_dir", dir.c_str() };
         testing::internal::CaptureStdout();
         ASSERT_TRUE( coach.init( &client, 8, argv ) );
         ASSERT_TRUE( coach.handleStart() );
         testing::internal::GetCapturedStdout();
-        ASSERT_EQ( server.receiveText(), "(init VELDOR_base (version 13))" );
+        ASSERT_EQ( received_text( server ), "(init VELDOR_base (version 13))" );
 
         const std::vector< std::string > script = {
             "(init l ok)", see_global( 0 ), "(hear 0 referee kick_off_l)", see_global( 1 ),
@@ -848,7 +869,7 @@ TEST_F( CoachAgentTest, RecordedMessagesAndDecisionsReplayAtTheSameTimes )
         int waited = 0;
         for ( const std::string & msg : script )
         {
-            ASSERT_TRUE( server.sendText( msg ) );
+            ASSERT_TRUE( answer_text( server, msg ) );
             const Output o = output_of( [&]() {
                     coach.handleMessage();
                     if ( client.isServerAlive() )
