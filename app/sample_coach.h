@@ -1,0 +1,113 @@
+#ifndef MARL_APP_SAMPLE_COACH_H
+#define MARL_APP_SAMPLE_COACH_H
+
+#include "marl/coach/coach_agent.h"
+#include "marl/common/team_graphic.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace marl {
+class PlayerType;
+class ServerParam;
+}
+
+// The coaching strategy of the own team. Before kick-off it uploads the team
+// logo and gives the field players heterogeneous player types, fastest first;
+// in every cycle it tells the own players the opponent types it has learned.
+class SampleCoach : public marl::CoachAgent {
+public:
+    // (uniform number, player type id)
+    typedef std::pair< int, int > Assignment;
+
+    // Uniform numbers in the order they receive player types; the goalie,
+    // number 1, keeps the default type.
+    static const std::array< int, 10 > ASSIGNMENT_ORDER;
+
+    // True when the first type is slower than the second.
+    struct RealSpeedMaxCmp {
+        bool operator()( const marl::PlayerType * lhs,
+                         const marl::PlayerType * rhs ) const;
+    };
+
+private:
+    // player type ids the own team may still use, one entry per use
+    std::vector< int > M_player_type_pool;
+    // opponent type ids as last announced, index uniform number - 1; -1 is unknown
+    std::array< int, 11 > M_last_announced_types;
+    // the own team's logo; empty unless use_team_graphic is on
+    marl::TeamGraphic M_team_graphic;
+
+public:
+    // Shares one AudioMemory between the world model and the say-message
+    // parsers it registers.
+    SampleCoach();
+    ~SampleCoach() override;
+
+    const std::vector< int > & playerTypePool() const { return M_player_type_pool; }
+    const std::array< int, 11 > & lastAnnouncedTypes() const { return M_last_announced_types; }
+    const marl::TeamGraphic & teamGraphic() const { return M_team_graphic; }
+
+    // Takes the best remaining candidate out of candidates and returns its
+    // id: among the fastest types, those within 0.01 of the best speed, the
+    // one reaching its top speed in fewest cycles, then the one with the
+    // lowest stamina cost at top speed. -1 when candidates is empty.
+    static int getFastestType( std::vector< const marl::PlayerType * > & candidates,
+                               const marl::ServerParam & sp );
+
+    // Appends the allowance of every type to pool and candidates, in
+    // increasing id order: pt_max uses per type, and for the default type 11
+    // uses when allow_mult_default_type, else pt_max - 1 (the goalie keeps
+    // one). Writes the header and one row per type to table.
+    static void fillPlayerTypePool( const std::map< int, marl::PlayerType > & types,
+                                    const int pt_max,
+                                    const bool allow_mult_default_type,
+                                    const marl::ServerParam & sp,
+                                    std::vector< int > & pool,
+                                    std::vector< const marl::PlayerType * > & candidates,
+                                    std::ostream & table );
+
+    // The field players' types in ASSIGNMENT_ORDER, each the fastest of the
+    // remaining candidates, as long as candidates last.
+    static std::vector< Assignment > assignFastestTypes( std::vector< const marl::PlayerType * > & candidates,
+                                                         const marl::ServerParam & sp );
+
+    // Sends the tiles of graphic that acknowledged() refuses, highest key
+    // first, through send() until send() gives false. Returns the number sent.
+    static int sendTiles( const marl::TeamGraphic & graphic,
+                          const std::function< bool( const marl::TeamGraphic::Index & ) > & acknowledged,
+                          const std::function< bool( int, int ) > & send );
+
+    // Copies the opponent types of current (index uniform number - 1) into
+    // announced. True when some entry changed to a known type (not -1).
+    static bool updateAnnouncedTypes( std::array< int, 11 > & announced,
+                                      const std::array< int, 11 > & current );
+
+    // "(player_types (1 T1)(2 T2)...(11 T11))".
+    static std::string playerTypesMessage( const std::array< int, 11 > & types );
+
+protected:
+    bool initImpl( marl::CmdLineParser & cmd_parser ) override;
+    void actionImpl() override;
+
+private:
+    void sendTeamGraphic();
+
+    void doSubstitute();
+    void doFirstSubstitute();
+    void substituteTo( const int unum,
+                       const int type );
+    void substituteTo( const std::vector< Assignment > & assignments );
+
+    void sayPlayerTypes();
+
+    // Removes one entry of type from the pool; false when there is none.
+    bool takeFromPool( const int type );
+};
+
+#endif
