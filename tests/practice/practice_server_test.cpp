@@ -1,0 +1,317 @@
+#include "practice/practice_server.h"
+
+#include "marl/compression/gzcompressor.h"
+#include "practice/practice_params.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// A coach's end of the protocol on 127.0.0.1: follows the server's reply
+// port, answers (think) with (done), and can compress both ways.
+class TestCoachClient {
+public:
+    explicit TestCoachClient(int port)
+      {
+          M_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+          sockaddr_in local{};
+          local.sin_family = AF_INET;
+          local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+          ::bind(M_fd, reinterpret_cast<sockaddr *>(&local), sizeof(local));
+          M_server.sin_family = AF_INET;
+          M_server.sin_port = htons(static_cast<std::uint16_t>(port));
+          M_server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      }
+
+    ~TestCoachClient() { ::close(M_fd); }
+
+    void send(const std::string & text)
+      {
+          std::string data(text.c_str(), text.size() + 1);
+          if (M_compressor) {
+              M_compressor->compress(text.c_str(), static_cast<int>(text.size() + 1), data);
+          }
+          ::sendto(M_fd, data.data(), data.size(), 0, reinterpret_cast<sockaddr *>(&M_server), sizeof(M_server));
+      }
+
+    // The next message, or "" after timeout_msec of silence.
+    std::string receive(int timeout_msec = 3000)
+      {
+          pollfd fd = { M_fd, POLLIN, 0 };
+          if (::poll(&fd, 1, timeout_msec) <= 0) {
+              return std::string();
+          }
+          char buffer[16384];
+          sockaddr_in from{};
+          socklen_t length = sizeof(from);
+          const ssize_t n = ::recvfrom(M_fd, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr *>(&from), &length);
+          if (n <= 0) {
+              return std::string();
+          }
+          M_server.sin_port = from.sin_port;  // the server answers from a port of its own
+          std::string text(buffer, static_cast<std::size_t>(n));
+          if (M_decompressor) {
+              M_decompressor->decompress(buffer, static_cast<int>(n), text);
+          }
+          return practice::datagramText(text.data(), text.size());
+      }
+
+    // The next message that is not part of the per-cycle traffic; (think)
+    // is answered on the way.
+    std::string reply()
+      {
+          for (int i = 0; i < 2000; ++i) {
+              const std::string text = receive();
+              if (text.empty()) {
+                  return text;
+              }
+              if (text == "(think)") {
+                  send("(done)");
+                  continue;
+              }
+              if (text.rfind("(see_global", 0) == 0 || text.rfind("(hear", 0) == 0 || text.rfind("(clang", 0) == 0
+                  || text.rfind("(player_type", 0) == 0) {
+                  continue;
+              }
+              return text;
+          }
+          return std::string();
+      }
+
+    void compress(int level)
+      {
+          M_compressor = std::make_unique<marl::GZCompressor>(level);
+          M_decompressor = std::make_unique<marl::GZDecompressor>();
+      }
+
+    int serverPort() const { return ntohs(M_server.sin_port); }
+
+private:
+    int M_fd = -1;
+    sockaddr_in M_server{};
+    std::unique_ptr<marl::GZCompressor> M_compressor;
+    std::unique_ptr<marl::GZDecompressor> M_decompressor;
+};
+
+// A practice server running in its own thread, stopped at the end of the test.
+class RunningServer {
+public:
+    explicit RunningServer(practice::PracticeOptions options)
+      {
+          options.port = 0;
+          practice::loadPracticeParams(options);
+          M_server = std::make_unique<practice::PracticeServer>(options);
+          M_opened = M_server->open();
+          if (M_opened) {
+              M_thread = std::thread([this] {
+                  M_server->run(M_stop);
+                  M_ended = true;
+              });
+          }
+      }
+
+    ~RunningServer()
+      {
+          M_stop = 1;
+          if (M_thread.joinable()) {
+              M_thread.join();
+          }
+      }
+
+    bool opened() const { return M_opened; }
+    int port() const { return M_server->port(); }
+
+    // Waits (bounded) for the server to end by itself.
+    bool endsWithin(std::chrono::seconds limit)
+      {
+          const auto deadline = std::chrono::steady_clock::now() + limit;
+          while (std::chrono::steady_clock::now() < deadline) {
+              if (M_ended) {
+                  return true;
+              }
+              std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
+          return false;
+      }
+
+private:
+    std::unique_ptr<practice::PracticeServer> M_server;
+    volatile std::sig_atomic_t M_stop = 0;
+    std::atomic<bool> M_ended{ false };
+    bool M_opened = false;
+    std::thread M_thread;
+};
+
+const char * const TILE_ROWS = "\"8 8 1 1\" \"a c #000000\" \"aaaaaaaa\" \"aaaaaaaa\" \"aaaaaaaa\" \"aaaaaaaa\" "
+                               "\"aaaaaaaa\" \"aaaaaaaa\" \"aaaaaaaa\" \"aaaaaaaa\"";
+
+TEST(PracticeServerTest, HandshakeParametersAndCommandReplies)
+{
+    practice::PracticeOptions options;
+    options.synch = true;
+    options.half_time = 20;
+    options.kick_off_wait = 30;  // 100 ms steps until the eye is on: time for the commands below
+    options.idle_timeout = 5.0;
+    RunningServer server(options);
+    ASSERT_TRUE(server.opened());
+
+    TestCoachClient coach(server.port());
+    coach.send("(init VELDOR_base (version 13))");
+    EXPECT_EQ(coach.receive(), "(init l ok)");
+    EXPECT_NE(coach.serverPort(), server.port());
+    EXPECT_EQ(coach.receive().rfind("(server_param (", 0), 0u);
+    EXPECT_EQ(coach.receive().rfind("(player_param (", 0), 0u);
+    for (int id = 0; id < 18; ++id) {
+        EXPECT_EQ(coach.receive().rfind("(player_type (id " + std::to_string(id) + ")", 0), 0u) << id;
+    }
+
+    const struct {
+        std::string command;
+        std::vector<std::string> replies;
+    } cases[] = {
+        { "(change_player_type 12 1)", { "(warning no_such_player)" } },
+        { "(change_player_type 2 99)", { "(error out_of_range_player_type)" } },
+        { "(change_player_type 2)", { "(error illegal_command_form)" } },
+        { "(change_player_types (1 2))", { "(error unknown_command)" } },
+        { "(change_player_type 9 1)", { "(change_player_type 9 1)", "(ok change_player_type 9 1)" } },
+        { "(change_player_type 10 1)", { "(warning max_of_that_type_on_field)" } },
+        { std::string("(team_graphic (0 0 ") + TILE_ROWS + "))", { "(ok team_graphic 0 0)" } },
+        { std::string("(team_graphic (32 0 ") + TILE_ROWS + "))",
+          { "(warning invalid_tile_location)", "(ok team_graphic 32 0)" } },
+        { "(team_graphic (1 0 \"8 8 1 1\" \"a c #000000\" \"aaaaaaaa\"))", { "(error invalid_xpm_data)" } },
+        { "(say (freeform \"hello\"))", { "(ok say)" } },
+        { "(say (freeform \"no quotes inside \\\" \"))", { "(error illegal_command_form)" } },
+        { "(check_ball)", { "(ok check_ball 0 in_field)" } },
+        { "(team_names)", { "(ok team_names (team l VELDOR_base)\n(team r PRACTICE_opp))" } },
+        { "(eye maybe)", { "(error illegal_mode)" } },
+        { "(compression 12)", { "(warning compression_unsupported)" } },
+        { "(foo)", { "(error unknown_command)" } },
+        { "(eye on)", { "(ok eye on)" } },
+    };
+    for (const auto & c : cases) {
+        coach.send(c.command);
+        for (const std::string & expected : c.replies) {
+            EXPECT_EQ(coach.reply(), expected) << c.command;
+        }
+    }
+
+    // Others on the init port.
+    TestCoachClient second(server.port());
+    const struct {
+        const char * init;
+        const char * reply;
+    } inits[] = {
+        { "(init VELDOR_base (version 13))", "(error already_have_coach)" },
+        { "(init NOBODY (version 13))", "(error no_such_team)" },
+        { "(init)", "(error illegal_command_form)" },
+    };
+    for (const auto & c : inits) {
+        second.send(c.init);
+        EXPECT_EQ(second.receive(), c.reply) << c.init;
+        EXPECT_EQ(second.serverPort(), server.port());
+    }
+}
+
+TEST(PracticeServerTest, WholeSynchronousMatchInVersionSixWithCompression)
+{
+    const std::string truth = ::testing::TempDir() + "practice_server_test_truth.txt";
+    practice::PracticeOptions options;
+    options.synch = true;
+    options.half_time = 40;
+    options.kick_off_wait = 12;
+    options.half_time_break = 5;
+    options.idle_timeout = 5.0;
+    options.truth_file = truth;
+    RunningServer server(options);
+    ASSERT_TRUE(server.opened());
+
+    TestCoachClient coach(server.port());
+    coach.send("(init PRACTICE_opp coach_name (version 6))");
+    EXPECT_EQ(coach.receive(), "(init r ok)");
+    const std::string server_param = coach.receive();
+    EXPECT_EQ(server_param.rfind("(server_param ", 0), 0u);
+    EXPECT_EQ(server_param.find('('), server_param.rfind('('));  // fixed form: no pairs
+    EXPECT_EQ(coach.receive().rfind("(player_param 18 3 1 ", 0), 0u);
+    EXPECT_EQ(coach.receive().rfind("(player_type 0 1.05 45 0.4 5 0.006 0.3 0.7", 0), 0u);
+
+    coach.send("(compression 3)");
+    EXPECT_EQ(coach.reply(), "(ok compression 3)");  // the confirmation is plain
+    coach.compress(3);
+    coach.send("(eye on)");
+    EXPECT_EQ(coach.reply(), "(ok eye on)");
+
+    int views = 0;
+    int hidden_changes = 0;
+    int own_changes = 0;
+    std::string last_view;
+    std::vector<std::string> referee;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string text = coach.receive();
+        ASSERT_FALSE(text.empty()) << "silence after " << views << " views";
+        if (text == "(think)") {
+            coach.send("(done)");
+        } else if (text.rfind("(see_global ", 0) == 0) {
+            ++views;
+            last_view = text;
+        } else if (text.rfind("(hear ", 0) == 0) {
+            referee.push_back(text);
+            if (text.find("time_up") != std::string::npos) {
+                coach.send("(bye)");
+                break;
+            }
+        } else if (text.rfind("(change_player_type ", 0) == 0) {
+            int unum = 0;
+            int type = 0;
+            // Hidden for the other side's players, told for the own ones.
+            if (std::sscanf(text.c_str(), "(change_player_type %d %d)", &unum, &type) == 2) {
+                ++own_changes;
+            } else {
+                ++hidden_changes;
+            }
+        }
+    }
+    EXPECT_TRUE(server.endsWithin(std::chrono::seconds(5)));  // the coach left after time_up
+    ASSERT_FALSE(referee.empty());
+    EXPECT_EQ(referee.front(), "(hear 0 referee kick_off_l)");
+    EXPECT_EQ(referee.back(), "(hear 80 referee time_up)");
+    EXPECT_NE(last_view.find("((goal r) 52.5 0) ((goal l) -52.5 0) ((ball) "), std::string::npos) << last_view;
+    EXPECT_NE(last_view.find("((player PRACTICE_opp 11) "), std::string::npos) << last_view;
+    // One view per step: the stopped steps before each kick-off and after goals, and 80 cycles.
+    EXPECT_GE(views, 80);
+    // The stand-in coach of the left side and the automatic kick-off types: every
+    // left field player changed at least once.
+    EXPECT_GE(hidden_changes, 10);
+    EXPECT_EQ(own_changes, 10);  // the automatic kick-off types of the coach's own side
+
+    std::ifstream in(truth);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        int cycle = -1;
+        char side = '?';
+        int unum = 0;
+        int type = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d %c %d %d", &cycle, &side, &unum, &type), 4) << line;
+        EXPECT_TRUE(side == 'l' || side == 'r') << line;
+        EXPECT_TRUE(unum >= 2 && unum <= 11) << line;
+        EXPECT_TRUE(type >= 1 && type < 18) << line;
+        ++lines;
+    }
+    EXPECT_EQ(lines, own_changes + hidden_changes);
+    std::remove(truth.c_str());
+}
+
+}  // namespace
