@@ -1,0 +1,57 @@
+#include "marl/coach/coach_audio_sensor.h"
+#include "marl/common/audio_codec.h"
+#include "marl/common/audio_memory.h"
+#include "marl/common/say_message_parser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace marl;
+
+// One teammate message of three sub-messages: the ball, a pass (receiver and ball again) and an
+// opponent seen at a position, as a player would say it.
+std::string
+threeSubMessages()
+{
+    const AudioCodec & codec = AudioCodec::i();
+    std::string text = "b";
+    codec.encodePosVelToStr5( Vector2D( 12.3, -4.5 ), Vector2D( 1.2, -0.3 ), text );
+    text += 'p';
+    codec.encodeUnumPosToStr4( 9, Vector2D( 30.0, 10.0 ), text );
+    codec.encodePosVelToStr5( Vector2D( 12.3, -4.5 ), Vector2D( 1.2, -0.3 ), text );
+    text += 'P';
+    codec.encodeInt64ToStr( 123456, 3, text );
+    return "(hear 120 (p \"VELDOR_base\" 7) \"" + text + "\")";
+}
+
+void
+BM_HearThreeSubMessages( benchmark::State & state )
+{
+    auto memory = std::make_shared< AudioMemory >();
+    CoachAudioSensor sensor;
+    sensor.setTeamName( "VELDOR_base" );
+    sensor.addParser( std::make_shared< BallMessageParser >( memory ) );
+    sensor.addParser( std::make_shared< PassMessageParser >( memory ) );
+    sensor.addParser( std::make_shared< OnePlayerMessageParser >( memory ) );
+
+    const std::string message = threeSubMessages();
+    int cycle = 0;
+    for ( auto _ : state )
+    {
+        // one message per cycle, so that each kind starts afresh as in a match
+        sensor.parsePlayerMessage( message.c_str(), GameTime( ++cycle, 0 ) );
+        benchmark::DoNotOptimize( memory->player().data() );
+    }
+
+    if ( memory->ball().size() != 2 || memory->pass().size() != 1 || memory->player().size() != 1 )
+    {
+        state.SkipWithError( "the message was not decoded" );
+    }
+}
+BENCHMARK( BM_HearThreeSubMessages );
+
+}  // namespace
