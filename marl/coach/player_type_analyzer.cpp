@@ -1,27 +1,744 @@
 #include "marl/coach/player_type_analyzer.h"
 
+#include "marl/coach/global_object.h"
+#include "marl/coach/global_world_model.h"
+#include "marl/common/game_mode.h"
+#include "marl/common/player_param.h"
+#include "marl/common/player_type.h"
+#include "marl/common/server_param.h"
+#include "marl/geometry/angle_deg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <string>
+
 namespace marl {
 
+namespace {
+
+// Body direction of an entry that has not seen its player yet.
+constexpr double NO_BODY = -360.0;
+
+// A body direction that changed by more than this (degrees) was turned.
+constexpr double TURN_THRESHOLD = 0.5;
+
+// Squared distance to the ball within which the referee may move an opponent
+// away from our set play.
+constexpr double REFEREE_BALL_DIST2 = 12.0 * 12.0;
+
+// The penalty area enlarged by 2 metres on its open sides, where opponents
+// are cleared at our goal kick.
+constexpr double GOAL_KICK_AREA_X = ServerParam::DEFAULT_PITCH_LENGTH * 0.5
+    - ServerParam::DEFAULT_PENALTY_AREA_LENGTH - 2.0;
+constexpr double GOAL_KICK_AREA_Y = ServerParam::DEFAULT_PENALTY_AREA_WIDTH * 0.5 + 2.0;
+
+// Beyond these the referee may have put a player back.
+constexpr double FIELD_LIMIT_X = ServerParam::DEFAULT_PITCH_LENGTH * 0.5 + 3.0;
+constexpr double FIELD_LIMIT_Y = ServerParam::DEFAULT_PITCH_WIDTH * 0.5 + 3.0;
+
+// x of the goal post centres, one post radius inside the goal line.
+constexpr double GOAL_POST_X = ServerParam::DEFAULT_PITCH_LENGTH * 0.5
+    - ServerParam::DEFAULT_GOAL_POST_RADIUS;
+
+// The play modes in which players move by their own commands only.
+bool
+isAnalyzedMode( const GameMode::Type type )
+{
+    switch ( type ) {
+    case GameMode::PlayOn:
+    case GameMode::KickIn:
+    case GameMode::FreeKick:
+    case GameMode::CornerKick:
+    case GameMode::GoalKick:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether now is one cycle or one stopped step after last.
+bool
+followsDirectly( const GameTime & last,
+                 const GameTime & now )
+{
+    return now.cycle() == last.cycle() + 1
+        || ( now.cycle() == last.cycle()
+             && now.stopped() == last.stopped() + 1 );
+}
+
+bool
+validUnum( const int unum )
+{
+    return 1 <= unum && unum <= PlayerTypeAnalyzer::MAX_UNUM;
+}
+
+}  // namespace
+
+PlayerTypeAnalyzer::Data::Data()
+    : M_turned( false ),
+      M_kicked( false ),
+      M_tackling( false ),
+      M_maybe_referee( false ),
+      M_maybe_collided( false ),
+      M_pos( Vector2D::INVALIDATED ),
+      M_vel( 0.0, 0.0 ),
+      M_body( NO_BODY ),
+      M_excluded(),
+      M_type( 0 )
+{
+}
+
+void
+PlayerTypeAnalyzer::Data::setDefaultType( const int n )
+{
+    M_excluded.assign( static_cast< std::size_t >( std::max( 0, n ) ), 0 );
+    M_type = 0;
+}
+
+void
+PlayerTypeAnalyzer::Data::setUnknownType( const int n )
+{
+    M_excluded.assign( static_cast< std::size_t >( std::max( 0, n ) ), 0 );
+    M_type = -1;
+}
+
 PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world )
-    : M_world( world )
-{
-    static_cast< void >( M_world );
-}
-
-void
-PlayerTypeAnalyzer::update()
+    : PlayerTypeAnalyzer( world,
+                          ServerParam::instance(),
+                          PlayerParam::instance(),
+                          PlayerTypeSet::instance() )
 {
 }
 
-void
-PlayerTypeAnalyzer::reset( const int )
+PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world,
+                                        const ServerParam & server_param,
+                                        const PlayerParam & player_param,
+                                        const PlayerTypeSet & player_types )
+    : M_world( world ),
+      M_server_param( server_param ),
+      M_player_param( player_param ),
+      M_player_types( player_types ),
+      M_updated_time( -1, 0 ),
+      M_play_mode( 1 ),
+      M_prev_ball_pos( 0.0, 0.0 ),
+      M_prev_ball_vel( 0.0, 0.0 ),
+      M_max_kickable_area2( -1.0 )
 {
+    const int n = typeCount();
+    for ( Data & d : M_teammate_data ) d.setDefaultType( n );
+    for ( Data & d : M_opponent_data ) d.setDefaultType( n );
+    M_type_use_count.assign( static_cast< std::size_t >( n ), 0 );
+    if ( n > 0 )
+    {
+        // the goalie's use of the default type
+        M_type_use_count[0] = 1;
+    }
+}
+
+int
+PlayerTypeAnalyzer::typeCount() const
+{
+    return std::max( 0, M_player_param.playerTypes() );
+}
+
+void
+PlayerTypeAnalyzer::reset( const int unum )
+{
+    if ( ! validUnum( unum ) )
+    {
+        std::cerr << "player_type_analyzer " << __LINE__
+                  << " Illegal unum = " << unum << std::endl;
+        return;
+    }
+    M_opponent_data[unum - 1].setUnknownType( typeCount() );
 }
 
 int
 PlayerTypeAnalyzer::opponentType( const int unum ) const
 {
-    return ( 1 <= unum && unum <= 11 ) ? 0 : -1;
+    return validUnum( unum ) ? M_opponent_data[unum - 1].M_type : -1;
+}
+
+const PlayerTypeAnalyzer::Data *
+PlayerTypeAnalyzer::teammateData( const int unum ) const
+{
+    return validUnum( unum ) ? &M_teammate_data[unum - 1] : nullptr;
+}
+
+const PlayerTypeAnalyzer::Data *
+PlayerTypeAnalyzer::opponentData( const int unum ) const
+{
+    return validUnum( unum ) ? &M_opponent_data[unum - 1] : nullptr;
+}
+
+const PlayerTypeAnalyzer::Records &
+PlayerTypeAnalyzer::teammates() const
+{
+    return M_world.ourSide() == LEFT ? M_world.leftPlayers() : M_world.rightPlayers();
+}
+
+const PlayerTypeAnalyzer::Records &
+PlayerTypeAnalyzer::opponents() const
+{
+    return M_world.ourSide() == LEFT ? M_world.rightPlayers() : M_world.leftPlayers();
+}
+
+PlayerTypeAnalyzer::Data *
+PlayerTypeAnalyzer::entryOf( DataArray & data,
+                             const GlobalPlayerObject & player )
+{
+    return validUnum( player.unum() ) ? &data[player.unum() - 1] : nullptr;
+}
+
+const PlayerType *
+PlayerTypeAnalyzer::candidate( const Data & data,
+                               const int j ) const
+{
+    return data.M_excluded[j] == 0 ? M_known_types[j] : nullptr;
+}
+
+void
+PlayerTypeAnalyzer::fitToTypeCount( const int n )
+{
+    const std::size_t size = static_cast< std::size_t >( n );
+    const bool single_default = ( ! M_player_param.allowMultDefaultType()
+                                  && M_player_param.ptMax() == 1
+                                  && n > 0 );
+    for ( DataArray * data : { &M_teammate_data, &M_opponent_data } )
+    {
+        for ( Data & d : *data )
+        {
+            d.M_excluded.resize( size, 0 );
+            if ( single_default )
+            {
+                // the one use of the default type belongs to the goalie
+                d.M_excluded[0] = 1;
+            }
+        }
+    }
+
+    if ( M_type_use_count.size() != size )
+    {
+        M_type_use_count.resize( size, 0 );
+        if ( n > 0 )
+        {
+            M_type_use_count[0] = 1;
+        }
+    }
+
+    M_known_types.resize( size );
+    const std::map< int, PlayerType > & known = M_player_types.playerTypeMap();
+    for ( int j = 0; j < n; ++j )
+    {
+        const std::map< int, PlayerType >::const_iterator it = known.find( j );
+        M_known_types[j] = ( it == known.end() ? nullptr : &it->second );
+    }
+}
+
+void
+PlayerTypeAnalyzer::update()
+{
+    const GameTime & now = M_world.time();
+    if ( M_updated_time == now )
+    {
+        return;
+    }
+
+    fitToTypeCount( typeCount() );
+
+    if ( ! followsDirectly( M_updated_time, now ) )
+    {
+        // motion across a gap cannot be compared
+        M_updated_time = now;
+        updateLastData();
+        return;
+    }
+
+    M_updated_time = now;
+    const int play_mode = M_world.gameMode().getServerPlayMode();
+    if ( play_mode != M_play_mode )
+    {
+        // the referee may have placed players at the change
+        M_play_mode = play_mode;
+        updateLastData();
+        return;
+    }
+
+    if ( isAnalyzedMode( M_world.gameMode().type() ) )
+    {
+        analyze();
+    }
+    updateLastData();
+}
+
+void
+PlayerTypeAnalyzer::updateLastData()
+{
+    M_prev_ball_pos = M_world.ballPos();
+    M_prev_ball_vel = M_world.ballVel();
+
+    const auto store = [&]( DataArray & data, const Records & records ) {
+        for ( const GlobalPlayerObject * p : records )
+        {
+            if ( Data * d = entryOf( data, *p ) )
+            {
+                d->M_pos = p->pos();
+                d->M_vel = p->vel();
+                d->M_body = p->body();
+            }
+        }
+    };
+    store( M_teammate_data, teammates() );
+    store( M_opponent_data, opponents() );
+}
+
+void
+PlayerTypeAnalyzer::analyze()
+{
+    checkTurn();
+    checkTackle();
+    checkReferee();
+    checkCollisions();
+    checkKick();
+    checkPlayerDecay();
+    checkPlayerSpeedMax();
+    checkTurnMoment();
+
+    for ( const GlobalPlayerObject * p : opponents() )
+    {
+        if ( ! validUnum( p->unum() ) )
+        {
+            std::cerr << "player_type_analyzer " << __LINE__
+                      << " Illegal uniform number " << p->unum() << std::endl;
+            continue;
+        }
+        decide( *p, M_opponent_data[p->unum() - 1] );
+    }
+}
+
+void
+PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
+                            Data & data )
+{
+    if ( opponent.goalie() )
+    {
+        data.M_type = 0;
+        return;
+    }
+    if ( data.M_type != -1
+         || data.M_maybe_referee )
+    {
+        return;
+    }
+
+    const int n = typeCount();
+    int excluded = 0;
+    int remaining = -1;
+    for ( int j = 0; j < n; ++j )
+    {
+        if ( data.M_excluded[j] != 0 )
+        {
+            ++excluded;
+        }
+        else
+        {
+            remaining = j;
+        }
+    }
+
+    const std::string & our_name = ( M_world.ourSide() == LEFT
+                                     ? M_world.leftTeamName()
+                                     : M_world.rightTeamName() );
+    if ( excluded == n )
+    {
+        std::cout << M_world.time() << ' ' << our_name
+                  << " Coach: no player type for opponent " << opponent.unum()
+                  << ". restart analysis." << std::endl;
+        data.setUnknownType( n );
+        return;
+    }
+
+    if ( excluded == n - 1 )
+    {
+        std::cout << M_world.time() << ' ' << our_name
+                  << " Coach: determined opponent " << opponent.unum()
+                  << " type = " << remaining << std::endl;
+        data.M_type = remaining;
+        ++M_type_use_count[remaining];
+        if ( M_type_use_count[remaining] >= M_player_param.ptMax() )
+        {
+            // no other opponent can hold it any more
+            for ( Data & other : M_opponent_data )
+            {
+                if ( other.M_type == -1 )
+                {
+                    other.M_excluded[remaining] = 1;
+                }
+            }
+        }
+    }
+}
+
+void
+PlayerTypeAnalyzer::checkTurn()
+{
+    for ( Data & d : M_teammate_data ) d.M_turned = false;
+    for ( Data & d : M_opponent_data ) d.M_turned = false;
+
+    const auto check = [&]( DataArray & data, const Records & records ) {
+        for ( const GlobalPlayerObject * p : records )
+        {
+            Data * d = entryOf( data, *p );
+            if ( d && d->M_body != NO_BODY )
+            {
+                d->M_turned = std::fabs( d->M_body - p->body() ) > TURN_THRESHOLD;
+            }
+        }
+    };
+    check( M_teammate_data, teammates() );
+    check( M_opponent_data, opponents() );
+}
+
+void
+PlayerTypeAnalyzer::checkTackle()
+{
+    for ( Data & d : M_teammate_data ) d.M_tackling = false;
+    for ( Data & d : M_opponent_data ) d.M_tackling = false;
+
+    const auto check = [&]( DataArray & data, const Records & records ) {
+        for ( const GlobalPlayerObject * p : records )
+        {
+            if ( Data * d = entryOf( data, *p ) )
+            {
+                d->M_tackling = p->tackleCycles() > 0;
+            }
+        }
+    };
+    check( M_teammate_data, teammates() );
+    check( M_opponent_data, opponents() );
+}
+
+void
+PlayerTypeAnalyzer::checkReferee()
+{
+    for ( Data & d : M_opponent_data ) d.M_maybe_referee = false;
+
+    const GameMode & mode = M_world.gameMode();
+    const bool our_set_play = mode.isOurSetPlay( M_world.ourSide() );
+    const Vector2D & ball = M_world.ballPos();
+
+    for ( const GlobalPlayerObject * p : opponents() )
+    {
+        Data * d = entryOf( M_opponent_data, *p );
+        if ( ! d ) continue;
+
+        const Vector2D & pos = p->pos();
+        const double abs_x = std::fabs( pos.x );
+        const double abs_y = std::fabs( pos.y );
+        if ( our_set_play
+             && pos.squaredDistanceTo( ball ) < REFEREE_BALL_DIST2 )
+        {
+            d->M_maybe_referee = true;
+        }
+        if ( our_set_play
+             && mode.type() == GameMode::GoalKick
+             && abs_x > GOAL_KICK_AREA_X
+             && abs_y < GOAL_KICK_AREA_Y )
+        {
+            d->M_maybe_referee = true;
+        }
+        if ( abs_x > FIELD_LIMIT_X
+             || abs_y > FIELD_LIMIT_Y )
+        {
+            d->M_maybe_referee = true;
+        }
+    }
+}
+
+void
+PlayerTypeAnalyzer::checkCollisions()
+{
+    for ( Data & d : M_opponent_data ) d.M_maybe_collided = false;
+
+    const double player_size = M_server_param.playerSize();
+    const double ball_dist = player_size + M_server_param.ballSize() + 0.02;
+    const double ball_dist2 = ball_dist * ball_dist;
+    const double player_dist = 2.0 * player_size + 0.02;
+    const double player_dist2 = player_dist * player_dist;
+    const double post_y = M_server_param.goalWidth() * 0.5
+        + ServerParam::DEFAULT_GOAL_POST_RADIUS;
+    const double post_dist = player_size + ServerParam::DEFAULT_GOAL_POST_RADIUS + 2.0;
+    const double post_dist2 = post_dist * post_dist;
+
+    const Records & opps = opponents();
+    const Vector2D & ball = M_world.ballPos();
+
+    for ( const GlobalPlayerObject * p : opps )
+    {
+        Data * d = entryOf( M_opponent_data, *p );
+        if ( d && p->pos().squaredDistanceTo( ball ) < ball_dist2 )
+        {
+            d->M_maybe_collided = true;
+        }
+    }
+
+    for ( std::size_t i = 0; i < opps.size(); ++i )
+    {
+        Data * d = entryOf( M_opponent_data, *opps[i] );
+        if ( ! d ) continue;
+        for ( std::size_t k = i + 1; k < opps.size(); ++k )
+        {
+            Data * other = entryOf( M_opponent_data, *opps[k] );
+            if ( other
+                 && opps[k]->unum() != opps[i]->unum()
+                 && opps[i]->pos().squaredDistanceTo( opps[k]->pos() ) < player_dist2 )
+            {
+                d->M_maybe_collided = true;
+                other->M_maybe_collided = true;
+            }
+        }
+    }
+
+    for ( const GlobalPlayerObject * p : opps )
+    {
+        Data * d = entryOf( M_opponent_data, *p );
+        if ( ! d || d->M_maybe_collided ) continue;
+        for ( const GlobalPlayerObject * mate : teammates() )
+        {
+            if ( p->pos().squaredDistanceTo( mate->pos() ) < player_dist2 )
+            {
+                d->M_maybe_collided = true;
+                break;
+            }
+        }
+    }
+
+    for ( const GlobalPlayerObject * p : opps )
+    {
+        Data * d = entryOf( M_opponent_data, *p );
+        if ( ! d || d->M_maybe_collided ) continue;
+        const double dx = std::fabs( p->pos().x ) - GOAL_POST_X;
+        const double dy = std::fabs( p->pos().y ) - post_y;
+        if ( dx * dx + dy * dy < post_dist2 )
+        {
+            d->M_maybe_collided = true;
+        }
+    }
+}
+
+bool
+PlayerTypeAnalyzer::ballKicked() const
+{
+    const double decay = M_server_param.ballDecay();
+    const double r = M_prev_ball_vel.length() * M_server_param.ballRand();
+    const Vector2D & pos = M_world.ballPos();
+    const Vector2D & vel = M_world.ballVel();
+    return std::fabs( pos.x - ( M_prev_ball_pos.x + M_prev_ball_vel.x ) ) > r
+        || std::fabs( vel.x - decay * M_prev_ball_vel.x ) > r * decay
+        || std::fabs( vel.y - decay * M_prev_ball_vel.y ) > r * decay;
+}
+
+void
+PlayerTypeAnalyzer::checkKick()
+{
+    for ( Data & d : M_teammate_data ) d.M_kicked = false;
+    for ( Data & d : M_opponent_data ) d.M_kicked = false;
+
+    const int n = typeCount();
+    if ( M_max_kickable_area2 < 0.0 )
+    {
+        for ( int j = 0; j < n; ++j )
+        {
+            if ( const PlayerType * t = M_known_types[j] )
+            {
+                M_max_kickable_area2 = std::max( M_max_kickable_area2,
+                                                 t->kickableArea() * t->kickableArea() );
+            }
+        }
+    }
+
+    const bool kicked = ballKicked();
+
+    int kickers = 0;
+    Data * opponent_kicker = nullptr;
+    if ( M_world.clientVersion() >= 13 )
+    {
+        // the view marks who kicked
+        const auto mark = [&]( DataArray & data, const Records & records, const bool opponent ) {
+            for ( const GlobalPlayerObject * p : records )
+            {
+                Data * d = entryOf( data, *p );
+                if ( ! d ) continue;
+                d->M_kicked = p->kicked();
+                if ( d->M_kicked )
+                {
+                    ++kickers;
+                    if ( opponent ) opponent_kicker = d;
+                }
+            }
+        };
+        mark( M_teammate_data, teammates(), false );
+        mark( M_opponent_data, opponents(), true );
+    }
+    else
+    {
+        // without marks, the players who could reach the ball may have
+        const auto could_kick = [&]( const Data & d ) {
+            return ! d.M_turned
+                && ! d.M_tackling
+                && d.M_pos.valid()
+                && d.M_pos.squaredDistanceTo( M_prev_ball_pos ) < M_max_kickable_area2;
+        };
+        for ( int i = 0; i < MAX_UNUM; ++i )
+        {
+            if ( could_kick( M_teammate_data[i] ) )
+            {
+                ++kickers;
+            }
+            if ( could_kick( M_opponent_data[i] ) )
+            {
+                ++kickers;
+                opponent_kicker = &M_opponent_data[i];
+            }
+        }
+    }
+
+    if ( ! kicked
+         || kickers != 1
+         || ! opponent_kicker
+         || opponent_kicker->M_maybe_collided
+         || ! opponent_kicker->M_pos.valid() )
+    {
+        return;
+    }
+
+    const double dist = M_prev_ball_pos.distanceTo( opponent_kicker->M_pos );
+    for ( int j = 0; j < n; ++j )
+    {
+        const PlayerType * t = candidate( *opponent_kicker, j );
+        if ( t && t->kickableArea() + 0.001 < dist )
+        {
+            opponent_kicker->M_excluded[j] = 1;
+        }
+    }
+}
+
+void
+PlayerTypeAnalyzer::checkPlayerDecay()
+{
+    const double rand = M_server_param.playerRand();
+    const int n = typeCount();
+
+    for ( const GlobalPlayerObject * p : opponents() )
+    {
+        Data * d = entryOf( M_opponent_data, *p );
+        if ( ! d
+             || d->M_maybe_collided
+             || d->M_maybe_referee
+             || ! ( d->M_turned || d->M_kicked || d->M_tackling )
+             || ! d->M_pos.valid()
+             || p->pos().squaredDistanceTo( d->M_pos ) < 0.0001 )
+        {
+            continue;
+        }
+
+        // without a dash the velocity only decayed, apart from the noise
+        const double noise = d->M_vel.length() * rand;
+        if ( noise < 0.00001 )
+        {
+            continue;
+        }
+
+        for ( int j = 0; j < n; ++j )
+        {
+            const PlayerType * t = candidate( *d, j );
+            if ( ! t ) continue;
+            const double decay = t->playerDecay();
+            Vector2D r = p->vel() - d->M_vel * decay;
+            if ( decay > 0.000001 )
+            {
+                r /= decay;
+            }
+            if ( r.length() > noise + 0.0000001 )
+            {
+                d->M_excluded[j] = 1;
+            }
+        }
+    }
+}
+
+void
+PlayerTypeAnalyzer::checkPlayerSpeedMax()
+{
+    const double rand = M_server_param.playerRand();
+    const double max_dash_power = M_server_param.maxDashPower();
+    const int n = typeCount();
+
+    for ( const GlobalPlayerObject * p : opponents() )
+    {
+        Data * d = entryOf( M_opponent_data, *p );
+        if ( ! d
+             || d->M_turned
+             || d->M_kicked
+             || d->M_maybe_referee
+             || d->M_tackling
+             || d->M_maybe_collided
+             || ! d->M_pos.valid() )
+        {
+            continue;
+        }
+
+        const Vector2D move = p->pos() - d->M_pos;
+        const double dist = move.length();
+        const double accel = ( move - d->M_vel ).length();
+        const double speed = p->vel().length();
+
+        for ( int j = 0; j < n; ++j )
+        {
+            const PlayerType * t = candidate( *d, j );
+            if ( ! t ) continue;
+            const double max_accel = t->effortMax() * t->dashPowerRate() * max_dash_power;
+            const double decay = t->playerDecay();
+            if ( accel > max_accel + ( speed / decay ) * rand / ( 1.0 + rand ) + 0.0001 )
+            {
+                d->M_excluded[j] = 1;
+            }
+            else if ( dist > ( 1.0 + rand ) * ( max_accel
+                                                + t->realSpeedMax() * ( 1.0 + rand ) * decay ) )
+            {
+                d->M_excluded[j] = 1;
+            }
+        }
+    }
+}
+
+void
+PlayerTypeAnalyzer::checkTurnMoment()
+{
+    const double rand = M_server_param.playerRand();
+    const double max_moment = std::max( std::fabs( M_server_param.maxmoment() ),
+                                        std::fabs( M_server_param.minmoment() ) );
+    const int n = typeCount();
+
+    for ( const GlobalPlayerObject * p : opponents() )
+    {
+        Data * d = entryOf( M_opponent_data, *p );
+        if ( ! d || ! d->M_turned ) continue;
+
+        const double speed = d->M_vel.length();
+        const double angle = std::fabs( AngleDeg::normalize( p->body() - d->M_body ) );
+        for ( int j = 0; j < n; ++j )
+        {
+            const PlayerType * t = candidate( *d, j );
+            if ( t
+                 && angle > max_moment / ( 1.0 + speed * t->inertiaMoment() ) * ( 1.0 + rand ) + 1.0001 )
+            {
+                d->M_excluded[j] = 1;
+            }
+        }
+    }
 }
 
 }  // namespace marl

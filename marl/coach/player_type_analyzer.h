@@ -1,29 +1,88 @@
 #ifndef MARL_COACH_PLAYER_TYPE_ANALYZER_H
 #define MARL_COACH_PLAYER_TYPE_ANALYZER_H
 
+#include "marl/common/game_time.h"
+#include "marl/geometry/vector_2d.h"
+
+#include <array>
+#include <vector>
+
 namespace marl {
 
+class GlobalPlayerObject;
 class GlobalWorldModel;
+class PlayerParam;
+class PlayerType;
+class PlayerTypeSet;
+class ServerParam;
 
-// Infers the hidden player types of substituted opponents from their motion
-// between consecutive global views.
+// Infers the hidden player types of substituted opponents by elimination.
 //
-// This version infers nothing yet: update() and reset() do nothing and every
-// opponent holds the default type 0, so the world model keeps all opponent
-// type ids at 0.
+// An opponent whose type the server hid is put under analysis (reset) with
+// every type as a candidate. After each view of ordinary play that follows
+// the previous one by one step in the same play mode, the motion between
+// the two views (position, velocity, body direction, kicks, tackles) is
+// compared with what each candidate could have produced, the server's noise
+// allowed for; a candidate that cannot explain it is excluded. One candidate
+// left: the type is determined and a line goes to standard output. None
+// left: the line "no player type" goes out and the analysis of that opponent
+// starts over.
+//
+// Owned by the world model, which calls update() after each view it takes
+// over and reset() when the server reports a hidden change. update()
+// allocates nothing once the number of player types is stable.
 class PlayerTypeAnalyzer {
 public:
+    // What the analyzer keeps of one player between two views. Teammate
+    // entries use only the motion and the turned, kicked and tackling flags.
+    struct Data {
+        bool M_turned;          // the body direction changed in this step
+        bool M_kicked;          // the player kicked in this step
+        bool M_tackling;        // the player is tackling in this view
+        bool M_maybe_referee;   // the referee may have moved the player
+        bool M_maybe_collided;  // the player may have collided
+        Vector2D M_pos;         // position in the previous view
+        Vector2D M_vel;         // velocity in the previous view
+        double M_body;          // body direction in the previous view; -360: none yet
+        // nonzero: the type of that id is excluded; one entry per type id
+        std::vector< int > M_excluded;
+        // 0: default type, not under analysis; -1: under analysis;
+        // otherwise the determined type id
+        int M_type;
+
+        Data();
+
+        // Clears the exclusions (n entries) and holds the default type.
+        void setDefaultType( const int n );
+        // Clears the exclusions (n entries) and puts the player under
+        // analysis.
+        void setUnknownType( const int n );
+    };
+
+    static constexpr int MAX_UNUM = 11;
+
+    // Reads the process-wide ServerParam, PlayerParam and PlayerTypeSet.
     // world must outlive the analyzer (the world model owns it).
     explicit PlayerTypeAnalyzer( const GlobalWorldModel & world );
+
+    // The same on given parameter sets (tests use their own); every
+    // reference must outlive the analyzer. The sets are read at each update,
+    // so later changes to them are seen.
+    PlayerTypeAnalyzer( const GlobalWorldModel & world,
+                        const ServerParam & server_param,
+                        const PlayerParam & player_param,
+                        const PlayerTypeSet & player_types );
 
     PlayerTypeAnalyzer( const PlayerTypeAnalyzer & ) = delete;
     PlayerTypeAnalyzer & operator=( const PlayerTypeAnalyzer & ) = delete;
 
-    // Called by the world model after every view it takes over.
+    // Called by the world model after every view it takes over; does
+    // nothing when called again for the same time.
     void update();
 
-    // Puts opponent unum (1 to 11) under analysis again; called when the
-    // server reports a hidden type change of that opponent.
+    // Puts opponent unum (1 to 11) under analysis again, all types being
+    // candidates; called when the server reports a hidden type change of
+    // that opponent. Another number is reported on standard error.
     void reset( const int unum );
 
     // The type held for opponent unum: 0 the default type, -1 unknown (under
@@ -31,8 +90,75 @@ public:
     // outside 1 to 11.
     int opponentType( const int unum ) const;
 
+    // What is kept of teammate or opponent unum (1 to 11); null for another
+    // number.
+    const Data * teammateData( const int unum ) const;
+    const Data * opponentData( const int unum ) const;
+
+    // Number of opponents determined to hold each type id (entry 0 counts
+    // the goalie's use of the default type). Never decreases.
+    const std::vector< int > & typeUseCount() const { return M_type_use_count; }
+
+    const GameTime & updatedTime() const { return M_updated_time; }
+
 private:
+    using DataArray = std::array< Data, MAX_UNUM >;
+    using Records = std::vector< const GlobalPlayerObject * >;
+
+    // player_types of the player parameters, never below 0.
+    int typeCount() const;
+    // Fits every exclusion vector and the use counts to the current number
+    // of types, and refreshes the table of known types.
+    void fitToTypeCount( const int n );
+
+    // Stores the ball and every listed player's motion for the next step.
+    void updateLastData();
+    // Runs the checks and decides for every opponent under analysis.
+    void analyze();
+    void decide( const GlobalPlayerObject & opponent,
+                 Data & data );
+
+    void checkTurn();
+    void checkTackle();
+    void checkReferee();
+    void checkCollisions();
+    void checkKick();
+    void checkPlayerDecay();
+    void checkPlayerSpeedMax();
+    void checkTurnMoment();
+
+    // Whether the ball moved otherwise than rolling freely since the
+    // previous view.
+    bool ballKicked() const;
+
+    const Records & teammates() const;
+    const Records & opponents() const;
+    // The entry of a record's uniform number in data; null outside 1 to 11.
+    static Data * entryOf( DataArray & data,
+                           const GlobalPlayerObject & player );
+    // The known type of id j when it is a candidate of data, else null.
+    const PlayerType * candidate( const Data & data,
+                                  const int j ) const;
+
     const GlobalWorldModel & M_world;
+    const ServerParam & M_server_param;
+    const PlayerParam & M_player_param;
+    const PlayerTypeSet & M_player_types;
+
+    GameTime M_updated_time;
+    int M_play_mode;
+    Vector2D M_prev_ball_pos;
+    Vector2D M_prev_ball_vel;
+    DataArray M_teammate_data;
+    DataArray M_opponent_data;
+    std::vector< int > M_type_use_count;
+
+    // The known types by id below the current number of types; null for an
+    // id the type set does not know. Refreshed at each update.
+    std::vector< const PlayerType * > M_known_types;
+    // The largest squared kickable area of the known types, computed once
+    // while it is negative.
+    double M_max_kickable_area2;
 };
 
 }  // namespace marl
