@@ -1,7 +1,98 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the coach (Release) and runs it with the options given.
+# Without options: plays a short match against the practice server (synchronous mode, on a
+# free loopback port) and prints a summary: score, types assigned, and each opponent type
+# change with the type the coach inferred and when.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install_deps.sh
 tools/build.sh build
-exec build/bin/sample_coach "$@"
+
+if [ "$#" -gt 0 ]; then
+    exec build/bin/sample_coach "$@"
+fi
+
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+    if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
+        kill "$server_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+team=VELDOR_base
+build/bin/practice_server --port 0 --synch --team_l "$team" --seed "${PRACTICE_SEED:-$RANDOM}" \
+    --truth "$work/truth.txt" --idle_timeout 10 >"$work/server.out" 2>"$work/server.err" &
+server_pid=$!
+
+port=
+for _ in $(seq 100); do
+    port=$(sed -n 's/^practice_server: listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.out")
+    [ -n "$port" ] && break
+    sleep 0.05
+done
+if [ -z "$port" ]; then
+    echo "coach.sh: the practice server did not start" >&2
+    cat "$work/server.err" >&2
+    exit 1
+fi
+
+echo "Practice match: $team (coach) against the practice server on 127.0.0.1:$port ..."
+status=0
+timeout 120 build/bin/sample_coach --team_name "$team" --host 127.0.0.1 --port "$port" \
+    >"$work/coach.out" 2>"$work/coach.err" || status=$?
+for _ in $(seq 100); do
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.05
+done
+wait "$server_pid" 2>/dev/null || true
+server_pid=
+
+echo
+echo "== Summary"
+sed -n 's/^practice_server: final score at cycle \([0-9]*\): /score (cycle \1): /p' "$work/server.out"
+[ "$status" -eq 0 ] || echo "the coach ended with status $status"
+
+echo "types assigned by the coach (own players):"
+if grep -q " coach: change player " "$work/coach.out"; then
+    sed -n 's/^.* coach: change player \([0-9]*\) to type \([0-9]*\)$/  player \1 -> type \2/p' "$work/coach.out"
+else
+    echo "  (none reported by the coach; the server's record of the own side follows)"
+fi
+echo "own side as played (cycle side unum type):"
+awk '$2 == "l" { printf "  %s\n", $0 }' "$work/truth.txt"
+
+echo "opponent type changes (truth) and the coach's inference:"
+# determined lines: "[CYCLE, STOPPED] TEAM Coach: determined opponent UNUM type = TYPE"
+sed -n 's/^\[\([0-9]*\), *[0-9]*\] .* Coach: determined opponent \([0-9]*\) type = \([0-9]*\)$/\1 \2 \3/p' \
+    "$work/coach.out" >"$work/inferred.txt"
+awk '
+    FNR == NR { n++; icycle[n] = $1; iunum[n] = $2; itype[n] = $3; next }
+    $2 == "r" {
+        m++; cycle[m] = $1; unum[m] = $3; type[m] = $4
+    }
+    END {
+        right = 0; wrong = 0; missing = 0
+        for (i = 1; i <= m; i++) {
+            # the next change of the same player ends the window of this one
+            until = 1e9
+            for (j = i + 1; j <= m; j++) if (unum[j] == unum[i]) { until = cycle[j]; break }
+            found = 0
+            for (k = 1; k <= n; k++) {
+                if (iunum[k] == unum[i] && icycle[k] >= cycle[i] && icycle[k] <= until) { found = k; break }
+            }
+            if (found) {
+                verdict = (itype[found] == type[i]) ? "right" : "WRONG"
+                if (verdict == "right") right++; else wrong++
+                printf "  opponent %2d: type %2d from cycle %3d; inferred %2d at cycle %3d (%s)\n", unum[i], type[i], cycle[i], itype[found], icycle[found], verdict
+            } else {
+                missing++
+                printf "  opponent %2d: type %2d from cycle %3d; not inferred\n", unum[i], type[i], cycle[i]
+            }
+        }
+        printf "inferences: %d right, %d wrong, %d not made, of %d changes\n", right, wrong, missing, m
+    }
+' "$work/inferred.txt" "$work/truth.txt"
+exit "$status"
