@@ -424,9 +424,7 @@ void
 ServerParam::setAdditionalParam()
 {
     M_kickable_area = M_kickable_margin + M_ball_size + M_player_size;
-    const double half_w = M_catchable_area_w * 0.5;
-    M_catchable_area = std::sqrt(half_w * half_w
-                                 + M_catchable_area_l * M_catchable_area_l);
+    M_catchable_area = std::hypot(M_catchable_area_w * 0.5, M_catchable_area_l);
     M_control_radius_width = M_control_radius - M_player_size;
 
     // A decay of 1 or more keeps every bit of speed: dashing then runs into
