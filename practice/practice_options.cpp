@@ -60,7 +60,7 @@ parsePracticeOptions(int argc,
          "hidden type changes made for a side that has no coach.")
         ("kick_off_wait", "", &options.kick_off_wait, "stopped steps before the first kick-off.")
         ("half_time_break", "", &options.half_time_break, "stopped steps between the halves.")
-        ("idle_timeout", "", &options.idle_timeout, "seconds without any coach message before the server ends.")
+        ("idle_timeout", "", &options.idle_timeout, "seconds of silence (no coach connected, or a (done) overdue) before the server ends.")
         ("noise", "", &noise, "movement noise: per_component or bounded.")
         ("verbose", "", marl::BoolSwitch(&options.verbose), "print every coach command and its reply.");
 

@@ -30,7 +30,7 @@ struct PracticeOptions {
     int opponent_changes = 6;     // hidden changes made by the stand-in coach
     int kick_off_wait = 60;       // stopped steps before the first kick-off
     int half_time_break = 50;     // stopped steps between the halves
-    double idle_timeout = 10.0;   // seconds without any coach message before giving up
+    double idle_timeout = 10.0;   // seconds of silence (no coach, or a (done) overdue) before giving up
     NoiseModel noise = NoiseModel::PER_COMPONENT;
     bool verbose = false;         // print every coach command and its reply
 };

@@ -346,8 +346,11 @@ PracticeServer::run(const volatile std::sig_atomic_t & stop)
         }
 
         const Clock::time_point after = Clock::now();
+        // Silence matters while nobody is connected, or while a (done) is overdue;
+        // an unsynchronised coach may well stay silent for long.
+        const bool silence_matters = ! anyCoachConnected() || (M_options.synch && waitingForDone());
         const double idle = std::chrono::duration<double>(after - M_last_activity).count();
-        if (idle > M_options.idle_timeout) {
+        if (silence_matters && idle > M_options.idle_timeout) {
             std::cout << "practice_server: no coach message for " << M_options.idle_timeout
                       << " seconds, ending." << std::endl;
             break;
