@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -39,6 +40,7 @@ public:
     using CoachAgent::handleStart;
     using CoachAgent::handleStartOffline;
     using CoachAgent::handleMessage;
+    using CoachAgent::handleMessageOffline;
     using CoachAgent::handleTimeout;
     using CoachAgent::logFilePath;
 
@@ -265,6 +267,55 @@ TEST_F( CoachAgentTest, EmptyHostFailsTheStart )
     EXPECT_FALSE( started );
     EXPECT_EQ( o.err, "VELDOR_base coach: ***ERROR*** coach: server host name is empty\n" );
     EXPECT_FALSE( M_client.isServerAlive() );
+}
+
+TEST_F( CoachAgentTest, DebugSwitchesSetTheLoggerLevelsOnlyWithDebugOn )
+{
+    struct Case {
+        std::vector< std::string > args;
+        std::int32_t flags;
+    };
+    // 0x40 has no switch and is never touched; 0x1 is cleared by its switch being off
+    const std::int32_t before = marl::Logger::SYSTEM | 0x40;
+    const std::vector< Case > cases = {
+        { { "--debug", "--debug_world" }, marl::Logger::WORLD | 0x40 },
+        { { "--debug", "--debug_team", "--debug_recursive" },
+          marl::Logger::TEAM | marl::Logger::RECURSIVE | 0x40 },
+        { { "--debug_world" }, before },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.args.front() + " " + c.args.back() );
+        marl::dlog.setLogFlag( nullptr, -1, false );
+        marl::dlog.setLogFlag( nullptr, before, true );
+        marl::BasicClient client;
+        TestCoach coach;
+        std::vector< const char * > argv = { "sample_coach" };
+        for ( const std::string & a : c.args ) argv.push_back( a.c_str() );
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ) );
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ( marl::dlog.logFlags(), c.flags );
+    }
+    marl::dlog.setLogFlag( nullptr, -1, false );
+}
+
+TEST( CoachAgentWithoutClientTest, EveryEntryReportsTheMissingClient )
+{
+    TestCoach coach;
+    EXPECT_FALSE( coach.handleStart() );
+    EXPECT_FALSE( coach.handleStartOffline() );
+
+    const Output o = output_of( [&]() {
+            coach.handleMessage();
+            coach.handleMessageOffline();
+            coach.handleTimeout( 1, 50 );
+        } );
+    EXPECT_EQ( o.err,
+               "CoachAgent::handleMessage(). Client is not registered.\n"
+               "CoachAgent::handleMessageOffline(). Client is not registered.\n"
+               "CoachAgent::handleTimeout(). Client is not registered.\n" );
+    EXPECT_TRUE( coach.M_decisions.empty() );
 }
 
 //
