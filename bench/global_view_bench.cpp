@@ -1,0 +1,81 @@
+// Parsing one full global view (22 players) and taking it over into the
+// world model, in both grammars.
+
+#include "marl/coach/global_visual_sensor.h"
+#include "marl/coach/global_world_model.h"
+#include "marl/common/game_time.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string
+readView( const char * name )
+{
+    std::ifstream in( std::string( MARL_TEST_FIXTURES ) + "/see_global/" + name );
+    std::string line;
+    std::getline( in, line );
+    return line;
+}
+
+void
+parseOnly( benchmark::State & state,
+           const char * file,
+           const double version )
+{
+    const std::string view = readView( file );
+    marl::GlobalVisualSensor sensor;
+    int cycle = -1;  // the first view is at cycle 0, right after the model's start
+    for ( auto _ : state )
+    {
+        sensor.parse( view.c_str(), version, marl::GameTime( ++cycle, 0 ) );
+        benchmark::DoNotOptimize( sensor.players().data() );
+    }
+    if ( sensor.players().size() != 22 )
+    {
+        state.SkipWithError( "the fixture view did not give 22 players" );
+    }
+    state.SetBytesProcessed( static_cast< std::int64_t >( state.iterations() * view.size() ) );
+}
+
+void
+parseAndUpdate( benchmark::State & state,
+                const char * file,
+                const double version )
+{
+    const std::string view = readView( file );
+    marl::GlobalVisualSensor sensor;
+    marl::GlobalWorldModel world;
+    world.init( marl::LEFT, static_cast< int >( version ) );
+    int cycle = -1;  // the first view is at cycle 0, right after the model's start
+    for ( auto _ : state )
+    {
+        const marl::GameTime now( ++cycle, 0 );
+        sensor.parse( view.c_str(), version, now );
+        world.updateAfterSeeGlobal( sensor, now );
+        benchmark::DoNotOptimize( world.allPlayers().data() );
+    }
+    if ( world.allPlayers().size() != 22 )
+    {
+        state.SkipWithError( "the fixture view did not give 22 players" );
+    }
+}
+
+void
+BM_GlobalViewParseV7( benchmark::State & state ) { parseOnly( state, "full_v7.txt", 13.0 ); }
+void
+BM_GlobalViewParseV6( benchmark::State & state ) { parseOnly( state, "full_v6.txt", 6.0 ); }
+void
+BM_GlobalViewParseUpdateV7( benchmark::State & state ) { parseAndUpdate( state, "full_v7.txt", 13.0 ); }
+void
+BM_GlobalViewParseUpdateV6( benchmark::State & state ) { parseAndUpdate( state, "full_v6.txt", 6.0 ); }
+
+}  // namespace
+
+BENCHMARK( BM_GlobalViewParseV7 );
+BENCHMARK( BM_GlobalViewParseV6 );
+BENCHMARK( BM_GlobalViewParseUpdateV7 );
+BENCHMARK( BM_GlobalViewParseUpdateV6 );
