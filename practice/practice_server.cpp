@@ -531,6 +531,7 @@ PracticeServer::handleInit(const std::string & text,
     coach.version = version;
     coach.eye = false;
     coach.waiting_done = false;
+    coach.pending_compression = -1;
     coach.compressor.reset();
     coach.decompressor.reset();
     std::cout << "practice_server: coach of " << team << " (side " << sideChar(side) << ", version " << version
@@ -591,6 +592,7 @@ PracticeServer::handleCommand(int side,
     if (! reply.empty() && coach.connected) {
         send(coach, reply);
     }
+    applyPendingCompression(coach);
 }
 
 std::string
@@ -757,20 +759,24 @@ PracticeServer::commandCompression(int side,
     if (level < 0 || level > 9) {
         return "(warning compression_unsupported)";
     }
-    CoachLink & coach = M_coaches[side];
-    // The confirmation still travels uncompressed; everything after it is compressed.
-    const std::string reply = "(ok compression " + std::to_string(level) + ")";
+    // The confirmation still travels uncompressed; handleCommand switches after sending it.
+    M_coaches[side].pending_compression = level;
+    return "(ok compression " + std::to_string(level) + ")";
+}
+
+void
+PracticeServer::applyPendingCompression(CoachLink & coach)
+{
+    if (coach.pending_compression < 0) {
+        return;
+    }
     coach.compressor.reset();
     coach.decompressor.reset();
-    send(coach, reply);
-    if (level > 0) {
-        coach.compressor = std::make_unique<marl::GZCompressor>(level);
+    if (coach.pending_compression > 0) {
+        coach.compressor = std::make_unique<marl::GZCompressor>(coach.pending_compression);
         coach.decompressor = std::make_unique<marl::GZDecompressor>();
     }
-    if (M_options.verbose) {
-        std::cout << "practice_server: " << sideChar(side) << ' ' << text << " -> " << reply << std::endl;
-    }
-    return std::string();
+    coach.pending_compression = -1;
 }
 
 std::string
@@ -785,6 +791,7 @@ PracticeServer::commandBye(int side,
     coach.said_bye = true;
     coach.eye = false;
     coach.waiting_done = false;
+    coach.pending_compression = -1;
     coach.compressor.reset();
     coach.decompressor.reset();
     std::cout << "practice_server: coach of " << M_team_names[side] << " said bye at cycle " << M_match.cycle()

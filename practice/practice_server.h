@@ -69,6 +69,7 @@ private:
         Clock::time_point think_sent;
         std::unique_ptr<marl::GZCompressor> compressor;
         std::unique_ptr<marl::GZDecompressor> decompressor;
+        int pending_compression = -1;  // level to switch to once the confirmation is out
         int freeform_count = 0;
         int tiles_acknowledged = 0;
         int refused_commands = 0;
@@ -122,6 +123,7 @@ private:
     std::string commandBye(int side, const std::string & text);
     std::string commandDone(int side, const std::string & text);
 
+    void applyPendingCompression(CoachLink & coach);
     bool freeformAllowedNow() const;
     void send(CoachLink & coach,
               const std::string & text);
