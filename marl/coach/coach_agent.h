@@ -37,7 +37,6 @@ public:
     typedef std::pair< int, int > TypePair;
 
 private:
-    friend class CoachAgentImpl;
     std::unique_ptr< CoachAgentImpl > M_impl;
 
 protected:
