@@ -2,7 +2,9 @@
 # Installs what is missing, builds the coach (Release) and runs it with the options given.
 # Without options: plays a short match against the practice server (synchronous mode, on a
 # free loopback port) and prints a summary: score, types assigned, and each opponent type
-# change with the type the coach inferred and when.
+# change with the type the coach inferred and when. PRACTICE_SEED fixes the match;
+# PRACTICE_NOISE=bounded keeps the movement noise within the bound the type analyzer assumes
+# (the default, per_component, is the simulator's own).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install_deps.sh
@@ -24,7 +26,8 @@ trap cleanup EXIT
 
 team=VELDOR_base
 build/bin/practice_server --port 0 --synch --team_l "$team" --seed "${PRACTICE_SEED:-$RANDOM}" \
-    --truth "$work/truth.txt" --idle_timeout 10 >"$work/server.out" 2>"$work/server.err" &
+    --noise "${PRACTICE_NOISE:-per_component}" --truth "$work/truth.txt" --idle_timeout 10 \
+    >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 
 port=
@@ -41,7 +44,7 @@ fi
 
 echo "Practice match: $team (coach) against the practice server on 127.0.0.1:$port ..."
 status=0
-timeout 120 build/bin/sample_coach --team_name "$team" --host 127.0.0.1 --port "$port" \
+timeout 120 build/bin/sample_coach --team_name "$team" --host 127.0.0.1 --port "$port" --use_team_graphic true \
     >"$work/coach.out" 2>"$work/coach.err" || status=$?
 for _ in $(seq 100); do
     kill -0 "$server_pid" 2>/dev/null || break
@@ -54,15 +57,14 @@ echo
 echo "== Summary"
 sed -n 's/^practice_server: final score at cycle \([0-9]*\): /score (cycle \1): /p' "$work/server.out"
 [ "$status" -eq 0 ] || echo "the coach ended with status $status"
+sed -n 's/^practice_server: side l: \([0-9]*\) tiles, \([0-9]*\) freeform messages, \([0-9]*\) refused commands.*/logo tiles acknowledged: \1; freeform messages: \2; refused commands: \3/p' "$work/server.out"
 
-echo "types assigned by the coach (own players):"
+echo "types of the own players (set by the coach, or by the server at kick-off):"
 if grep -q " coach: change player " "$work/coach.out"; then
-    sed -n 's/^.* coach: change player \([0-9]*\) to type \([0-9]*\)$/  player \1 -> type \2/p' "$work/coach.out"
+    sed -n 's/^.* coach: change player \([0-9]*\) to type \([0-9]*\)$/  player \1 -> type \2 (coach)/p' "$work/coach.out"
 else
-    echo "  (none reported by the coach; the server's record of the own side follows)"
+    awk '$2 == "l" { printf "  player %s -> type %s (cycle %s)\n", $3, $4, $1 }' "$work/truth.txt"
 fi
-echo "own side as played (cycle side unum type):"
-awk '$2 == "l" { printf "  %s\n", $0 }' "$work/truth.txt"
 
 echo "opponent type changes (truth) and the coach's inference:"
 # determined lines: "[CYCLE, STOPPED] TEAM Coach: determined opponent UNUM type = TYPE"
