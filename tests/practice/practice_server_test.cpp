@@ -315,3 +315,49 @@ TEST(PracticeServerTest, WholeSynchronousMatchInVersionSixWithCompression)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PracticeServerRulesTest, FreeformWindowDuringPlayOn)
+{
+    const struct {
+        int elapsed;
+        bool open;
+    } cases[] = {
+        { 0, false }, { 599, false }, { 600, true }, { 610, true }, { 620, true }, { 621, false },
+        { 1199, false }, { 1200, true }, { 1219, true },
+    };
+    for (const auto & c : cases) {
+        EXPECT_EQ(practice::freeformWindowOpen(c.elapsed, 600, 20), c.open) << c.elapsed;
+    }
+    EXPECT_TRUE(practice::freeformWindowOpen(5, 0, 20));  // no waiting period: no division by zero
+}
+
+TEST(PracticeServerRulesTest, TileShapes)
+{
+    const std::vector<std::string> rows(8, "abababab");
+    std::vector<std::string> tile = { "8 8 2 1", "a c #000000", "b c #FFFFFF" };
+    tile.insert(tile.end(), rows.begin(), rows.end());
+    EXPECT_TRUE(practice::validTile(tile));
+
+    std::vector<std::string> short_tile(tile.begin(), tile.end() - 1);
+    EXPECT_FALSE(practice::validTile(short_tile));
+    std::vector<std::string> wide_row = tile;
+    wide_row.back() = "ababababa";
+    EXPECT_FALSE(practice::validTile(wide_row));
+    std::vector<std::string> big = tile;
+    big[0] = "16 8 2 1";
+    EXPECT_FALSE(practice::validTile(big));
+    EXPECT_FALSE(practice::validTile({}));
+    EXPECT_FALSE(practice::validTile({ "8 8" }));
+}
+
+TEST(PracticeServerRulesTest, DatagramTextStopsAtTheNulAndTrailingBlanks)
+{
+    const char data[] = { '(', 'd', 'o', 'n', 'e', ')', '\n', '\0', 'x' };
+    EXPECT_EQ(practice::datagramText(data, sizeof(data)), "(done)");
+    EXPECT_EQ(practice::datagramText("(eye on)", 8), "(eye on)");
+    EXPECT_EQ(practice::datagramText("", 0), "");
+}
+
+}  // namespace
