@@ -1,0 +1,39 @@
+// Heard messages, one per line, into an audio sensor of team "VELDOR_base"
+// with every say-message parser registered: each line as a player message
+// and as a trainer message, one cycle per two lines; then the store's debug
+// text.
+
+#include "all_say_parsers.h"
+#include "fuzz_input.h"
+
+#include "marl/coach/coach_audio_sensor.h"
+#include "marl/common/audio_memory.h"
+#include "marl/common/game_time.h"
+
+#include <memory>
+#include <sstream>
+
+extern "C" int
+LLVMFuzzerTestOneInput( const std::uint8_t * data,
+                        std::size_t size )
+{
+    const auto memory = std::make_shared< marl::AudioMemory >();
+    marl::CoachAudioSensor sensor;
+    sensor.setTeamName( "VELDOR_base" );
+    marl_fuzz::add_all_say_parsers(
+        [&sensor]( std::shared_ptr< marl::SayMessageParser > parser ) { sensor.addParser( parser ); },
+        memory );
+
+    int count = 0;
+    for ( const std::string & line : marl_fuzz::lines_of( data, size ) )
+    {
+        const marl::GameTime now( count / 2, 0 );
+        sensor.parsePlayerMessage( line.c_str(), now );
+        sensor.parseTrainerMessage( line.c_str(), now );
+        ++count;
+    }
+
+    std::ostringstream os;
+    memory->printDebug( os );
+    return 0;
+}
