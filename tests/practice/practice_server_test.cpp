@@ -69,7 +69,7 @@ public:
           return practice::datagramText(text.data(), text.size());
       }
 
-    // The next message that is not part of the per-cycle traffic; (think)
+    // The next message that is not part of the handshake or the per-cycle traffic; (think)
     // is answered on the way.
     std::string reply()
       {
@@ -82,8 +82,13 @@ public:
                   send("(done)");
                   continue;
               }
-              if (text.rfind("(see_global", 0) == 0 || text.rfind("(hear", 0) == 0 || text.rfind("(clang", 0) == 0
-                  || text.rfind("(player_type", 0) == 0) {
+              static const char * const TRAFFIC[] = { "(see_global", "(hear", "(clang", "(player_type",
+                                                      "(player_param", "(server_param" };
+              bool traffic = false;
+              for (const char * prefix : TRAFFIC) {
+                  traffic = traffic || text.rfind(prefix, 0) == 0;
+              }
+              if (traffic) {
                   continue;
               }
               return text;
@@ -223,6 +228,34 @@ TEST(PracticeServerTest, HandshakeParametersAndCommandReplies)
         EXPECT_EQ(second.receive(), c.reply) << c.init;
         EXPECT_EQ(second.serverPort(), server.port());
     }
+}
+
+TEST(PracticeServerTest, ASecondCoachTakesTheOtherSideAndHearsHiddenChanges)
+{
+    practice::PracticeOptions options;
+    options.kick_off_wait = 50;  // 100 ms steps without an eye: 5 s before the kick-off
+    options.opponent_changes = 0;
+    options.idle_timeout = 5.0;
+    RunningServer server(options);
+    ASSERT_TRUE(server.opened());
+
+    TestCoachClient left(server.port());
+    left.send("(init VELDOR_base (version 13))");
+    EXPECT_EQ(left.receive(), "(init l ok)");
+    TestCoachClient right(server.port());
+    right.send("(init PRACTICE_opp (version 13))");
+    EXPECT_EQ(right.receive(), "(init r ok)");
+    EXPECT_NE(left.serverPort(), right.serverPort());
+
+    left.send("(change_player_type 9 4)");
+    EXPECT_EQ(left.reply(), "(change_player_type 9 4)");
+    EXPECT_EQ(left.reply(), "(ok change_player_type 9 4)");
+    EXPECT_EQ(right.reply(), "(change_player_type 9)");  // the type stays hidden
+
+    // The left coach sent a command to the init port: refused there.
+    TestCoachClient stray(server.port());
+    stray.send("(init VELDOR_base (version 13))");
+    EXPECT_EQ(stray.receive(), "(error already_have_coach)");
 }
 
 TEST(PracticeServerTest, WholeSynchronousMatchInVersionSixWithCompression)
