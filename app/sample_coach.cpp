@@ -373,9 +373,7 @@ SampleCoach::substituteTo( const int unum,
 {
     if ( ! takeFromPool( type ) )
     {
-        std::cerr << "***ERROR*** " << config().teamName() << " coach: "
-                  << " cannot change the player " << unum << " to type " << type
-                  << std::endl;
+        printCannotChange( unum, type );
         return;
     }
 
@@ -401,23 +399,41 @@ SampleCoach::substituteTo( const std::vector< Assignment > & assignments )
         if ( std::find( M_player_type_pool.begin(), M_player_type_pool.end(), a.second )
              == M_player_type_pool.end() )
         {
-            std::cerr << "***ERROR*** " << config().teamName() << " coach: "
-                      << " cannot change the player " << a.first << " to type " << a.second
-                      << std::endl;
+            printCannotChange( a.first, a.second );
             return;
         }
     }
 
+    // A type named more often than the pool holds it passes the check above;
+    // its surplus pairs are refused one by one and left out of the command.
+    std::vector< Assignment > accepted;
+    accepted.reserve( assignments.size() );
     for ( const Assignment & a : assignments )
     {
-        // A pair beyond what the pool holds takes nothing from it.
-        takeFromPool( a.second );
+        if ( ! takeFromPool( a.second ) )
+        {
+            printCannotChange( a.first, a.second );
+            continue;
+        }
         std::cout << config().teamName() << " coach: "
                   << "change player " << a.first << " to type " << a.second
                   << std::endl;
+        accepted.push_back( a );
     }
 
-    doChangePlayerTypes( assignments );
+    if ( ! accepted.empty() )
+    {
+        doChangePlayerTypes( accepted );
+    }
+}
+
+void
+SampleCoach::printCannotChange( const int unum,
+                                const int type ) const
+{
+    std::cerr << "***ERROR*** " << config().teamName() << " coach: "
+              << " cannot change the player " << unum << " to type " << type
+              << std::endl;
 }
 
 bool

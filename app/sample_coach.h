@@ -95,19 +95,35 @@ protected:
     bool initImpl( marl::CmdLineParser & cmd_parser ) override;
     void actionImpl() override;
 
-private:
+    // Uploads the logo tiles not yet acknowledged, as many as the agent
+    // lets through in this coach time, and prints the count.
     void sendTeamGraphic();
 
+    // Runs doFirstSubstitute once, at the first decision before kick-off
+    // after more than 10 stopped steps, when use_hetero is on.
     void doSubstitute();
+    // Fills the pool, writes the type table to standard error and orders
+    // the fastest types for the field players.
     void doFirstSubstitute();
+    // Orders one change; refused with an error line when type is not in
+    // the pool. The pool entry is spent before the command is sent.
     void substituteTo( const int unum,
                        const int type );
+    // Orders every change of the list in one go, or none of them when some
+    // type is not in the pool at all. Pairs beyond the pool's count of
+    // their type are refused one by one and not sent.
     void substituteTo( const std::vector< Assignment > & assignments );
 
+    // Sends the whole opponent type table when some opponent type has become
+    // known since the last message and the coach may speak.
     void sayPlayerTypes();
 
+private:
     // Removes one entry of type from the pool; false when there is none.
     bool takeFromPool( const int type );
+    // The refusal of a change whose type is not in the pool.
+    void printCannotChange( const int unum,
+                            const int type ) const;
 };
 
 #endif

@@ -1,0 +1,804 @@
+#include "app/sample_coach.h"
+
+#include "network/loopback_peer.h"
+
+#include "marl/common/audio_memory.h"
+#include "marl/common/basic_client.h"
+#include "marl/common/player_param.h"
+#include "marl/common/player_type.h"
+#include "marl/common/server_param.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The built-in logo, marl_logo_xpm.
+#include "app/logo.xpm"
+
+using marl::PlayerType;
+using marl::TeamGraphic;
+
+namespace {
+
+typedef std::vector< SampleCoach::Assignment > Assignments;
+
+// A type whose real speed max is speed_max (full-power dashes exceed it);
+// a higher dash power rate reaches it in fewer cycles, a higher stamina_inc
+// makes running at top speed cheaper.
+PlayerType
+makeType( const int id,
+          const double speed_max,
+          const double dash_power_rate = 0.007,
+          const double stamina_inc = 45.0,
+          const double decay = 0.4 )
+{
+    return PlayerType( marl::ServerParam::instance(), id,
+                       speed_max, stamina_inc, decay, 5.0, dash_power_rate,
+                       0.3, 0.7, 0.1, 0.0, 1.0, 0.6 );
+}
+
+std::map< int, PlayerType >
+typeMap( const std::vector< PlayerType > & types )
+{
+    std::map< int, PlayerType > m;
+    for ( const PlayerType & t : types ) m.emplace( t.id(), t );
+    return m;
+}
+
+// Seven types whose speeds are more than 0.01 apart: 1 fastest, then 2, 3,
+// 4, 5, the default type 0, and 6 slowest.
+std::vector< PlayerType >
+sevenTypes()
+{
+    return { makeType( 0, 1.00 ), makeType( 1, 1.10 ), makeType( 2, 1.08 ), makeType( 3, 1.06 ),
+             makeType( 4, 1.04 ), makeType( 5, 1.02 ), makeType( 6, 0.98 ) };
+}
+
+struct AssignmentCase {
+    const char * name;
+    int pt_max;
+    bool allow_mult_default_type;
+    std::vector< PlayerType > offered;
+    std::vector< int > pool;  // after filling, before any change
+    Assignments expected;
+};
+
+std::ostream &
+operator<<( std::ostream & os,
+            const AssignmentCase & c )
+{
+    return os << c.name;
+}
+
+class AssignmentTest
+    : public ::testing::TestWithParam< AssignmentCase > {
+};
+
+}  // namespace
+
+TEST_P( AssignmentTest, FastestTypesGoOutInAssignmentOrderWithinAllowances )
+{
+    const AssignmentCase & c = GetParam();
+    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const std::map< int, PlayerType > types = typeMap( c.offered );
+
+    std::vector< int > pool;
+    std::vector< const PlayerType * > candidates;
+    std::ostringstream table;
+    SampleCoach::fillPlayerTypePool( types, c.pt_max, c.allow_mult_default_type, sp,
+                                     pool, candidates, table );
+    EXPECT_EQ( pool, c.pool );
+    EXPECT_EQ( candidates.size(), pool.size() );
+
+    // The header and one row per offered type, allowance or not.
+    const std::string text = table.str();
+    EXPECT_EQ( text.rfind( "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin\n", 0 ), 0u );
+    EXPECT_EQ( static_cast< std::size_t >( std::count( text.begin(), text.end(), '\n' ) ),
+               c.offered.size() + 1 );
+
+    const Assignments assignments = SampleCoach::assignFastestTypes( candidates, sp );
+    EXPECT_EQ( assignments, c.expected );
+    EXPECT_EQ( candidates.size(), pool.size() - assignments.size() );
+
+    // Nobody gets a type more often than the pool allows.
+    for ( const SampleCoach::Assignment & a : assignments )
+    {
+        const auto given = std::count_if( assignments.begin(), assignments.end(),
+                                          [&]( const SampleCoach::Assignment & b ) { return b.second == a.second; } );
+        EXPECT_LE( given, std::count( pool.begin(), pool.end(), a.second ) ) << "type " << a.second;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleCoach, AssignmentTest,
+    ::testing::Values(
+        AssignmentCase{ "pt_max_3_seven_types", 3, false, sevenTypes(),
+                        { 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6 },
+                        { { 9, 1 }, { 10, 1 }, { 11, 1 }, { 2, 2 }, { 3, 2 }, { 6, 2 },
+                          { 4, 3 }, { 5, 3 }, { 7, 3 }, { 8, 4 } } },
+        AssignmentCase{ "pt_max_1_no_default_allowance", 1, false, sevenTypes(),
+                        { 1, 2, 3, 4, 5, 6 },
+                        { { 9, 1 }, { 10, 2 }, { 11, 3 }, { 2, 4 }, { 3, 5 }, { 6, 6 } } },
+        AssignmentCase{ "multiple_default_fills_the_rest", 1, true, sevenTypes(),
+                        { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6 },
+                        { { 9, 1 }, { 10, 2 }, { 11, 3 }, { 2, 4 }, { 3, 5 }, { 6, 0 },
+                          { 4, 0 }, { 5, 0 }, { 7, 0 }, { 8, 0 } } },
+        AssignmentCase{ "only_default_known", 3, false, { makeType( 0, 1.00 ) },
+                        { 0, 0 },
+                        { { 9, 0 }, { 10, 0 } } },
+        AssignmentCase{ "only_default_known_multiple", 3, true, { makeType( 0, 1.00 ) },
+                        std::vector< int >( 11, 0 ),
+                        { { 9, 0 }, { 10, 0 }, { 11, 0 }, { 2, 0 }, { 3, 0 }, { 6, 0 },
+                          { 4, 0 }, { 5, 0 }, { 7, 0 }, { 8, 0 } } },
+        // 2 is 0.005 slower than 1 but reaches its top speed sooner; having
+        // chosen 2, the window moves down to 1.085 and takes in 3, which is
+        // quicker still.
+        AssignmentCase{ "window_follows_the_chosen_type", 1, false,
+                        { makeType( 1, 1.100, 0.007 ), makeType( 2, 1.095, 0.008 ),
+                          makeType( 3, 1.088, 0.020 ), makeType( 4, 1.070, 0.010 ) },
+                        { 1, 2, 3, 4 },
+                        { { 9, 3 }, { 10, 2 }, { 11, 1 }, { 2, 4 } } },
+        // Same speed and cycles: the cheaper one to run goes first.
+        AssignmentCase{ "equal_cycles_lower_stamina_cost", 1, false,
+                        { makeType( 1, 1.05, 0.007, 40.0 ), makeType( 2, 1.05, 0.007, 50.0 ) },
+                        { 1, 2 },
+                        { { 9, 2 }, { 10, 1 } } } ) );
+
+TEST( SampleCoachTest, WindowCasesHaveTheIntendedShape )
+{
+    // The window cases above rely on these derived values.
+    const PlayerType a = makeType( 1, 1.100, 0.007 );
+    const PlayerType b = makeType( 2, 1.095, 0.008 );
+    const PlayerType c = makeType( 3, 1.088, 0.020 );
+    EXPECT_DOUBLE_EQ( a.realSpeedMax(), 1.100 );
+    EXPECT_DOUBLE_EQ( b.realSpeedMax(), 1.095 );
+    EXPECT_DOUBLE_EQ( c.realSpeedMax(), 1.088 );
+    EXPECT_GT( a.cyclesToReachMaxSpeed(), b.cyclesToReachMaxSpeed() );
+    EXPECT_GT( b.cyclesToReachMaxSpeed(), c.cyclesToReachMaxSpeed() );
+    // c alone is outside the window of a.
+    EXPECT_LT( c.realSpeedMax(), a.realSpeedMax() - 0.01 );
+}
+
+TEST( SampleCoachTest, GetFastestTypeOnEmptyListGivesMinusOne )
+{
+    std::vector< const PlayerType * > none;
+    EXPECT_EQ( SampleCoach::getFastestType( none, marl::ServerParam::instance() ), -1 );
+}
+
+TEST( SampleCoachTest, TypeThatNeverReachesTopSpeedIsNotPreferred )
+{
+    // With a slow decay the speed creeps towards 1.0 and is not within 0.01
+    // of it after the 50 dashes of the table.
+    const PlayerType never = makeType( 1, 1.2, 0.0005, 45.0, 0.95 );
+    const PlayerType quick = makeType( 2, 0.995, 0.009 );
+    ASSERT_NEAR( never.realSpeedMax(), 1.0, 1e-9 );
+    ASSERT_EQ( never.cyclesToReachMaxSpeed(), -1 );
+    ASSERT_GT( quick.cyclesToReachMaxSpeed(), 0 );
+
+    std::vector< const PlayerType * > candidates = { &never, &quick };
+    EXPECT_EQ( SampleCoach::getFastestType( candidates, marl::ServerParam::instance() ), 2 );
+    ASSERT_EQ( candidates.size(), 1u );
+    EXPECT_EQ( candidates[0], &never );
+}
+
+TEST( SampleCoachTest, TableRowShowsTheDerivedValues )
+{
+    const std::map< int, PlayerType > types = typeMap( { makeType( 1, 1.0, 0.009 ) } );
+    std::vector< int > pool;
+    std::vector< const PlayerType * > candidates;
+    std::ostringstream table;
+    SampleCoach::fillPlayerTypePool( types, 3, true, marl::ServerParam::instance(),
+                                     pool, candidates, table );
+    // speed 1.0; two dashes of 0.9 reach it; power 1.0 x 0.6 / 0.009 = 66.7;
+    // kickable area 0.3 + 0.7 + 0.085.
+    EXPECT_EQ( table.str(),
+               "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin\n"
+               "1  1.000   2  45.0  66.7  21.7 0.400   5.0  0.00900  1.085  0.10  1.000  0.600\n" );
+}
+
+namespace {
+
+// Runs one decision's walk over the tiles with a per-decision limit, the
+// way the agent refuses tiles beyond max_team_graphic_per_cycle.
+std::vector< TeamGraphic::Index >
+sendOneDecision( const TeamGraphic & graphic,
+                 const std::set< TeamGraphic::Index > & acknowledged,
+                 const int limit,
+                 int * returned_count )
+{
+    std::vector< TeamGraphic::Index > sent;
+    *returned_count = SampleCoach::sendTiles(
+        graphic,
+        [&]( const TeamGraphic::Index & index ) { return acknowledged.count( index ) > 0; },
+        [&]( int x, int y )
+        {
+            if ( static_cast< int >( sent.size() ) >= limit ) return false;
+            sent.emplace_back( x, y );
+            return true;
+        } );
+    return sent;
+}
+
+}  // namespace
+
+TEST( SampleCoachTest, BuiltInLogoHas175TilesOfItsEightColours )
+{
+    TeamGraphic logo;
+    ASSERT_TRUE( logo.createXpmTiles( marl_logo_xpm ) );
+    EXPECT_EQ( logo.width(), 200 );
+    EXPECT_EQ( logo.height(), 56 );
+    EXPECT_EQ( logo.colors().size(), 8u );
+    EXPECT_EQ( logo.tiles().size(), 175u );
+    EXPECT_TRUE( logo.isValid() );
+    ASSERT_TRUE( logo.findColor( ". c #009900" ) );
+    ASSERT_TRUE( logo.findColor( "# c #ffffff" ) );
+
+    // The source file is an XPM file in its own right.
+    TeamGraphic from_file;
+    ASSERT_TRUE( from_file.readXpmFile( MARL_TEST_FIXTURES "/../../app/logo.xpm" ) );
+    std::ostringstream a, b;
+    logo.print( a );
+    from_file.print( b );
+    EXPECT_EQ( a.str(), b.str() );
+}
+
+TEST( SampleCoachTest, TilesGoHighestKeyFirstWithinTheLimitAndUnacknowledgedOnesAgain )
+{
+    TeamGraphic logo;
+    ASSERT_TRUE( logo.createXpmTiles( marl_logo_xpm ) );
+
+    std::set< TeamGraphic::Index > acknowledged;
+    int count = 0;
+    const std::vector< TeamGraphic::Index > first = sendOneDecision( logo, acknowledged, 32, &count );
+    ASSERT_EQ( first.size(), 32u );
+    EXPECT_EQ( count, 32 );
+
+    std::vector< TeamGraphic::Index > expected;
+    for ( int y = 6; y >= 0; --y ) expected.emplace_back( 24, y );
+    for ( int x = 23; x >= 21; --x )
+        for ( int y = 6; y >= 0; --y ) expected.emplace_back( x, y );
+    for ( int y = 6; y >= 3; --y ) expected.emplace_back( 20, y );
+    EXPECT_EQ( first, expected );
+
+    // The server acknowledges all but two of them; those go again first.
+    for ( const TeamGraphic::Index & index : first ) acknowledged.insert( index );
+    acknowledged.erase( TeamGraphic::Index( 24, 6 ) );
+    acknowledged.erase( TeamGraphic::Index( 22, 3 ) );
+
+    const std::vector< TeamGraphic::Index > second = sendOneDecision( logo, acknowledged, 32, &count );
+    ASSERT_EQ( second.size(), 32u );
+    EXPECT_EQ( second[0], TeamGraphic::Index( 24, 6 ) );
+    EXPECT_EQ( second[1], TeamGraphic::Index( 22, 3 ) );
+    EXPECT_EQ( second[2], TeamGraphic::Index( 20, 2 ) );
+    EXPECT_EQ( second[31], TeamGraphic::Index( 16, 1 ) );
+
+    // Once every tile is acknowledged nothing is sent.
+    for ( const TeamGraphic::Map::value_type & entry : logo.tiles() ) acknowledged.insert( entry.first );
+    EXPECT_TRUE( sendOneDecision( logo, acknowledged, 32, &count ).empty() );
+    EXPECT_EQ( count, 0 );
+}
+
+TEST( SampleCoachTest, EmptyGraphicSendsNothing )
+{
+    int count = -1;
+    EXPECT_TRUE( sendOneDecision( TeamGraphic(), {}, 32, &count ).empty() );
+    EXPECT_EQ( count, 0 );
+}
+
+TEST( SampleCoachTest, PlayerTypesMessageCarriesTheWholeTable )
+{
+    const struct {
+        std::array< int, 11 > types;
+        const char * text;
+    } cases[] = {
+        { { { 0, 3, 0, 0, 0, 0, 5, 0, -1, 0, 0 } },
+          "(player_types (1 0)(2 3)(3 0)(4 0)(5 0)(6 0)(7 5)(8 0)(9 -1)(10 0)(11 0))" },
+        { { { 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0 } },
+          "(player_types (1 0)(2 0)(3 0)(4 12)(5 0)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))" },
+        // Ids beyond two digits are written in full, not cut.
+        { { { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100 } },
+          "(player_types (1 0)(2 0)(3 0)(4 0)(5 0)(6 0)(7 0)(8 0)(9 0)(10 0)(11 100))" },
+    };
+    for ( const auto & c : cases )
+    {
+        EXPECT_EQ( SampleCoach::playerTypesMessage( c.types ), c.text );
+    }
+}
+
+TEST( SampleCoachTest, OnlyNewlyKnownTypesAreNews )
+{
+    std::array< int, 11 > announced;
+    announced.fill( 0 );
+    std::array< int, 11 > current = announced;
+
+    // Nothing changed.
+    EXPECT_FALSE( SampleCoach::updateAnnouncedTypes( announced, current ) );
+
+    // A hidden change shows -1: stored, but no news.
+    current[3] = -1;
+    EXPECT_FALSE( SampleCoach::updateAnnouncedTypes( announced, current ) );
+    EXPECT_EQ( announced[3], -1 );
+
+    // Two inferred in the same cycle: one piece of news carrying both.
+    current[3] = 12;
+    current[6] = 5;
+    EXPECT_TRUE( SampleCoach::updateAnnouncedTypes( announced, current ) );
+    EXPECT_EQ( announced, current );
+    EXPECT_FALSE( SampleCoach::updateAnnouncedTypes( announced, current ) );
+
+    // Back to -1 after a new hidden change, then inferred again.
+    current[6] = -1;
+    EXPECT_FALSE( SampleCoach::updateAnnouncedTypes( announced, current ) );
+    current[6] = 7;
+    EXPECT_TRUE( SampleCoach::updateAnnouncedTypes( announced, current ) );
+    EXPECT_EQ( announced[6], 7 );
+}
+
+//
+// The coach at work, against a stand-in server on 127.0.0.1.
+//
+
+namespace {
+
+// The sample coach with the agent's protocol steps and the decision steps
+// opened for the tests.
+class TestSampleCoach : public SampleCoach {
+public:
+    using marl::CoachAgent::parse;
+    using marl::CoachAgent::action;
+    using marl::CoachAgent::handleStart;
+    using SampleCoach::doFirstSubstitute;
+    using SampleCoach::substituteTo;
+
+    marl::GlobalWorldModel & mutableWorld() { return M_world; }
+};
+
+struct Output {
+    std::string out;
+    std::string err;
+};
+
+Output
+output_of( const std::function< void() > & f )
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    f();
+    Output o;
+    o.out = testing::internal::GetCapturedStdout();
+    o.err = testing::internal::GetCapturedStderr();
+    return o;
+}
+
+std::string
+see_global( const int cycle )
+{
+    return "(see_global " + std::to_string( cycle )
+        + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))";
+}
+
+class SampleCoachAgentTest : public testing::Test {
+protected:
+    marl_test::LoopbackPeer M_server;
+    marl::BasicClient M_client;
+    TestSampleCoach M_coach;
+
+    bool init( const std::vector< std::string > & args,
+               Output * output = nullptr )
+      {
+          std::vector< std::string > words = { "sample_coach",
+                                               "--host", "127.0.0.1",
+                                               "--port", std::to_string( M_server.listenPort() ) };
+          words.insert( words.end(), args.begin(), args.end() );
+          std::vector< const char * > argv;
+          for ( const std::string & w : words ) argv.push_back( w.c_str() );
+
+          bool result = false;
+          const Output o = output_of( [&]() {
+                  result = M_coach.init( &M_client, static_cast< int >( argv.size() ), argv.data() );
+              } );
+          if ( output ) *output = o;
+          return result;
+      }
+
+    // init, connect, and the server's acceptance on the left side; what the
+    // coach sends up to then is dropped.
+    void startOnLeft( const std::vector< std::string > & args )
+      {
+          ASSERT_TRUE( init( args ) );
+          ASSERT_TRUE( M_coach.handleStart() );
+          M_coach.parse( "(init l ok)" );
+          while ( ! sent( 50 ).empty() ) { }
+      }
+
+    // The next datagram that reached the server, up to its NUL byte.
+    std::string sent( const int timeout_msec = 500 )
+      {
+          std::string data;
+          return M_server.receiveOnListenPort( data, timeout_msec )
+              ? std::string( data.c_str() )
+              : std::string();
+      }
+
+    std::vector< std::string > allSent()
+      {
+          std::vector< std::string > texts;
+          for ( std::string t = sent( 100 ); ! t.empty(); t = sent( 100 ) ) texts.push_back( t );
+          return texts;
+      }
+
+    // One global view of cycle, then the decision.
+    Output decide( const int cycle )
+      {
+          return output_of( [&]() {
+                  M_coach.parse( see_global( cycle ).c_str() );
+                  M_coach.action();
+              } );
+      }
+};
+
+std::vector< TeamGraphic::Index >
+tileKeys( const std::vector< std::string > & texts )
+{
+    std::vector< TeamGraphic::Index > keys;
+    for ( const std::string & t : texts )
+    {
+        int x = -1, y = -1;
+        EXPECT_EQ( std::sscanf( t.c_str(), "(team_graphic (%d %d ", &x, &y ), 2 ) << t;
+        keys.emplace_back( x, y );
+    }
+    return keys;
+}
+
+}  // namespace
+
+TEST_F( SampleCoachAgentTest, HelpStopsTheStart )
+{
+    Output o;
+    EXPECT_FALSE( init( { "--help" }, &o ) );
+    EXPECT_NE( o.out.find( "Coach options" ), std::string::npos );
+    EXPECT_FALSE( M_client.isServerAlive() );
+}
+
+TEST_F( SampleCoachAgentTest, UnsupportedOptionsAreNamedAndTheRunGoesOn )
+{
+    Output o;
+    EXPECT_TRUE( init( { "--foo", "1", "--use_hetero", "off" }, &o ) );
+    EXPECT_NE( o.err.find( "coach: ***WARNING*** detected unsupported options: --foo 1 \n" ),
+               std::string::npos ) << o.err;
+
+    // A positional argument alone is no reason to warn.
+    TestSampleCoach other;
+    marl::BasicClient client;
+    const char * const argv[] = { "sample_coach", "--debug=off" };
+    const Output quiet = output_of( [&]() { EXPECT_TRUE( other.init( &client, 2, argv ) ); } );
+    EXPECT_EQ( quiet.err.find( "unsupported options" ), std::string::npos ) << quiet.err;
+}
+
+TEST_F( SampleCoachAgentTest, LogoIsLoadedOnlyWhenAskedFor )
+{
+    ASSERT_TRUE( init( { "--use_team_graphic", "on" } ) );
+    EXPECT_EQ( M_coach.teamGraphic().tiles().size(), 175u );
+
+    TestSampleCoach without;
+    marl::BasicClient client;
+    const char * const argv[] = { "sample_coach" };
+    output_of( [&]() { EXPECT_TRUE( without.init( &client, 1, argv ) ); } );
+    EXPECT_TRUE( without.teamGraphic().tiles().empty() );
+}
+
+TEST_F( SampleCoachAgentTest, BadLogoFileIsReportedAndTheCoachRunsWithoutLogo )
+{
+    const std::string path = ::testing::TempDir() + "sample_coach_test_bad.xpm";
+    {
+        std::FILE * f = std::fopen( path.c_str(), "w" );
+        ASSERT_TRUE( f );
+        std::fputs( "\"16 8 3 1\", \". c #009900\", \"\"", f );
+        std::fclose( f );
+    }
+    Output o;
+    EXPECT_TRUE( init( { "--use_team_graphic", "on", "--team_graphic_file", path }, &o ) );
+    EXPECT_NE( o.err.find( ": (read_xpm_colors) Illegal xpm color []\n" ), std::string::npos ) << o.err;
+    EXPECT_NE( o.err.find( "Illegal xpm file [" + path + "]\n" ), std::string::npos ) << o.err;
+    EXPECT_TRUE( M_coach.teamGraphic().tiles().empty() );
+}
+
+TEST_F( SampleCoachAgentTest, LogoTilesGoUpBeforeKickOffUntilAcknowledged )
+{
+    startOnLeft( { "--use_team_graphic", "on", "--use_hetero", "off" } );
+
+    // First decision at [0, 1]: 32 tiles, highest keys first.
+    Output o = decide( 0 );
+    std::vector< TeamGraphic::Index > keys = tileKeys( allSent() );
+    ASSERT_EQ( keys.size(), 32u );
+    EXPECT_EQ( keys.front(), TeamGraphic::Index( 24, 6 ) );
+    EXPECT_EQ( keys.back(), TeamGraphic::Index( 20, 3 ) );
+    EXPECT_EQ( o.err, "[0, 1]sendTeamGraphic \n" );
+    EXPECT_EQ( o.out, "VELDOR_base coach: [0, 1] send team_graphic 32 tiles\n" );
+
+    // The server acknowledges all but (24, 6); the next decision sends it
+    // again before going on.
+    for ( const TeamGraphic::Index & k : keys )
+    {
+        if ( k == TeamGraphic::Index( 24, 6 ) ) continue;
+        M_coach.parse( ( "(ok team_graphic " + std::to_string( k.first ) + " "
+                         + std::to_string( k.second ) + ")" ).c_str() );
+    }
+    decide( 0 );
+    keys = tileKeys( allSent() );
+    ASSERT_EQ( keys.size(), 32u );
+    EXPECT_EQ( keys[0], TeamGraphic::Index( 24, 6 ) );
+    EXPECT_EQ( keys[1], TeamGraphic::Index( 20, 2 ) );
+
+    // Everything acknowledged: silent, even at cycle 0.
+    for ( const TeamGraphic::Map::value_type & entry : M_coach.teamGraphic().tiles() )
+    {
+        M_coach.parse( ( "(ok team_graphic " + std::to_string( entry.first.first ) + " "
+                         + std::to_string( entry.first.second ) + ")" ).c_str() );
+    }
+    o = decide( 0 );
+    EXPECT_TRUE( allSent().empty() );
+    EXPECT_EQ( o.err, "" );
+    EXPECT_EQ( o.out, "" );
+}
+
+TEST_F( SampleCoachAgentTest, NoTilesAfterKickOffOrWithTheOptionOff )
+{
+    startOnLeft( { "--use_team_graphic", "on", "--use_hetero", "off" } );
+    const Output o = decide( 1 );
+    EXPECT_TRUE( allSent().empty() );
+    EXPECT_EQ( o.err.find( "sendTeamGraphic" ), std::string::npos );
+
+    TestSampleCoach off;
+    marl::BasicClient client;
+    const std::string port = std::to_string( M_server.listenPort() );
+    const char * const argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
+                                  "--use_hetero", "off" };
+    output_of( [&]() {
+            ASSERT_TRUE( off.init( &client, 7, argv ) );
+            off.handleStart();
+            off.parse( "(init l ok)" );
+        } );
+    allSent();
+    const Output quiet = output_of( [&]() {
+            off.parse( see_global( 0 ).c_str() );
+            off.action();
+        } );
+    EXPECT_TRUE( allSent().empty() );
+    EXPECT_EQ( quiet.err.find( "sendTeamGraphic" ), std::string::npos );
+}
+
+namespace {
+
+// Offers the server's types 1 to 6 of sevenTypes() besides the default type
+// of the process-wide set, once per process.
+void
+offerSixTypes()
+{
+    for ( const PlayerType & t : sevenTypes() )
+    {
+        if ( marl::PlayerTypeSet::instance().playerTypeMap().count( t.id() ) == 0 )
+        {
+            marl::PlayerTypeSet::instance().insert( t );
+        }
+    }
+    ASSERT_EQ( marl::PlayerTypeSet::instance().playerTypeMap().size(), 7u );
+}
+
+std::vector< std::string >
+linesOf( const std::string & text )
+{
+    std::vector< std::string > lines;
+    std::istringstream in( text );
+    for ( std::string line; std::getline( in, line ); ) lines.push_back( line );
+    return lines;
+}
+
+// Sets pt_max and allow_mult_default_type for one test and puts the
+// defaults back afterwards.
+class PlayerParamScope {
+public:
+    PlayerParamScope( TestSampleCoach & coach,
+                      const int pt_max,
+                      const bool allow_mult_default_type )
+        : M_coach( coach )
+      {
+          set( pt_max, allow_mult_default_type );
+      }
+    ~PlayerParamScope() { set( 3, true ); }
+
+private:
+    TestSampleCoach & M_coach;
+    void set( const int pt_max,
+              const bool allow_mult_default_type )
+      {
+          const std::string msg = "(player_param (pt_max " + std::to_string( pt_max )
+              + ")(allow_mult_default_type " + ( allow_mult_default_type ? "1" : "0" ) + "))";
+          M_coach.parse( msg.c_str() );
+      }
+};
+
+}  // namespace
+
+TEST_F( SampleCoachAgentTest, TypesAreAssignedOnceAfterTenStoppedSteps )
+{
+    startOnLeft( {} );
+    offerSixTypes();
+    ASSERT_EQ( marl::PlayerParam::instance().ptMax(), 3 );
+    ASSERT_TRUE( marl::PlayerParam::instance().allowMultDefaultType() );
+
+    for ( int stopped = 1; stopped <= 10; ++stopped )
+    {
+        const Output o = decide( 0 );
+        EXPECT_EQ( o.out, "" ) << stopped;
+        EXPECT_EQ( o.err, "" ) << stopped;
+    }
+    EXPECT_TRUE( allSent().empty() );
+
+    const Output o = decide( 0 );  // [0, 11]
+    const std::vector< std::string > table = linesOf( o.err );
+    ASSERT_EQ( table.size(), 8u ) << o.err;
+    EXPECT_EQ( table[0], "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin" );
+    EXPECT_EQ( table[2].substr( 0, 10 ), "1  1.100  " );
+
+    const int expected[][2] = { { 9, 1 }, { 10, 1 }, { 11, 1 }, { 2, 2 }, { 3, 2 },
+                                { 6, 2 }, { 4, 3 }, { 5, 3 }, { 7, 3 }, { 8, 4 } };
+    std::string out;
+    std::vector< std::string > commands;
+    for ( const auto & e : expected )
+    {
+        out += "VELDOR_base coach: change player " + std::to_string( e[0] )
+            + " to type " + std::to_string( e[1] ) + "\n";
+        commands.push_back( "(change_player_type " + std::to_string( e[0] ) + " "
+                            + std::to_string( e[1] ) + ")" );
+    }
+    EXPECT_EQ( o.out, out );
+    EXPECT_EQ( allSent(), commands );
+    // 11 uses of the default type and 3 of each other type, less the 10 given.
+    EXPECT_EQ( M_coach.playerTypePool().size(), 11u + 18u - 10u );
+
+    // Never repeated, not even in a later stopped period.
+    EXPECT_EQ( decide( 0 ).out, "" );
+    decide( 1 );
+    EXPECT_EQ( decide( 1 ).out, "" );
+    EXPECT_TRUE( allSent().empty() );
+}
+
+TEST_F( SampleCoachAgentTest, NoTypesWithUseHeteroOff )
+{
+    startOnLeft( { "--use_hetero", "off" } );
+    offerSixTypes();
+    for ( int stopped = 1; stopped <= 12; ++stopped )
+    {
+        const Output o = decide( 0 );
+        EXPECT_EQ( o.out, "" );
+        EXPECT_EQ( o.err, "" );
+    }
+    EXPECT_TRUE( allSent().empty() );
+    EXPECT_TRUE( M_coach.playerTypePool().empty() );
+}
+
+TEST_F( SampleCoachAgentTest, ListFormOrdersAllChangesOrNone )
+{
+    startOnLeft( { "--use_hetero", "off" } );
+    offerSixTypes();
+    PlayerParamScope scope( M_coach, 2, false );
+
+    // pt_max 2 without multiple default types: one default use left, two
+    // of every other type; the ten field players take 1, 1, 2, 2, ... 5, 5.
+    Output o = output_of( [&]() { M_coach.doFirstSubstitute(); } );
+    EXPECT_EQ( linesOf( o.out ).size(), 10u );
+    EXPECT_EQ( linesOf( o.out ).front(), "VELDOR_base coach: change player 9 to type 1" );
+    EXPECT_EQ( linesOf( o.out ).back(), "VELDOR_base coach: change player 8 to type 5" );
+    const std::vector< std::string > first = allSent();
+    ASSERT_EQ( first.size(), 10u );
+    EXPECT_EQ( first.front(), "(change_player_type 9 1)" );
+    EXPECT_EQ( first.back(), "(change_player_type 8 5)" );
+    EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 0, 6, 6 } ) );
+
+    // One type outside the pool refuses the whole list.
+    o = output_of( [&]() { M_coach.substituteTo( { { 9, 6 }, { 10, 1 } } ); } );
+    EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 10 to type 1\n" );
+    EXPECT_EQ( o.out, "" );
+    EXPECT_TRUE( allSent().empty() );
+    EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 0, 6, 6 } ) );
+
+    // A type named more often than the pool holds it: the surplus pair is
+    // refused, the others go out.
+    o = output_of( [&]() { M_coach.substituteTo( { { 9, 6 }, { 10, 6 }, { 11, 6 } } ); } );
+    EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 11 to type 6\n" );
+    EXPECT_EQ( o.out, "VELDOR_base coach: change player 9 to type 6\n"
+                      "VELDOR_base coach: change player 10 to type 6\n" );
+    EXPECT_EQ( allSent(), std::vector< std::string >( { "(change_player_type 9 6)",
+                                                        "(change_player_type 10 6)" } ) );
+    EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 0 } ) );
+
+    o = output_of( [&]() { M_coach.substituteTo( std::vector< SampleCoach::Assignment >() ); } );
+    EXPECT_EQ( o.err, "***WARNING*** VELDOR_base coach:  empty player type assignment.\n" );
+
+    // The single form spends the pool entry before sending.
+    o = output_of( [&]() { M_coach.substituteTo( 2, 0 ); } );
+    EXPECT_EQ( o.out, "VELDOR_base coach: change player 2 to type 0\n" );
+    EXPECT_EQ( sent(), "(change_player_type 2 0)" );
+    o = output_of( [&]() { M_coach.substituteTo( 3, 0 ); } );
+    EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 3 to type 0\n" );
+    EXPECT_TRUE( allSent().empty() );
+}
+
+TEST_F( SampleCoachAgentTest, OpponentTypesAreAnnouncedWhenNewlyKnown )
+{
+    startOnLeft( { "--use_hetero", "off" } );
+
+    // Before any hidden change everything is 0, as announced: silence.
+    Output o = decide( 0 );
+    EXPECT_EQ( o.out, "" );
+    EXPECT_TRUE( allSent().empty() );
+
+    // A hidden change shows -1: stored without a word.
+    M_coach.parse( "(change_player_type 4)" );
+    M_coach.parse( "(change_player_type 7)" );
+    o = decide( 0 );
+    EXPECT_EQ( o.out, "" );
+    EXPECT_TRUE( allSent().empty() );
+    EXPECT_EQ( M_coach.lastAnnouncedTypes()[3], -1 );
+
+    // Both inferred in the same cycle: one message with the whole table.
+    M_coach.mutableWorld().setPlayerType( marl::RIGHT, 4, 5 );
+    M_coach.mutableWorld().setPlayerType( marl::RIGHT, 7, 3 );
+    const int sent_before = M_coach.world().freeformSent();
+    o = decide( 0 );
+    const std::string msg = "(player_types (1 0)(2 0)(3 0)(4 5)(5 0)(6 0)(7 3)(8 0)(9 0)(10 0)(11 0))";
+    EXPECT_EQ( allSent(), std::vector< std::string >( { "(say (freeform \"" + msg + "\"))" } ) );
+    EXPECT_EQ( o.out, "VELDOR_base coach: [0, 3] send freeform " + msg + "\n" );
+    EXPECT_EQ( M_coach.world().freeformSent(), sent_before + 1 );
+
+    // Nothing new: nothing said.
+    EXPECT_EQ( decide( 0 ).out, "" );
+    // Back to -1 after another hidden change: still nothing.
+    M_coach.parse( "(change_player_type 4)" );
+    EXPECT_EQ( decide( 0 ).out, "" );
+    EXPECT_TRUE( allSent().empty() );
+}
+
+TEST_F( SampleCoachAgentTest, NoAnnouncementWithoutFreeformOrBudget )
+{
+    startOnLeft( { "--use_hetero", "off", "--use_freeform", "off" } );
+    M_coach.mutableWorld().setPlayerType( marl::RIGHT, 2, 3 );
+    EXPECT_EQ( decide( 0 ).out, "" );
+    EXPECT_TRUE( allSent().empty() );
+    EXPECT_EQ( M_coach.lastAnnouncedTypes()[1], 0 );
+
+    TestSampleCoach coach;
+    marl::BasicClient client;
+    const std::string port = std::to_string( M_server.listenPort() );
+    const char * const argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
+                                  "--use_hetero", "off" };
+    output_of( [&]() {
+            ASSERT_TRUE( coach.init( &client, 7, argv ) );
+            coach.handleStart();
+            coach.parse( "(init l ok)" );
+        } );
+    allSent();
+
+    // The budget used up: the table is not even compared.
+    ASSERT_GE( coach.world().freeformAllowed(), 0 );
+    while ( coach.world().freeformSent() < coach.world().freeformAllowed() )
+    {
+        coach.mutableWorld().incFreeformSent();
+    }
+    coach.mutableWorld().setPlayerType( marl::RIGHT, 2, 3 );
+    const Output o = output_of( [&]() {
+            coach.parse( see_global( 0 ).c_str() );
+            coach.action();
+        } );
+    EXPECT_EQ( o.out, "" );
+    EXPECT_TRUE( allSent().empty() );
+    EXPECT_EQ( coach.lastAnnouncedTypes()[1], 0 );
+}
