@@ -464,7 +464,32 @@ TEST_F( SampleCoachAgentTest, HelpStopsTheStart )
     Output o;
     EXPECT_FALSE( init( { "--help" }, &o ) );
     EXPECT_NE( o.out.find( "Coach options" ), std::string::npos );
+    // The sample coach's own, empty, help screen is a single line break.
+    ASSERT_GE( o.out.size(), 2u );
+    EXPECT_EQ( o.out.substr( o.out.size() - 2 ), "\n\n" );
     EXPECT_FALSE( M_client.isServerAlive() );
+}
+
+TEST_F( SampleCoachAgentTest, HeardMessagesFillTheWorldModelsAudioMemory )
+{
+    startOnLeft( { "--use_hetero", "off" } );
+    const std::shared_ptr< marl::AudioMemory > & memory = M_coach.world().audioMemory();
+    ASSERT_TRUE( memory );
+
+    // A free message of three characters, then one of nine: both parsers
+    // write into the memory that the world model holds.
+    output_of( [&]() {
+            M_coach.parse( "(hear 0 (p \"VELDOR_base\" 2) \"3abc\")" );
+        } );
+    ASSERT_EQ( memory->freeMessage().size(), 1u );
+    EXPECT_EQ( memory->freeMessage()[0].sender, 2 );
+    EXPECT_EQ( memory->freeMessage()[0].message, "abc" );
+
+    output_of( [&]() {
+            M_coach.parse( "(hear 0 (p \"VELDOR_base\" 5) \"9abcdefghi\")" );
+        } );
+    ASSERT_FALSE( memory->freeMessage().empty() );
+    EXPECT_EQ( memory->freeMessage().back().message, "abcdefghi" );
 }
 
 TEST_F( SampleCoachAgentTest, UnsupportedOptionsAreNamedAndTheRunGoesOn )
