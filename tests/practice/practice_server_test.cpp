@@ -230,6 +230,35 @@ TEST(PracticeServerTest, HandshakeParametersAndCommandReplies)
     }
 }
 
+TEST(PracticeServerTest, MalformedCommandsGetAnErrorAndChangeNothing)
+{
+    practice::PracticeOptions options;
+    options.idle_timeout = 5.0;
+    RunningServer server(options);
+    ASSERT_TRUE(server.opened());
+    TestCoachClient coach(server.port());
+    coach.send("(init VELDOR_base (version 13))");
+    ASSERT_EQ(coach.receive(), "(init l ok)");
+
+    const std::string garbage[] = {
+        "", "(", ")", "say", "(say", "(say (freeform \"", "(say (freeform \"tab\there\"))",
+        "(say (freeform \"" + std::string(129, 'a') + "\"))", "(team_graphic (", "(team_graphic (0 0 \"8 8 1 1\"",
+        "(change_player_type 1 2 3)", "(change_player_type a b)", "(eye on", "(compression)", "(look now)",
+        "(bye now)", "(done", std::string(8000, '('), std::string("(\x01\xff)", 4),
+    };
+    for (const std::string & text : garbage) {
+        coach.send(text);
+        const std::string reply = coach.reply();
+        EXPECT_TRUE(reply.rfind("(error ", 0) == 0 || reply.rfind("(warning ", 0) == 0)
+            << "[" << text.substr(0, 40) << "] -> " << reply;
+    }
+    // Still served, still before the kick-off with every player on the default type.
+    coach.send("(check_ball)");
+    EXPECT_EQ(coach.reply(), "(ok check_ball 0 in_field)");
+    coach.send("(change_player_type 9 1)");
+    EXPECT_EQ(coach.reply(), "(change_player_type 9 1)");
+}
+
 TEST(PracticeServerTest, ASecondCoachTakesTheOtherSideAndHearsHiddenChanges)
 {
     practice::PracticeOptions options;
