@@ -3,10 +3,11 @@
 #include "marl/coach/coach_config.h"
 #include "marl/coach/global_world_model.h"
 #include "marl/common/audio_memory.h"
+#include "marl/common/free_message_parser.h"
+#include "marl/common/game_time.h"
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
 #include "marl/common/say_message_parser.h"
-#include "marl/common/free_message_parser.h"
 #include "marl/common/server_param.h"
 #include "marl/param/cmd_line_parser.h"
 #include "marl/param/param_map.h"
@@ -123,7 +124,8 @@ SampleCoach::initImpl( marl::CmdLineParser & cmd_parser )
         }
         else
         {
-            M_team_graphic.createXpmTiles( marl_logo_xpm );
+            M_team_graphic.createXpmTiles( marl_logo_xpm,
+                                           sizeof( marl_logo_xpm ) / sizeof( marl_logo_xpm[0] ) );
         }
     }
 
