@@ -47,6 +47,15 @@ public:
           ::sendto(M_fd, data.data(), data.size(), 0, reinterpret_cast<sockaddr *>(&M_server), sizeof(M_server));
       }
 
+    // Sends to another port of the server, leaving the adopted port as it is.
+    void sendToPort(int port,
+                    const std::string & text)
+      {
+          sockaddr_in to = M_server;
+          to.sin_port = htons(static_cast<std::uint16_t>(port));
+          ::sendto(M_fd, text.c_str(), text.size() + 1, 0, reinterpret_cast<sockaddr *>(&to), sizeof(to));
+      }
+
     // The next message, or "" after timeout_msec of silence.
     std::string receive(int timeout_msec = 3000)
       {
@@ -281,10 +290,9 @@ TEST(PracticeServerTest, ASecondCoachTakesTheOtherSideAndHearsHiddenChanges)
     EXPECT_EQ(left.reply(), "(ok change_player_type 9 4)");
     EXPECT_EQ(right.reply(), "(change_player_type 9)");  // the type stays hidden
 
-    // The left coach sent a command to the init port: refused there.
-    TestCoachClient stray(server.port());
-    stray.send("(init VELDOR_base (version 13))");
-    EXPECT_EQ(stray.receive(), "(error already_have_coach)");
+    // A command of the left coach sent to the init port is refused there.
+    left.sendToPort(server.port(), "(eye on)");
+    EXPECT_EQ(left.reply(), "(error only_init_allowed_on_init_port)");
 }
 
 TEST(PracticeServerTest, WholeSynchronousMatchInVersionSixWithCompression)
