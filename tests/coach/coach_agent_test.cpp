@@ -116,6 +116,29 @@ read_file( const std::string & path )
     return os.str();
 }
 
+// Keeps the process-wide server and player parameters of the moment and puts
+// them back when it goes, so that a test's parameter messages do not leak.
+class ParamRestorer {
+public:
+    ParamRestorer()
+        : M_server( marl::ServerParam::instance().toStr() ),
+          M_player( marl::PlayerParam::instance().toStr() )
+      { }
+
+    ~ParamRestorer()
+      {
+          testing::internal::CaptureStderr();
+          marl::ServerParam::instance().parse( M_server.c_str(), 13 );
+          marl::PlayerParam::instance().parse( M_player.c_str(), 13 );
+          const std::string err = testing::internal::GetCapturedStderr();
+          EXPECT_EQ( err, "" );
+      }
+
+private:
+    const std::string M_server;
+    const std::string M_player;
+};
+
 class CoachAgentTest : public testing::Test {
 protected:
     marl_test::LoopbackPeer M_server;
@@ -391,6 +414,62 @@ TEST_F( CoachAgentTest, MalformedAndUnknownMessagesAreReportedAndDropped )
     EXPECT_EQ( M_coach.world().leftTeamName(), "" );
     EXPECT_EQ( M_coach.world().rightTeamName(), "" );
     EXPECT_EQ( M_coach.gameMode().type(), marl::GameMode::BeforeKickOff );
+}
+
+std::vector< std::string >
+fixture_lines( const std::string & name )
+{
+    std::ifstream in( std::string( MARL_TEST_FIXTURES ) + "/server/" + name );
+    std::vector< std::string > lines;
+    std::string line;
+    while ( std::getline( in, line ) )
+    {
+        if ( ! line.empty() ) lines.push_back( line );
+    }
+    return lines;
+}
+
+TEST_F( CoachAgentTest, RecordedServerMessagesAreAllUnderstood )
+{
+    const ParamRestorer restorer;
+    startOnLeft( { "--use_eye", "off" } );
+
+    // a recorded match: parameters, players' clang, views, the coach's replies, the referee
+    // (the player types would stay in the process-wide set: the replay test reads them)
+    std::vector< std::string > messages;
+    for ( const char * file : { "server_param.txt", "player_param.txt",
+                                "clang.txt", "see_global.txt", "coach_replies.txt", "referee.txt" } )
+    {
+        const std::vector< std::string > lines = fixture_lines( file );
+        ASSERT_FALSE( lines.empty() ) << file;
+        messages.insert( messages.end(), lines.begin(), lines.end() );
+    }
+
+    std::string err;
+    std::string out;
+    for ( const std::string & msg : messages )
+    {
+        const Output o = output_of( [&]() { M_coach.parse( msg.c_str() ); } );
+        err += o.err;
+        out += o.out;
+    }
+
+    EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), 18 );
+    EXPECT_EQ( M_coach.world().leftTeamName(), "VELDOR_base" );
+    EXPECT_EQ( M_coach.world().rightTeamName(), "OPP_team" );
+    const std::set< marl::CoachAgent::TileIndex > tiles = { { 0, 0 }, { 32, 0 } };
+    EXPECT_EQ( M_coach.teamGraphicOKSet(), tiles );
+
+    // only the server's errors and warnings are reported, each as received
+    EXPECT_EQ( err.find( "unsupported" ), std::string::npos ) << err;
+    EXPECT_EQ( err.find( "parse error" ), std::string::npos ) << err;
+    EXPECT_NE( err.find( " recv (error goalie_already_exists)\n" ), std::string::npos ) << err;
+    EXPECT_NE( err.find( " recv (warning cannot_sub_while_playon)\n" ), std::string::npos ) << err;
+    EXPECT_NE( out.find( " recv (ok check_ball ...\n" ), std::string::npos ) << out;
+
+    // the referee's time_up ended the match
+    EXPECT_EQ( sent(), "(bye)" );
+    EXPECT_FALSE( M_client.isServerAlive() );
 }
 
 TEST_F( CoachAgentTest, ThinkIsRecognisedOnlyWithItsClosingParenthesis )
@@ -679,6 +758,7 @@ TEST_F( CoachAgentTest, AcknowledgedTilesAndTeamNamesAreRecorded )
 
 TEST_F( CoachAgentTest, SlowedDownServerStretchesTheWaitInterval )
 {
+    const ParamRestorer restorer;
     struct Case {
         const char * param;
         int interval;
@@ -703,7 +783,6 @@ TEST_F( CoachAgentTest, SlowedDownServerStretchesTheWaitInterval )
         coach.parse( c.param );
         EXPECT_EQ( client.intervalMSec(), c.interval );
     }
-    marl::ServerParam::instance().parse( "(server_param (slow_down_factor 1)(synch_mode 0))", 13 );
 }
 
 //
