@@ -232,6 +232,19 @@ see_global( const int cycle )
         " ((p \"VELDOR_base\" 1 goalie) -50 0.9 0 0 -2 0) ((p \"OPP_team\" 1 goalie) 50 0 0 0 180 0))";
 }
 
+std::vector< std::string >
+fixture_lines( const std::string & name )
+{
+    std::ifstream in( std::string( MARL_TEST_FIXTURES ) + "/server/" + name );
+    std::vector< std::string > lines;
+    std::string line;
+    while ( std::getline( in, line ) )
+    {
+        if ( ! line.empty() ) lines.push_back( line );
+    }
+    return lines;
+}
+
 bool
 contains( const std::string & text,
           const std::string & part )
@@ -389,6 +402,7 @@ TEST( CoachAgentE2ETest, RecordedMatchReplaysToTheSameDecisions )
     const std::string log = dir.file( "VELDOR_base-coach.log" );
     const std::string online_log = dir.file( "online.log" );
     const std::vector< std::string > logging = { "--debug", "--debug_system", "--log_dir", dir.path() };
+    std::string online_out;
 
     {
         ServerSession server;
@@ -398,18 +412,40 @@ TEST( CoachAgentE2ETest, RecordedMatchReplaysToTheSameDecisions )
         ASSERT_TRUE( coach.started() );
         ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 13))" );
 
-        const std::vector< std::string > script = {
-            "(init l ok)", see_global( 0 ), see_global( 0 ), "(hear 0 referee kick_off_l)",
-            see_global( 1 ), "(hear 2 referee play_on)", see_global( 2 ), see_global( 3 ),
-            "(hear 3 (p \"VELDOR_base\" 2) \"hello\")", see_global( 5 ), "(hear 6 referee time_up)",
+        // the server's parameters and player types first, then the clock:
+        // more than ten stopped steps before kick-off, then play
+        std::vector< std::string > script = { "(init l ok)" };
+        for ( const char * file : { "server_param.txt", "player_param.txt", "player_types.txt" } )
+        {
+            const std::vector< std::string > lines = fixture_lines( file );
+            script.insert( script.end(), lines.begin(), lines.end() );
+        }
+        // an asynchronous server: the coach decides at time-outs and records where
+        const std::string::size_type synch = script[1].find( "(synch_mode 1)" );
+        ASSERT_NE( synch, std::string::npos );
+        script[1].replace( synch, 14, "(synch_mode 0)" );
+        for ( int i = 0; i < 12; ++i )
+        {
+            script.push_back( see_global( 0 ) );
+        }
+        const std::vector< std::string > play = {
+            "(hear 0 referee kick_off_l)", see_global( 1 ), "(hear 2 referee play_on)",
+            see_global( 2 ), see_global( 3 ), "(hear 3 (p \"VELDOR_base\" 2) \"hello\")",
+            see_global( 5 ), "(hear 6 referee time_up)",
         };
+        script.insert( script.end(), play.begin(), play.end() );
+
         for ( const std::string & msg : script )
         {
             ASSERT_TRUE( server.send( msg ) );
-            ::usleep( 150 * 1000 );  // time for a time-out decision
+            if ( msg.compare( 0, 4, "(see" ) == 0 || msg.compare( 0, 5, "(hear" ) == 0 )
+            {
+                ::usleep( 120 * 1000 );  // time for a time-out decision
+            }
         }
         EXPECT_TRUE( server.waitFor( "(bye)" ) );
         ASSERT_EQ( coach.exitStatus(), 0 ) << coach.err();
+        online_out = coach.out();
     }
     ASSERT_EQ( std::rename( log.c_str(), online_log.c_str() ), 0 );
     const std::string recorded = read_file( ocl );
@@ -421,6 +457,8 @@ TEST( CoachAgentE2ETest, RecordedMatchReplaysToTheSameDecisions )
         }() );
     ASSERT_TRUE( replay.started() );
     ASSERT_EQ( replay.exitStatus(), 0 ) << replay.err();
+    // the strategy said and did the same, at the same times
+    EXPECT_EQ( replay.out(), online_out );
     EXPECT_TRUE( contains( replay.out(), "VELDOR_base coach: finished.\n" ) );
 
     const std::vector< std::string > online = decisions_and_clock( read_file( online_log ) );
