@@ -23,7 +23,7 @@ class ServerParam;
 class SampleCoach : public marl::CoachAgent {
 public:
     // (uniform number, player type id)
-    typedef std::pair< int, int > Assignment;
+    typedef marl::CoachAgent::TypePair Assignment;
 
     // Uniform numbers in the order they receive player types; the goalie,
     // number 1, keeps the default type.
@@ -56,7 +56,9 @@ public:
     // Takes the best remaining candidate out of candidates and returns its
     // id: among the fastest types, those within 0.01 of the best speed, the
     // one reaching its top speed in fewest cycles, then the one with the
-    // lowest stamina cost at top speed. -1 when candidates is empty.
+    // lowest stamina cost at top speed; the window follows the chosen type.
+    // A type that does not reach its top speed within its dash table counts
+    // as the slowest to reach it. -1 when candidates is empty.
     static int getFastestType( std::vector< const marl::PlayerType * > & candidates,
                                const marl::ServerParam & sp );
 
