@@ -259,6 +259,39 @@ TEST_F( CoachAudioSensorTest, ACharacterOutsideTheAlphabetDropsTheRest )
     EXPECT_TRUE( M_memory->ball().empty() );
 }
 
+TEST_F( CoachAudioSensorTest, EveryTruncationOfAHeardMessageIsHandled )
+{
+    addCoachParsers();
+    const std::string text = "w" + ballSub( Vector2D( 1.0, 1.0 ), Vector2D() ) + playerSub( 3, Vector2D() ) + "3abc";
+    const std::string whole = hear( 120, "VELDOR_base", 7, text );
+
+    test::StderrCapture err;
+    int cycle = 0;
+    // the server message cut anywhere: only the complete one passes the quote check
+    for ( std::size_t length = 0; length < whole.size() - 1; ++length )
+    {
+        M_sensor.parsePlayerMessage( whole.substr( 0, length ).c_str(), GameTime( ++cycle, 0 ) );
+    }
+    EXPECT_EQ( M_memory->time(), GameTime( -1, 0 ) );
+
+    // the quoted text cut anywhere: the complete sub-messages before the cut are decoded
+    const std::size_t ends[] = { 1, 7, 11, 15 };  // where each sub-message ends
+    for ( std::size_t length = 1; length <= text.size(); ++length )
+    {
+        const GameTime now( ++cycle, 0 );
+        M_sensor.parsePlayerMessage( hear( 120, "VELDOR_base", 7, text.substr( 0, length ) ).c_str(), now );
+
+        const auto complete = [&]( const std::size_t end ) { return length >= end; };
+        EXPECT_EQ( M_memory->waitRequestTime() == now, complete( ends[0] ) ) << length;
+        EXPECT_EQ( M_memory->ballTime() == now, complete( ends[1] ) ) << length;
+        EXPECT_EQ( M_memory->playerTime() == now, complete( ends[2] ) ) << length;
+        EXPECT_EQ( M_memory->freeMessageTime() == now, complete( ends[3] ) ) << length;
+    }
+    EXPECT_EQ( M_memory->player().back().unum, 3 );
+    EXPECT_EQ( M_memory->freeMessage().back().message, "abc" );
+    err.lines();
+}
+
 TEST_F( CoachAudioSensorTest, AParserThatConsumesNothingEndsTheRouting )
 {
     auto stuck = std::make_shared< RecordingParser >( 'x', RecordingParser::CONSUME_FIXED, 0 );

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,26 @@ TEST( AudioCodecTest, Bit31RoundTripsPositionAndVelocity )
             }
         }
     }
+}
+
+TEST( AudioCodecTest, WithoutBallSpeedTheVelocityIsZero )
+{
+    ServerParam & sp = ServerParam::instance();
+    std::ostringstream restore;
+    restore.precision( 17 );
+    restore << "(server_param (ball_speed_max " << sp.ballSpeedMax() << "))";
+
+    ASSERT_TRUE( sp.parse( "(server_param (ball_speed_max 0))", 13.0 ) );
+    ASSERT_EQ( sp.ballSpeedMax(), 0.0 );
+    // no range to quantise: index 0 rather than a division by zero
+    const std::uint32_t bits = codec().posVelToBit31( Vector2D( 1.0, 2.0 ), Vector2D( 1.5, -1.5 ) );
+    EXPECT_EQ( bits & 4095u, 0u );
+    Vector2D pos;
+    Vector2D vel( 9.0, 9.0 );
+    codec().bit31ToPosVel( bits, pos, vel );
+    EXPECT_EQ( vel, Vector2D( 0.0, 0.0 ) );
+
+    ASSERT_TRUE( sp.parse( restore.str().c_str(), 13.0 ) );
 }
 
 TEST( AudioCodecTest, ThreeCharacterPositions )
