@@ -71,7 +71,7 @@ echo "opponent type changes (truth) and the coach's inference:"
 sed -n 's/^\[\([0-9]*\), *[0-9]*\] .* Coach: determined opponent \([0-9]*\) type = \([0-9]*\)$/\1 \2 \3/p' \
     "$work/coach.out" >"$work/inferred.txt"
 awk '
-    FNR == NR { n++; icycle[n] = $1; iunum[n] = $2; itype[n] = $3; next }
+    FILENAME == ARGV[1] { n++; icycle[n] = $1; iunum[n] = $2; itype[n] = $3; next }
     $2 == "r" {
         m++; cycle[m] = $1; unum[m] = $3; type[m] = $4
     }
