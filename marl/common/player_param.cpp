@@ -4,6 +4,8 @@
 #include "marl/param/param_map.h"
 #include "marl/param/rcss_param_parser.h"
 
+#include <iostream>
+
 namespace marl {
 
 PlayerParam::PlayerParam()
@@ -90,12 +92,26 @@ PlayerParam::parse(const char * msg,
         msg = "";
     }
 
+    const int previous_player_types = M_player_types;
+    bool result = false;
     if (version >= 8.0)
     {
         RCSSParamParser parser(msg);
-        return parser.parse(*M_param_map);
+        result = parser.parse(*M_param_map);
     }
-    return parseFixedForm(msg);
+    else
+    {
+        result = parseFixedForm(msg);
+    }
+
+    if (M_player_types < 1 || MAX_PLAYER_TYPES < M_player_types)
+    {
+        std::cerr << "***ERROR*** PlayerParam. player_types " << M_player_types
+                  << " out of range [1, " << MAX_PLAYER_TYPES << "]; kept "
+                  << previous_player_types << std::endl;
+        M_player_types = previous_player_types;
+    }
+    return result;
 }
 
 bool

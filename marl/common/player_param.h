@@ -20,6 +20,10 @@ class ParamMap;
 // instance is neither copied nor moved: its registry points at its fields.
 class PlayerParam {
 public:
+    // Largest player_types accepted from a message: every reader sizes its
+    // tables by player_types, so a huge value must not reach them.
+    static constexpr int MAX_PLAYER_TYPES = 256;
+
     static constexpr int DEFAULT_PLAYER_TYPES = 7;
     static constexpr int DEFAULT_SUBS_MAX = 3;
     static constexpr int DEFAULT_PT_MAX = 3;
@@ -92,7 +96,9 @@ public:
     //    message stores nothing); refused pairs are reported and skipped.
     //  fixed form: false when a value could not be read (the values read
     //    before it are kept) or nothing follows the last value.
-    // A null message is read as an empty one.
+    // A null message is read as an empty one. A player_types outside
+    // [1, MAX_PLAYER_TYPES] is reported on standard error and the previous
+    // value kept; the result is not changed by that.
     bool parse(const char * msg,
                const double version);
 
