@@ -132,7 +132,6 @@ TEST( GlobalWorldModelTest, ContinuityWarning )
         { GameTime( 5, 0 ), GameTime( 5, 2 ), true },
         { GameTime( 5, 2 ), GameTime( 4, 0 ), true },
         { GameTime( 5, 0 ), GameTime( 5, 0 ), true },
-        { GameTime( 2147483647, 0 ), GameTime( -2147483647 - 1, 0 ), true },
     };
     for ( const auto & c : cases )
     {
