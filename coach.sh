@@ -2,9 +2,7 @@
 # Installs what is missing, builds the coach (Release) and runs it with the options given.
 # Without options: plays a short match against the practice server (synchronous mode, on a
 # free loopback port) and prints a summary: score, types assigned, and each opponent type
-# change with the type the coach inferred and when. PRACTICE_SEED fixes the match;
-# PRACTICE_NOISE=bounded keeps the movement noise within the bound the type analyzer assumes
-# (the default, per_component, is the simulator's own).
+# change with the type the coach inferred and when. PRACTICE_SEED fixes the match.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install_deps.sh
@@ -26,7 +24,7 @@ trap cleanup EXIT
 
 team=VELDOR_base
 build/bin/practice_server --port 0 --synch --team_l "$team" --seed "${PRACTICE_SEED:-$RANDOM}" \
-    --noise "${PRACTICE_NOISE:-per_component}" --truth "$work/truth.txt" --idle_timeout 10 \
+    --truth "$work/truth.txt" --idle_timeout 10 \
     >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 

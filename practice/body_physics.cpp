@@ -13,11 +13,9 @@ using marl::AngleDeg;
 using marl::Vector2D;
 
 BodyPhysics::BodyPhysics(const marl::ServerParam & param,
-                         std::mt19937 & rng,
-                         NoiseModel noise)
+                         std::mt19937 & rng)
     : M_param(param),
-      M_rng(rng),
-      M_noise(noise)
+      M_rng(rng)
 {
 }
 
@@ -33,24 +31,13 @@ BodyPhysics::uniform(double low,
 
 Vector2D
 BodyPhysics::noise(double rand,
-                   double speed,
-                   NoiseModel model) const
+                   double speed) const
 {
     const double rmax = rand * speed;
     if (rmax <= 0.0) {
         return Vector2D(0.0, 0.0);
     }
-    if (model == NoiseModel::PER_COMPONENT) {
-        return Vector2D(uniform(-rmax, rmax), uniform(-rmax, rmax));
-    }
-    // |n| <= rand / (1 + 2 rand) x |u| gives |n| <= rand / (1 + rand) x |u + n|.
-    const double radius = rmax / (1.0 + 2.0 * rand);
-    for (;;) {
-        const Vector2D n(uniform(-radius, radius), uniform(-radius, radius));
-        if (n.squaredLength() <= radius * radius) {
-            return n;
-        }
-    }
+    return Vector2D(uniform(-rmax, rmax), uniform(-rmax, rmax));
 }
 
 void
@@ -135,7 +122,7 @@ BodyPhysics::movePlayer(PlayerBody & player,
     if (move.length() > type.playerSpeedMax()) {
         move.scaleToLength(type.playerSpeedMax());
     }
-    move += noise(M_param.playerRand(), move.length(), M_noise);
+    move += noise(M_param.playerRand(), move.length());
     player.pos += move;
     player.vel = move * type.playerDecay();
     player.accel = Vector2D(0.0, 0.0);
@@ -151,8 +138,7 @@ BodyPhysics::moveBall(BallBody & ball) const
     if (move.length() > M_param.ballSpeedMax()) {
         move.scaleToLength(M_param.ballSpeedMax());
     }
-    // The ball's noise stays per component: the analyzer checks it that way.
-    move += noise(M_param.ballRand(), move.length(), NoiseModel::PER_COMPONENT);
+    move += noise(M_param.ballRand(), move.length());
     ball.pos += move;
     ball.vel = move * M_param.ballDecay();
     ball.accel = Vector2D(0.0, 0.0);

@@ -2,7 +2,6 @@
 #define MARL_PRACTICE_BODY_PHYSICS_H
 
 #include "marl/geometry/vector_2d.h"
-#include "practice/practice_options.h"
 
 #include <random>
 
@@ -39,8 +38,7 @@ struct BallBody {
 class BodyPhysics {
 public:
     BodyPhysics(const marl::ServerParam & param,
-                std::mt19937 & rng,
-                NoiseModel noise);
+                std::mt19937 & rng);
 
     BodyPhysics(const BodyPhysics &) = delete;
     BodyPhysics & operator=(const BodyPhysics &) = delete;
@@ -89,15 +87,14 @@ public:
     void updateStamina(PlayerBody & player,
                        const marl::PlayerType & type) const;
 
-    // The movement noise for a velocity of that speed with the given rand.
+    // The movement noise for a velocity of that speed: each component
+    // uniform in +-(rand x speed).
     marl::Vector2D noise(double rand,
-                         double speed,
-                         NoiseModel model) const;
+                         double speed) const;
 
 private:
     const marl::ServerParam & M_param;
     std::mt19937 & M_rng;
-    const NoiseModel M_noise;
 
     double uniform(double low,
                    double high) const;

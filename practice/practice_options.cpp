@@ -7,33 +7,6 @@
 
 namespace practice {
 
-namespace {
-
-struct NoiseName {
-    const char * name;
-    NoiseModel model;
-};
-
-constexpr NoiseName NOISE_NAMES[] = {
-    { "per_component", NoiseModel::PER_COMPONENT },
-    { "bounded", NoiseModel::BOUNDED },
-};
-
-bool
-noiseFromName(const std::string & name,
-              NoiseModel & model)
-{
-    for (const NoiseName & entry : NOISE_NAMES) {
-        if (name == entry.name) {
-            model = entry.model;
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 bool
 parsePracticeOptions(int argc,
                      const char * const * argv,
@@ -43,7 +16,6 @@ parsePracticeOptions(int argc,
 {
     bool help = false;
     int seed = static_cast<int>(options.seed);
-    std::string noise = "per_component";
 
     marl::ParamMap map("Practice server options");
     map.add()
@@ -61,7 +33,6 @@ parsePracticeOptions(int argc,
         ("kick_off_wait", "", &options.kick_off_wait, "stopped steps before the first kick-off.")
         ("half_time_break", "", &options.half_time_break, "stopped steps between the halves.")
         ("idle_timeout", "", &options.idle_timeout, "seconds of silence (no coach connected, or a (done) overdue) before the server ends.")
-        ("noise", "", &noise, "movement noise: per_component or bounded.")
         ("verbose", "", marl::BoolSwitch(&options.verbose), "print every coach command and its reply.");
 
     marl::CmdLineParser parser(argc, argv);
@@ -80,10 +51,6 @@ parsePracticeOptions(int argc,
         os << "practice_server: unknown or invalid options: ";
         parser.print(os);
         message = os.str();
-        return false;
-    }
-    if (! noiseFromName(noise, options.noise)) {
-        message = "practice_server: unknown noise model " + noise;
         return false;
     }
     if (options.port < 0 || options.port > 65535 || options.half_time < 1 || options.player_types < 1

@@ -7,16 +7,6 @@
 
 namespace practice {
 
-// How the movement noise of a player is drawn.
-enum class NoiseModel {
-    // each component uniform in +-(player_rand x speed), as the simulator does
-    PER_COMPONENT,
-    // a vector uniform in a disc whose radius keeps the observed acceleration
-    // within player_rand / (1 + player_rand) of the observed speed, the bound
-    // that the coach's type analyzer assumes
-    BOUNDED,
-};
-
 // Every setting of one run of the practice server.
 struct PracticeOptions {
     int port = 6002;  // 0: any free port, printed at start
@@ -31,7 +21,6 @@ struct PracticeOptions {
     int kick_off_wait = 60;       // stopped steps before the first kick-off
     int half_time_break = 50;     // stopped steps between the halves
     double idle_timeout = 10.0;   // seconds of silence (no coach, or a (done) overdue) before giving up
-    NoiseModel noise = NoiseModel::PER_COMPONENT;
     bool verbose = false;         // print every coach command and its reply
 };
 

@@ -224,7 +224,7 @@ PracticeServer::PracticeServer(const PracticeOptions & options)
     : M_options(options),
       M_rng(options.seed),
       M_types(drawTypes(M_rng)),
-      M_physics(marl::ServerParam::instance(), M_rng, options.noise),
+      M_physics(marl::ServerParam::instance(), M_rng),
       M_match(matchSettings(options), M_types, marl::ServerParam::instance(), marl::PlayerParam::instance(),
               M_physics, M_rng, *this),
       M_stand_in{ StandInCoach(LEFT, options.opponent_changes, options.kick_off_wait,

@@ -13,7 +13,6 @@ namespace {
 using marl::Vector2D;
 using practice::BallBody;
 using practice::BodyPhysics;
-using practice::NoiseModel;
 using practice::PlayerBody;
 
 // Server parameters of the built-in defaults with the given extra pairs.
@@ -45,7 +44,7 @@ TEST(BodyPhysicsTest, DashMovesByEffortTimesRateTimesPowerAndDecays)
     Params params(NO_NOISE);
     const marl::PlayerType type(params.server);
     std::mt19937 rng(1);
-    BodyPhysics physics(params.server, rng, NoiseModel::PER_COMPONENT);
+    BodyPhysics physics(params.server, rng);
 
     const DashCase cases[] = {
         { "forward from rest", Vector2D(0, 0), 0.0, 100.0, 4000.0, Vector2D(0.6, 0.0), 3900.0 },
@@ -77,7 +76,7 @@ TEST(BodyPhysicsTest, TurnIsDampedByInertiaAndSpeed)
     Params params(NO_NOISE);
     const marl::PlayerType type(params.server);
     std::mt19937 rng(1);
-    BodyPhysics physics(params.server, rng, NoiseModel::PER_COMPONENT);
+    BodyPhysics physics(params.server, rng);
 
     const struct {
         double speed;
@@ -104,7 +103,7 @@ TEST(BodyPhysicsTest, TurnNoiseStaysWithinPlayerRand)
     Params params("(player_rand 0.1)");
     const marl::PlayerType type(params.server);
     std::mt19937 rng(7);
-    BodyPhysics physics(params.server, rng, NoiseModel::PER_COMPONENT);
+    BodyPhysics physics(params.server, rng);
     double low = 1e9;
     double high = -1e9;
     for (int i = 0; i < 2000; ++i) {
@@ -124,7 +123,7 @@ TEST(BodyPhysicsTest, KickAcceleratesTheBallByPowerTimesKickRate)
     Params params(NO_NOISE);
     const marl::PlayerType type(params.server);  // kickable area 1.085
     std::mt19937 rng(1);
-    BodyPhysics physics(params.server, rng, NoiseModel::PER_COMPONENT);
+    BodyPhysics physics(params.server, rng);
 
     const struct {
         const char * name;
@@ -156,29 +155,39 @@ TEST(BodyPhysicsTest, KickAcceleratesTheBallByPowerTimesKickRate)
     }
 }
 
-TEST(BodyPhysicsTest, NoiseModelsKeepTheirBounds)
+TEST(BodyPhysicsTest, NoiseComponentsStayWithinRandTimesSpeed)
 {
     Params params("");
     std::mt19937 rng(3);
-    BodyPhysics physics(params.server, rng, NoiseModel::PER_COMPONENT);
+    BodyPhysics physics(params.server, rng);
     const double rand = 0.1;
     const double speed = 1.0;
-    bool component_beyond_disc = false;
+    double longest = 0.0;
     for (int i = 0; i < 5000; ++i) {
-        const Vector2D per_component = physics.noise(rand, speed, NoiseModel::PER_COMPONENT);
-        EXPECT_LE(std::fabs(per_component.x), rand * speed);
-        EXPECT_LE(std::fabs(per_component.y), rand * speed);
-        component_beyond_disc = component_beyond_disc || per_component.length() > rand * speed;
-
-        // The bound the type analyzer assumes: |n| <= rand / (1 + rand) x |u + n|,
-        // whatever the direction of the velocity u.
-        const Vector2D bounded = physics.noise(rand, speed, NoiseModel::BOUNDED);
-        const Vector2D u = Vector2D::fromPolar(speed, marl::AngleDeg(i * 0.7));
-        EXPECT_LE(bounded.length(), rand / (1.0 + rand) * (u + bounded).length() + 1e-12);
+        const Vector2D n = physics.noise(rand, speed);
+        EXPECT_LE(std::fabs(n.x), rand * speed);
+        EXPECT_LE(std::fabs(n.y), rand * speed);
+        longest = std::max(longest, n.length());
     }
-    // Per-component noise reaches beyond rand x speed in length (up to sqrt 2 times).
-    EXPECT_TRUE(component_beyond_disc);
-    EXPECT_EQ(physics.noise(rand, 0.0, NoiseModel::PER_COMPONENT), Vector2D(0.0, 0.0));
+    // Per component: the length reaches beyond rand x speed (up to sqrt 2 times).
+    EXPECT_GT(longest, rand * speed);
+    EXPECT_EQ(physics.noise(rand, 0.0), Vector2D(0.0, 0.0));
+}
+
+TEST(BodyPhysicsTest, MoveAddsNoiseProportionalToTheSpeed)
+{
+    Params params("(player_rand 0.1)");
+    const marl::PlayerType type(params.server);
+    std::mt19937 rng(5);
+    BodyPhysics physics(params.server, rng);
+    for (int i = 0; i < 200; ++i) {
+        PlayerBody player;
+        player.vel = Vector2D(0.5, 0.0);
+        physics.movePlayer(player, type);
+        EXPECT_LE(std::fabs(player.pos.x - 0.5), 0.05 + 1e-12);
+        EXPECT_LE(std::fabs(player.pos.y), 0.05 + 1e-12);
+        EXPECT_NEAR(player.vel.x, player.pos.x * type.playerDecay(), 1e-12);
+    }
 }
 
 TEST(BodyPhysicsTest, StaminaRecoveryAndEffortFollowTheThresholds)
@@ -186,7 +195,7 @@ TEST(BodyPhysicsTest, StaminaRecoveryAndEffortFollowTheThresholds)
     Params params("(stamina_capacity 100)");
     const marl::PlayerType type(params.server);  // stamina_max 4000, inc 45, effort 0.6..1
     std::mt19937 rng(1);
-    BodyPhysics physics(params.server, rng, NoiseModel::PER_COMPONENT);
+    BodyPhysics physics(params.server, rng);
 
     PlayerBody tired;
     physics.resetStamina(tired, type);

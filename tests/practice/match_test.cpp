@@ -54,7 +54,7 @@ protected:
     MatchTest()
         : rng(11),
           types(practice::drawPlayerTypes(marl::ServerParam::instance(), marl::PlayerParam::instance(), rng)),
-          physics(marl::ServerParam::instance(), rng, practice::NoiseModel::PER_COMPONENT),
+          physics(marl::ServerParam::instance(), rng),
           match(settings(), types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics, rng,
                 listener)
       { }

@@ -87,7 +87,7 @@ TEST_F(ServerMessagesTest, GlobalViewInBothGrammars)
     const marl::ServerParam & sp = marl::ServerParam::instance();
     std::mt19937 rng(1);
     const auto types = practice::drawPlayerTypes(sp, marl::PlayerParam::instance(), rng);
-    practice::BodyPhysics physics(sp, rng, practice::NoiseModel::PER_COMPONENT);
+    practice::BodyPhysics physics(sp, rng);
     RecordingListener listener;
     practice::Match match(practice::MatchSettings(), types, sp, marl::PlayerParam::instance(), physics, rng,
                           listener);
