@@ -42,6 +42,37 @@ constexpr double FIELD_LIMIT_Y = ServerParam::DEFAULT_PITCH_WIDTH * 0.5 + 3.0;
 constexpr double GOAL_POST_X = ServerParam::DEFAULT_PITCH_LENGTH * 0.5
     - ServerParam::DEFAULT_GOAL_POST_RADIUS;
 
+// The player noise has both components drawn within +-(player_rand x
+// speed): its length reaches sqrt(2) x player_rand x speed.
+const double NOISE_SPREAD = std::sqrt( 2.0 );
+
+// Positions come with six significant digits: a move between two views is
+// known to within this length on a field of less than 100 metres.
+constexpr double POSITION_QUANTUM = 0.0002;
+
+// Velocities come with six significant digits: their relative error.
+constexpr double VELOCITY_QUANTUM = 0.0001;
+
+// The longest step a player of type t can make with dash acceleration at
+// most max_accel when the noise adds at most spread times the speed: the
+// speed before the noise is capped at player_speed_max and otherwise at
+// most the decayed previous step plus max_accel, so the step length u obeys
+// u <= (1 + spread) x min(player_speed_max, decay x u + max_accel).
+double
+maxStepLength( const PlayerType & t,
+               const double max_accel,
+               const double spread )
+{
+    const double growth = 1.0 + spread;
+    const double capped = growth * t.playerSpeedMax();
+    const double loop = t.playerDecay() * growth;
+    if ( loop >= 1.0 )
+    {
+        return capped;
+    }
+    return std::min( capped, growth * max_accel / ( 1.0 - loop ) );
+}
+
 // The play modes in which players move by their own commands only.
 bool
 isAnalyzedMode( const GameMode::Type type )
@@ -457,6 +488,29 @@ PlayerTypeAnalyzer::checkReferee()
     }
 }
 
+bool
+PlayerTypeAnalyzer::nearTeammateClearedAway( const GlobalPlayerObject & opponent ) const
+{
+    const GameMode & mode = M_world.gameMode();
+    if ( mode.type() == GameMode::PlayOn
+         || mode.isOurSetPlay( M_world.ourSide() ) )
+    {
+        return false;
+    }
+
+    // At a set play of theirs the referee clears our players from where
+    // they may just have run into this opponent: near the ball, or, at
+    // their goal kick, in the penalty area.
+    const Vector2D & pos = opponent.pos();
+    if ( pos.squaredDistanceTo( M_world.ballPos() ) < REFEREE_BALL_DIST2 )
+    {
+        return true;
+    }
+    return mode.type() == GameMode::GoalKick
+        && std::fabs( pos.x ) > GOAL_KICK_AREA_X
+        && std::fabs( pos.y ) < GOAL_KICK_AREA_Y;
+}
+
 void
 PlayerTypeAnalyzer::checkCollisions()
 {
@@ -465,7 +519,10 @@ PlayerTypeAnalyzer::checkCollisions()
     const double player_size = M_server_param.playerSize();
     const double ball_dist = player_size + M_server_param.ballSize() + 0.02;
     const double ball_dist2 = ball_dist * ball_dist;
-    const double player_dist = 2.0 * player_size + 0.02;
+    // Two players that collided are pushed apart until they touch; a second
+    // collision in the same step can push one of them on by up to one more
+    // player size, so the pair may end that much farther apart.
+    const double player_dist = 3.0 * player_size + 0.02;
     const double player_dist2 = player_dist * player_dist;
     const double post_y = M_server_param.goalWidth() * 0.5
         + ServerParam::DEFAULT_GOAL_POST_RADIUS;
@@ -512,6 +569,15 @@ PlayerTypeAnalyzer::checkCollisions()
                 d->M_maybe_collided = true;
                 break;
             }
+        }
+    }
+
+    for ( const GlobalPlayerObject * p : opps )
+    {
+        Data * d = entryOf( M_opponent_data, *p );
+        if ( d && ! d->M_maybe_collided && nearTeammateClearedAway( *p ) )
+        {
+            d->M_maybe_collided = true;
         }
     }
 
@@ -644,12 +710,15 @@ PlayerTypeAnalyzer::checkPlayerDecay()
             continue;
         }
 
-        // without a dash the velocity only decayed, apart from the noise
+        // Without a dash the velocity only decayed, apart from the noise
+        // added before the decay, whose components are each at most
+        // player_rand x speed.
         const double noise = d->M_vel.length() * rand;
         if ( noise < 0.00001 )
         {
             continue;
         }
+        const double bound = noise * ( 1.0 + VELOCITY_QUANTUM ) + 0.0000001;
 
         for ( int j = 0; j < n; ++j )
         {
@@ -661,7 +730,8 @@ PlayerTypeAnalyzer::checkPlayerDecay()
             {
                 r /= decay;
             }
-            if ( r.length() > noise + 0.0000001 )
+            if ( std::fabs( r.x ) > bound
+                 || std::fabs( r.y ) > bound )
             {
                 d->M_excluded[j] = 1;
             }
@@ -673,8 +743,14 @@ void
 PlayerTypeAnalyzer::checkPlayerSpeedMax()
 {
     const double rand = M_server_param.playerRand();
+    const double spread = rand * NOISE_SPREAD;
     const double max_dash_power = M_server_param.maxDashPower();
     const int n = typeCount();
+    if ( spread >= 1.0 )
+    {
+        // noise that large could explain any motion
+        return;
+    }
 
     for ( const GlobalPlayerObject * p : opponents() )
     {
@@ -692,21 +768,28 @@ PlayerTypeAnalyzer::checkPlayerSpeedMax()
 
         const Vector2D move = p->pos() - d->M_pos;
         const double dist = move.length();
-        const double accel = ( move - d->M_vel ).length();
-        const double speed = p->vel().length();
+        // The move is the velocity of the step with the noise added: its
+        // components are each at most player_rand x the speed before the
+        // noise, which is at most |move| / (1 - sqrt(2) x player_rand) (or,
+        // as some read the server, the speed before the dash).
+        const double noise = rand * std::max( dist / ( 1.0 - spread ), d->M_vel.length() );
+        // What is left of the velocity change when the noise is taken off
+        // each component as far as it can go: the dash's share.
+        const Vector2D change = move - d->M_vel;
+        const double dash_x = std::max( 0.0, std::fabs( change.x ) - noise );
+        const double dash_y = std::max( 0.0, std::fabs( change.y ) - noise );
+        const double dash_accel = std::sqrt( dash_x * dash_x + dash_y * dash_y );
 
         for ( int j = 0; j < n; ++j )
         {
             const PlayerType * t = candidate( *d, j );
             if ( ! t ) continue;
             const double max_accel = t->effortMax() * t->dashPowerRate() * max_dash_power;
-            const double decay = t->playerDecay();
-            if ( accel > max_accel + ( speed / decay ) * rand / ( 1.0 + rand ) + 0.0001 )
+            if ( dash_accel > max_accel + POSITION_QUANTUM )
             {
                 d->M_excluded[j] = 1;
             }
-            else if ( dist > ( 1.0 + rand ) * ( max_accel
-                                                + t->realSpeedMax() * ( 1.0 + rand ) * decay ) )
+            else if ( dist > maxStepLength( *t, max_accel, spread ) + POSITION_QUANTUM )
             {
                 d->M_excluded[j] = 1;
             }

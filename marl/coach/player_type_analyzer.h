@@ -127,6 +127,10 @@ private:
     void checkPlayerSpeedMax();
     void checkTurnMoment();
 
+    // Whether, at a set play of the other side, the referee may have moved
+    // away a teammate that had just collided with this opponent.
+    bool nearTeammateClearedAway( const GlobalPlayerObject & opponent ) const;
+
     // Whether the ball moved otherwise than rolling freely since the
     // previous view.
     bool ballKicked() const;

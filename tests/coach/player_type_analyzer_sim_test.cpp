@@ -1,0 +1,706 @@
+// Opponents of known hidden types play a match under the server's rules of
+// motion; the analyzer watches it through see_global texts taken over by the
+// world model. It must never settle on a wrong type, never exclude the true
+// one, and work out most of them within a few hundred cycles.
+
+#include "marl/coach/global_visual_sensor.h"
+#include "marl/coach/global_world_model.h"
+#include "marl/coach/player_type_analyzer.h"
+#include "marl/common/game_mode.h"
+#include "marl/common/player_param.h"
+#include "marl/common/player_type.h"
+#include "marl/common/server_param.h"
+#include "marl/geometry/angle_deg.h"
+#include "common/stderr_capture.h"
+#include "view_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using marl::AngleDeg;
+using marl::GameMode;
+using marl::GameTime;
+using marl::GlobalVisualSensor;
+using marl::GlobalWorldModel;
+using marl::PlayerParam;
+using marl::PlayerType;
+using marl::PlayerTypeAnalyzer;
+using marl::PlayerTypeSet;
+using marl::ServerParam;
+using marl::SideID;
+using marl::Vector2D;
+
+namespace {
+
+constexpr int TEAM_SIZE = 11;
+
+// The parameter sets of the recorded server.
+void
+loadServerFixtures( ServerParam & server_param,
+                    PlayerParam & player_param )
+{
+    server_param.parse( marl::test::fixtureLines( "server/server_param.txt" ).at( 0 ).c_str(), 13.0 );
+    player_param.parse( marl::test::fixtureLines( "server/player_param.txt" ).at( 0 ).c_str(), 13.0 );
+}
+
+// The 18 types the recorded server drew.
+std::vector< PlayerType >
+recordedTypes( const ServerParam & server_param )
+{
+    std::vector< PlayerType > types;
+    for ( const std::string & line : marl::test::fixtureLines( "server/player_types.txt" ) )
+    {
+        types.emplace_back( server_param, line.c_str(), 13.0 );
+    }
+    return types;
+}
+
+// player_types types drawn as the server draws them: the default type, then
+// one delta per group, uniform within the player parameters' ranges.
+// speed_delta_max widens the speed range (0 on the current server).
+std::vector< PlayerType >
+drawnTypes( const ServerParam & sp,
+            const PlayerParam & pp,
+            const unsigned seed,
+            const double speed_delta_max )
+{
+    std::mt19937 rng( seed );
+    const auto draw = [&]( const double lo, const double hi ) {
+        return lo + ( hi - lo ) * std::uniform_real_distribution< double >( 0.0, 1.0 )( rng );
+    };
+
+    std::vector< PlayerType > types;
+    types.emplace_back( sp );
+    for ( int id = 1; id < pp.playerTypes(); ++id )
+    {
+        const double speed = draw( pp.playerSpeedMaxDeltaMin(), speed_delta_max );
+        const double dpr = draw( pp.newDashPowerRateDeltaMin(), pp.newDashPowerRateDeltaMax() );
+        const double decay = draw( pp.playerDecayDeltaMin(), pp.playerDecayDeltaMax() );
+        const double kick = draw( pp.kickableMarginDeltaMin(), pp.kickableMarginDeltaMax() );
+        const double extra = draw( pp.extraStaminaDeltaMin(), pp.extraStaminaDeltaMax() );
+        types.emplace_back( sp, id,
+                            sp.playerSpeedMax() + speed,
+                            sp.staminaIncMax() + dpr * pp.newStaminaIncMaxDeltaFactor(),
+                            sp.playerDecay() + decay,
+                            sp.inertiaMoment() + decay * pp.inertiaMomentDeltaFactor(),
+                            sp.dashPowerRate() + dpr,
+                            sp.playerSize(),
+                            sp.kickableMargin() + kick,
+                            sp.kickRand() + kick * pp.kickRandDeltaFactor(),
+                            sp.extraStamina() + extra,
+                            sp.effortInit() + extra * pp.effortMaxDeltaFactor(),
+                            sp.effortMin() + extra * pp.effortMinDeltaFactor() );
+    }
+    return types;
+}
+
+struct SimPlayer {
+    SideID side = marl::LEFT;
+    int unum = 0;
+    bool goalie = false;
+    const PlayerType * type = nullptr;
+    Vector2D pos;
+    Vector2D vel;
+    double body = 0.0;
+    double stamina = 0.0;
+    double effort = 1.0;
+    int tackle_left = 0;   // views still showing the tackle
+    bool kicked = false;   // kicked in the last step
+    Vector2D target;       // where it strolls to
+};
+
+// One match between two teams under the server's rules of motion:
+// dash acceleration effort x dash_power_rate x power x direction rate along
+// the body (capped at player_accel_max), speed capped at player_speed_max,
+// a noise vector with both components uniform in +-(player_rand x speed),
+// position += velocity, velocity *= player_decay; turns reduced by
+// 1 + inertia_moment x speed with noisy moments; kicks only within the
+// kicker's kickable area, the ball moving with ball_rand noise and
+// ball_decay; overlapping objects pushed apart with their velocities
+// reversed and cut to a tenth; players in a tackle frozen for
+// tackle_cycles. The ball leaving the field gives a kick-in, during which
+// the referee keeps the defending side 9.15 metres away; the next kick
+// restarts play. Every step yields the see_global text a coach receives.
+class Match {
+public:
+    Match( const ServerParam & sp,
+           const std::vector< const PlayerType * > & left_types,
+           const std::vector< const PlayerType * > & right_types,
+           const unsigned seed )
+        : M_sp( sp ),
+          M_rng( seed )
+      {
+          for ( int i = 0; i < TEAM_SIZE; ++i )
+          {
+              M_players.push_back( makePlayer( marl::LEFT, i + 1, left_types[i] ) );
+          }
+          for ( int i = 0; i < TEAM_SIZE; ++i )
+          {
+              M_players.push_back( makePlayer( marl::RIGHT, i + 1, right_types[i] ) );
+          }
+      }
+
+    int cycle() const { return M_cycle; }
+
+    // The referee word announced during the last step, or empty.
+    const std::string & refereeWord() const { return M_referee; }
+
+    // One simulation step.
+    void step()
+      {
+          M_referee.clear();
+          for ( SimPlayer & p : M_players ) p.kicked = false;
+
+          Vector2D ball_accel( 0.0, 0.0 );
+          for ( SimPlayer & p : M_players )
+          {
+              act( p, &ball_accel );
+          }
+          moveBall( ball_accel );
+          collide();
+          ++M_cycle;
+          refereeStep();
+      }
+
+    // The see_global text of the current state, as the server prints it.
+    std::string view() const
+      {
+          std::string text = "(see_global " + std::to_string( M_cycle )
+              + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) ";
+          appendNumbers( &text, { M_ball_pos.x, M_ball_pos.y, M_ball_vel.x, M_ball_vel.y } );
+          text += ")";
+          for ( const SimPlayer & p : M_players )
+          {
+              text += p.side == marl::LEFT ? " ((p \"OUR_team\" " : " ((p \"THEIR_team\" ";
+              text += std::to_string( p.unum );
+              text += p.goalie ? " goalie) " : ") ";
+              appendNumbers( &text, { p.pos.x, p.pos.y, p.vel.x, p.vel.y } );
+              char buf[32];
+              std::snprintf( buf, sizeof( buf ), " %.0f 0", std::round( p.body ) );
+              text += buf;
+              if ( p.kicked ) text += " k";
+              if ( p.tackle_left > 0 ) text += " t";
+              text += ")";
+          }
+          text += ")";
+          return text;
+      }
+
+private:
+    static void appendNumbers( std::string * text,
+                               std::initializer_list< double > values )
+      {
+          bool first = true;
+          for ( const double v : values )
+          {
+              char buf[32];
+              std::snprintf( buf, sizeof( buf ), first ? "%g" : " %g", v );
+              *text += buf;
+              first = false;
+          }
+      }
+
+    double uniform( const double lo, const double hi )
+      {
+          return std::uniform_real_distribution< double >( lo, hi )( M_rng );
+      }
+
+    bool chance( const double p ) { return uniform( 0.0, 1.0 ) < p; }
+
+    Vector2D randomPoint()
+      {
+          return Vector2D( uniform( -45.0, 45.0 ), uniform( -28.0, 28.0 ) );
+      }
+
+    SimPlayer makePlayer( const SideID side,
+                          const int unum,
+                          const PlayerType * type )
+      {
+          SimPlayer p;
+          p.side = side;
+          p.unum = unum;
+          p.goalie = ( unum == 1 );
+          p.type = type;
+          p.pos = p.goalie
+              ? Vector2D( side == marl::LEFT ? -48.0 : 48.0, 0.0 )
+              : randomPoint();
+          p.body = uniform( -180.0, 180.0 );
+          p.stamina = M_sp.staminaMax();
+          p.effort = type->effortMax();
+          p.target = randomPoint();
+          return p;
+      }
+
+    Vector2D noise( const double rand,
+                    const double speed )
+      {
+          const double r = rand * speed;
+          return Vector2D( uniform( -r, r ), uniform( -r, r ) );
+      }
+
+    bool setPlayOfSide( const SideID side ) const
+      {
+          return M_mode != "play_on"
+              && ( M_mode.back() == 'l' ) == ( side == marl::LEFT );
+      }
+
+    // The chaser of a side: its field player nearest to the ball.
+    bool isChaser( const SimPlayer & p ) const
+      {
+          double best = 1.0e9;
+          const SimPlayer * chaser = nullptr;
+          for ( const SimPlayer & q : M_players )
+          {
+              if ( q.side != p.side || q.goalie || q.tackle_left > 0 ) continue;
+              const double d = q.pos.distanceTo( M_ball_pos );
+              if ( d < best ) { best = d; chaser = &q; }
+          }
+          // during a set play only the side that takes it goes to the ball
+          return chaser == &p
+              && ( M_mode == "play_on" || setPlayOfSide( p.side ) );
+      }
+
+    void act( SimPlayer & p,
+              Vector2D * ball_accel )
+      {
+          Vector2D accel( 0.0, 0.0 );
+          double turn = 0.0;
+
+          if ( p.tackle_left > 0 )
+          {
+              --p.tackle_left;
+          }
+          else if ( isChaser( p ) )
+          {
+              const double dist = p.pos.distanceTo( M_ball_pos );
+              const double to_ball = ( M_ball_pos - p.pos ).direction().degrees();
+              if ( dist <= p.type->kickableArea() )
+              {
+                  kick( p, ball_accel );
+              }
+              else if ( std::fabs( AngleDeg::normalize( to_ball - p.body ) ) > 20.0 )
+              {
+                  turn = turnMomentTo( p, to_ball );
+              }
+              else
+              {
+                  accel = dash( p, 100.0, 0.0 );
+              }
+          }
+          else
+          {
+              strollOrIdle( p, &accel, &turn );
+          }
+
+          moveTurning( p, accel, turn );
+      }
+
+    // A field player's own business: runs, turns, stands, now and then
+    // tackles; back into the field when it strays.
+    void strollOrIdle( SimPlayer & p,
+                       Vector2D * accel,
+                       double * turn )
+      {
+          if ( std::fabs( p.pos.x ) > 48.0 || std::fabs( p.pos.y ) > 31.0 )
+          {
+              p.target = randomPoint();
+          }
+          if ( p.pos.distanceTo( p.target ) < 2.0 || chance( 0.01 ) )
+          {
+              p.target = randomPoint();
+          }
+
+          const double r = uniform( 0.0, 1.0 );
+          if ( r < 0.45 )
+          {
+              const double power = chance( 0.5 ) ? 100.0 : uniform( 10.0, 100.0 );
+              static const double DIRS[] = { 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 45.0, -90.0, 90.0, 180.0 };
+              const double dir = DIRS[std::uniform_int_distribution< int >( 0, 9 )( M_rng )];
+              *accel = dash( p, power, dir );
+          }
+          else if ( r < 0.65 )
+          {
+              *turn = uniform( -180.0, 180.0 );
+          }
+          else if ( r < 0.85 )
+          {
+              *turn = turnMomentTo( p, ( p.target - p.pos ).direction().degrees() );
+          }
+          else if ( r < 0.86 && ! p.goalie )
+          {
+              p.tackle_left = M_sp.tackleCycles();
+          }
+      }
+
+    // The moment that turns the body to dir at the current speed.
+    double turnMomentTo( const SimPlayer & p,
+                         const double dir ) const
+      {
+          const double angle = AngleDeg::normalize( dir - p.body );
+          return angle * ( 1.0 + p.type->inertiaMoment() * p.vel.length() );
+      }
+
+    Vector2D dash( SimPlayer & p,
+                   double power,
+                   const double dir )
+      {
+          power = std::min( power, std::max( 0.0, p.stamina ) );
+          p.stamina -= power;
+          const double edp = p.effort * p.type->dashPowerRate() * power * M_sp.dashDirRate( dir );
+          return Vector2D::fromPolar( edp, AngleDeg( p.body + dir ) );
+      }
+
+    void kick( SimPlayer & p,
+               Vector2D * ball_accel )
+      {
+          p.kicked = true;
+          const double power = uniform( 20.0, 100.0 );
+          const Vector2D rel = M_ball_pos - p.pos;
+          const double dir_diff = std::fabs( AngleDeg::normalize( rel.direction().degrees() - p.body ) );
+          const double gap = std::max( 0.0, rel.length() - p.type->playerSize() - M_sp.ballSize() );
+          const double rate = M_sp.kickPowerRate()
+              * ( 1.0 - 0.25 * dir_diff / 180.0 - 0.25 * gap / p.type->kickableMargin() );
+          *ball_accel += Vector2D::fromPolar( power * rate, AngleDeg( p.body + uniform( -180.0, 180.0 ) ) );
+      }
+
+    // Turn (if any), then the move of one step.
+    void moveTurning( SimPlayer & p,
+                      Vector2D accel,
+                      const double moment )
+      {
+          if ( moment != 0.0 )
+          {
+              const double clipped = std::max( M_sp.minmoment(), std::min( M_sp.maxmoment(), moment ) );
+              const double noisy = clipped * ( 1.0 + uniform( -M_sp.playerRand(), M_sp.playerRand() ) );
+              p.body = AngleDeg::normalize( p.body + noisy / ( 1.0 + p.type->inertiaMoment() * p.vel.length() ) );
+          }
+
+          if ( accel.length() > M_sp.playerAccelMax() )
+          {
+              accel.scaleToLength( M_sp.playerAccelMax() );
+          }
+          p.vel += accel;
+          if ( p.vel.length() > p.type->playerSpeedMax() )
+          {
+              p.vel.scaleToLength( p.type->playerSpeedMax() );
+          }
+          p.vel += noise( M_sp.playerRand(), p.vel.length() );
+          p.pos += p.vel;
+          p.vel *= p.type->playerDecay();
+
+          recoverStamina( p );
+      }
+
+    void recoverStamina( SimPlayer & p )
+      {
+          const double max = M_sp.staminaMax();
+          if ( p.stamina <= 0.3 * max )
+          {
+              p.effort = std::max( p.type->effortMin(), p.effort - 0.005 );
+          }
+          if ( p.stamina >= 0.6 * max )
+          {
+              p.effort = std::min( p.type->effortMax(), p.effort + 0.01 );
+          }
+          p.stamina = std::min( max, p.stamina + p.type->staminaIncMax() );
+      }
+
+    void moveBall( Vector2D accel )
+      {
+          if ( accel.length() > M_sp.ballAccelMax() )
+          {
+              accel.scaleToLength( M_sp.ballAccelMax() );
+          }
+          M_ball_vel += accel;
+          if ( M_ball_vel.length() > M_sp.ballSpeedMax() )
+          {
+              M_ball_vel.scaleToLength( M_sp.ballSpeedMax() );
+          }
+          M_ball_vel += noise( M_sp.ballRand(), M_ball_vel.length() );
+          M_ball_pos += M_ball_vel;
+          M_ball_vel *= M_sp.ballDecay();
+      }
+
+    // Overlapping objects are pushed apart, their velocities reversed and
+    // cut to a tenth.
+    void collide()
+      {
+          const double player_size = M_sp.playerSize();
+          for ( std::size_t i = 0; i < M_players.size(); ++i )
+          {
+              SimPlayer & a = M_players[i];
+              for ( std::size_t k = i + 1; k < M_players.size(); ++k )
+              {
+                  SimPlayer & b = M_players[k];
+                  const Vector2D rel = b.pos - a.pos;
+                  const double d = rel.length();
+                  if ( d < 2.0 * player_size && d > 1.0e-9 )
+                  {
+                      const Vector2D push = rel * ( ( 2.0 * player_size - d ) / d * 0.5 );
+                      a.pos -= push;
+                      b.pos += push;
+                      a.vel *= -0.1;
+                      b.vel *= -0.1;
+                  }
+              }
+              const Vector2D rel = M_ball_pos - a.pos;
+              const double d = rel.length();
+              const double touch = player_size + M_sp.ballSize();
+              if ( d < touch && d > 1.0e-9 )
+              {
+                  M_ball_pos = a.pos + rel * ( touch / d );
+                  M_ball_vel *= -0.1;
+                  a.vel *= -0.1;
+              }
+          }
+      }
+
+    // The ball out of the field gives a kick-in; a kick restarts play.
+    void refereeStep()
+      {
+          if ( M_mode == "play_on" )
+          {
+              if ( std::fabs( M_ball_pos.x ) > 52.5 || std::fabs( M_ball_pos.y ) > 34.0 )
+              {
+                  M_ball_pos = Vector2D( std::max( -52.0, std::min( 52.0, M_ball_pos.x ) ),
+                                         std::max( -34.0, std::min( 34.0, M_ball_pos.y ) ) );
+                  M_ball_vel = Vector2D( 0.0, 0.0 );
+                  M_mode = chance( 0.5 ) ? "kick_in_l" : "kick_in_r";
+                  M_referee = M_mode;
+              }
+              return;
+          }
+
+          bool kicked = false;
+          for ( const SimPlayer & p : M_players ) kicked = kicked || p.kicked;
+          if ( kicked )
+          {
+              M_mode = "play_on";
+              M_referee = M_mode;
+              return;
+          }
+          // the defending side keeps its distance
+          for ( SimPlayer & p : M_players )
+          {
+              if ( setPlayOfSide( p.side ) ) continue;
+              const Vector2D rel = p.pos - M_ball_pos;
+              if ( rel.length() < 9.15 )
+              {
+                  p.pos = M_ball_pos + Vector2D::fromPolar( 9.2, rel.direction() );
+              }
+          }
+      }
+
+    const ServerParam & M_sp;
+    std::mt19937 M_rng;
+    std::vector< SimPlayer > M_players;
+    Vector2D M_ball_pos;
+    Vector2D M_ball_vel;
+    int M_cycle = 0;
+    std::string M_mode = "play_on";
+    std::string M_referee;
+};
+
+// What became of one opponent under analysis.
+struct Outcome {
+    int unum = 0;
+    int true_type = 0;
+    int determined_type = -1;
+    int determined_cycle = -1;
+    int true_type_excluded_cycle = -1;
+};
+
+// Plays one match of cycles steps in which the right team (the opponents)
+// has just changed its field players to hidden_types (unums 2 on; the
+// goalie keeps the default type) and the coach of the left team watches.
+std::vector< Outcome >
+watchMatch( const ServerParam & sp,
+            const PlayerParam & pp,
+            const PlayerTypeSet & type_set,
+            const std::vector< int > & hidden_types,
+            const unsigned seed,
+            const int cycles,
+            const double version = 13.0 )
+{
+    std::vector< const PlayerType * > ours( TEAM_SIZE, type_set.get( 0 ) );
+    std::vector< const PlayerType * > theirs( TEAM_SIZE, type_set.get( 0 ) );
+    for ( std::size_t i = 0; i < hidden_types.size(); ++i )
+    {
+        theirs[i + 1] = type_set.get( hidden_types[i] );
+    }
+
+    Match match( sp, ours, theirs, seed );
+    GlobalWorldModel world;
+    world.init( marl::LEFT, static_cast< int >( version ) );
+    PlayerTypeAnalyzer analyzer( world, sp, pp, type_set );
+
+    std::vector< Outcome > outcomes;
+    for ( std::size_t i = 0; i < hidden_types.size(); ++i )
+    {
+        Outcome o;
+        o.unum = static_cast< int >( i ) + 2;
+        o.true_type = hidden_types[i];
+        outcomes.push_back( o );
+        analyzer.reset( o.unum );
+    }
+
+    GameMode mode;
+    mode.update( "play_on", GameTime( 0, 0 ) );
+    world.updatePlayMode( mode, GameTime( 0, 0 ) );
+
+    GlobalVisualSensor sensor;
+    std::mt19937 gaps( seed + 1 );
+    for ( int c = 0; c < cycles; ++c )
+    {
+        match.step();
+        const GameTime now( match.cycle(), 0 );
+        // referee words caused by the step come before the view
+        if ( ! match.refereeWord().empty() && match.refereeWord() != "play_on" )
+        {
+            mode.update( match.refereeWord(), now );
+            world.updatePlayMode( mode, now );
+        }
+
+        // now and then a view is lost
+        if ( std::uniform_real_distribution< double >( 0.0, 1.0 )( gaps ) >= 0.005 )
+        {
+            const std::string text = match.view();
+            sensor.parse( text.c_str(), version, now );
+            world.updateAfterSeeGlobal( sensor, now );
+            analyzer.update();
+        }
+
+        // play_on after a kick arrives after the view of that step
+        if ( match.refereeWord() == "play_on" )
+        {
+            mode.update( "play_on", now );
+            world.updatePlayMode( mode, now );
+        }
+
+        for ( Outcome & o : outcomes )
+        {
+            const PlayerTypeAnalyzer::Data & d = *analyzer.opponentData( o.unum );
+            if ( o.determined_cycle < 0 && d.M_type != -1 )
+            {
+                o.determined_cycle = match.cycle();
+                o.determined_type = d.M_type;
+            }
+            if ( o.true_type_excluded_cycle < 0
+                 && d.M_excluded.at( o.true_type ) != 0 )
+            {
+                o.true_type_excluded_cycle = match.cycle();
+            }
+        }
+    }
+    return outcomes;
+}
+
+struct TypeSetCase {
+    const char * name;
+    unsigned seed;           // 0: the recorded server's types
+    double speed_delta_max;  // top of the speed delta range of drawn types
+    double version;          // the coach's protocol version
+    const char * test_name;
+};
+
+class AnalyzerOnSimulatedMotion
+    : public ::testing::TestWithParam< TypeSetCase > {
+};
+
+// Every non-default type is hidden once (types 1 to 10 in one match, 11 to
+// 17 in a second), and the default type in a third match in which the
+// server allows several players of it.
+TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundredCycles )
+{
+    const TypeSetCase & tc = GetParam();
+    ServerParam sp;
+    PlayerParam pp;
+    loadServerFixtures( sp, pp );
+
+    // The world model warns of the views lost on purpose, and the process-wide
+    // player parameters may not know 18 types: their lines are not looked at.
+    marl::test::StderrCapture quiet;
+
+    PlayerTypeSet type_set( sp, pp );
+    const std::vector< PlayerType > types = ( tc.seed == 0
+                                              ? recordedTypes( sp )
+                                              : drawnTypes( sp, pp, tc.seed, tc.speed_delta_max ) );
+    for ( const PlayerType & t : types ) type_set.insert( t );
+    ASSERT_EQ( type_set.playerTypeMap().size(), 18u );
+
+    constexpr int CYCLES = 500;
+    std::vector< Outcome > all;
+    testing::internal::CaptureStdout();
+    // The third match is played where the server allows several players of
+    // the default type, so that it too can be hidden.
+    PlayerParam pp_mult;
+    loadServerFixtures( sp, pp_mult );
+    pp_mult.parse( "(player_param (allow_mult_default_type 1))", 13.0 );
+    struct Hidden {
+        const PlayerParam & param;
+        std::vector< int > types;
+    };
+    const Hidden matches[] = {
+        { pp, { 4, 1, 9, 2, 7, 10, 3, 6, 5, 8 } },
+        { pp, { 13, 17, 11, 15, 12, 16, 14 } },
+        { pp_mult, { 0, 12, 5, 17, 3 } },
+    };
+    for ( const Hidden & m : matches )
+    {
+        const std::vector< Outcome > outcomes = watchMatch( sp, m.param, type_set, m.types,
+                                                            tc.seed + static_cast< unsigned >( m.types.size() ), CYCLES,
+                                                            tc.version );
+        all.insert( all.end(), outcomes.begin(), outcomes.end() );
+    }
+    const std::string lines = testing::internal::GetCapturedStdout();
+
+    int determined = 0;
+    int wrong = 0;
+    std::vector< int > cycles_needed;
+    for ( const Outcome & o : all )
+    {
+        EXPECT_EQ( o.true_type_excluded_cycle, -1 )
+            << "opponent " << o.unum << " of type " << o.true_type
+            << ": its true type was excluded at cycle " << o.true_type_excluded_cycle;
+        if ( o.determined_cycle < 0 ) continue;
+        ++determined;
+        cycles_needed.push_back( o.determined_cycle );
+        if ( o.determined_type != o.true_type )
+        {
+            ++wrong;
+            ADD_FAILURE() << "opponent " << o.unum << " of type " << o.true_type
+                          << " determined as " << o.determined_type;
+        }
+    }
+    EXPECT_EQ( lines.find( "restart analysis" ), std::string::npos ) << lines;
+
+    std::sort( cycles_needed.begin(), cycles_needed.end() );
+    const int median = cycles_needed.empty() ? -1 : cycles_needed[cycles_needed.size() / 2];
+    std::cout << "[ analysis ] " << tc.name << ": determined " << determined << " of " << all.size()
+              << ", wrong " << wrong << ", median cycles to determination " << median << std::endl;
+
+    EXPECT_EQ( wrong, 0 );
+    EXPECT_GE( determined * 10, static_cast< int >( all.size() ) * 7 );
+}
+
+INSTANTIATE_TEST_SUITE_P( TypeSets, AnalyzerOnSimulatedMotion,
+                          ::testing::Values( TypeSetCase{ "recorded server types", 0, 0.0, 13.0, "Recorded" },
+                                             TypeSetCase{ "drawn types, seed 7", 7, 0.0, 13.0, "Drawn7" },
+                                             TypeSetCase{ "drawn types, seed 2024", 2024, 0.0, 13.0, "Drawn2024" },
+                                             // an older server: speeds differ by type, and views
+                                             // without kick marks
+                                             TypeSetCase{ "drawn types with speed deltas, seed 99, protocol 12",
+                                                          99, 0.2, 12.0, "DrawnSpeeds99Protocol12" } ),
+                          []( const ::testing::TestParamInfo< TypeSetCase > & info ) {
+                              return std::string( info.param.test_name );
+                          } );
+
+}  // namespace
