@@ -405,6 +405,13 @@ TeamGraphic::parse( const char * msg )
         ColorPtr color = findColor( buf );
         if ( ! color )
         {
+            // every message may bring new colours: keep the image's limit
+            if ( M_colors.size() >= static_cast< std::size_t >( MAX_COLORS ) )
+            {
+                std::cerr << "Too many xpm colors [" << buf << "]"
+                          << std::endl;
+                return false;
+            }
             color = std::make_shared< const std::string >( buf );
             M_colors.push_back( color );
         }

@@ -94,7 +94,8 @@ public:
     // "(team_graphic_l (X Y \"8 8 N 1\" \"colour\"... \"row\"...))".
     // A tile already stored under (X, Y) is kept. Returns false when the
     // message does not carry a valid tile; colour lines read before the
-    // failure stay in the graphic.
+    // failure stay in the graphic. The graphic keeps at most MAX_COLORS
+    // colour lines: a new colour beyond them is reported and fails the tile.
     bool parse( const char * msg );
 
     // The stored colour line equal to color, or null.
