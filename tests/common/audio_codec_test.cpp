@@ -164,7 +164,7 @@ TEST( AudioCodecTest, DecodingATextTooLongForSixtyFourBitsFails )
     EXPECT_EQ( err.lines().size(), 1u );
 }
 
-TEST( AudioCodecTest, Bit18OfTheCentreIsTheSpecimen )
+TEST( AudioCodecTest, Bit18OfTheCentreSpot )
 {
     EXPECT_EQ( codec().posToBit18( Vector2D( 0.0, 0.0 ) ), 131328u );  // X 256, Y 256: 255.5 to even
 

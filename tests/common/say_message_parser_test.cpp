@@ -385,7 +385,7 @@ TEST_F( SayMessageParserTest, BallGoalieRoundTrip )
     }
 }
 
-TEST_F( SayMessageParserTest, OnePlayerSpecimensAndRoundTrip )
+TEST_F( SayMessageParserTest, OnePlayerExtremesAndRoundTrip )
 {
     std::string text = "P";
     ASSERT_TRUE( codec().encodeInt64ToStr( 0, 3, text ) );
