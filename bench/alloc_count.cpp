@@ -1,0 +1,268 @@
+// Counts the heap allocations of the per-cycle work in steady state, with a
+// replacement of the global operator new that counts its calls. A program of
+// its own so that the counting never slows down the timed benchmarks.
+//
+// Each case runs two periods of the synthetic play to reach its steady state
+// (buffers at their final capacity), then ten periods with the counter on.
+// Prints one line per case; exits with status 1 when a case that must not
+// allocate did.
+
+#include "bench/bench_coach.h"
+#include "bench/circular_play.h"
+#include "bench/fixtures.h"
+
+#include "marl/coach/global_visual_sensor.h"
+#include "marl/coach/global_world_model.h"
+#include "marl/common/audio_codec.h"
+#include "marl/common/game_mode.h"
+#include "marl/common/game_time.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Calls of operator new (every form) while counting is on.
+unsigned long g_allocations = 0;
+bool g_counting = false;
+
+void *
+countedAllocation( const std::size_t size )
+{
+    if ( g_counting )
+    {
+        ++g_allocations;
+    }
+    return std::malloc( size == 0 ? 1 : size );
+}
+
+void *
+countedAlignedAllocation( const std::size_t size,
+                          const std::align_val_t alignment )
+{
+    if ( g_counting )
+    {
+        ++g_allocations;
+    }
+    const std::size_t align = static_cast< std::size_t >( alignment );
+    // aligned_alloc wants a size that is a multiple of the alignment
+    const std::size_t rounded = ( ( size == 0 ? 1 : size ) + align - 1 ) / align * align;
+    return std::aligned_alloc( align, rounded );
+}
+
+}  // namespace
+
+void *
+operator new( std::size_t size )
+{
+    if ( void * p = countedAllocation( size ) ) return p;
+    throw std::bad_alloc();
+}
+
+void *
+operator new[]( std::size_t size )
+{
+    if ( void * p = countedAllocation( size ) ) return p;
+    throw std::bad_alloc();
+}
+
+void *
+operator new( std::size_t size, const std::nothrow_t & ) noexcept
+{
+    return countedAllocation( size );
+}
+
+void *
+operator new[]( std::size_t size, const std::nothrow_t & ) noexcept
+{
+    return countedAllocation( size );
+}
+
+void *
+operator new( std::size_t size, std::align_val_t alignment )
+{
+    if ( void * p = countedAlignedAllocation( size, alignment ) ) return p;
+    throw std::bad_alloc();
+}
+
+void *
+operator new[]( std::size_t size, std::align_val_t alignment )
+{
+    if ( void * p = countedAlignedAllocation( size, alignment ) ) return p;
+    throw std::bad_alloc();
+}
+
+void operator delete( void * p ) noexcept { std::free( p ); }
+void operator delete[]( void * p ) noexcept { std::free( p ); }
+void operator delete( void * p, std::size_t ) noexcept { std::free( p ); }
+void operator delete[]( void * p, std::size_t ) noexcept { std::free( p ); }
+void operator delete( void * p, std::align_val_t ) noexcept { std::free( p ); }
+void operator delete[]( void * p, std::align_val_t ) noexcept { std::free( p ); }
+void operator delete( void * p, std::size_t, std::align_val_t ) noexcept { std::free( p ); }
+void operator delete[]( void * p, std::size_t, std::align_val_t ) noexcept { std::free( p ); }
+
+namespace {
+
+using marl_bench::BenchCoach;
+using marl_bench::CircularPlay;
+using marl_bench::TimedText;
+
+constexpr long WARM_UP_CYCLES = 2 * CircularPlay::PERIOD;
+constexpr long COUNTED_CYCLES = 10 * CircularPlay::PERIOD;
+
+struct Case {
+    const char * name;
+    // must stay at zero allocations per step
+    bool zero_target;
+    // the work of one cycle (cycle >= 0); runs before and while counting
+    std::function< void( long ) > step;
+    // false when the state after the run is not the one meant to be measured
+    std::function< bool() > valid;
+};
+
+// A left-side world model at play_on since cycle 0, opponents 2 to 11 under analysis.
+void
+startPlay( marl::GlobalWorldModel & world )
+{
+    world.init( marl::LEFT, 13 );
+    marl::GameMode mode;
+    mode.update( "play_on", marl::GameTime( 0, 0 ) );
+    world.updatePlayMode( mode, marl::GameTime( 0, 0 ) );
+    for ( int unum = 2; unum <= 11; ++unum )
+    {
+        world.setPlayerType( marl::RIGHT, unum, -1 );
+    }
+}
+
+bool
+stillAnalyzing( const marl::GlobalWorldModel & world )
+{
+    for ( int unum = 2; unum <= 11; ++unum )
+    {
+        if ( world.playerTypeAnalyzer().opponentType( unum ) != -1 )
+        {
+            return false;
+        }
+    }
+    return world.allPlayers().size() == 22;
+}
+
+std::string
+teammateSay()
+{
+    const marl::AudioCodec & codec = marl::AudioCodec::i();
+    std::string text = "b";
+    codec.encodePosVelToStr5( marl::Vector2D( 12.3, -4.5 ), marl::Vector2D( 1.2, -0.3 ), text );
+    text += 'p';
+    codec.encodeUnumPosToStr4( 9, marl::Vector2D( 30.0, 10.0 ), text );
+    codec.encodePosVelToStr5( marl::Vector2D( 12.3, -4.5 ), marl::Vector2D( 1.2, -0.3 ), text );
+    text += 'P';
+    codec.encodeInt64ToStr( 123456, 3, text );
+    return text;
+}
+
+// Runs one case; returns false when it allocated against its target or
+// left the state it was meant to measure.
+bool
+run( const Case & c )
+{
+    long cycle = 0;  // the first view is at cycle 0, when play_on was heard
+    while ( cycle < WARM_UP_CYCLES )
+    {
+        c.step( cycle++ );
+    }
+    g_allocations = 0;
+    g_counting = true;
+    while ( cycle < WARM_UP_CYCLES + COUNTED_CYCLES )
+    {
+        c.step( cycle++ );
+    }
+    g_counting = false;
+
+    const bool valid = c.valid();
+    const bool met = ! c.zero_target || g_allocations == 0;
+    std::printf( "%-52s %9.3f %8lu   %-6s %s\n",
+                 c.name,
+                 static_cast< double >( g_allocations ) / COUNTED_CYCLES,
+                 g_allocations,
+                 c.zero_target ? "0" : "-",
+                 ! valid ? "INVALID" : met ? "ok" : "MISSED" );
+    return valid && met;
+}
+
+}  // namespace
+
+int
+main()
+{
+    marl_bench::loadParameterSets();
+
+    const std::string view_v7 = marl_bench::readFixtureLine( "see_global/full_v7.txt" );
+    const std::string view_v6 = marl_bench::readFixtureLine( "see_global/full_v6.txt" );
+
+    marl::GlobalVisualSensor sensor_v7;
+    marl::GlobalVisualSensor sensor_v6;
+
+    CircularPlay play;
+    std::vector< marl::GlobalVisualSensor > parsed( CircularPlay::PERIOD );
+    for ( int t = 0; t < CircularPlay::PERIOD; ++t )
+    {
+        parsed[t].parse( play.view( t ), 13.0, marl::GameTime( t, 0 ) );
+    }
+
+    marl::GlobalWorldModel world_only;
+    startPlay( world_only );
+    marl::GlobalWorldModel world_parsed;
+    startPlay( world_parsed );
+    marl::GlobalVisualSensor sensor_play;
+
+    BenchCoach coach_view;
+    BenchCoach coach_cycle;
+    TimedText teammate( "(hear ", " (p \"VELDOR_base\" 7) \"" + teammateSay() + "\")" );
+    TimedText opponent( "(hear ", " (p \"OPP_team\" 4) \"b(Tq+Cx-H\")" );
+
+    const std::vector< Case > cases = {
+        { "global view parse, v7 grammar (fixture)", true,
+          [&]( long cycle ) { sensor_v7.parse( view_v7.c_str(), 13.0, marl::GameTime( cycle, 0 ) ); },
+          [&]() { return sensor_v7.players().size() == 22; } },
+        { "global view parse, v6 grammar (fixture)", true,
+          [&]( long cycle ) { sensor_v6.parse( view_v6.c_str(), 6.0, marl::GameTime( cycle, 0 ) ); },
+          [&]() { return sensor_v6.players().size() == 22; } },
+        { "world update + analyzer step", true,
+          [&]( long cycle ) {
+              world_only.updateAfterSeeGlobal( parsed[cycle % CircularPlay::PERIOD], marl::GameTime( cycle, 0 ) );
+          },
+          [&]() { return stillAnalyzing( world_only ); } },
+        { "global view parse + world update + analyzer", true,
+          [&]( long cycle ) {
+              sensor_play.parse( play.view( cycle ), 13.0, marl::GameTime( cycle, 0 ) );
+              world_parsed.updateAfterSeeGlobal( sensor_play, marl::GameTime( cycle, 0 ) );
+          },
+          [&]() { return stillAnalyzing( world_parsed ); } },
+        { "agent dispatch of a see_global", true,
+          [&]( long cycle ) { coach_view.parse( play.view( cycle ) ); },
+          [&]() { return coach_view.opponentsUnderAnalysis() && coach_view.world().allPlayers().size() == 22; } },
+        { "agent dispatch of a match cycle (view, 2 hear, think)", false,
+          [&]( long cycle ) {
+              coach_cycle.parse( play.view( cycle ) );
+              coach_cycle.parse( teammate.at( cycle ) );
+              coach_cycle.parse( opponent.at( cycle ) );
+              coach_cycle.parse( "(think)" );
+          },
+          [&]() { return coach_cycle.opponentsUnderAnalysis(); } },
+    };
+
+    std::printf( "Heap allocations (operator new calls) per step in steady state, %ld steps each\n",
+                 COUNTED_CYCLES );
+    std::printf( "%-52s %9s %8s   %-6s %s\n", "case", "per step", "total", "target", "result" );
+    bool all_met = true;
+    for ( const Case & c : cases )
+    {
+        all_met = run( c ) && all_met;
+    }
+    return all_met ? EXIT_SUCCESS : EXIT_FAILURE;
+}
