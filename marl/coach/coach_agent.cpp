@@ -873,11 +873,16 @@ CoachAgent::analyzeOK( const char * msg )
 void
 CoachAgent::analyzeOKTeamGraphic( const char * msg )
 {
+    // Only tiles of the largest team graphic can be acknowledged; anything
+    // else would let the server grow the set without end.
+    static const int MAX_X = TeamGraphic::MAX_WIDTH / TeamGraphic::TILE_SIZE;
+    static const int MAX_Y = TeamGraphic::MAX_HEIGHT / TeamGraphic::TILE_SIZE;
+
     int x = -1;
     int y = -1;
     if ( std::sscanf( msg, "(ok team_graphic %d %d)", &x, &y ) != 2
-         || x < 0
-         || y < 0 )
+         || x < 0 || MAX_X <= x
+         || y < 0 || MAX_Y <= y )
     {
         printPrefix( std::cout ) << " recv illegal message. " << msg << std::endl;
         return;

@@ -388,6 +388,8 @@ TEST_F( CoachAgentTest, MalformedAndUnknownMessagesAreReportedAndDropped )
         { "(ok unknown reply)", "", " recv (ok unknown reply)" },
         { "(ok team_graphic -1 2)", "", " recv illegal message. (ok team_graphic -1 2)" },
         { "(ok team_graphic 1)", "", " recv illegal message. (ok team_graphic 1)" },
+        { "(ok team_graphic 32 0)", "", " recv illegal message. (ok team_graphic 32 0)" },
+        { "(ok team_graphic 0 8)", "", " recv illegal message. (ok team_graphic 0 8)" },
         { "(ok team_names (team l " + long_name + ") (team r OPP))",
           " ***ERROR*** Failed to read team names. (ok team_names (team l " + long_name + ") (team r OPP))",
           " recv (ok team_names (team l " + long_name + ") (team r OPP))" },
@@ -457,8 +459,10 @@ TEST_F( CoachAgentTest, RecordedServerMessagesAreAllUnderstood )
     EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), 18 );
     EXPECT_EQ( M_coach.world().leftTeamName(), "VELDOR_base" );
     EXPECT_EQ( M_coach.world().rightTeamName(), "OPP_team" );
-    const std::set< marl::CoachAgent::TileIndex > tiles = { { 0, 0 }, { 32, 0 } };
+    // (32, 0) lies outside the largest graphic of 32 x 8 tiles
+    const std::set< marl::CoachAgent::TileIndex > tiles = { { 0, 0 } };
     EXPECT_EQ( M_coach.teamGraphicOKSet(), tiles );
+    EXPECT_NE( out.find( " recv illegal message. (ok team_graphic 32 0)\n" ), std::string::npos ) << out;
 
     // only the server's errors and warnings are reported, each as received
     EXPECT_EQ( err.find( "unsupported" ), std::string::npos ) << err;
@@ -470,6 +474,42 @@ TEST_F( CoachAgentTest, RecordedServerMessagesAreAllUnderstood )
     // the referee's time_up ended the match
     EXPECT_EQ( sent(), "(bye)" );
     EXPECT_FALSE( M_client.isServerAlive() );
+}
+
+TEST_F( CoachAgentTest, EveryCutOfARecordedMessageIsDroppedSafely )
+{
+    const ParamRestorer restorer;
+    startOnLeft( { "--use_eye", "off" } );
+
+    std::vector< std::string > messages;
+    for ( const char * file : { "server_param.txt", "player_param.txt", "clang.txt",
+                                "see_global.txt", "coach_replies.txt", "referee.txt",
+                                "hear_players.txt" } )
+    {
+        const std::vector< std::string > lines = fixture_lines( file );
+        messages.insert( messages.end(), lines.begin(), lines.end() );
+    }
+
+    // each cut sits in a buffer of exactly its size, so that a read past its
+    // end is caught by the address sanitizer
+    std::size_t cuts = 0;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for ( const std::string & msg : messages )
+    {
+        const std::size_t step = msg.size() > 400 ? 7 : 1;
+        for ( std::size_t len = 0; len < msg.size(); len += step )
+        {
+            std::vector< char > cut( msg.begin(), msg.begin() + len );
+            cut.push_back( '\0' );
+            M_coach.parse( cut.data() );
+            M_client.setServerAlive( true );
+            ++cuts;
+        }
+    }
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_GT( cuts, 4000u );
 }
 
 TEST_F( CoachAgentTest, ThinkIsRecognisedOnlyWithItsClosingParenthesis )
@@ -743,9 +783,10 @@ TEST_F( CoachAgentTest, AcknowledgedTilesAndTeamNamesAreRecorded )
     testing::internal::CaptureStdout();
     M_coach.parse( "(ok team_graphic 3 2)" );
     M_coach.parse( "(ok team_graphic 0 0)" );
+    M_coach.parse( "(ok team_graphic 31 7)" );
     M_coach.parse( "(ok team_names (team l VELDOR_base))" );
     testing::internal::GetCapturedStdout();
-    const std::set< marl::CoachAgent::TileIndex > tiles = { { 0, 0 }, { 3, 2 } };
+    const std::set< marl::CoachAgent::TileIndex > tiles = { { 0, 0 }, { 3, 2 }, { 31, 7 } };
     EXPECT_EQ( M_coach.teamGraphicOKSet(), tiles );
     EXPECT_EQ( M_coach.world().leftTeamName(), "VELDOR_base" );
     EXPECT_EQ( M_coach.world().rightTeamName(), "" );
