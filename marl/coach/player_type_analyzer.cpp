@@ -50,7 +50,8 @@ const double NOISE_SPREAD = std::sqrt( 2.0 );
 // known to within this length on a field of less than 100 metres.
 constexpr double POSITION_QUANTUM = 0.0002;
 
-// Velocities come with six significant digits: their relative error.
+// Velocities come with six significant digits; noise bounds on them get
+// this relative slack, well above that rounding.
 constexpr double VELOCITY_QUANTUM = 0.0001;
 
 // The longest step a player of type t can make with dash acceleration at

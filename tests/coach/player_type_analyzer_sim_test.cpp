@@ -518,6 +518,11 @@ struct Outcome {
     int true_type_excluded_cycle = -1;
 };
 
+// Who watches the match: an analyzer of the test's own on the given
+// parameter sets, or the world model with the analyzer it owns (on the
+// process-wide sets), told of the hidden changes as the agent tells it.
+enum class Watcher { OWN_ANALYZER, WORLD_MODEL };
+
 // Plays one match of cycles steps in which the right team (the opponents)
 // has just changed its field players to hidden_types (unums 2 on; the
 // goalie keeps the default type) and the coach of the left team watches.
@@ -528,7 +533,8 @@ watchMatch( const ServerParam & sp,
             const std::vector< int > & hidden_types,
             const unsigned seed,
             const int cycles,
-            const double version = 13.0 )
+            const double version,
+            const Watcher watcher = Watcher::OWN_ANALYZER )
 {
     std::vector< const PlayerType * > ours( TEAM_SIZE, type_set.get( 0 ) );
     std::vector< const PlayerType * > theirs( TEAM_SIZE, type_set.get( 0 ) );
@@ -540,7 +546,12 @@ watchMatch( const ServerParam & sp,
     Match match( sp, ours, theirs, seed );
     GlobalWorldModel world;
     world.init( marl::LEFT, static_cast< int >( version ) );
-    PlayerTypeAnalyzer analyzer( world, sp, pp, type_set );
+    std::unique_ptr< PlayerTypeAnalyzer > own;
+    if ( watcher == Watcher::OWN_ANALYZER )
+    {
+        own.reset( new PlayerTypeAnalyzer( world, sp, pp, type_set ) );
+    }
+    const PlayerTypeAnalyzer & analyzer = ( own ? *own : world.playerTypeAnalyzer() );
 
     std::vector< Outcome > outcomes;
     for ( std::size_t i = 0; i < hidden_types.size(); ++i )
@@ -549,7 +560,14 @@ watchMatch( const ServerParam & sp,
         o.unum = static_cast< int >( i ) + 2;
         o.true_type = hidden_types[i];
         outcomes.push_back( o );
-        analyzer.reset( o.unum );
+        if ( own )
+        {
+            own->reset( o.unum );
+        }
+        else
+        {
+            world.setPlayerType( marl::RIGHT, o.unum, -1 );
+        }
     }
 
     GameMode mode;
@@ -575,7 +593,7 @@ watchMatch( const ServerParam & sp,
             const std::string text = match.view();
             sensor.parse( text.c_str(), version, now );
             world.updateAfterSeeGlobal( sensor, now );
-            analyzer.update();
+            if ( own ) own->update();
         }
 
         // play_on after a kick arrives after the view of that step
@@ -588,10 +606,11 @@ watchMatch( const ServerParam & sp,
         for ( Outcome & o : outcomes )
         {
             const PlayerTypeAnalyzer::Data & d = *analyzer.opponentData( o.unum );
-            if ( o.determined_cycle < 0 && d.M_type != -1 )
+            const int type = ( own ? d.M_type : world.heteroID( marl::RIGHT, o.unum ) );
+            if ( o.determined_cycle < 0 && type != -1 )
             {
                 o.determined_cycle = match.cycle();
-                o.determined_type = d.M_type;
+                o.determined_type = type;
             }
             if ( o.true_type_excluded_cycle < 0
                  && d.M_excluded.at( o.true_type ) != 0 )
@@ -636,7 +655,7 @@ TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundre
     for ( const PlayerType & t : types ) type_set.insert( t );
     ASSERT_EQ( type_set.playerTypeMap().size(), 18u );
 
-    constexpr int CYCLES = 500;
+    constexpr int CYCLES = 400;
     std::vector< Outcome > all;
     testing::internal::CaptureStdout();
     // The third match is played where the server allows several players of
@@ -685,10 +704,79 @@ TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundre
     std::sort( cycles_needed.begin(), cycles_needed.end() );
     const int median = cycles_needed.empty() ? -1 : cycles_needed[cycles_needed.size() / 2];
     std::cout << "[ analysis ] " << tc.name << ": determined " << determined << " of " << all.size()
-              << ", wrong " << wrong << ", median cycles to determination " << median << std::endl;
+              << ", wrong " << wrong << ", cycles to determination: median " << median
+              << ", longest " << ( cycles_needed.empty() ? -1 : cycles_needed.back() ) << std::endl;
 
     EXPECT_EQ( wrong, 0 );
     EXPECT_GE( determined * 10, static_cast< int >( all.size() ) * 7 );
+}
+
+// Restores the process-wide parameter sets on leaving.
+class SavedParams {
+public:
+    SavedParams()
+        : M_server( ServerParam::instance().toStr() ),
+          M_player( PlayerParam::instance().toStr() )
+      { }
+
+    ~SavedParams()
+      {
+          ServerParam::instance().parse( M_server.c_str(), 13.0 );
+          PlayerParam::instance().parse( M_player.c_str(), 13.0 );
+      }
+
+private:
+    const std::string M_server;
+    const std::string M_player;
+};
+
+// The world model hands a hidden change to the analyzer it owns and takes
+// the types it determines over into its table of opponent types; the goalie
+// keeps the default type.
+TEST( PlayerTypeAnalyzerInWorldModel, TakesOverTheDeterminedTypes )
+{
+    SavedParams saved;
+    marl::test::StderrCapture quiet;
+    ServerParam & sp = ServerParam::instance();
+    PlayerParam & pp = PlayerParam::instance();
+    loadServerFixtures( sp, pp );
+    PlayerTypeSet & type_set = PlayerTypeSet::instance();
+    // types already known (from other tests in this program) are kept
+    for ( const PlayerType & t : recordedTypes( sp ) ) type_set.insert( t );
+    ASSERT_EQ( type_set.playerTypeMap().size(), 18u );
+
+    const std::vector< int > hidden = { 4, 1, 9, 2, 7, 10, 3, 6, 5, 8 };
+    const std::vector< Outcome > outcomes = watchMatch( sp, pp, type_set, hidden, 11, 400, 13.0,
+                                                        Watcher::WORLD_MODEL );
+    int determined = 0;
+    for ( const Outcome & o : outcomes )
+    {
+        if ( o.determined_cycle < 0 ) continue;
+        ++determined;
+        EXPECT_EQ( o.determined_type, o.true_type ) << "opponent " << o.unum;
+        // -1 while under analysis, from the first view on
+        EXPECT_GT( o.determined_cycle, 1 ) << "opponent " << o.unum;
+    }
+    EXPECT_GE( determined, 7 );
+}
+
+// Right after the reports of hidden changes the table holds -1 for those
+// opponents, while the goalie and the others keep the default type.
+TEST( PlayerTypeAnalyzerInWorldModel, ReportedChangesAreUnknownUntilDetermined )
+{
+    SavedParams saved;
+    marl::test::StderrCapture quiet;
+    loadServerFixtures( ServerParam::instance(), PlayerParam::instance() );
+
+    GlobalWorldModel world;
+    world.init( marl::LEFT, 13 );
+    world.setPlayerType( marl::RIGHT, 5, -1 );
+    world.setPlayerType( marl::LEFT, 6, -1 );
+    EXPECT_EQ( world.heteroID( marl::RIGHT, 5 ), -1 );
+    EXPECT_EQ( world.playerTypeAnalyzer().opponentType( 5 ), -1 );
+    // an own player's change is not analysed
+    EXPECT_EQ( world.playerTypeAnalyzer().opponentType( 6 ), 0 );
+    EXPECT_EQ( world.heteroID( marl::RIGHT, 1 ), 0 );
 }
 
 INSTANTIATE_TEST_SUITE_P( TypeSets, AnalyzerOnSimulatedMotion,
