@@ -1,5 +1,6 @@
 #include "marl/coach/coach_agent.h"
 
+#include "allocation_counter.h"
 #include "network/loopback_peer.h"
 
 #include "marl/coach/global_visual_sensor.h"
@@ -97,6 +98,19 @@ answer_text( marl_test::LoopbackPeer & server,
              const std::string & text )
 {
     return server.answer( std::string( text.c_str(), text.size() + 1 ) );
+}
+
+std::vector< std::string >
+fixture_lines( const std::string & name )
+{
+    std::ifstream in( std::string( MARL_TEST_FIXTURES ) + "/server/" + name );
+    std::vector< std::string > lines;
+    std::string line;
+    while ( std::getline( in, line ) )
+    {
+        if ( ! line.empty() ) lines.push_back( line );
+    }
+    return lines;
 }
 
 std::string
@@ -418,19 +432,6 @@ TEST_F( CoachAgentTest, MalformedAndUnknownMessagesAreReportedAndDropped )
     EXPECT_EQ( M_coach.gameMode().type(), marl::GameMode::BeforeKickOff );
 }
 
-std::vector< std::string >
-fixture_lines( const std::string & name )
-{
-    std::ifstream in( std::string( MARL_TEST_FIXTURES ) + "/server/" + name );
-    std::vector< std::string > lines;
-    std::string line;
-    while ( std::getline( in, line ) )
-    {
-        if ( ! line.empty() ) lines.push_back( line );
-    }
-    return lines;
-}
-
 TEST_F( CoachAgentTest, RecordedServerMessagesAreAllUnderstood )
 {
     const ParamRestorer restorer;
@@ -585,6 +586,43 @@ TEST_F( CoachAgentTest, GlobalViewReachesTheWorldAtTheCurrentTime )
     EXPECT_EQ( M_coach.world().time(), GameTime( 0, 1 ) );
     EXPECT_DOUBLE_EQ( M_coach.world().ballPos().x, 1.5 );
     EXPECT_EQ( M_coach.world().leftTeamName(), "VELDOR_base" );
+}
+
+TEST_F( CoachAgentTest, GlobalViewsTakeNoAllocationOnceWarm )
+{
+    startOnLeft();
+    M_coach.parse( "(hear 0 referee play_on)" );
+
+    // the last recorded view, at advancing cycles, as during play
+    const std::string view = fixture_lines( "see_global.txt" ).back();
+    const std::string body = view.substr( view.find( " ((g r)" ) );
+    std::vector< std::string > views;
+    for ( int cycle = 1; cycle <= 40; ++cycle )
+    {
+        views.push_back( "(see_global " + std::to_string( cycle ) + body );
+    }
+
+    testing::internal::CaptureStderr();
+    for ( int i = 0; i < 10; ++i )
+    {
+        M_coach.parse( views[i].c_str() );
+    }
+    testing::internal::GetCapturedStderr();  // the world's first view is no continuation
+
+    testing::internal::CaptureStderr();
+    const long before = marl::test::allocationCount();
+    for ( int i = 10; i < 40; ++i )
+    {
+        M_coach.parse( views[i].c_str() );
+    }
+    const long allocations = marl::test::allocationCount() - before;
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ( allocations, 0 );
+    EXPECT_EQ( M_coach.currentTime(), GameTime( 40, 0 ) );
+    EXPECT_EQ( M_coach.world().time(), GameTime( 40, 0 ) );
+    EXPECT_EQ( M_coach.world().allPlayers().size(), 22u );
+    EXPECT_EQ( err, "" );
 }
 
 //
