@@ -30,6 +30,7 @@ parsePracticeOptions(int argc,
         ("truth", "", &options.truth_file, "file that gets one line per type change: CYCLE SIDE UNUM TYPE.")
         ("opponent_changes", "", &options.opponent_changes,
          "hidden type changes made for a side that has no coach.")
+        ("coaches", "", &options.coaches, "coaches to wait for before the match starts (1 or 2).")
         ("kick_off_wait", "", &options.kick_off_wait, "stopped steps before the first kick-off.")
         ("half_time_break", "", &options.half_time_break, "stopped steps between the halves.")
         ("idle_timeout", "", &options.idle_timeout, "seconds of silence (no coach connected, or a (done) overdue) before the server ends.")
@@ -54,7 +55,7 @@ parsePracticeOptions(int argc,
         return false;
     }
     if (options.port < 0 || options.port > 65535 || options.half_time < 1 || options.player_types < 1
-        || options.opponent_changes < 0 || options.kick_off_wait < 1 || options.half_time_break < 1
+        || options.opponent_changes < 0 || options.coaches < 1 || options.coaches > 2 || options.kick_off_wait < 1 || options.half_time_break < 1
         || options.idle_timeout <= 0.0 || options.team_l.empty() || options.team_r.empty()
         || options.team_l == options.team_r) {
         message = "practice_server: an option is out of its range (see --help)";

@@ -18,6 +18,7 @@ struct PracticeOptions {
     bool synch = false;
     std::string truth_file;       // empty: no truth file
     int opponent_changes = 6;     // hidden changes made by the stand-in coach
+    int coaches = 1;              // coaches to wait for before the match starts (1 or 2)
     int kick_off_wait = 60;       // stopped steps before the first kick-off
     int half_time_break = 50;     // stopped steps between the halves
     double idle_timeout = 10.0;   // seconds of silence (no coach, or a (done) overdue) before giving up

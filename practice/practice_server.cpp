@@ -548,7 +548,8 @@ PracticeServer::handleInit(const std::string & text,
         send(coach, "(clang (ver (p \"" + M_team_names[side] + "\" " + std::to_string(unum)
                         + (unum == 1 ? " goalie" : "") + ") 7 16))");
     }
-    if (! M_started) {
+    const int connected = (M_coaches[LEFT].connected ? 1 : 0) + (M_coaches[RIGHT].connected ? 1 : 0);
+    if (! M_started && connected >= M_options.coaches) {
         M_started = true;
         M_last_step = Clock::now();
     }

@@ -86,7 +86,7 @@ private:
     int M_init_fd = -1;
     int M_port = 0;
     std::ofstream M_truth;
-    bool M_started = false;           // a coach has connected: the match runs
+    bool M_started = false;           // the coaches waited for have connected: the match runs
     int M_playon_start_cycle = 0;
     Clock::time_point M_last_activity;
     Clock::time_point M_last_step;

@@ -295,6 +295,37 @@ TEST(PracticeServerTest, ASecondCoachTakesTheOtherSideAndHearsHiddenChanges)
     EXPECT_EQ(left.reply(), "(error only_init_allowed_on_init_port)");
 }
 
+TEST(PracticeServerTest, WithTwoCoachesTheMatchWaitsForTheSecond)
+{
+    practice::PracticeOptions options;
+    options.synch = true;
+    options.coaches = 2;
+    options.idle_timeout = 5.0;
+    RunningServer server(options);
+    ASSERT_TRUE(server.opened());
+
+    TestCoachClient left(server.port());
+    left.send("(init VELDOR_base (version 13))");
+    ASSERT_EQ(left.receive(), "(init l ok)");
+    left.send("(eye on)");
+    EXPECT_EQ(left.reply(), "(ok eye on)");
+    // Nothing moves yet: no view comes within a few simulator steps.
+    std::string text;
+    while (! (text = left.receive(400)).empty()) {
+        EXPECT_NE(text.rfind("(see_global", 0), 0u) << text;
+    }
+
+    TestCoachClient right(server.port());
+    right.send("(init PRACTICE_opp (version 13))");
+    ASSERT_EQ(right.receive(), "(init r ok)");
+    bool view = false;
+    for (int i = 0; i < 100 && ! view; ++i) {
+        text = left.receive();
+        view = text.rfind("(see_global 0 ", 0) == 0;
+    }
+    EXPECT_TRUE(view);
+}
+
 TEST(PracticeServerTest, WholeSynchronousMatchInVersionSixWithCompression)
 {
     const std::string truth = ::testing::TempDir() + "practice_server_test_truth.txt";
