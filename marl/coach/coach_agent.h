@@ -42,7 +42,8 @@ private:
 protected:
     CoachConfig M_config;
     GlobalWorldModel M_world;
-    // tiles of the own team graphic that the server has acknowledged
+    // tiles of the own team graphic that the server has acknowledged; only
+    // indices of the largest graphic (32 x 8 tiles) are kept
     std::set< TileIndex > M_team_graphic_ok_set;
 
 public:
