@@ -276,7 +276,10 @@ BasicClient::recvMessageOnline()
 
     if ( M_offline_out.is_open() )
     {
-        M_offline_out << M_received_message << '\n';
+        // flushed at once: a termination signal ends the process through
+        // exit(), which never destroys this client, and a buffered line would
+        // be lost with it
+        M_offline_out << M_received_message << '\n' << std::flush;
     }
 
     return n;
@@ -318,7 +321,7 @@ BasicClient::openOfflineLog( const std::string & path )
         if ( M_offline_out.is_open()
              && ! M_received_message.empty() )
         {
-            M_offline_out << M_received_message << '\n';
+            M_offline_out << M_received_message << '\n' << std::flush;
         }
         return M_offline_out.is_open();
     }

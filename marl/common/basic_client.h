@@ -92,7 +92,10 @@ public:
     // Takes the next message into message(). Returns > 0 when one was taken
     // (online: the datagram's byte count, before decompression), 0 when none
     // is waiting or the log has ended (which clears the server-alive flag),
-    // -1 on a receive error. message() is unchanged unless > 0 is returned.
+    // -1 on a receive error. Online, message() is unchanged unless > 0 is
+    // returned; offline, a return of 0 leaves it empty. Online, each message
+    // taken is also written, and flushed, to the offline client log when that
+    // is open, so the file is complete however the process ends.
     int recvMessage();
 
     // The text of the last message received, up to its first NUL byte.

@@ -371,6 +371,11 @@ TEST( BasicClientTest, OfflineLogRecordsEveryMessageAndTheThinkLines )
         client.printOfflineThink();
         ASSERT_TRUE( peer.answer( "(hear 0 referee before_kick_off)" ) );
         ASSERT_GT( recvWithin( client ), 0 );
+
+        // already in the file while the client lives: a signal ends the
+        // process through exit(), which never destroys the client
+        EXPECT_EQ( log.contents(),
+                   "(init l ok)\n(see_global 0)\n(think)\n(hear 0 referee before_kick_off)\n" );
     }
     EXPECT_EQ( log.contents(),
                "(init l ok)\n(see_global 0)\n(think)\n(hear 0 referee before_kick_off)\n" );
