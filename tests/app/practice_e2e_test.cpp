@@ -26,6 +26,7 @@ namespace {
 const std::string COACH = std::string(MARL_BIN_DIR) + "/sample_coach";
 const std::string SERVER = std::string(MARL_BIN_DIR) + "/practice_server";
 const char * const TEAM = "VELDOR_base";
+const char * const OTHER_TEAM = "PRACTICE_opp";
 constexpr int HALF_TIME = 150;
 
 std::string
@@ -109,12 +110,17 @@ struct MatchRun {
     std::string coach_err;
     std::string server_out;
     std::string truth;
+    // the coach of the other side, when there is one
+    int other_status = -1;
+    std::string other_out;
 };
 
-// One whole practice match: the server on a free port, then the coach.
+// One whole practice match: the server on a free port, then the coach (and,
+// with two_coaches, a second one for the other side, which the server waits for).
 MatchRun
 playPracticeMatch(const std::vector<std::string> & coach_options,
-                  const std::string & seed)
+                  const std::string & seed,
+                  bool two_coaches = false)
 {
     char dir_name[] = "/tmp/marl_practice_e2e_XXXXXX";
     const std::string dir = ::mkdtemp(dir_name) ? dir_name : "/tmp";
@@ -123,7 +129,7 @@ playPracticeMatch(const std::vector<std::string> & coach_options,
     {
         ChildProcess server({ SERVER, "--port", "0", "--synch", "--verbose", "--seed", seed, "--half_time",
                               std::to_string(HALF_TIME), "--kick_off_wait", "40", "--idle_timeout", "10",
-                              "--truth", truth },
+                              "--truth", truth, "--coaches", two_coaches ? "2" : "1" },
                             dir + "/server.out", dir + "/server.err");
         if (! server.started()) {
             return run;
@@ -144,6 +150,11 @@ playPracticeMatch(const std::vector<std::string> & coach_options,
                                               "--use_team_graphic", "true" };
             args.insert(args.end(), coach_options.begin(), coach_options.end());
             ChildProcess coach(args, dir + "/coach.out", dir + "/coach.err");
+            if (two_coaches) {
+                ChildProcess other({ COACH, "--team_name", OTHER_TEAM, "--host", "127.0.0.1", "--port", port },
+                                   dir + "/other.out", dir + "/other.err");
+                run.other_status = other.wait(std::chrono::seconds(60));
+            }
             run.coach_status = coach.wait(std::chrono::seconds(60));
         }
         run.server_status = server.wait(std::chrono::seconds(15));
@@ -152,7 +163,9 @@ playPracticeMatch(const std::vector<std::string> & coach_options,
     run.coach_err = readFile(dir + "/coach.err");
     run.server_out = readFile(dir + "/server.out");
     run.truth = readFile(truth);
-    for (const char * name : { "/truth.txt", "/server.out", "/server.err", "/coach.out", "/coach.err" }) {
+    run.other_out = readFile(dir + "/other.out");
+    for (const char * name :
+         { "/truth.txt", "/server.out", "/server.err", "/coach.out", "/coach.err", "/other.out", "/other.err" }) {
         std::remove((dir + name).c_str());
     }
     ::rmdir(dir.c_str());
@@ -173,10 +186,12 @@ struct Inference {
     std::string report;
 };
 
-// Checks each of the coach's "determined opponent" lines against the type the
-// truth file gives that opponent at that cycle.
+// Checks each "determined opponent" line of a coach's output against the type
+// that the truth file gives that opponent (a player of opponent_side) at that cycle.
 Inference
-checkInferences(const MatchRun & run)
+checkInferences(const std::string & coach_out,
+                const std::string & truth_text,
+                char opponent_side = 'r')
 {
     struct TruthChange {
         int cycle;
@@ -184,19 +199,19 @@ checkInferences(const MatchRun & run)
         int type;
     };
     std::vector<TruthChange> changes;
-    std::istringstream truth(run.truth);
+    std::istringstream truth(truth_text);
     int cycle = 0;
     char side = '?';
     int unum = 0;
     int type = 0;
     while (truth >> cycle >> side >> unum >> type) {
-        if (side == 'r') {
+        if (side == opponent_side) {
             changes.push_back({ cycle, unum, type });
         }
     }
     Inference result;
     const std::regex determined("\\[([0-9]+), *[0-9]+\\] \\S+ Coach: determined opponent ([0-9]+) type = ([0-9]+)");
-    for (auto it = std::sregex_iterator(run.coach_out.begin(), run.coach_out.end(), determined);
+    for (auto it = std::sregex_iterator(coach_out.begin(), coach_out.end(), determined);
          it != std::sregex_iterator(); ++it) {
         const int at = std::stoi((*it)[1]);
         const int who = std::stoi((*it)[2]);
@@ -248,7 +263,7 @@ TEST_P(PracticeMatchTest, WholeMatchInThisProtocolVersion)
     EXPECT_EQ(std::stoi(summary[3]), 0) << run.server_out;
 
     // Hidden opponent changes inferred, never a wrong type.
-    const Inference inference = checkInferences(run);
+    const Inference inference = checkInferences(run.coach_out, run.truth);
     EXPECT_GT(inference.right, 0) << run.coach_out;
     EXPECT_EQ(inference.wrong, 0) << inference.report;
 
@@ -271,6 +286,28 @@ TEST(PracticeMatchCompressionTest, CompressedMatchRunsToTheEnd)
         << run.server_out;
     const std::regex refused("side l: [0-9]+ tiles, [0-9]+ freeform messages, 0 refused commands");
     EXPECT_TRUE(std::regex_search(run.server_out, refused)) << run.server_out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PracticeMatchTwoCoachesTest, EachCoachInfersTheOtherSidesTypes)
+{
+    const MatchRun run = playPracticeMatch({}, "9", true);
+    ASSERT_EQ(run.coach_status, 0) << run.coach_err;
+    ASSERT_EQ(run.other_status, 0) << run.other_out;
+    EXPECT_NE(run.server_out.find("coach of PRACTICE_opp (side r, version 13) connected"), std::string::npos);
+    // No stand-in: every change of a side comes from its own coach or the kick-off.
+    EXPECT_NE(run.server_out.find("side r: 0 tiles, "), std::string::npos) << run.server_out;
+    const std::regex no_stand_in("side [lr]: .* 0 stand-in changes");
+    EXPECT_EQ(countMatches(run.server_out, no_stand_in), 2) << run.server_out;
+
+    for (const auto & coach : { std::make_pair(&run.coach_out, 'r'), std::make_pair(&run.other_out, 'l') }) {
+        const Inference inference = checkInferences(*coach.first, run.truth, coach.second);
+        EXPECT_GT(inference.right, 0) << *coach.first;
+        EXPECT_EQ(inference.wrong, 0) << inference.report;
+    }
 }
 
 }  // namespace
