@@ -1,0 +1,571 @@
+#include "marl/coach/player_type_analyzer.h"
+
+#include "marl/coach/global_visual_sensor.h"
+#include "marl/coach/global_world_model.h"
+#include "marl/common/game_mode.h"
+#include "marl/common/player_param.h"
+#include "marl/common/player_type.h"
+#include "marl/common/server_param.h"
+#include "allocation_counter.h"
+#include "common/stderr_capture.h"
+#include "view_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+using marl::GameMode;
+using marl::GameTime;
+using marl::GlobalVisualSensor;
+using marl::GlobalWorldModel;
+using marl::PlayerParam;
+using marl::PlayerType;
+using marl::PlayerTypeAnalyzer;
+using marl::PlayerTypeSet;
+using marl::ServerParam;
+using marl::Vector2D;
+
+namespace {
+
+// One player of a constructed view.
+struct ViewPlayer {
+    bool ours;
+    int unum;
+    Vector2D pos;
+    Vector2D vel = Vector2D( 0.0, 0.0 );
+    double body = 0.0;
+    bool kicked = false;
+    bool tackling = false;
+    bool goalie = false;
+};
+
+struct ViewBall {
+    Vector2D pos = Vector2D( -30.0, -30.0 );
+    Vector2D vel = Vector2D( 0.0, 0.0 );
+};
+
+// The see_global text of a view: our goalie far away first (so that our
+// team is the one listed first, the left one), then the given players.
+std::string
+viewText( const int cycle,
+          const ViewBall & ball,
+          const std::vector< ViewPlayer > & players )
+{
+    char buf[256];
+    std::snprintf( buf, sizeof( buf ),
+                   "(see_global %d ((g r) 52.5 0) ((g l) -52.5 0) ((b) %.10g %.10g %.10g %.10g)"
+                   " ((p \"OUR\" 1 goalie) -50 0 0 0 0 0)",
+                   cycle, ball.pos.x, ball.pos.y, ball.vel.x, ball.vel.y );
+    std::string text = buf;
+    for ( const ViewPlayer & p : players )
+    {
+        std::snprintf( buf, sizeof( buf ), " ((p \"%s\" %d%s) %.10g %.10g %.10g %.10g %.10g 0%s%s)",
+                       p.ours ? "OUR" : "THEM", p.unum, p.goalie ? " goalie" : "",
+                       p.pos.x, p.pos.y, p.vel.x, p.vel.y, p.body,
+                       p.kicked ? " k" : "", p.tackling ? " t" : "" );
+        text += buf;
+    }
+    return text + ")";
+}
+
+// Four types with clearly different abilities:
+//   id  decay  inertia  dash accel  kickable area
+//   0   0.4    5.0      0.6         1.085   (the server's default)
+//   1   0.3    2.5      0.384       0.985
+//   2   0.5    7.5      0.68        1.185
+//   3   0.45   6.25     0.522       1.085
+class AnalyzerTest
+    : public ::testing::Test {
+protected:
+    AnalyzerTest()
+      {
+          M_server_param.parse( marl::test::fixtureLines( "server/server_param.txt" ).at( 0 ).c_str(), 13.0 );
+          M_player_param.parse( "(player_param (player_types 4)(pt_max 1)(allow_mult_default_type 1))", 13.0 );
+          M_types.reset( new PlayerTypeSet( M_server_param, M_player_param ) );
+          const ServerParam & sp = M_server_param;
+          M_types->insert( PlayerType( sp, 1, 1.05, 45, 0.3, 2.5, 0.0048, 0.3, 0.6, 0.1, 50, 0.8, 0.6 ) );
+          M_types->insert( PlayerType( sp, 2, 1.05, 45, 0.5, 7.5, 0.0068, 0.3, 0.8, 0.1, 50, 1.0, 0.6 ) );
+          M_types->insert( PlayerType( sp, 3, 1.05, 45, 0.45, 6.25, 0.0058, 0.3, 0.7, 0.1, 50, 0.9, 0.6 ) );
+          start( 13 );
+      }
+
+    // A new world model and analyzer for a coach of the given protocol
+    // version on the left side; play on.
+    void start( const int version )
+      {
+          M_analyzer.reset();
+          M_world.reset( new GlobalWorldModel );
+          M_world->init( marl::LEFT, version );
+          M_analyzer.reset( new PlayerTypeAnalyzer( *M_world, M_server_param, M_player_param, *M_types ) );
+          M_version = version;
+          setMode( "play_on", GameTime( 0, 0 ) );
+      }
+
+    // The first view and the first in a new play mode are not compared with
+    // the one before; after these two views (cycles 8 and 9) the next one is.
+    void warmUp()
+      {
+          see( GameTime( 8, 0 ), ViewBall(), {} );
+          see( GameTime( 9, 0 ), ViewBall(), {} );
+      }
+
+    void setMode( const char * referee_word,
+                  const GameTime & now )
+      {
+          M_mode.update( referee_word, now );
+          M_world->updatePlayMode( M_mode, now );
+      }
+
+    // The world model takes the view over; then the analyzer runs, as in the
+    // world model's own update.
+    void see( const GameTime & now,
+              const ViewBall & ball,
+              const std::vector< ViewPlayer > & players )
+      {
+          const std::string text = viewText( now.cycle(), ball, players );
+          M_sensor.parse( text.c_str(), M_version, now );
+          M_world->updateAfterSeeGlobal( M_sensor, now );
+          M_analyzer->update();
+      }
+
+    // The type ids excluded for opponent unum.
+    std::vector< int > excluded( const int unum ) const
+      {
+          std::vector< int > ids;
+          const PlayerTypeAnalyzer::Data & d = *M_analyzer->opponentData( unum );
+          for ( std::size_t j = 0; j < d.M_excluded.size(); ++j )
+          {
+              if ( d.M_excluded[j] != 0 ) ids.push_back( static_cast< int >( j ) );
+          }
+          return ids;
+      }
+
+    ServerParam M_server_param;
+    PlayerParam M_player_param;
+    std::unique_ptr< PlayerTypeSet > M_types;
+    std::unique_ptr< GlobalWorldModel > M_world;
+    std::unique_ptr< PlayerTypeAnalyzer > M_analyzer;
+    GlobalVisualSensor M_sensor;
+    GameMode M_mode;
+    int M_version = 13;
+};
+
+// The opponent under analysis is THEM 2; a second view one cycle later.
+struct MotionCase {
+    const char * name;
+    int version;
+    const char * mode;           // play mode of both views
+    ViewBall ball_before;
+    ViewBall ball_after;
+    ViewPlayer before;
+    ViewPlayer after;
+    std::vector< ViewPlayer > others;  // in both views
+    std::vector< int > excluded;
+};
+
+ViewPlayer
+them( const Vector2D & pos,
+      const Vector2D & vel = Vector2D( 0.0, 0.0 ),
+      const double body = 0.0 )
+{
+    ViewPlayer p;
+    p.ours = false;
+    p.unum = 2;
+    p.pos = pos;
+    p.vel = vel;
+    p.body = body;
+    return p;
+}
+
+ViewPlayer
+kicking( ViewPlayer p )
+{
+    p.kicked = true;
+    return p;
+}
+
+ViewPlayer
+tackling( ViewPlayer p )
+{
+    p.tackling = true;
+    return p;
+}
+
+ViewPlayer
+other( const bool ours,
+       const int unum,
+       const Vector2D & pos )
+{
+    ViewPlayer p;
+    p.ours = ours;
+    p.unum = unum;
+    p.pos = pos;
+    return p;
+}
+
+ViewBall
+ballAt( const Vector2D & pos,
+        const Vector2D & vel = Vector2D( 0.0, 0.0 ) )
+{
+    ViewBall b;
+    b.pos = pos;
+    b.vel = vel;
+    return b;
+}
+
+// A dash of 0.5 from standstill: more than type 1 can accelerate (0.384)
+// even when the noise adds its most.
+const ViewPlayer DASH_BEFORE = them( Vector2D( 0.0, 0.0 ) );
+const ViewPlayer DASH_AFTER = them( Vector2D( 0.5, 0.0 ), Vector2D( 0.2, 0.0 ) );
+
+const MotionCase MOTION_CASES[] = {
+    { "dash beyond the weakest acceleration", 13, "play_on", {}, {},
+      DASH_BEFORE, DASH_AFTER, {}, { 1 } },
+    // 0.75 from a speed of 0.3: within type 1's acceleration, but longer
+    // than any step its top speed allows (0.666)
+    { "step beyond a type's top speed", 13, "play_on", {}, {},
+      them( Vector2D( 0.0, 0.0 ), Vector2D( 0.3, 0.0 ) ),
+      them( Vector2D( 0.75, 0.0 ), Vector2D( 0.3, 0.0 ) ), {}, { 1 } },
+    // turning, the speed 0.4 decayed to 0.2: only decay 0.5 explains it
+    { "velocity decay while turning", 13, "play_on", {}, {},
+      them( Vector2D( 0.0, 0.0 ), Vector2D( 0.4, 0.0 ), 0.0 ),
+      them( Vector2D( 0.4, 0.0 ), Vector2D( 0.2, 0.0 ), 30.0 ), {}, { 0, 1, 3 } },
+    // a turn of 60 degrees at speed 0.4 is beyond inertia 6.25 (57.6) and
+    // 7.5 (50.5); the teammate close by exempts the decay from the check
+    { "turn beyond a type's inertia", 13, "play_on", {}, {},
+      them( Vector2D( 0.0, 0.0 ), Vector2D( 0.4, 0.0 ), 0.0 ),
+      them( Vector2D( 0.4, 0.0 ), Vector2D( 0.16, 0.0 ), 60.0 ),
+      { other( true, 5, Vector2D( 0.4, 0.8 ) ) }, { 2, 3 } },
+    // the ball 1.1 away was kicked: only kickable area 1.185 reaches it
+    { "kick from beyond a type's kickable area", 13, "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, { 0, 1, 3 } },
+    { "kick without marks by the only player near the ball", 12, "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ), {}, { 0, 1, 3 } },
+    { "kick without marks with two players near the ball", 12, "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ),
+      { other( true, 5, Vector2D( 1.5, 0.5 ) ) }, {} },
+    { "kick marks on two players", 13, "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ),
+      { kicking( other( true, 5, Vector2D( 1.5, 0.5 ) ) ) }, {} },
+    { "kicker touching the ball afterwards", 13, "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 0.3, 0.0 ), Vector2D( -0.75, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, {} },
+    { "ball rolling freely", 13, "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ), Vector2D( 1.0, 0.0 ) ),
+      ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, {} },
+    // the same dash where a collision or the referee may have moved the player
+    { "dash next to a teammate", 13, "play_on", {}, {},
+      DASH_BEFORE, DASH_AFTER, { other( true, 5, Vector2D( 0.5, 0.8 ) ) }, {} },
+    { "dash next to another opponent", 13, "play_on", {}, {},
+      DASH_BEFORE, DASH_AFTER, { other( false, 7, Vector2D( 1.1, 0.5 ) ) }, {} },
+    { "dash onto the ball", 13, "play_on", ballAt( Vector2D( 0.8, 0.1 ) ), ballAt( Vector2D( 0.8, 0.1 ) ),
+      DASH_BEFORE, DASH_AFTER, {}, {} },
+    { "dash at a goal post", 13, "play_on", {}, {},
+      them( Vector2D( 51.5, -7.0 ) ), them( Vector2D( 52.0, -7.0 ), Vector2D( 0.2, 0.0 ) ), {}, {} },
+    { "dash outside the field", 13, "play_on", {}, {},
+      them( Vector2D( 55.5, 0.0 ) ), them( Vector2D( 56.0, 0.0 ), Vector2D( 0.2, 0.0 ) ), {}, {} },
+    { "dash near the ball at our kick-in", 13, "kick_in_l",
+      ballAt( Vector2D( 10.0, 0.0 ) ), ballAt( Vector2D( 10.0, 0.0 ) ), DASH_BEFORE, DASH_AFTER, {}, {} },
+    { "dash in the penalty area at our goal kick", 13, "goal_kick_l",
+      ballAt( Vector2D( -47.0, 0.0 ) ), ballAt( Vector2D( -47.0, 0.0 ) ),
+      them( Vector2D( 40.0, 5.0 ) ), them( Vector2D( 40.5, 5.0 ), Vector2D( 0.2, 0.0 ) ), {}, {} },
+    { "dash near the ball at their kick-in", 13, "kick_in_r",
+      ballAt( Vector2D( 10.0, 0.0 ) ), ballAt( Vector2D( 10.0, 0.0 ) ), DASH_BEFORE, DASH_AFTER, {}, {} },
+    { "dash far from the ball at their kick-in", 13, "kick_in_r",
+      ballAt( Vector2D( 30.0, 0.0 ) ), ballAt( Vector2D( 30.0, 0.0 ) ), DASH_BEFORE, DASH_AFTER, {}, { 1 } },
+    { "dash far from the ball at our kick-in", 13, "kick_in_l",
+      ballAt( Vector2D( 30.0, 0.0 ) ), ballAt( Vector2D( 30.0, 0.0 ) ), DASH_BEFORE, DASH_AFTER, {}, { 1 } },
+    { "motion during kick-off", 13, "kick_off_l", {}, {},
+      DASH_BEFORE, DASH_AFTER, {}, {} },
+    { "motion while tackling", 13, "play_on", {}, {},
+      DASH_BEFORE, tackling( DASH_AFTER ), {}, {} },
+};
+
+class AnalyzerMotion
+    : public AnalyzerTest,
+      public ::testing::WithParamInterface< MotionCase > {
+};
+
+TEST_P( AnalyzerMotion, ExcludesExactlyTheTypesThatCannotExplainIt )
+{
+    const MotionCase & c = GetParam();
+    start( c.version );
+    setMode( c.mode, GameTime( 7, 0 ) );
+    warmUp();
+    M_analyzer->reset( 2 );
+
+    std::vector< ViewPlayer > before = c.others;
+    before.push_back( c.before );
+    std::vector< ViewPlayer > after = c.others;
+    after.push_back( c.after );
+
+    see( GameTime( 10, 0 ), c.ball_before, before );
+    EXPECT_TRUE( excluded( 2 ).empty() ) << "the first view has nothing to compare with";
+    see( GameTime( 11, 0 ), c.ball_after, after );
+    EXPECT_EQ( excluded( 2 ), c.excluded );
+}
+
+INSTANTIATE_TEST_SUITE_P( Cases, AnalyzerMotion, ::testing::ValuesIn( MOTION_CASES ),
+                          []( const ::testing::TestParamInfo< MotionCase > & info ) {
+                              std::string name = info.param.name;
+                              for ( char & ch : name ) if ( ! std::isalnum( static_cast< unsigned char >( ch ) ) ) ch = '_';
+                              return name;
+                          } );
+
+// Motion is compared only between two views of one step in one play mode.
+struct ContinuityCase {
+    const char * name;
+    GameTime second;
+    const char * mode_between;  // referee word between the views, or null
+    std::vector< int > excluded;
+};
+
+const ContinuityCase CONTINUITY_CASES[] = {
+    { "next cycle", GameTime( 11, 0 ), nullptr, { 1 } },
+    { "next stopped step", GameTime( 10, 1 ), nullptr, { 1 } },
+    { "a cycle missed", GameTime( 12, 0 ), nullptr, {} },
+    { "play mode changed", GameTime( 11, 0 ), "kick_in_r", {} },
+};
+
+class AnalyzerContinuity
+    : public AnalyzerTest,
+      public ::testing::WithParamInterface< ContinuityCase > {
+};
+
+TEST_P( AnalyzerContinuity, ComparesOnlyConsecutiveViewsOfOnePlayMode )
+{
+    const ContinuityCase & c = GetParam();
+    marl::test::StderrCapture quiet;  // the world model warns of gaps
+    warmUp();
+    M_analyzer->reset( 2 );
+    see( GameTime( 10, 0 ), ViewBall(), { DASH_BEFORE } );
+    if ( c.mode_between ) setMode( c.mode_between, c.second );
+    see( c.second, ViewBall(), { DASH_AFTER } );
+
+    EXPECT_EQ( excluded( 2 ), c.excluded );
+    // the motion of the new view is kept for the next step in any case
+    const PlayerTypeAnalyzer::Data & d = *M_analyzer->opponentData( 2 );
+    EXPECT_DOUBLE_EQ( d.M_pos.x, DASH_AFTER.pos.x );
+    EXPECT_DOUBLE_EQ( d.M_vel.x, DASH_AFTER.vel.x );
+    EXPECT_EQ( M_analyzer->updatedTime(), c.second );
+}
+
+INSTANTIATE_TEST_SUITE_P( Cases, AnalyzerContinuity, ::testing::ValuesIn( CONTINUITY_CASES ),
+                          []( const ::testing::TestParamInfo< ContinuityCase > & info ) {
+                              std::string name = info.param.name;
+                              for ( char & ch : name ) if ( ch == ' ' ) ch = '_';
+                              return name;
+                          } );
+
+TEST_F( AnalyzerTest, SecondUpdateForTheSameTimeDoesNothing )
+{
+    warmUp();
+    M_analyzer->reset( 2 );
+    see( GameTime( 10, 0 ), ViewBall(), { DASH_BEFORE } );
+    see( GameTime( 11, 0 ), ViewBall(), { DASH_AFTER } );
+    M_analyzer->reset( 2 );
+    M_analyzer->update();
+    EXPECT_TRUE( excluded( 2 ).empty() );
+    EXPECT_DOUBLE_EQ( M_analyzer->opponentData( 2 )->M_pos.x, DASH_AFTER.pos.x );
+}
+
+// The last candidate left is the type: a line on standard output, the use
+// count grows, and with pt_max 1 nobody else under analysis can hold it.
+TEST_F( AnalyzerTest, DeterminesTheLastCandidateAndExcludesItForOthersAtPtMax )
+{
+    warmUp();
+    M_analyzer->reset( 2 );
+    M_analyzer->reset( 3 );
+    ViewPlayer still = them( Vector2D( 20.0, 20.0 ) );
+    still.unum = 3;
+    see( GameTime( 10, 0 ), ViewBall(), { still, them( Vector2D( 0.0, 0.0 ), Vector2D( 0.4, 0.0 ), 0.0 ) } );
+
+    ::testing::internal::CaptureStdout();
+    see( GameTime( 11, 0 ), ViewBall(), { still, them( Vector2D( 0.4, 0.0 ), Vector2D( 0.2, 0.0 ), 30.0 ) } );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "[11, 0] OUR Coach: determined opponent 2 type = 2\n" );
+
+    EXPECT_EQ( M_analyzer->opponentType( 2 ), 2 );
+    EXPECT_EQ( M_analyzer->typeUseCount(), ( std::vector< int >{ 1, 0, 1, 0 } ) );
+    EXPECT_EQ( excluded( 3 ), std::vector< int >{ 2 } );
+    EXPECT_EQ( M_analyzer->opponentType( 3 ), -1 );
+
+    // a determined type stays until the next reset; the use count does not
+    // drop on a reset
+    see( GameTime( 12, 0 ), ViewBall(), { still, them( Vector2D( 0.5, 0.0 ), Vector2D( 0.0, 0.0 ), 30.0 ) } );
+    EXPECT_EQ( M_analyzer->opponentType( 2 ), 2 );
+    M_analyzer->reset( 2 );
+    EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
+    EXPECT_EQ( M_analyzer->typeUseCount()[2], 1 );
+}
+
+TEST_F( AnalyzerTest, AboveThePtMaxLimitOthersKeepTheType )
+{
+    M_player_param.parse( "(player_param (pt_max 2))", 13.0 );
+    warmUp();
+    M_analyzer->reset( 2 );
+    M_analyzer->reset( 3 );
+    ViewPlayer still = them( Vector2D( 20.0, 20.0 ) );
+    still.unum = 3;
+    see( GameTime( 10, 0 ), ViewBall(), { still, them( Vector2D( 0.0, 0.0 ), Vector2D( 0.4, 0.0 ), 0.0 ) } );
+    ::testing::internal::CaptureStdout();
+    see( GameTime( 11, 0 ), ViewBall(), { still, them( Vector2D( 0.4, 0.0 ), Vector2D( 0.2, 0.0 ), 30.0 ) } );
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ( M_analyzer->opponentType( 2 ), 2 );
+    EXPECT_TRUE( excluded( 3 ).empty() );
+}
+
+// Motion that no type explains: the analysis of that opponent starts over.
+TEST_F( AnalyzerTest, RestartsWhenEveryTypeIsExcluded )
+{
+    warmUp();
+    M_analyzer->reset( 2 );
+    see( GameTime( 10, 0 ), ViewBall(), { DASH_BEFORE } );
+    ::testing::internal::CaptureStdout();
+    see( GameTime( 11, 0 ), ViewBall(), { them( Vector2D( 3.0, 0.0 ), Vector2D( 1.0, 0.0 ) ) } );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(),
+               "[11, 0] OUR Coach: no player type for opponent 2. restart analysis.\n" );
+    EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
+    EXPECT_TRUE( excluded( 2 ).empty() );
+    EXPECT_EQ( M_analyzer->opponentData( 2 )->M_excluded.size(), 4u );
+}
+
+// The referee may have moved an opponent near the ball at our set play: it
+// is not decided then, even with one candidate left; the turn and the kick
+// are checked all the same.
+TEST_F( AnalyzerTest, NoDecisionWhereTheRefereeMayHaveMovedThePlayer )
+{
+    setMode( "kick_in_l", GameTime( 7, 0 ) );
+    warmUp();
+    M_analyzer->reset( 2 );
+    see( GameTime( 10, 0 ), ballAt( Vector2D( 1.0, 0.0 ) ),
+         { them( Vector2D( 0.0, 0.0 ), Vector2D( 0.4, 0.0 ), 0.0 ) } );
+    // a turn beyond inertia 6.25 and 7.5, a kick beyond kickable area 0.985
+    ::testing::internal::CaptureStdout();
+    see( GameTime( 11, 0 ), ballAt( Vector2D( 2.0, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+         { kicking( them( Vector2D( 0.4, 0.0 ), Vector2D( 0.16, 0.0 ), 60.0 ) ) } );
+    EXPECT_TRUE( M_analyzer->opponentData( 2 )->M_maybe_referee );
+    EXPECT_EQ( excluded( 2 ), ( std::vector< int >{ 1, 2, 3 } ) );
+    EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
+
+    // away from the ball it is decided
+    see( GameTime( 12, 0 ), ballAt( Vector2D( 30.0, 0.0 ) ),
+         { them( Vector2D( 0.5, 0.0 ), Vector2D( 0.0, 0.0 ), 60.0 ) } );
+    EXPECT_EQ( M_analyzer->opponentType( 2 ), 0 );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "[12, 0] OUR Coach: determined opponent 2 type = 0\n" );
+}
+
+TEST_F( AnalyzerTest, GoalieIsAlwaysTheDefaultType )
+{
+    warmUp();
+    M_analyzer->reset( 1 );
+    EXPECT_EQ( M_analyzer->opponentType( 1 ), -1 );
+    ViewPlayer goalie = them( Vector2D( 48.0, 0.0 ) );
+    goalie.unum = 1;
+    goalie.goalie = true;
+    see( GameTime( 10, 0 ), ViewBall(), { goalie } );
+    goalie.pos = Vector2D( 51.0, 0.0 );  // beyond every type
+    see( GameTime( 11, 0 ), ViewBall(), { goalie } );
+    EXPECT_EQ( M_analyzer->opponentType( 1 ), 0 );
+}
+
+// With one use of each type and no second default-type player, the default
+// type belongs to the goalie and no one else can hold it.
+TEST_F( AnalyzerTest, SingleDefaultTypeIsExcludedForEveryone )
+{
+    for ( const char * allow : { "1", "0" } )
+    {
+        M_player_param.parse( ( std::string( "(player_param (allow_mult_default_type " ) + allow + "))" ).c_str(), 13.0 );
+        start( 13 );
+        see( GameTime( 10, 0 ), ViewBall(), { DASH_BEFORE } );
+        const int expected = ( allow[0] == '0' ? 1 : 0 );
+        for ( int unum = 1; unum <= 11; ++unum )
+        {
+            EXPECT_EQ( M_analyzer->opponentData( unum )->M_excluded.at( 0 ), expected ) << unum;
+            EXPECT_EQ( M_analyzer->teammateData( unum )->M_excluded.at( 0 ), expected ) << unum;
+        }
+    }
+}
+
+// More types announced later: every exclusion vector and the use counts
+// follow; the goalie keeps its use of the default type.
+TEST_F( AnalyzerTest, FollowsTheNumberOfTypes )
+{
+    see( GameTime( 10, 0 ), ViewBall(), { DASH_BEFORE } );
+    EXPECT_EQ( M_analyzer->typeUseCount(), ( std::vector< int >{ 1, 0, 0, 0 } ) );
+    M_player_param.parse( "(player_param (player_types 6))", 13.0 );
+    see( GameTime( 11, 0 ), ViewBall(), { DASH_AFTER } );
+    EXPECT_EQ( M_analyzer->typeUseCount(), ( std::vector< int >{ 1, 0, 0, 0, 0, 0 } ) );
+    EXPECT_EQ( M_analyzer->opponentData( 4 )->M_excluded.size(), 6u );
+}
+
+TEST_F( AnalyzerTest, ReportsIllegalUniformNumbers )
+{
+    warmUp();
+    marl::test::StderrCapture capture;
+    M_analyzer->reset( 12 );
+    M_analyzer->reset( 0 );
+    see( GameTime( 10, 0 ), ViewBall(), { them( Vector2D( 0.0, 0.0 ) ) } );
+    ViewPlayer stranger = them( Vector2D( 5.0, 0.0 ) );
+    stranger.unum = 12;
+    see( GameTime( 11, 0 ), ViewBall(), { them( Vector2D( 0.0, 0.0 ) ), stranger } );
+
+    static const std::regex tag( "^player_type_analyzer [0-9]+" );
+    std::vector< std::string > lines;
+    for ( const std::string & line : capture.lines() )
+    {
+        lines.push_back( std::regex_replace( line, tag, "@" ) );
+    }
+    // the world model's own analyzer meets the stranger too
+    EXPECT_EQ( lines, ( std::vector< std::string >{ "@ Illegal unum = 12",
+                                                     "@ Illegal unum = 0",
+                                                     "@ Illegal uniform number 12",
+                                                     "@ Illegal uniform number 12" } ) );
+    EXPECT_EQ( M_analyzer->opponentType( 12 ), -1 );
+    EXPECT_EQ( M_analyzer->opponentData( 12 ), nullptr );
+}
+
+// Once the number of types is known, an update allocates nothing.
+TEST_F( AnalyzerTest, UpdateAllocatesNothing )
+{
+    warmUp();
+    for ( int unum = 2; unum <= 11; ++unum ) M_analyzer->reset( unum );
+    std::vector< ViewPlayer > players;
+    for ( int unum = 2; unum <= 11; ++unum )
+    {
+        players.push_back( other( true, unum, Vector2D( -40.0 + 3.0 * unum, -20.0 ) ) );
+        players.push_back( them( Vector2D( -40.0 + 3.0 * unum, 20.0 ) ) );
+        players.back().unum = unum;
+    }
+    see( GameTime( 10, 0 ), ballAt( Vector2D( 0.0, 0.0 ) ), players );
+
+    long allocations = 0;
+    for ( int cycle = 11; cycle < 20; ++cycle )
+    {
+        for ( ViewPlayer & p : players )
+        {
+            p.pos.x += 0.3;
+            p.vel = Vector2D( 0.12, 0.0 );
+            p.body += ( cycle % 2 ) ? 20.0 : 0.0;
+        }
+        const std::string text = viewText( cycle, ballAt( Vector2D( 0.1 * cycle, 0.0 ) ), players );
+        M_sensor.parse( text.c_str(), M_version, GameTime( cycle, 0 ) );
+        M_world->updateAfterSeeGlobal( M_sensor, GameTime( cycle, 0 ) );
+
+        const long before = marl::test::allocationCount();
+        M_analyzer->update();
+        allocations += marl::test::allocationCount() - before;
+    }
+    EXPECT_EQ( allocations, 0 );
+}
+
+}  // namespace
