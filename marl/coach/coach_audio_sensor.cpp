@@ -157,6 +157,10 @@ CoachAudioSensor::parsePlayerMessage( const char * msg,
                       static_cast< long >( current.cycle() ), static_cast< long >( current.stopped() ) );
     }
 
+    if ( M_teammate_messages.size() >= MAX_TEAMMATE_MESSAGES )
+    {
+        return;
+    }
     M_teammate_messages.emplace_back( unum, 0.0, std::string( text.begin, last ) );
     parseTeammateMessage( M_teammate_messages.back() );
 }

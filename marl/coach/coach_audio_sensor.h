@@ -4,6 +4,7 @@
 #include "marl/common/game_time.h"
 #include "marl/common/say_message_parser.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,12 @@ struct HearMessage {
 //
 // The sensor shares ownership of its parsers with whoever created them.
 class CoachAudioSensor {
+public:
+    // Teammate messages kept per cycle: eleven speakers say one message each per cycle. Beyond
+    // the limit (only a flood within one time gets there) a message is dropped unread, so that
+    // the list cannot grow without end while the clock stands.
+    static constexpr std::size_t MAX_TEAMMATE_MESSAGES = 64;
+
 private:
     // own team name with a double quote before and after, as the server writes a speaker's team;
     // empty until setTeamName

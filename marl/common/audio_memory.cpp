@@ -56,6 +56,10 @@ AudioMemory::store( std::vector< Record > & records,
     {
         records.clear();
     }
+    if ( records.size() >= MAX_RECORDS_PER_TIME )
+    {
+        return;
+    }
     records.emplace_back( std::forward< Args >( args )... );
     records_time = time;
     M_time = time;

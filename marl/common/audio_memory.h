@@ -5,6 +5,7 @@
 #include "marl/geometry/angle_deg.h"
 #include "marl/geometry/vector_2d.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ namespace marl {
 // owns its records; references returned by the readers stay valid until the next setter call.
 class AudioMemory {
 public:
+    // Records kept per kind and time. Eleven speakers fill a few each; a record beyond the limit
+    // (only a flood of messages within one time produces it) is dropped without a word, so that
+    // the store cannot grow without end while the clock stands.
+    static constexpr std::size_t MAX_RECORDS_PER_TIME = 256;
+
     struct Ball {
         int sender;
         Vector2D pos;
