@@ -512,6 +512,9 @@ ParamMap::printHelp(std::ostream & os,
         }
         heads.push_back(head.str());
         width = std::max(width, heads.back().size());
+        // a bool value switches its stream to words, and the caller's stream
+        // is left as printValue would leave it
+        os.setf(head.flags() & std::ios_base::boolalpha);
     }
     width += 1;
 

@@ -182,14 +182,17 @@ TEST_F( LoggerTest, DestructionWritesPendingRecords )
     std::remove( path.c_str() );
 }
 
-TEST( LoggerFileTest, FlushWithoutFileDiscardsAndFailedOpenIgnoresRecords )
+TEST_F( LoggerTest, FlushWithoutFileDiscardsAndFailedOpenIgnoresRecords )
 {
-    const GameTime time( 1, 0 );
-    Logger logger;
-    EXPECT_FALSE( logger.open( "/nonexistent-dir/x/y.log" ) );
-    EXPECT_FALSE( logger.isOpen() );
-    logger.setLogFlag( &time, Logger::LEVEL_ANY, true );
-    logger.addText( 1, "dropped" );
-    logger.flush();
-    EXPECT_EQ( logger.pending(), "" );
+    M_logger.addText( 2, "kept until the file is lost" );
+    ASSERT_NE( M_logger.pending(), "" );
+
+    EXPECT_FALSE( M_logger.open( "/nonexistent-dir/x/y.log" ) );
+    EXPECT_FALSE( M_logger.isOpen() );
+    M_logger.addText( 2, "dropped" );
+    EXPECT_EQ( M_logger.pending(), "57 2 M kept until the file is lost\n" );
+
+    M_logger.flush();
+    EXPECT_EQ( M_logger.pending(), "" );
+    EXPECT_EQ( fileText(), "" );
 }

@@ -438,4 +438,20 @@ TEST(ParamMapHelpTest, DefaultsUseTheStreamNumberFormat)
     EXPECT_EQ(os.str(), "\n  --d <Value> (=0.123) x \n");
 }
 
+TEST(ParamMapHelpTest, ShowingABoolValueLeavesTheStreamPrintingWords)
+{
+    bool on = true;
+    ParamMap map;
+    map.add()("on", "", &on);
+
+    for (const bool with_default : { false, true }) {
+        std::ostringstream os;
+        map.printHelp(os, with_default);
+        os << false;
+        EXPECT_EQ(os.str(), with_default
+                  ? "\n  --on <Value> (=true)\nfalse"
+                  : "\n  --on <Value>\n0");
+    }
+}
+
 }  // namespace
