@@ -2,7 +2,6 @@
 #define MARL_PRACTICE_PRACTICE_OPTIONS_H
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 
 namespace practice {
