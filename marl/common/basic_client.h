@@ -93,9 +93,10 @@ public:
     // (online: the datagram's byte count, before decompression), 0 when none
     // is waiting or the log has ended (which clears the server-alive flag),
     // -1 on a receive error. Online, message() is unchanged unless > 0 is
-    // returned; offline, a return of 0 leaves it empty. Online, each message
-    // taken is also written, and flushed, to the offline client log when that
-    // is open, so the file is complete however the process ends.
+    // returned; offline, it holds the message only after a return > 0 (the
+    // skipped blank lines and the end of the log pass through it). Online,
+    // each message taken is also written, and flushed, to the offline client
+    // log when that is open, so the file is complete however the process ends.
     int recvMessage();
 
     // The text of the last message received, up to its first NUL byte.

@@ -30,7 +30,7 @@ public:
     const AngleDeg & endAngle() const { return M_end_angle; }
 
     // The angle swept from the start to the end in increasing angle, in
-    // [0, 360).
+    // [0, 360] (a start of -180 and an end of 180 sweep the whole turn).
     double spanDegrees() const
       {
           const double span = M_end_angle.degrees() - M_start_angle.degrees();
