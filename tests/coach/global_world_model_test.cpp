@@ -150,6 +150,35 @@ TEST( GlobalWorldModelTest, ContinuityWarning )
     }
 }
 
+// A new model counts as having seen [-1, 0]: the server's first view, at
+// cycle 0, follows it; a first view at any later cycle is reported.
+TEST( GlobalWorldModelTest, FirstViewFollowsTheStartingTime )
+{
+    const struct {
+        GameTime first;
+        bool warned;
+    } cases[] = {
+        { GameTime( 0, 0 ), false },
+        { GameTime( 0, 1 ), false },
+        { GameTime( 1, 0 ), true },
+        { GameTime( 10, 0 ), true },
+    };
+    for ( const auto & c : cases )
+    {
+        GlobalWorldModel world;
+        ViewFeeder feeder;
+        std::ostringstream expected;
+        expected << "@ missed cycles? last updated time = [-1, 0] current = " << c.first;
+        ErrorLines errors;
+        feeder.feed( world, c.first, TWO_TEAMS );
+        EXPECT_EQ( errors.take(), c.warned ? std::vector< std::string >{ expected.str() }
+                                           : std::vector< std::string >{} )
+            << c.first;
+        EXPECT_EQ( world.seeTime(), c.first );
+        EXPECT_EQ( world.allPlayers().size(), 4u ) << c.first;
+    }
+}
+
 TEST( GlobalWorldModelTest, SameTimeViewOnlyMovesTheClock )
 {
     GlobalWorldModel world;
