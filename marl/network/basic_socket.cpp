@@ -123,6 +123,15 @@ bool
 BasicSocket::setAddr( const char * host,
                       const int port )
 {
+    // a port beyond 16 bits would silently wrap to another one
+    if ( ! isValidPort( port ) )
+    {
+        std::cerr << "***ERROR*** BasicSocket::setAddr() invalid port [" << port << "]"
+                  << std::endl;
+        close();
+        return false;
+    }
+
     addrinfo hints;
     std::memset( &hints, 0, sizeof( hints ) );
     hints.ai_family = AF_INET;

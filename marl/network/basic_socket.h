@@ -54,8 +54,9 @@ public:
     // failure the socket is closed and false returned.
     bool bind( const int port );
 
-    // Resolves host to an IPv4 address and makes host:port the peer. On
-    // failure the socket is closed and false returned.
+    // Resolves host to an IPv4 address and makes host:port the peer. A port
+    // outside 0..65535 is refused. On failure the socket is closed and false
+    // returned.
     bool setAddr( const char * host,
                   const int port );
 

@@ -99,6 +99,21 @@ TEST( UDPSocketTest, BindsToALocalPortAndRefusesAnOutOfRangeOne )
     EXPECT_EQ( refused.fd(), -1 );
 }
 
+TEST( UDPSocketTest, PeerPortOutOfRangeIsRefusedRatherThanWrapped )
+{
+    const struct { int port; const char * error; } cases[] = {
+        { -1, "***ERROR*** BasicSocket::setAddr() invalid port [-1]\n" },
+        { 65536, "***ERROR*** BasicSocket::setAddr() invalid port [65536]\n" },
+    };
+    for ( const auto & c : cases )
+    {
+        testing::internal::CaptureStderr();
+        UDPSocket socket( "127.0.0.1", c.port );
+        EXPECT_EQ( testing::internal::GetCapturedStderr(), c.error );
+        EXPECT_EQ( socket.fd(), -1 ) << c.port;
+    }
+}
+
 TEST( UDPSocketTest, OversizedDatagramIsReportedAsASendError )
 {
     LoopbackPeer peer;
