@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <string_view>
@@ -17,6 +18,58 @@ bool
 isSpace( const char c )
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double EXACT_POWERS_OF_TEN[] = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
+// The form of nearly every number of a view: digits with an optional
+// fraction and no exponent, at most 15 digits in all. The digits then make an
+// integer that a double holds exactly, and one division by an exact power of
+// ten gives the correctly rounded value, the same that from_chars gives.
+// Returns the position after the number, or null when the text has another
+// form (no digit, more digits, an exponent), which the caller reads in full.
+const char *
+readPlainDecimalAt( const char * p,
+                    const char * end,
+                    double * value )
+{
+    constexpr int MAX_DIGITS = 15;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction_digits = 0;
+    bool in_fraction = false;
+    for ( ; p < end; ++p )
+    {
+        const char c = *p;
+        if ( '0' <= c && c <= '9' )
+        {
+            if ( ++digits > MAX_DIGITS )
+            {
+                return nullptr;
+            }
+            mantissa = mantissa * 10 + static_cast< std::uint64_t >( c - '0' );
+            fraction_digits += in_fraction ? 1 : 0;
+        }
+        else if ( c == '.' && ! in_fraction )
+        {
+            in_fraction = true;
+        }
+        else
+        {
+            break;
+        }
+    }
+    if ( digits == 0
+         || ( p < end && ( *p == 'e' || *p == 'E' ) ) )
+    {
+        return nullptr;
+    }
+    *value = static_cast< double >( mantissa ) / EXACT_POWERS_OF_TEN[fraction_digits];
+    return p;
 }
 
 // Reads a floating-point number starting exactly at p (an optional sign,
@@ -41,6 +94,12 @@ readNumberAt( const char * p,
     }
 
     double v = 0.0;
+    if ( const char * const next = readPlainDecimalAt( p, end, &v ) )
+    {
+        *value = negative ? -v : v;
+        return next;
+    }
+
     const std::from_chars_result result = std::from_chars( p, end, v, std::chars_format::general );
     if ( result.ec == std::errc::invalid_argument )
     {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -323,6 +324,30 @@ TEST( GlobalVisualSensorTest, HugeNumbersAndManyPlayers )
     EXPECT_EQ( huge.vel().x, 0.0 );
     EXPECT_LE( std::fabs( huge.body() ), 180.0 );
     EXPECT_EQ( sensor.players()[30].unum(), 29 );
+}
+
+// Plain decimals take a short path; every form must still give the value
+// that strtod gives, to the last bit.
+TEST( GlobalVisualSensorTest, NumbersReadAsStrtodReadsThem )
+{
+    const char * const texts[] = {
+        "0", "-0", "1.5", "-13.2883", "0.0359981", "0.1", "0.30000000000000004", ".5", "5.",
+        "123456789012345", "1234567890123456", "9007199254740993", "0.000000000000001",
+        "0.0000000000000001", "999999999999999.9", "1e-3", "2.5E2", "-3.25897e-10", "007.50",
+    };
+    for ( const char * text : texts )
+    {
+        const std::string msg = std::string( "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b) " )
+            + text + " 0 " + text + " 0) ((p \"A\" 2) " + text + " 0 0 0 0 0))";
+        GlobalVisualSensor sensor;
+        EXPECT_TRUE( parseInto( sensor, msg ).empty() ) << text;
+        const double expected = std::strtod( text, nullptr );
+        EXPECT_EQ( std::signbit( sensor.ballPos().x ), std::signbit( expected ) ) << text;
+        EXPECT_EQ( sensor.ballPos().x, expected ) << text;
+        EXPECT_EQ( sensor.ballVel().x, expected ) << text;
+        ASSERT_EQ( sensor.players().size(), 1u ) << text;
+        EXPECT_EQ( sensor.players()[0].pos().x, expected ) << text;
+    }
 }
 
 TEST( GlobalVisualSensorTest, ParsingAFullViewAllocatesNothing )
