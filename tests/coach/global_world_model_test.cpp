@@ -418,6 +418,21 @@ TEST( GlobalWorldModelTest, NewFreeformBudgetAfterEachRegularGame )
     }
 }
 
+// A negative budget means no limit: a new game adds nothing that would
+// turn it into one.
+TEST( GlobalWorldModelTest, UnlimitedFreeformBudgetStaysUnlimitedAfterAGame )
+{
+    ServerParamOverride params( "(nr_normal_halfs 2)(half_time 300)(say_coach_cnt_max -1)" );
+    GlobalWorldModel world;
+    world.initFreeformCount();
+    ErrorLines errors;
+    world.updatePlayMode( modeOf( "before_kick_off", GameTime( 600, 0 ) ), GameTime( 600, 0 ) );
+    EXPECT_EQ( errors.take(), std::vector< std::string >{ "coach: [600, 0] add new freeform allowed" } );
+    EXPECT_EQ( world.freeformAllowed(), -1 );
+    world.incFreeformSent();
+    EXPECT_TRUE( world.canSendFreeform() );
+}
+
 TEST( GlobalWorldModelTest, ZeroPeriodsDoNotDivideByZero )
 {
     ServerParamOverride params( "(freeform_wait_period 0)(half_time 0)(freeform_send_period 20)" );
