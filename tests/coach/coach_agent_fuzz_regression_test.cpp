@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,23 @@ TEST_F( CoachAgentFuzzRegressionTest, HugePlayerTypesDoesNotReachTheWorldModel )
     EXPECT_EQ( M_coach.world().rightTypeCounts().size(),
                static_cast< std::size_t >( marl::PlayerParam::DEFAULT_PLAYER_TYPES ) );
     EXPECT_EQ( M_coach.M_decisions, 2 );
+}
+
+TEST_F( CoachAgentFuzzRegressionTest, TileAcknowledgementsStayWithinTheTileGrid )
+{
+    std::vector< std::string > messages = { "(init l ok)" };
+    for ( int k = 0; k < 2000; ++k )
+    {
+        messages.push_back( "(ok team_graphic " + std::to_string( k ) + " " + std::to_string( k * 7 ) + ")" );
+    }
+    messages.push_back( "(ok team_graphic 31 7)" );
+    messages.push_back( "(ok team_graphic 32 0)" );
+    messages.push_back( "(ok team_graphic 0 8)" );
+    replay( messages );
+
+    // (k, 7k) lies on the 32 x 8 grid for k = 0 and k = 1 only, then (31, 7)
+    const std::set< marl::CoachAgent::TileIndex > expected = { { 0, 0 }, { 1, 7 }, { 31, 7 } };
+    EXPECT_EQ( M_coach.teamGraphicOKSet(), expected );
 }
 
 }  // namespace
