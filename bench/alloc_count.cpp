@@ -122,6 +122,9 @@ struct Case {
     std::function< void( long ) > step;
     // false when the state after the run is not the one meant to be measured
     std::function< bool() > valid;
+    // when set: the count of the part of the step to report, kept by the step
+    // itself (reset before counting); otherwise the whole step counts
+    unsigned long * part = nullptr;
 };
 
 // A left-side world model at play_on since cycle 0, opponents 2 to 11 under analysis.
@@ -176,19 +179,24 @@ run( const Case & c )
         c.step( cycle++ );
     }
     g_allocations = 0;
+    if ( c.part )
+    {
+        *c.part = 0;
+    }
     g_counting = true;
     while ( cycle < WARM_UP_CYCLES + COUNTED_CYCLES )
     {
         c.step( cycle++ );
     }
     g_counting = false;
+    const unsigned long allocations = c.part ? *c.part : g_allocations;
 
     const bool valid = c.valid();
-    const bool met = ! c.zero_target || g_allocations == 0;
+    const bool met = ! c.zero_target || allocations == 0;
     std::printf( "%-52s %9.3f %8lu   %-6s %s\n",
                  c.name,
-                 static_cast< double >( g_allocations ) / COUNTED_CYCLES,
-                 g_allocations,
+                 static_cast< double >( allocations ) / COUNTED_CYCLES,
+                 allocations,
                  c.zero_target ? "0" : "-",
                  ! valid ? "INVALID" : met ? "ok" : "MISSED" );
     return valid && met;
@@ -221,7 +229,12 @@ main()
     marl::GlobalVisualSensor sensor_play;
 
     BenchCoach coach_view;
+    BenchCoach coach_hear;
+    BenchCoach coach_hear_opponent;
     BenchCoach coach_cycle;
+    // allocations of the say messages alone, the views that move the clock left out
+    unsigned long hear_allocations = 0;
+    unsigned long hear_opponent_allocations = 0;
     TimedText teammate( "(hear ", " (p \"VELDOR_base\" 7) \"" + teammateSay() + "\")" );
     TimedText opponent( "(hear ", " (p \"OPP_team\" 4) \"b(Tq+Cx-H\")" );
 
@@ -246,6 +259,24 @@ main()
         { "agent dispatch of a see_global", true,
           [&]( long cycle ) { coach_view.parse( play.view( cycle ) ); },
           [&]() { return coach_view.opponentsUnderAnalysis() && coach_view.world().allPlayers().size() == 22; } },
+        { "agent dispatch of a teammate's say (3 sub-messages)", false,
+          [&]( long cycle ) {
+              coach_hear.parse( play.view( cycle ) );
+              const unsigned long before = g_allocations;
+              coach_hear.parse( teammate.at( cycle ) );
+              hear_allocations += g_allocations - before;
+          },
+          [&]() { return coach_hear.opponentsUnderAnalysis(); },
+          &hear_allocations },
+        { "agent dispatch of an opponent's say", false,
+          [&]( long cycle ) {
+              coach_hear_opponent.parse( play.view( cycle ) );
+              const unsigned long before = g_allocations;
+              coach_hear_opponent.parse( opponent.at( cycle ) );
+              hear_opponent_allocations += g_allocations - before;
+          },
+          [&]() { return coach_hear_opponent.opponentsUnderAnalysis(); },
+          &hear_opponent_allocations },
         { "agent dispatch of a match cycle (view, 2 hear, think)", false,
           [&]( long cycle ) {
               coach_cycle.parse( play.view( cycle ) );
