@@ -260,12 +260,20 @@ PlayerTypeAnalyzer::fitToTypeCount( const int n )
         }
     }
 
+    // Types may still arrive: the table and the largest kickable area are
+    // taken anew each time.
     M_known_types.resize( size );
+    M_max_kickable_area2 = -1.0;
     const std::map< int, PlayerType > & known = M_player_types.playerTypeMap();
     for ( int j = 0; j < n; ++j )
     {
         const std::map< int, PlayerType >::const_iterator it = known.find( j );
         M_known_types[j] = ( it == known.end() ? nullptr : &it->second );
+        if ( M_known_types[j] )
+        {
+            const double area = M_known_types[j]->kickableArea();
+            M_max_kickable_area2 = std::max( M_max_kickable_area2, area * area );
+        }
     }
 }
 
@@ -602,9 +610,32 @@ PlayerTypeAnalyzer::ballKicked() const
     const double r = M_prev_ball_vel.length() * M_server_param.ballRand();
     const Vector2D & pos = M_world.ballPos();
     const Vector2D & vel = M_world.ballVel();
-    return std::fabs( pos.x - ( M_prev_ball_pos.x + M_prev_ball_vel.x ) ) > r
+    // positions are rounded: a slow ball's free roll must not look kicked
+    return std::fabs( pos.x - ( M_prev_ball_pos.x + M_prev_ball_vel.x ) ) > r + POSITION_QUANTUM
         || std::fabs( vel.x - decay * M_prev_ball_vel.x ) > r * decay
         || std::fabs( vel.y - decay * M_prev_ball_vel.y ) > r * decay;
+}
+
+bool
+PlayerTypeAnalyzer::ballMaybeMovedOtherwise() const
+{
+    const double touch = M_server_param.playerSize() + M_server_param.ballSize() + 0.02;
+    const double touch2 = touch * touch;
+    const Vector2D & ball = M_world.ballPos();
+    for ( const Records * records : { &teammates(), &opponents() } )
+    {
+        for ( const GlobalPlayerObject * p : *records )
+        {
+            // a tackle reaches farther than a kick; a player that ran into
+            // the ball pushed it
+            if ( p->tackleCycles() > 0
+                 || p->pos().squaredDistanceTo( ball ) < touch2 )
+            {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void
@@ -614,18 +645,6 @@ PlayerTypeAnalyzer::checkKick()
     for ( Data & d : M_opponent_data ) d.M_kicked = false;
 
     const int n = typeCount();
-    if ( M_max_kickable_area2 < 0.0 )
-    {
-        for ( int j = 0; j < n; ++j )
-        {
-            if ( const PlayerType * t = M_known_types[j] )
-            {
-                M_max_kickable_area2 = std::max( M_max_kickable_area2,
-                                                 t->kickableArea() * t->kickableArea() );
-            }
-        }
-    }
-
     const bool kicked = ballKicked();
 
     int kickers = 0;
@@ -651,6 +670,12 @@ PlayerTypeAnalyzer::checkKick()
     }
     else
     {
+        if ( ballMaybeMovedOtherwise() )
+        {
+            // without marks the ball's motion could be put on a player
+            // who did not kick it
+            return;
+        }
         // without marks, the players who could reach the ball may have
         const auto could_kick = [&]( const Data & d ) {
             return ! d.M_turned

@@ -131,6 +131,10 @@ private:
     // away a teammate that had just collided with this opponent.
     bool nearTeammateClearedAway( const GlobalPlayerObject & opponent ) const;
 
+    // Whether a tackle or a collision may have moved the ball, which views
+    // without kick marks cannot tell from a kick.
+    bool ballMaybeMovedOtherwise() const;
+
     // Whether the ball moved otherwise than rolling freely since the
     // previous view.
     bool ballKicked() const;
@@ -160,8 +164,8 @@ private:
     // The known types by id below the current number of types; null for an
     // id the type set does not know. Refreshed at each update.
     std::vector< const PlayerType * > M_known_types;
-    // The largest squared kickable area of the known types, computed once
-    // while it is negative.
+    // The largest squared kickable area of those types; -1 when none is
+    // known. Refreshed with them.
     double M_max_kickable_area2;
 };
 

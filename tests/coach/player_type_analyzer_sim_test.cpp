@@ -630,6 +630,13 @@ struct TypeSetCase {
     const char * test_name;
 };
 
+void
+PrintTo( const TypeSetCase & c,
+         std::ostream * os )
+{
+    *os << c.name;
+}
+
 class AnalyzerOnSimulatedMotion
     : public ::testing::TestWithParam< TypeSetCase > {
 };

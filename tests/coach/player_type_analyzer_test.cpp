@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -168,6 +169,13 @@ struct MotionCase {
     std::vector< int > excluded;
 };
 
+void
+PrintTo( const MotionCase & c,
+         std::ostream * os )
+{
+    *os << c.name;
+}
+
 ViewPlayer
 them( const Vector2D & pos,
       const Vector2D & vel = Vector2D( 0.0, 0.0 ),
@@ -252,6 +260,18 @@ const MotionCase MOTION_CASES[] = {
       ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
       them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ),
       { other( true, 5, Vector2D( 1.5, 0.5 ) ) }, {} },
+    { "kick without marks while another player tackles", 12, "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ),
+      { tackling( other( true, 5, Vector2D( 2.5, 1.5 ) ) ) }, {} },
+    { "ball pushed by a player running into it, without marks", 12, "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ),
+      { other( true, 5, Vector2D( 2.4, 0.2 ) ) }, {} },
+    { "slow ball rolling with rounded positions, without marks", 12, "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ), Vector2D( 0.001, 0.0 ) ),
+      ballAt( Vector2D( 1.1011, 0.0 ), Vector2D( 0.00094, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ), {}, {} },
     { "kick marks on two players", 13, "play_on",
       ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
       them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ),
@@ -336,6 +356,13 @@ const ContinuityCase CONTINUITY_CASES[] = {
     { "a cycle missed", GameTime( 12, 0 ), nullptr, {} },
     { "play mode changed", GameTime( 11, 0 ), "kick_in_r", {} },
 };
+
+void
+PrintTo( const ContinuityCase & c,
+         std::ostream * os )
+{
+    *os << c.name;
+}
 
 class AnalyzerContinuity
     : public AnalyzerTest,
