@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -37,33 +38,32 @@ readPlainDecimalAt( const char * p,
                     const char * end,
                     double * value )
 {
-    constexpr int MAX_DIGITS = 15;
+    constexpr std::ptrdiff_t MAX_DIGITS = 15;
+    // Digits beyond MAX_DIGITS may wrap the mantissa around; such a number
+    // is refused below, before the mantissa is used.
     std::uint64_t mantissa = 0;
-    int digits = 0;
-    int fraction_digits = 0;
-    bool in_fraction = false;
-    for ( ; p < end; ++p )
+    const char * const integer_begin = p;
+    while ( p < end && static_cast< unsigned char >( *p - '0' ) <= 9 )
     {
-        const char c = *p;
-        if ( '0' <= c && c <= '9' )
+        mantissa = mantissa * 10 + static_cast< std::uint64_t >( *p - '0' );
+        ++p;
+    }
+    std::ptrdiff_t digits = p - integer_begin;
+    std::ptrdiff_t fraction_digits = 0;
+    if ( p < end && *p == '.' )
+    {
+        ++p;
+        const char * const fraction_begin = p;
+        while ( p < end && static_cast< unsigned char >( *p - '0' ) <= 9 )
         {
-            if ( ++digits > MAX_DIGITS )
-            {
-                return nullptr;
-            }
-            mantissa = mantissa * 10 + static_cast< std::uint64_t >( c - '0' );
-            fraction_digits += in_fraction ? 1 : 0;
+            mantissa = mantissa * 10 + static_cast< std::uint64_t >( *p - '0' );
+            ++p;
         }
-        else if ( c == '.' && ! in_fraction )
-        {
-            in_fraction = true;
-        }
-        else
-        {
-            break;
-        }
+        fraction_digits = p - fraction_begin;
+        digits += fraction_digits;
     }
     if ( digits == 0
+         || digits > MAX_DIGITS
          || ( p < end && ( *p == 'e' || *p == 'E' ) ) )
     {
         return nullptr;
