@@ -22,11 +22,17 @@ class ServerParam;
 // every type as a candidate. After each view of ordinary play that follows
 // the previous one by one step in the same play mode, the motion between
 // the two views (position, velocity, body direction, kicks, tackles) is
-// compared with what each candidate could have produced, the server's noise
-// allowed for; a candidate that cannot explain it is excluded. One candidate
-// left: the type is determined and a line goes to standard output. None
-// left: the line "no player type" goes out and the analysis of that opponent
-// starts over.
+// compared with what each candidate could have produced; a candidate that
+// cannot explain it is excluded. One candidate left: the type is determined
+// and a line goes to standard output. None left: the line "no player type"
+// goes out and the analysis of that opponent starts over.
+//
+// Every exclusion must hold for all motion the server can produce, so the
+// bounds allow for its noise as it is drawn (each velocity component
+// uniformly within +-player_rand x speed, the moment of a turn within
+// +-player_rand of itself), for the rounding of the view's numbers, and the
+// checks pass over a player whenever a collision, a tackle or the referee
+// may have moved it or the ball.
 //
 // Owned by the world model, which calls update() after each view it takes
 // over and reset() when the server reports a hidden change. update()
