@@ -168,7 +168,7 @@ echo "== Summary (medians; this machine, Release; load average: $(cut -d' ' -f1-
     printf '| peak resident memory of the replaying coach | %s MiB | | < 16 MiB | %s |\n' "$rss_mib" "$rss_verdict"
 }
 echo
-echo "The 5 us target is judged on CPU time, which a busy machine does not inflate; the replay on wall-clock time."
+echo "The 5 us target is judged on CPU time, which a busy machine inflates less than wall-clock time; the replay on wall-clock time."
 if [ ${#missed[@]} -eq 0 ]; then
     echo "All targets met."
 else
