@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -24,7 +26,7 @@ public:
       {
           if ( ! dlog.isOpen() )
           {
-              dlog.open( ::testing::TempDir() + "marl_dlog_capture.log" );
+              dlog.open( ::testing::TempDir() + "marl_dlog_capture_" + std::to_string( ::getpid() ) + ".log" );
           }
           dlog.setLogFlag( &clock(), -1, false );
           dlog.setLogFlag( &clock(), M_levels, true );

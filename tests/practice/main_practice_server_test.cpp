@@ -45,8 +45,12 @@ runServer(const std::vector<std::string> & args,
           int signal_number,
           std::chrono::milliseconds limit)
 {
-    const std::string out_path = ::testing::TempDir() + "main_practice_server_test.out";
-    const std::string err_path = ::testing::TempDir() + "main_practice_server_test.err";
+    // CTest runs the tests of this file in parallel processes: each run needs files of its own.
+    static int run_count = 0;
+    const std::string stem = ::testing::TempDir() + "main_practice_server_test." + std::to_string(::getpid()) + "."
+                             + std::to_string(++run_count);
+    const std::string out_path = stem + ".out";
+    const std::string err_path = stem + ".err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
