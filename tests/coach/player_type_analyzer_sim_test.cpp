@@ -668,7 +668,7 @@ TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundre
     // The third match is played where the server allows several players of
     // the default type, so that it too can be hidden.
     PlayerParam pp_mult;
-    loadServerFixtures( sp, pp_mult );
+    pp_mult.parse( marl::test::fixtureLines( "server/player_param.txt" ).at( 0 ).c_str(), 13.0 );
     pp_mult.parse( "(player_param (allow_mult_default_type 1))", 13.0 );
     struct Hidden {
         const PlayerParam & param;
@@ -738,8 +738,7 @@ private:
 };
 
 // The world model hands a hidden change to the analyzer it owns and takes
-// the types it determines over into its table of opponent types; the goalie
-// keeps the default type.
+// the types it determines over into its table of opponent types.
 TEST( PlayerTypeAnalyzerInWorldModel, TakesOverTheDeterminedTypes )
 {
     SavedParams saved;
