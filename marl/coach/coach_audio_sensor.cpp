@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <utility>
 
 namespace marl {
 
@@ -152,6 +153,10 @@ CoachAudioSensor::parsePlayerMessage( const char * msg,
     if ( M_teammate_message_time != current )
     {
         M_teammate_message_time = current;
+        for ( HearMessage & message : M_teammate_messages )
+        {
+            M_spare_texts.push_back( std::move( message.text ) );
+        }
         M_teammate_messages.clear();
         dlog.addText( Logger::SENSOR, "CoachAudioSensor: new cycle teammate audio [%ld,%ld]",
                       static_cast< long >( current.cycle() ), static_cast< long >( current.stopped() ) );
@@ -161,7 +166,14 @@ CoachAudioSensor::parsePlayerMessage( const char * msg,
     {
         return;
     }
-    M_teammate_messages.emplace_back( unum, 0.0, std::string( text.begin, last ) );
+    std::string message_text;
+    if ( ! M_spare_texts.empty() )
+    {
+        message_text = std::move( M_spare_texts.back() );
+        M_spare_texts.pop_back();
+    }
+    message_text.assign( text.begin, last );
+    M_teammate_messages.emplace_back( unum, 0.0, std::move( message_text ) );
     parseTeammateMessage( M_teammate_messages.back() );
 }
 

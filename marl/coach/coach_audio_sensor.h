@@ -50,6 +50,9 @@ private:
     // the cycle whose teammate messages are held, and those messages in arrival order
     GameTime M_teammate_message_time;
     std::vector< HearMessage > M_teammate_messages;
+    // texts of the messages of earlier times, kept so that their buffers carry the next texts:
+    // hearing allocates nothing once the buffers have grown to the messages' length
+    std::vector< std::string > M_spare_texts;
 
     GameTime M_trainer_message_time;
     std::string M_trainer_message;

@@ -5,6 +5,7 @@
 #include "marl/common/free_message_parser.h"
 #include "marl/common/say_message_parser.h"
 
+#include "allocation_counter.h"
 #include "common/dlog_capture.h"
 #include "common/stderr_capture.h"
 
@@ -346,6 +347,46 @@ TEST_F( CoachAudioSensorTest, TeammateMessagesOfOneCycleAccumulate )
                         "2 M CoachAudioSensor: new cycle teammate audio [121,1]" } ) );
     EXPECT_EQ( recorder->calls.size(), 4u );
     EXPECT_EQ( recorder->calls[3].time, GameTime( 121, 1 ) );
+}
+
+// Eleven teammates speak every cycle: once the text buffers have grown, hearing them allocates
+// nothing, and each cycle's list holds that cycle's texts only.
+TEST_F( CoachAudioSensorTest, HearingTeammatesAllocatesNothingInSteadyState )
+{
+    addCoachParsers();
+    // 16 characters: longer than a string keeps without a buffer of its own
+    const auto say = []( const int unum ) {
+        return ballSub( Vector2D( unum, -4.5 ), Vector2D( 1.2, -0.3 ) )
+            + playerSub( unum, Vector2D( 30.0, 10.0 ) )
+            + ballSub( Vector2D( -unum, 4.5 ), Vector2D( 0.0, 0.3 ) );
+    };
+    const auto hearCycle = [&]( const int cycle ) {
+        for ( int unum = 1; unum <= 11; ++unum )
+        {
+            M_sensor.parsePlayerMessage( hear( cycle, "VELDOR_base", unum, say( unum ) ).c_str(),
+                                         GameTime( cycle, 0 ) );
+        }
+    };
+    hearCycle( 1 );
+    hearCycle( 2 );
+
+    std::vector< std::string > texts;
+    texts.reserve( 11 );
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        texts.push_back( hear( 3, "VELDOR_base", unum, say( unum ) ) );
+    }
+    const long before = test::allocationCount();
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        M_sensor.parsePlayerMessage( texts[unum - 1].c_str(), GameTime( 3, 0 ) );
+    }
+    EXPECT_EQ( test::allocationCount() - before, 0 );
+
+    ASSERT_EQ( M_sensor.teammateMessages().size(), 11u );
+    EXPECT_EQ( M_sensor.teammateMessages()[0].text, say( 1 ) );
+    EXPECT_EQ( M_sensor.teammateMessages()[10].text, say( 11 ) );
+    EXPECT_EQ( say( 11 ).size(), 16u );
 }
 
 TEST_F( CoachAudioSensorTest, MessagesThatAreDroppedSilently )
