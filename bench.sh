@@ -141,6 +141,7 @@ us() { awk -v ns="$1" 'BEGIN { printf "%.2f us", ns / 1000 }'; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f ms", s * 1000 }'; }
 allocs() { awk -v want="$1" 'index($0, want) == 1 { print $(NF - 3) }' "$work/alloc.txt"; }
 alloc_view=$(allocs "global view parse + world update + analyzer")
+alloc_cycle=$(allocs "agent dispatch of a match cycle")
 alloc_verdict=ok
 if [ "$alloc_status" -ne 0 ]; then alloc_verdict=MISSED; missed+=("no allocations per view"); fi
 
@@ -161,6 +162,8 @@ echo "== Summary (medians; this machine, Release; load average: $(cut -d' ' -f1-
     done
     printf '| heap allocations per view + world update + analyzer step | %s | | 0 | %s |\n' \
         "$alloc_view" "$alloc_verdict"
+    printf '| heap allocations per match cycle through the agent (view, two say messages, think) | %s | | 0 | %s |\n' \
+        "$alloc_cycle" "$alloc_verdict"
     printf '| whole-match replay (%s lines, %s MiB) | %s | %s | < 500 ms | %s |\n' "$lines" "$mib" \
         "$(ms "$replay_s")" "$(ms "$replay_cpu_s")" "$replay_verdict"
     printf '| floor: read and split into lines | %s | %s | | |\n' "$(ms "$floor_s")" "$(ms "$floor_cpu_s")"

@@ -259,7 +259,7 @@ main()
         { "agent dispatch of a see_global", true,
           [&]( long cycle ) { coach_view.parse( play.view( cycle ) ); },
           [&]() { return coach_view.opponentsUnderAnalysis() && coach_view.world().allPlayers().size() == 22; } },
-        { "agent dispatch of a teammate's say (3 sub-messages)", false,
+        { "agent dispatch of a teammate's say (3 sub-messages)", true,
           [&]( long cycle ) {
               coach_hear.parse( play.view( cycle ) );
               const unsigned long before = g_allocations;
@@ -268,7 +268,7 @@ main()
           },
           [&]() { return coach_hear.opponentsUnderAnalysis(); },
           &hear_allocations },
-        { "agent dispatch of an opponent's say", false,
+        { "agent dispatch of an opponent's say", true,
           [&]( long cycle ) {
               coach_hear_opponent.parse( play.view( cycle ) );
               const unsigned long before = g_allocations;
@@ -277,7 +277,7 @@ main()
           },
           [&]() { return coach_hear_opponent.opponentsUnderAnalysis(); },
           &hear_opponent_allocations },
-        { "agent dispatch of a match cycle (view, 2 hear, think)", false,
+        { "agent dispatch of a match cycle (view, 2 hear, think)", true,
           [&]( long cycle ) {
               coach_cycle.parse( play.view( cycle ) );
               coach_cycle.parse( teammate.at( cycle ) );
