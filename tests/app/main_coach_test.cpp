@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char ** environ;
@@ -153,6 +154,158 @@ TEST( MainCoachTest, SilentServerEndsTheRunWithStatusZeroAfterBothBanners )
     ASSERT_NE( credits_end, std::string::npos ) << out;
     EXPECT_EQ( std::count( out.begin() + credits + credits_row.size(), out.begin() + credits_end, '\n' ), 3 )
         << "four credit lines";
+}
+
+// Replaces every {PORT}, {DECOY} and {CONF} in text.
+std::string
+fill_in( std::string text,
+         const int port,
+         const int decoy,
+         const std::string & conf )
+{
+    const std::pair< std::string, std::string > words[] = {
+        { "{PORT}", std::to_string( port ) },
+        { "{DECOY}", std::to_string( decoy ) },
+        { "{CONF}", conf },
+    };
+    for ( const auto & w : words )
+    {
+        for ( std::size_t pos = text.find( w.first ); pos != std::string::npos;
+              pos = text.find( w.first, pos + w.second.size() ) )
+        {
+            text.replace( pos, w.first.size(), w.second );
+        }
+    }
+    return text;
+}
+
+// One start of the program with its options. In args, conf and the expected
+// texts, {PORT} is the stand-in server's port, {DECOY} the port of a second
+// peer that must get nothing, {CONF} the configuration file written from conf.
+struct OptionCase {
+    const char * name;
+    std::vector< std::string > args;
+    std::string conf;                   // no file when empty
+    int status;
+    std::string init;                   // what the server gets; empty: no datagram at all
+    int banners;                        // framework banners on standard output
+    std::vector< std::string > out_has;  // in this order
+    std::vector< std::string > err_has;
+    std::vector< std::string > err_lacks;
+};
+
+std::size_t
+count_of( const std::string & text,
+          const std::string & part )
+{
+    std::size_t n = 0;
+    for ( std::size_t pos = text.find( part ); pos != std::string::npos; pos = text.find( part, pos + 1 ) )
+    {
+        ++n;
+    }
+    return n;
+}
+
+TEST( MainCoachTest, OptionsComeFromDefaultsThenTheFileThenTheCommandLine )
+{
+    const std::vector< OptionCase > cases = {
+        { "help_shows_the_built_in_defaults_and_does_not_connect",
+          { "--host", "127.0.0.1", "--port", "{PORT}", "--coach-config", "{CONF}",
+            "--team_name", "CMD_team", "--help" },
+          "team_name : FILE_team\nport : {DECOY}\n",
+          1, "", 2,
+          { " System options:\n", "print help message.", "--coach-config <Value> (=\"{CONF}\")",
+            "specifies coach config", " Coach options:\n",
+            "--team_name [ -t ] <Value> (=\"VELDOR_base\")\n", "--version [ -v ] <Value> (=13)\n",
+            "--host [ -h ] <Value> (=\"localhost\")\n", "--port [ -p ] <Value> (=6002)\n",
+            "--use_eye <Value> (=true)\n", "--debug (=off)\n", "--debug_recursive (=off)\n" },
+          {}, { "unsupported options" } },
+        { "version_14_is_refused",
+          { "--host", "127.0.0.1", "--port", "{PORT}", "--version", "14" }, "",
+          1, "", 1, {}, { "Unsupported client version: 14\n" }, {} },
+        { "version_below_1_is_refused",
+          { "--host", "127.0.0.1", "--port", "{PORT}", "--version", "0.99" }, "",
+          1, "", 1, {}, { "Unsupported client version: 0.99\n" }, {} },
+        { "version_13_5_and_short_names_are_taken",
+          { "-h", "127.0.0.1", "-p", "{PORT}", "-v", "13.5", "--server_wait_seconds", "0" }, "",
+          0, "(init VELDOR_base (version 13.5))", 1, { "VELDOR_base coach: finished.\n" },
+          {}, { "Unsupported", "unsupported options" } },
+        { "unknown_options_are_named_and_the_run_goes_on",
+          { "--host", "127.0.0.1", "--port", "{PORT}", "--foo", "1", "--server_wait_seconds", "0" }, "",
+          0, "(init VELDOR_base (version 13))", 1, { "VELDOR_base coach: finished.\n" },
+          { "coach: ***WARNING*** detected unsupported options: --foo 1 \n" }, {} },
+        { "the_file_overrides_the_defaults",
+          { "--host", "127.0.0.1", "--coach-config", "{CONF}", "--server_wait_seconds", "0" },
+          "# the stand-in server\nport : {PORT}\nversion = 12\nteam_name : FILE_team\n",
+          0, "(init FILE_team (version 12))", 1, { "FILE_team coach: finished.\n" },
+          {}, { "unsupported options" } },
+        { "the_command_line_overrides_the_file",
+          { "--port", "{PORT}", "--host", "127.0.0.1", "--coach-config", "{CONF}",
+            "--team_name", "CMD_team", "--server_wait_seconds", "0" },
+          "port : {DECOY}\nteam_name : FILE_team\nversion : 12\n",
+          0, "(init CMD_team (version 12))", 1, { "CMD_team coach: finished.\n" },
+          {}, { "unsupported options" } },
+    };
+
+    for ( const OptionCase & c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        marl_test::LoopbackPeer server;
+        marl_test::LoopbackPeer decoy;
+
+        char conf_path[] = "/tmp/marl_main_conf_XXXXXX";
+        const int conf_fd = ::mkstemp( conf_path );
+        ASSERT_GE( conf_fd, 0 );
+        ::close( conf_fd );
+        const auto fill = [&]( const std::string & text ) {
+            return fill_in( text, server.listenPort(), decoy.listenPort(), conf_path );
+        };
+        if ( ! c.conf.empty() )
+        {
+            std::ofstream( conf_path ) << fill( c.conf );
+        }
+
+        std::vector< std::string > args;
+        for ( const std::string & a : c.args ) args.push_back( fill( a ) );
+        CoachProcess coach( args );
+        ASSERT_TRUE( coach.started() );
+        const int status = coach.waitForExit();
+        std::remove( conf_path );
+        ASSERT_NE( status, -1 ) << "still running";
+        ASSERT_TRUE( WIFEXITED( status ) );
+        EXPECT_EQ( WEXITSTATUS( status ), c.status ) << coach.err();
+
+        std::string data;
+        if ( c.init.empty() )
+        {
+            EXPECT_FALSE( server.receiveOnListenPort( data, 100 ) ) << data;
+        }
+        else
+        {
+            ASSERT_TRUE( server.receiveOnListenPort( data, 1000 ) ) << coach.err();
+            EXPECT_EQ( std::string( data.c_str() ), c.init );
+        }
+        EXPECT_FALSE( decoy.receiveOnListenPort( data, 0 ) ) << data;
+
+        const std::string out = coach.out();
+        const std::string err = coach.err();
+        EXPECT_EQ( count_of( out, " libmarl 3.1.0\n" ), static_cast< std::size_t >( c.banners ) ) << out;
+        std::size_t from = 0;
+        for ( const std::string & part : c.out_has )
+        {
+            const std::size_t pos = out.find( fill( part ), from );
+            EXPECT_NE( pos, std::string::npos ) << fill( part ) << " in\n" << out;
+            if ( pos != std::string::npos ) from = pos;
+        }
+        for ( const std::string & part : c.err_has )
+        {
+            EXPECT_NE( err.find( part ), std::string::npos ) << part << " in\n" << err;
+        }
+        for ( const std::string & part : c.err_lacks )
+        {
+            EXPECT_EQ( err.find( part ), std::string::npos ) << part << " in\n" << err;
+        }
+    }
 }
 
 TEST( MainCoachTest, HelpEndsTheProgramWithStatusOneAfterTheBanner )
