@@ -234,6 +234,47 @@ TEST_F( CoachAgentTest, HandshakeSendsInitAndAnswersTheSideWithEyeAndCompression
     EXPECT_EQ( M_client.compressionLevel(), 0 );
 }
 
+TEST_F( CoachAgentTest, InitReplyRequestsTheEyeAndCompressionLevelsOneToNineOnly )
+{
+    struct Case {
+        std::vector< std::string > args;
+        std::vector< std::string > sent;  // after the init reply
+    };
+    const std::vector< Case > cases = {
+        { { "--compression", "0" }, { "(eye on)" } },
+        { { "--compression", "10" }, { "(eye on)" } },
+        { { "--compression", "-1" }, { "(eye on)" } },
+        { { "--compression", "1", "--use_eye", "off" }, { "(compression 1)" } },
+        { { "--compression", "9" }, { "(eye on)", "(compression 9)" } },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.args[1] );
+        marl_test::LoopbackPeer server;
+        marl::BasicClient client;
+        TestCoach coach;
+        const std::string port = std::to_string( server.listenPort() );
+        std::vector< const char * > argv = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str() };
+        for ( const std::string & a : c.args ) argv.push_back( a.c_str() );
+        testing::internal::CaptureStdout();
+        const bool ready = coach.init( &client, static_cast< int >( argv.size() ), argv.data() )
+            && coach.handleStart();
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE( ready );
+        ASSERT_EQ( received_text( server ), "(init VELDOR_base (version 13))" );
+
+        coach.parse( "(init l ok)" );
+        std::vector< std::string > sent;
+        for ( std::string t = received_text( server, false, 100 ); ! t.empty();
+              t = received_text( server, false, 100 ) )
+        {
+            sent.push_back( t );
+        }
+        EXPECT_EQ( sent, c.sent );
+        EXPECT_EQ( client.compressionLevel(), 0 );
+    }
+}
+
 TEST_F( CoachAgentTest, InitCarriesTheCoachNameOnlyWhenAsked )
 {
     start( { "--use_coach_name", "on", "--coach_name", "Coach_base", "--version", "12.5" } );
