@@ -2,6 +2,7 @@
 
 #include "marl/common/basic_client.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
