@@ -285,16 +285,22 @@ NegateSwitch::NegateSwitch(bool * ptr)
 // ParamMap::Registrar
 //
 
-bool
-ParamMap::Registrar::refuseNull(const void * ptr,
-                                const std::string & long_name) const
+template <typename Param, typename T, typename... Extra>
+ParamMap::Registrar &
+ParamMap::Registrar::addOption(const std::string & long_name,
+                               const std::string & short_name,
+                               T * value_ptr,
+                               const char * description,
+                               Extra... extra)
 {
-    if (ptr) {
-        return false;
+    if (!value_ptr) {
+        std::cerr << "***ERROR*** detected null pointer for the option " << long_name
+                  << std::endl;
+        return *this;
     }
-    std::cerr << "***ERROR*** detected null pointer for the option " << long_name
-              << std::endl;
-    return true;
+    M_param_map.add(std::make_shared<Param>(long_name, short_name,
+                                            value_ptr, description, extra...));
+    return *this;
 }
 
 ParamMap::Registrar &
@@ -303,11 +309,7 @@ ParamMap::Registrar::operator()(const std::string & long_name,
                                 bool * value,
                                 const char * description)
 {
-    if (!refuseNull(value, long_name)) {
-        M_param_map.add(std::make_shared<ParamGeneric<bool>>(long_name, short_name,
-                                                             value, description));
-    }
-    return *this;
+    return addOption<ParamGeneric<bool>>(long_name, short_name, value, description);
 }
 
 ParamMap::Registrar &
@@ -316,11 +318,7 @@ ParamMap::Registrar::operator()(const std::string & long_name,
                                 int * value,
                                 const char * description)
 {
-    if (!refuseNull(value, long_name)) {
-        M_param_map.add(std::make_shared<ParamGeneric<int>>(long_name, short_name,
-                                                            value, description));
-    }
-    return *this;
+    return addOption<ParamGeneric<int>>(long_name, short_name, value, description);
 }
 
 ParamMap::Registrar &
@@ -329,11 +327,7 @@ ParamMap::Registrar::operator()(const std::string & long_name,
                                 double * value,
                                 const char * description)
 {
-    if (!refuseNull(value, long_name)) {
-        M_param_map.add(std::make_shared<ParamGeneric<double>>(long_name, short_name,
-                                                               value, description));
-    }
-    return *this;
+    return addOption<ParamGeneric<double>>(long_name, short_name, value, description);
 }
 
 ParamMap::Registrar &
@@ -342,11 +336,7 @@ ParamMap::Registrar::operator()(const std::string & long_name,
                                 std::string * value,
                                 const char * description)
 {
-    if (!refuseNull(value, long_name)) {
-        M_param_map.add(std::make_shared<ParamGeneric<std::string>>(long_name, short_name,
-                                                                    value, description));
-    }
-    return *this;
+    return addOption<ParamGeneric<std::string>>(long_name, short_name, value, description);
 }
 
 ParamMap::Registrar &
@@ -355,11 +345,7 @@ ParamMap::Registrar::operator()(const std::string & long_name,
                                 const BoolSwitch & value,
                                 const char * description)
 {
-    if (!refuseNull(value.ptr_, long_name)) {
-        M_param_map.add(std::make_shared<ParamSwitch>(long_name, short_name,
-                                                      value.ptr_, description, false));
-    }
-    return *this;
+    return addOption<ParamSwitch>(long_name, short_name, value.ptr_, description, false);
 }
 
 ParamMap::Registrar &
@@ -368,11 +354,7 @@ ParamMap::Registrar::operator()(const std::string & long_name,
                                 const NegateBool & value,
                                 const char * description)
 {
-    if (!refuseNull(value.ptr_, long_name)) {
-        M_param_map.add(std::make_shared<ParamGeneric<bool>>(long_name, short_name,
-                                                             value.ptr_, description, true));
-    }
-    return *this;
+    return addOption<ParamGeneric<bool>>(long_name, short_name, value.ptr_, description, true);
 }
 
 ParamMap::Registrar &
@@ -381,11 +363,7 @@ ParamMap::Registrar::operator()(const std::string & long_name,
                                 const NegateSwitch & value,
                                 const char * description)
 {
-    if (!refuseNull(value.ptr_, long_name)) {
-        M_param_map.add(std::make_shared<ParamSwitch>(long_name, short_name,
-                                                      value.ptr_, description, true));
-    }
-    return *this;
+    return addOption<ParamSwitch>(long_name, short_name, value.ptr_, description, true);
 }
 
 //

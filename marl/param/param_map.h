@@ -201,9 +201,15 @@ public:
                                const char * description = "");
 
     private:
-        // Writes the null-pointer refusal line and returns true when ptr is null.
-        bool refuseNull(const void * ptr,
-                        const std::string & long_name) const;
+        // Registers an option of kind Param over value_ptr (extra goes to the
+        // Param constructor after the description); a null pointer is refused
+        // with one line on standard error.
+        template <typename Param, typename T, typename... Extra>
+        Registrar & addOption(const std::string & long_name,
+                              const std::string & short_name,
+                              T * value_ptr,
+                              const char * description,
+                              Extra... extra);
     };
 
 private:
