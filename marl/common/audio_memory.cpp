@@ -9,13 +9,20 @@ namespace marl {
 
 namespace {
 
-// Writes "(SENDER TEXT" and the closing of one printDebug group.
+// Writes (SENDER "TEXT") for each record of one printDebug group, or
+// nothing when the group was not heard at the latest time.
 template < typename Record >
 void
 printRecords( std::ostream & os,
               const std::vector< Record > & records,
+              const GameTime & records_time,
+              const GameTime & latest_time,
               const char * text )
 {
+    if ( records_time != latest_time )
+    {
+        return;
+    }
     for ( const Record & r : records )
     {
         os << '(' << r.sender << " \"" << text << "\")";
@@ -256,14 +263,8 @@ AudioMemory::setFreeMessage( const int sender,
 std::ostream &
 AudioMemory::printDebug( std::ostream & os ) const
 {
-    if ( M_ball_time == M_time )
-    {
-        printRecords( os, M_ball, "Ball" );
-    }
-    if ( M_pass_time == M_time )
-    {
-        printRecords( os, M_pass, "Pass" );
-    }
+    printRecords( os, M_ball, M_ball_time, M_time, "Ball" );
+    printRecords( os, M_pass, M_pass_time, M_time, "Pass" );
     if ( M_our_intercept_time == M_time )
     {
         for ( const OurIntercept & r : M_our_intercept )
@@ -278,10 +279,7 @@ AudioMemory::printDebug( std::ostream & os ) const
             os << '(' << r.sender << " \"OppIntercept:" << r.interceptor << "\")";
         }
     }
-    if ( M_goalie_time == M_time )
-    {
-        printRecords( os, M_goalie, "Goalie" );
-    }
+    printRecords( os, M_goalie, M_goalie_time, M_time, "Goalie" );
     if ( M_player_time == M_time )
     {
         for ( const Player & r : M_player )
@@ -296,42 +294,15 @@ AudioMemory::printDebug( std::ostream & os ) const
             }
         }
     }
-    if ( M_offside_line_time == M_time )
-    {
-        printRecords( os, M_offside_line, "OffsideLine" );
-    }
-    if ( M_defense_line_time == M_time )
-    {
-        printRecords( os, M_defense_line, "DefenseLine" );
-    }
-    if ( M_wait_request_time == M_time )
-    {
-        printRecords( os, M_wait_request, "Wait" );
-    }
-    if ( M_pass_request_time == M_time )
-    {
-        printRecords( os, M_pass_request, "PassRequest" );
-    }
-    if ( M_run_request_time == M_time )
-    {
-        printRecords( os, M_run_request, "RunRequest" );
-    }
-    if ( M_stamina_time == M_time )
-    {
-        printRecords( os, M_stamina, "Stamina" );
-    }
-    if ( M_recovery_time == M_time )
-    {
-        printRecords( os, M_recovery, "Recovery" );
-    }
-    if ( M_dribble_time == M_time )
-    {
-        printRecords( os, M_dribble, "Dribble" );
-    }
-    if ( M_free_message_time == M_time )
-    {
-        printRecords( os, M_free_message, "FreeMessage" );
-    }
+    printRecords( os, M_offside_line, M_offside_line_time, M_time, "OffsideLine" );
+    printRecords( os, M_defense_line, M_defense_line_time, M_time, "DefenseLine" );
+    printRecords( os, M_wait_request, M_wait_request_time, M_time, "Wait" );
+    printRecords( os, M_pass_request, M_pass_request_time, M_time, "PassRequest" );
+    printRecords( os, M_run_request, M_run_request_time, M_time, "RunRequest" );
+    printRecords( os, M_stamina, M_stamina_time, M_time, "Stamina" );
+    printRecords( os, M_recovery, M_recovery_time, M_time, "Recovery" );
+    printRecords( os, M_dribble, M_dribble_time, M_time, "Dribble" );
+    printRecords( os, M_free_message, M_free_message_time, M_time, "FreeMessage" );
     return os;
 }
 
