@@ -61,6 +61,19 @@ convertNumber(const std::string & value,
     return true;
 }
 
+// "--long [ -short ]", the option's names as the help screen shows them.
+std::ostream &
+printNames(std::ostream & os,
+           const std::string & long_name,
+           const std::string & short_name)
+{
+    os << "--" << long_name;
+    if (!short_name.empty()) {
+        os << " [ -" << short_name << " ]";
+    }
+    return os;
+}
+
 }  // namespace
 
 //
@@ -79,11 +92,7 @@ ParamEntity::ParamEntity(const std::string & long_name,
 std::ostream &
 ParamEntity::printFormat(std::ostream & os) const
 {
-    os << "--" << M_long_name;
-    if (!M_short_name.empty()) {
-        os << " [ -" << M_short_name << " ]";
-    }
-    return os << " <Value>";
+    return printNames(os, M_long_name, M_short_name) << " <Value>";
 }
 
 //
@@ -92,20 +101,11 @@ ParamEntity::printFormat(std::ostream & os) const
 
 namespace {
 
+// int and double
+template <typename T>
 bool
 storeValue(const std::string & value,
-           int * value_ptr)
-{
-    if (!convertNumber(value, value_ptr)) {
-        printLexicalCastError(value);
-        return false;
-    }
-    return true;
-}
-
-bool
-storeValue(const std::string & value,
-           double * value_ptr)
+           T * value_ptr)
 {
     if (!convertNumber(value, value_ptr)) {
         printLexicalCastError(value);
@@ -122,16 +122,11 @@ storeValue(const std::string & value,
     return true;
 }
 
+// int and double
+template <typename T>
 std::ostream &
 printQuoted(std::ostream & os,
-            const int value)
-{
-    return os << value;
-}
-
-std::ostream &
-printQuoted(std::ostream & os,
-            const double value)
+            const T value)
 {
     return os << value;
 }
@@ -245,11 +240,7 @@ ParamSwitch::analyze(const std::string & value)
 std::ostream &
 ParamSwitch::printFormat(std::ostream & os) const
 {
-    os << "--" << longName();
-    if (!shortName().empty()) {
-        os << " [ -" << shortName() << " ]";
-    }
-    return os;
+    return printNames(os, longName(), shortName());
 }
 
 std::ostream &
