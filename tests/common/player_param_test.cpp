@@ -1,32 +1,20 @@
 #include "marl/common/player_param.h"
 
 #include "marl/param/param_map.h"
-#include "marl/param/rcss_param_parser.h"
+
+#include "support/fixture_file.h"
+#include "support/param_message.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 
 namespace marl {
 namespace {
 
-std::string
-readFixture(const std::string & name)
-{
-    std::ifstream in(std::string(MARL_TEST_FIXTURES) + "/" + name);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-std::map<std::string, std::string>
-namedValues(const PlayerParam & param)
-{
-    RCSSParamParser parser(param.toStr().c_str());
-    return std::map<std::string, std::string>(parser.strPairs().begin(), parser.strPairs().end());
-}
+using test::fixtureLine;
+using test::namedValues;
 
 TEST(PlayerParamTest, DefaultsAndRegistration)
 {
@@ -53,7 +41,7 @@ TEST(PlayerParamTest, ReadsTheServersNamedMessage)
 {
     PlayerParam param;
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(param.parse(readFixture("server/player_param.txt").c_str(), 13.0));
+    EXPECT_TRUE(param.parse(fixtureLine("server/player_param.txt").c_str(), 13.0));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
     EXPECT_EQ(param.playerTypes(), 18);
@@ -76,10 +64,10 @@ TEST(PlayerParamTest, NamedMessageChangesOnlyWhatItCarries)
     PlayerParam param;
     EXPECT_TRUE(param.parse("(player_param (player_types 18)(pt_max 1))", 8.0));
 
-    std::map<std::string, std::string> expected = namedValues(reference);
+    std::map<std::string, std::string> expected = namedValues(reference.toStr());
     expected["player_types"] = "18";
     expected["pt_max"] = "1";
-    EXPECT_EQ(namedValues(param), expected);
+    EXPECT_EQ(namedValues(param.toStr()), expected);
 }
 
 TEST(PlayerParamTest, BoolValueWordsAndRefusal)
@@ -116,19 +104,19 @@ TEST(PlayerParamTest, FixedFormOfARealMessage)
 {
     PlayerParam named;
     PlayerParam fixed;
-    ASSERT_TRUE(named.parse(readFixture("server/player_param.txt").c_str(), 13.0));
-    EXPECT_TRUE(fixed.parse(readFixture("server/player_param_v7.txt").c_str(), 7.0));
+    ASSERT_TRUE(named.parse(fixtureLine("server/player_param.txt").c_str(), 13.0));
+    EXPECT_TRUE(fixed.parse(fixtureLine("server/player_param_v7.txt").c_str(), 7.0));
 
     // the fixed form carries all but these five, which keep their defaults
     const PlayerParam defaults;
-    std::map<std::string, std::string> expected = namedValues(named);
-    const std::map<std::string, std::string> default_values = namedValues(defaults);
+    std::map<std::string, std::string> expected = namedValues(named.toStr());
+    const std::map<std::string, std::string> default_values = namedValues(defaults.toStr());
     for (const char * absent : { "allow_mult_default_type", "random_seed", "new_dash_power_rate_delta_min",
                                  "new_dash_power_rate_delta_max", "new_stamina_inc_max_delta_factor" })
     {
         expected[absent] = default_values.at(absent);
     }
-    EXPECT_EQ(namedValues(fixed), expected);
+    EXPECT_EQ(namedValues(fixed.toStr()), expected);
 }
 
 TEST(PlayerParamTest, FixedFormFillsTheFieldsInOrder)
@@ -181,7 +169,7 @@ TEST(PlayerParamTest, ToStrRoundTrips)
         << defaults.toStr();
 
     PlayerParam server;
-    ASSERT_TRUE(server.parse(readFixture("server/player_param.txt").c_str(), 13.0));
+    ASSERT_TRUE(server.parse(fixtureLine("server/player_param.txt").c_str(), 13.0));
     PlayerParam copy;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(copy.parse(server.toStr().c_str(), 13.0));

@@ -3,10 +3,11 @@
 #include "marl/common/player_param.h"
 #include "marl/common/server_param.h"
 
+#include "support/fixture_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -15,18 +16,7 @@
 namespace marl {
 namespace {
 
-std::vector<std::string>
-readFixtureLines(const std::string & name)
-{
-    std::ifstream in(std::string(MARL_TEST_FIXTURES) + "/" + name);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line))
-    {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using test::fixtureLines;
 
 // A type that differs from the default type in the given values only.
 PlayerType
@@ -394,11 +384,11 @@ TEST(PlayerTypeTest, ToStrAndPrint)
 TEST(PlayerTypeTest, ReadsTheServersMessagesInBothForms)
 {
     ServerParam sp;
-    const std::vector<std::string> lines = readFixtureLines("server/server_param.txt");
+    const std::vector<std::string> lines = fixtureLines("server/server_param.txt");
     ASSERT_TRUE(sp.parse(lines.at(0).c_str(), 13.0));
 
-    const std::vector<std::string> named = readFixtureLines("server/player_types.txt");
-    const std::vector<std::string> fixed = readFixtureLines("server/player_types_v7.txt");
+    const std::vector<std::string> named = fixtureLines("server/player_types.txt");
+    const std::vector<std::string> fixed = fixtureLines("server/player_types_v7.txt");
     ASSERT_EQ(named.size(), 18u);
     ASSERT_EQ(fixed.size(), 18u);
 
@@ -691,12 +681,12 @@ TEST_F(PlayerTypeSetTest, ResetDefaultTypeFollowsTheServerButKeepsTheEntry)
 
 TEST_F(PlayerTypeSetTest, TheServersEighteenTypes)
 {
-    ASSERT_TRUE(M_sp.parse(readFixtureLines("server/server_param.txt").at(0).c_str(), 13.0));
-    ASSERT_TRUE(M_pp.parse(readFixtureLines("server/player_param.txt").at(0).c_str(), 13.0));
+    ASSERT_TRUE(M_sp.parse(fixtureLines("server/server_param.txt").at(0).c_str(), 13.0));
+    ASSERT_TRUE(M_pp.parse(fixtureLines("server/player_param.txt").at(0).c_str(), 13.0));
     PlayerTypeSet set(M_sp, M_pp);
 
     testing::internal::CaptureStderr();
-    for (const std::string & line : readFixtureLines("server/player_types.txt"))
+    for (const std::string & line : fixtureLines("server/player_types.txt"))
     {
         set.insert(PlayerType(M_sp, line.c_str(), 13.0));
     }

@@ -1,13 +1,14 @@
 #include "marl/common/server_param.h"
 
 #include "marl/param/param_map.h"
-#include "marl/param/rcss_param_parser.h"
+
+#include "support/fixture_file.h"
+#include "support/param_message.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -16,22 +17,8 @@
 namespace marl {
 namespace {
 
-std::string
-readFixture(const std::string & name)
-{
-    std::ifstream in(std::string(MARL_TEST_FIXTURES) + "/" + name);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-// The named pairs of toStr(), by name.
-std::map<std::string, std::string>
-namedValues(const ServerParam & param)
-{
-    RCSSParamParser parser(param.toStr().c_str());
-    return std::map<std::string, std::string>(parser.strPairs().begin(), parser.strPairs().end());
-}
+using test::fixtureLine;
+using test::namedValues;
 
 // The fixed-order form: field names and kinds (d double, i int, b bool).
 struct FixedField {
@@ -147,7 +134,7 @@ TEST(ServerParamTest, ReadsTheServersNamedMessage)
 {
     ServerParam param;
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(param.parse(readFixture("server/server_param.txt").c_str(), 13.0));
+    EXPECT_TRUE(param.parse(fixtureLine("server/server_param.txt").c_str(), 13.0));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
     EXPECT_DOUBLE_EQ(param.playerSpeedMax(), 1.05);
@@ -187,9 +174,9 @@ TEST(ServerParamTest, NamedMessageChangesOnlyWhatItCarries)
     EXPECT_TRUE(param.parse("(server_param (kickable_margin 0.8))", 8.0));
     EXPECT_DOUBLE_EQ(param.kickableArea(), 1.185);
 
-    std::map<std::string, std::string> expected = namedValues(reference);
+    std::map<std::string, std::string> expected = namedValues(reference.toStr());
     expected["kickable_margin"] = "0.8";
-    EXPECT_EQ(namedValues(param), expected);
+    EXPECT_EQ(namedValues(param.toStr()), expected);
 }
 
 TEST(ServerParamTest, RefusedPairsAreReportedAndSkipped)
@@ -256,7 +243,7 @@ TEST(ServerParamTest, FixedFormFillsTheFieldsInOrder)
     ServerParam param;
     EXPECT_TRUE(param.parse(msg.str().c_str(), 7.0));
 
-    const std::map<std::string, std::string> values = namedValues(param);
+    const std::map<std::string, std::string> values = namedValues(param.toStr());
     std::map<std::string, int> position;
     index = 0;
     for (const FixedField & f : FIXED_FORM)
@@ -300,11 +287,11 @@ TEST(ServerParamTest, FixedFormOfARealMessageMatchesTheNamedForm)
 {
     ServerParam named;
     ServerParam fixed;
-    ASSERT_TRUE(named.parse(readFixture("server/server_param.txt").c_str(), 13.0));
-    EXPECT_TRUE(fixed.parse(readFixture("server/server_param_v7.txt").c_str(), 7.9));
+    ASSERT_TRUE(named.parse(fixtureLine("server/server_param.txt").c_str(), 13.0));
+    EXPECT_TRUE(fixed.parse(fixtureLine("server/server_param_v7.txt").c_str(), 7.9));
 
-    const std::map<std::string, std::string> named_values = namedValues(named);
-    const std::map<std::string, std::string> fixed_values = namedValues(fixed);
+    const std::map<std::string, std::string> named_values = namedValues(named.toStr());
+    const std::map<std::string, std::string> fixed_values = namedValues(fixed.toStr());
     int compared = 0;
     for (const FixedField & f : FIXED_FORM)
     {
@@ -352,7 +339,7 @@ TEST(ServerParamTest, FixedFormKeepsTheValuesReadBeforeAFailure)
     }
 
     // all 103 values but no closing parenthesis: the stream hits the end
-    std::string msg = readFixture("server/server_param_v7.txt");
+    std::string msg = fixtureLine("server/server_param_v7.txt");
     msg.pop_back();
     ServerParam param;
     EXPECT_FALSE(param.parse(msg.c_str(), 7.0));
@@ -372,7 +359,7 @@ TEST(ServerParamTest, ToStrRoundTrips)
     }
 
     ServerParam server;
-    ASSERT_TRUE(server.parse(readFixture("server/server_param.txt").c_str(), 13.0));
+    ASSERT_TRUE(server.parse(fixtureLine("server/server_param.txt").c_str(), 13.0));
     ServerParam copy;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(copy.parse(server.toStr().c_str(), 13.0));
