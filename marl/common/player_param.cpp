@@ -93,16 +93,10 @@ PlayerParam::parse(const char * msg,
     }
 
     const int previous_player_types = M_player_types;
-    bool result = false;
-    if (version >= 8.0)
-    {
-        RCSSParamParser parser(msg);
-        result = parser.parse(*M_param_map);
-    }
-    else
-    {
-        result = parseFixedForm(msg);
-    }
+    // protocol 8 and later name each value; older ones give them in a fixed order
+    const bool result = (version >= 8.0
+                         ? RCSSParamParser(msg).parse(*M_param_map)
+                         : parseFixedForm(msg));
 
     if (M_player_types < 1 || MAX_PLAYER_TYPES < M_player_types)
     {

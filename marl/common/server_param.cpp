@@ -450,16 +450,10 @@ ServerParam::parse(const char * msg,
         msg = "";
     }
 
-    bool result = false;
-    if (version >= 8.0)
-    {
-        RCSSParamParser parser(msg);
-        result = parser.parse(*M_param_map);
-    }
-    else
-    {
-        result = parseFixedForm(msg);
-    }
+    // protocol 8 and later name each value; older ones give them in a fixed order
+    const bool result = (version >= 8.0
+                         ? RCSSParamParser(msg).parse(*M_param_map)
+                         : parseFixedForm(msg));
 
     setAdditionalParam();
     return result;
