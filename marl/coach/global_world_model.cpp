@@ -30,6 +30,18 @@ validUnum( const int unum )
     return 1 <= unum && unum <= GlobalWorldModel::MAX_UNUM;
 }
 
+// The record of this uniform number in one side's list; null when absent.
+const GlobalPlayerObject *
+findUnum( const std::vector< const GlobalPlayerObject * > & players,
+          const int unum )
+{
+    for ( const GlobalPlayerObject * p : players )
+    {
+        if ( p->unum() == unum ) return p;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 GlobalWorldModel::GlobalWorldModel()
@@ -343,21 +355,13 @@ GlobalWorldModel::canSendFreeform() const
 const GlobalPlayerObject *
 GlobalWorldModel::teammate( const int unum ) const
 {
-    for ( const GlobalPlayerObject * p : ( M_our_side == LEFT ? M_left_players : M_right_players ) )
-    {
-        if ( p->unum() == unum ) return p;
-    }
-    return nullptr;
+    return findUnum( M_our_side == LEFT ? M_left_players : M_right_players, unum );
 }
 
 const GlobalPlayerObject *
 GlobalWorldModel::opponent( const int unum ) const
 {
-    for ( const GlobalPlayerObject * p : ( M_our_side == LEFT ? M_right_players : M_left_players ) )
-    {
-        if ( p->unum() == unum ) return p;
-    }
-    return nullptr;
+    return findUnum( M_our_side == LEFT ? M_right_players : M_left_players, unum );
 }
 
 bool
