@@ -306,11 +306,17 @@ storePlainName( std::string_view token,
     }
 }
 
+// One report line: the location tag (unit name, a blank, the line), the
+// text, the message from rest to end and "]".
 void
-writeRest( const char * rest,
-           const char * end )
+reportInvalid( const int line,
+               const char * text,
+               const char * rest,
+               const char * end )
 {
+    std::cerr << "global_visual_sensor " << line << text;
     std::cerr.write( rest, static_cast< std::streamsize >( end - rest ) );
+    std::cerr << "]" << std::endl;
 }
 
 }  // namespace
@@ -383,10 +389,7 @@ GlobalVisualSensor::parseObjects( const char * msg,
              || ! cur.readDouble( &x ) || ! cur.readDouble( &y )
              || ! cur.readDouble( &vx ) || ! cur.readDouble( &vy ) )
         {
-            std::cerr << "global_visual_sensor " << __LINE__
-                      << "***ERROR*** invalide message(2) ";
-            writeRest( rest, end );
-            std::cerr << "]" << std::endl;
+            reportInvalid( __LINE__, "***ERROR*** invalide message(2) ", rest, end );
             return;
         }
         M_ball_pos = Vector2D( x, y );
@@ -409,20 +412,14 @@ GlobalVisualSensor::parseObjects( const char * msg,
              || ! cur.readToken( token, TeamSlots::MAX_TOKEN, &token_length )
              || ! cur.readInt( &unum ) )
         {
-            std::cerr << "global_visual_sensor " << __LINE__
-                      << "***ERROR*** invalide message(3) [";
-            writeRest( object_start, end );
-            std::cerr << "]" << std::endl;
+            reportInvalid( __LINE__, "***ERROR*** invalide message(3) [", object_start, end );
             break;
         }
 
         const SideID side = slots.sideOf( token, token_length );
         if ( side == NEUTRAL )
         {
-            std::cerr << "global_visual_sensor " << __LINE__
-                      << "***ERROR*** invalide message(4) [";
-            writeRest( object_start, end );
-            std::cerr << "]" << std::endl;
+            reportInvalid( __LINE__, "***ERROR*** invalide message(4) [", object_start, end );
             break;
         }
 
@@ -439,10 +436,7 @@ GlobalVisualSensor::parseObjects( const char * msg,
         }
         if ( ! read )
         {
-            std::cerr << "global_visual_sensor " << __LINE__
-                      << "***ERROR*** invalide message(5) [";
-            writeRest( after_identity, end );
-            std::cerr << "]" << std::endl;
+            reportInvalid( __LINE__, "***ERROR*** invalide message(5) [", after_identity, end );
             break;
         }
         player.setState( Vector2D( v[0], v[1] ), Vector2D( v[2], v[3] ), v[4], v[5] );
