@@ -95,21 +95,29 @@ peelBodyPlayerRecord( std::int64_t & value,
     return record;
 }
 
-// Shared text of the too-short and decode-failure lines of the player parsers "P" to "O".
-void
-reportPlayerTooShort( const char * class_name,
-                      const char * msg )
+// Checks and decodes a player sub-message of "P" to "O": the header and length - 1 base-74
+// digits. Returns false after writing the too-short or the decode-failure report.
+bool
+decodePlayerMessage( const char * class_name,
+                     const char * msg,
+                     const int length,
+                     std::int64_t * value )
 {
-    std::cerr << class_name << "::parse()" << " Illegal message [" << msg << "] len = " << subLength( msg )
-              << std::endl;
-}
+    if ( ! hasLength( msg, length ) )
+    {
+        std::cerr << class_name << "::parse()" << " Illegal message [" << msg << "] len = " << subLength( msg )
+                  << std::endl;
+        return false;
+    }
 
-void
-reportPlayerDecodeFailure( const char * class_name,
-                           const char * rest )
-{
-    std::cerr << class_name << "::parse()" << " Failed to parse [" << rest << "]" << std::endl;
-    dlog.addText( Logger::SENSOR, "%s: Failed to decode Player Info [%s]", class_name, rest );
+    if ( ! AudioCodec::i().decodeStrToInt64( field( msg, 1, length - 1 ), value ) )
+    {
+        const char * rest = msg + 1;
+        std::cerr << class_name << "::parse()" << " Failed to parse [" << rest << "]" << std::endl;
+        dlog.addText( Logger::SENSOR, "%s: Failed to decode Player Info [%s]", class_name, rest );
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -684,16 +692,9 @@ OnePlayerMessageParser::parse( const int sender,
         return 0;
     }
 
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        reportPlayerTooShort( "OnePlayerMessageParser", msg );
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if ( ! AudioCodec::i().decodeStrToInt64( field( msg, 1, 3 ), &value ) )
+    if ( ! decodePlayerMessage( "OnePlayerMessageParser", msg, LENGTH, &value ) )
     {
-        reportPlayerDecodeFailure( "OnePlayerMessageParser", msg + 1 );
         return -1;
     }
 
@@ -726,16 +727,9 @@ TwoPlayerMessageParser::parse( const int sender,
         return 0;
     }
 
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        reportPlayerTooShort( "TwoPlayerMessageParser", msg );
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if ( ! AudioCodec::i().decodeStrToInt64( field( msg, 1, 6 ), &value ) )
+    if ( ! decodePlayerMessage( "TwoPlayerMessageParser", msg, LENGTH, &value ) )
     {
-        reportPlayerDecodeFailure( "TwoPlayerMessageParser", msg + 1 );
         return -1;
     }
 
@@ -773,16 +767,9 @@ ThreePlayerMessageParser::parse( const int sender,
         return 0;
     }
 
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        reportPlayerTooShort( "ThreePlayerMessageParser", msg );
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if ( ! AudioCodec::i().decodeStrToInt64( field( msg, 1, 9 ), &value ) )
+    if ( ! decodePlayerMessage( "ThreePlayerMessageParser", msg, LENGTH, &value ) )
     {
-        reportPlayerDecodeFailure( "ThreePlayerMessageParser", msg + 1 );
         return -1;
     }
 
@@ -824,16 +811,9 @@ SelfMessageParser::parse( const int sender,
         return 0;
     }
 
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        reportPlayerTooShort( "SelfMessageParser", msg );
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if ( ! AudioCodec::i().decodeStrToInt64( field( msg, 1, 4 ), &value ) )
+    if ( ! decodePlayerMessage( "SelfMessageParser", msg, LENGTH, &value ) )
     {
-        reportPlayerDecodeFailure( "SelfMessageParser", msg + 1 );
         return -1;
     }
 
@@ -870,16 +850,9 @@ TeammateMessageParser::parse( const int sender,
         return 0;
     }
 
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        reportPlayerTooShort( "TeammateMessageParser", msg );
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if ( ! AudioCodec::i().decodeStrToInt64( field( msg, 1, 4 ), &value ) )
+    if ( ! decodePlayerMessage( "TeammateMessageParser", msg, LENGTH, &value ) )
     {
-        reportPlayerDecodeFailure( "TeammateMessageParser", msg + 1 );
         return -1;
     }
 
@@ -912,16 +885,9 @@ OpponentMessageParser::parse( const int sender,
         return 0;
     }
 
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        reportPlayerTooShort( "OpponentMessageParser", msg );
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if ( ! AudioCodec::i().decodeStrToInt64( field( msg, 1, 4 ), &value ) )
+    if ( ! decodePlayerMessage( "OpponentMessageParser", msg, LENGTH, &value ) )
     {
-        reportPlayerDecodeFailure( "OpponentMessageParser", msg + 1 );
         return -1;
     }
 
