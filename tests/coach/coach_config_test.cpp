@@ -4,10 +4,10 @@
 #include "marl/param/conf_file_parser.h"
 #include "marl/param/param_map.h"
 
+#include "support/temp_file.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <list>
 #include <sstream>
 #include <string>
@@ -18,6 +18,7 @@ using marl::CmdLineParser;
 using marl::CoachConfig;
 using marl::ConfFileParser;
 using marl::ParamMap;
+using marl::test::TempFile;
 
 void
 expectDefaults(const CoachConfig & c)
@@ -201,24 +202,20 @@ TEST(CoachConfigTest, CommandLineValues)
 
 TEST(CoachConfigTest, CommandLineOverridesTheFileWhichOverridesTheDefaults)
 {
-    const std::string path = testing::TempDir() + "marl_coach_config_test.conf";
-    {
-        std::ofstream out(path.c_str());
-        out << "# coach settings\n"
-               "port : 6000\n"
-               "team_name = file_team\n"
-               "use_eye off\n"
-               "debug\n"
-               "interval_msec 20x\n";
-    }
+    const TempFile file("coach_config.conf",
+                        "# coach settings\n"
+                        "port : 6000\n"
+                        "team_name = file_team\n"
+                        "use_eye off\n"
+                        "debug\n"
+                        "interval_msec 20x\n");
 
     CoachConfig config;
     ParamMap map("Coach options");
     config.createParamMap(map);
     testing::internal::CaptureStderr();
-    ConfFileParser(path, ":=", "").parse(map);
+    ConfFileParser(file.path(), ":=", "").parse(map);
     const std::string error = testing::internal::GetCapturedStderr();
-    std::remove(path.c_str());
     EXPECT_NE(error.find("Parse error at line 6 name=[interval_msec] value=[20x]"),
               std::string::npos) << error;
 

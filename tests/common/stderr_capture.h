@@ -32,7 +32,14 @@ public:
     StderrCapture( const StderrCapture & ) = delete;
     StderrCapture & operator=( const StderrCapture & ) = delete;
 
-    // Ends the capture; call once.
+    // Ends the capture; call once (this or lines()). Everything written, unchanged.
+    std::string text()
+      {
+          M_taken = true;
+          return ::testing::internal::GetCapturedStderr();
+      }
+
+    // Ends the capture; call once (this or text()).
     std::vector< std::string > lines()
       {
           M_taken = true;

@@ -1,41 +1,20 @@
 #include "marl/common/team_graphic.h"
 
+#include "common/stderr_capture.h"
+#include "support/temp_file.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 using marl::TeamGraphic;
+using marl::test::StderrCapture;
+using marl::test::TempFile;
 
 namespace {
-
-// Collects what is written to std::cerr while it lives.
-class CerrCapture {
-private:
-    std::ostringstream M_out;
-    std::streambuf * M_old;
-
-public:
-    CerrCapture()
-        : M_old( std::cerr.rdbuf( M_out.rdbuf() ) )
-    { }
-    ~CerrCapture() { std::cerr.rdbuf( M_old ); }
-    std::string str() const { return M_out.str(); }
-};
-
-std::string
-writeTempFile( const std::string & name,
-               const std::string & text )
-{
-    const std::string path = ::testing::TempDir() + "team_graphic_test_" + name;
-    std::ofstream out( path );
-    out << text;
-    return path;
-}
 
 std::string
 tileText( const TeamGraphic::XpmTile & tile )
@@ -223,9 +202,9 @@ TEST( TeamGraphicTest, InMemoryDataIsCheckedBeforeAnyChange )
         TeamGraphic graphic;
         ASSERT_TRUE( graphic.createXpmTiles( TWO_TILES ) );
 
-        CerrCapture err;
+        StderrCapture err;
         EXPECT_FALSE( graphic.createXpmTiles( xpm.data(), c.count ) ) << c.lines[0];
-        EXPECT_EQ( err.str(), c.report ) << c.lines[0];
+        EXPECT_EQ( err.text(), c.report ) << c.lines[0];
         EXPECT_EQ( graphic.width(), 16 );
         EXPECT_EQ( graphic.tiles().size(), 2u );
         EXPECT_EQ( graphic.colors().size(), 3u );
@@ -236,14 +215,15 @@ TEST( TeamGraphicTest, NullEntryCountsAsMissing )
 {
     const char * const missing_row[] = { "8 8 1 1", ". c #009900", "........", nullptr };
     TeamGraphic graphic;
-    CerrCapture err;
+    StderrCapture err;
     EXPECT_FALSE( graphic.createXpmTiles( missing_row ) );
-    EXPECT_EQ( err.str(), "Illegal xpm data format.\n" );
+    EXPECT_EQ( err.text(), "Illegal xpm data format.\n" );
 }
 
 TEST( TeamGraphicTest, ReadsXpmFileLikeInMemoryData )
 {
-    const std::string path = writeTempFile( "good.xpm", TWO_TILES_FILE );
+    const TempFile file( "good.xpm", TWO_TILES_FILE );
+    const std::string & path = file.path();
     TeamGraphic from_file;
     ASSERT_TRUE( from_file.readXpmFile( path.c_str() ) );
 
@@ -292,15 +272,17 @@ TEST( TeamGraphicTest, BadXpmFilesAreRefusedWithTheirReports )
 
     for ( const auto & c : cases )
     {
-        const std::string path = writeTempFile( c.name, c.text );
+        const TempFile file( c.name, c.text );
+        const std::string & path = file.path();
         TeamGraphic graphic;
         ASSERT_TRUE( graphic.createXpmTiles( TWO_TILES ) );
 
-        CerrCapture err;
+        StderrCapture err;
         EXPECT_FALSE( graphic.readXpmFile( path.c_str() ) ) << c.name;
+        const std::string report = err.text();
         const std::string expected = c.report + "Illegal xpm file \\[" + path + "\\]\n";
-        EXPECT_TRUE( std::regex_match( err.str(), std::regex( expected ) ) )
-            << c.name << ":\n" << err.str();
+        EXPECT_TRUE( std::regex_match( report, std::regex( expected ) ) )
+            << c.name << ":\n" << report;
         EXPECT_EQ( graphic.tiles().size(), 2u ) << c.name;
         EXPECT_EQ( graphic.width(), 16 ) << c.name;
     }
@@ -308,11 +290,12 @@ TEST( TeamGraphicTest, BadXpmFilesAreRefusedWithTheirReports )
 
 TEST( TeamGraphicTest, FileWithTooManyColoursIsRefusedByTheTiler )
 {
-    const std::string path = writeTempFile( "many_colors.xpm", asXpmFile( plainImage( 8, 8, 257 ) ) );
+    const TempFile file( "many_colors.xpm", asXpmFile( plainImage( 8, 8, 257 ) ) );
+    const std::string & path = file.path();
     TeamGraphic graphic;
-    CerrCapture err;
+    StderrCapture err;
     EXPECT_FALSE( graphic.readXpmFile( path.c_str() ) );
-    EXPECT_EQ( err.str(),
+    EXPECT_EQ( err.text(),
                "Unsupported xpm data. \n  width=8 height=8 nr_colors=257 cpp=1" + LIMIT_LINES
                + "\n  And, characters per pixel must be 1.\n" );
     EXPECT_TRUE( graphic.tiles().empty() );
@@ -322,9 +305,9 @@ TEST( TeamGraphicTest, MissingFileIsReported )
 {
     const std::string path = ::testing::TempDir() + "team_graphic_test_no_such_file.xpm";
     TeamGraphic graphic;
-    CerrCapture err;
+    StderrCapture err;
     EXPECT_FALSE( graphic.readXpmFile( path.c_str() ) );
-    EXPECT_EQ( err.str(), "Could not open the xpm file [" + path + "]\n" );
+    EXPECT_EQ( err.text(), "Could not open the xpm file [" + path + "]\n" );
 }
 
 TEST( TeamGraphicTest, ParseRebuildsTilesFromServerMessages )
@@ -385,9 +368,9 @@ TEST( TeamGraphicTest, ParseChecksIndexHeaderAndRows )
     for ( const auto & c : cases )
     {
         TeamGraphic graphic;
-        CerrCapture err;
+        StderrCapture err;
         EXPECT_EQ( graphic.parse( c.msg.c_str() ), c.ok ) << c.msg;
-        EXPECT_EQ( err.str(), c.report ) << c.msg;
+        EXPECT_EQ( err.text(), c.report ) << c.msg;
         EXPECT_EQ( graphic.tiles().size(), c.ok ? 1u : 0u ) << c.msg;
     }
 }

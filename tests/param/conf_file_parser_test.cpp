@@ -2,10 +2,10 @@
 
 #include "marl/param/param_map.h"
 
+#include "support/temp_file.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -13,6 +13,7 @@ namespace {
 using marl::BoolSwitch;
 using marl::ConfFileParser;
 using marl::ParamMap;
+using marl::test::TempFile;
 
 const std::string LEXICAL_CAST_ERROR
     = "bad lexical cast: source type value could not be interpreted as target  [";
@@ -35,25 +36,6 @@ struct Options {
               ("use_eye", "", &use_eye)
               ("debug", "", BoolSwitch(&debug));
       }
-};
-
-// A file in the test's temporary directory, removed at the end of the test.
-class TempFile {
-private:
-    const std::string M_path;
-
-public:
-    TempFile(const std::string & name,
-             const std::string & contents)
-        : M_path(testing::TempDir() + "marl_conf_file_parser_test_" + name)
-      {
-          std::ofstream out(M_path.c_str(), std::ios::binary);
-          out << contents;
-      }
-
-    ~TempFile() { std::remove(M_path.c_str()); }
-
-    const std::string & path() const { return M_path; }
 };
 
 struct FileCase {
