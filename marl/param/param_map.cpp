@@ -14,6 +14,9 @@ namespace marl {
 
 namespace {
 
+// The location tag of error lines: this file's name, a colon and the line.
+constexpr const char * SOURCE_FILE = "param_map.cpp";
+
 // Help lines are wrapped before this column.
 constexpr std::size_t HELP_LINE_WIDTH = 80;
 // The description column never starts before this column (plus one).
@@ -187,7 +190,7 @@ ParamGeneric<bool>::analyze(const std::string & value)
     } else if (is_false(value)) {
         v = false;
     } else {
-        std::cerr << "(param_map.cpp:" << __LINE__ << ")"
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
                   << " ***ERROR*** Unexpected value string: type bool. [" << value << "]"
                   << std::endl;
         return false;
@@ -227,7 +230,7 @@ ParamSwitch::analyze(const std::string & value)
     } else if (is_false(value)) {
         v = false;
     } else {
-        std::cerr << "(param_map.cpp:" << __LINE__ << ")"
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
                   << " ***ERROR*** Unexpected value string: type switch. [" << value << "]"
                   << std::endl;
         return false;
@@ -376,7 +379,7 @@ ParamMap &
 ParamMap::add(ParamPtr param)
 {
     if (!param) {
-        std::cerr << "(param_map.cpp:" << __LINE__ << ")"
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
                   << " ***ERROR*** ParamMap::add(). "
                   << "detected null ParamPtr." << std::endl;
         return *this;
@@ -386,7 +389,7 @@ ParamMap::add(ParamPtr param)
     const std::string & short_name = param->shortName();
 
     if (long_name.empty()) {
-        std::cerr << "(param_map.cpp:" << __LINE__ << ")"
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
                   << " ***ERROR*** ParamMap::add(). "
                   << "Empty parameter name! parameter was not registered." << std::endl;
         return *this;
