@@ -24,16 +24,21 @@ constexpr std::size_t MIN_HEAD_WIDTH = 22;
 // A description padding longer than this starts the description on a new line.
 constexpr std::size_t MAX_PADDING = 74;
 
+// Reads a true word (true, on, 1, yes) or a false word (false, off, 0, no)
+// into *value; false, with *value unchanged, for any other text.
 bool
-is_true(const std::string & s)
+readBoolWord(const std::string & s,
+             bool * value)
 {
-    return s == "true" || s == "on" || s == "1" || s == "yes";
-}
-
-bool
-is_false(const std::string & s)
-{
-    return s == "false" || s == "off" || s == "0" || s == "no";
+    if (s == "true" || s == "on" || s == "1" || s == "yes") {
+        *value = true;
+        return true;
+    }
+    if (s == "false" || s == "off" || s == "0" || s == "no") {
+        *value = false;
+        return true;
+    }
+    return false;
 }
 
 void
@@ -184,12 +189,8 @@ ParamGeneric<bool>::analyze(const std::string & value)
         return false;
     }
 
-    bool v;
-    if (is_true(value)) {
-        v = true;
-    } else if (is_false(value)) {
-        v = false;
-    } else {
+    bool v = true;
+    if (!readBoolWord(value, &v)) {
         std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
                   << " ***ERROR*** Unexpected value string: type bool. [" << value << "]"
                   << std::endl;
@@ -224,12 +225,8 @@ ParamSwitch::ParamSwitch(const std::string & long_name,
 bool
 ParamSwitch::analyze(const std::string & value)
 {
-    bool v;
-    if (value.empty() || is_true(value)) {
-        v = true;
-    } else if (is_false(value)) {
-        v = false;
-    } else {
+    bool v = true;  // a switch named without a value turns on
+    if (!value.empty() && !readBoolWord(value, &v)) {
         std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
                   << " ***ERROR*** Unexpected value string: type switch. [" << value << "]"
                   << std::endl;
