@@ -1,5 +1,6 @@
 #include "marl/common/server_param.h"
 
+#include "marl/geometry/min_max.h"
 #include "marl/param/fixed_param_reader.h"
 #include "marl/param/param_map.h"
 #include "marl/param/rcss_param_parser.h"
@@ -525,8 +526,8 @@ ServerParam::dashDirRate(const double dir) const
                          ? M_back_dash_rate - (M_back_dash_rate - M_side_dash_rate) * (1.0 - (a - 90.0) / 90.0)
                          : M_side_dash_rate + (1.0 - M_side_dash_rate) * (1.0 - a / 90.0));
 
-    // std::max/min in this order also turn a NaN rate into the lower bound
-    return std::min(1.0, std::max(0.00001, rate));
+    // min_max also turns a NaN rate into the lower bound
+    return min_max(0.00001, rate, 1.0);
 }
 
 std::string

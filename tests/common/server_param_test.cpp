@@ -400,6 +400,7 @@ TEST(ServerParamTest, DashDirRateWithDashAngles)
                             "(side_dash_rate 0)(back_dash_rate 0))", 13.0));
     EXPECT_DOUBLE_EQ(param.dashDirRate(180.0), 0.00001);
     EXPECT_DOUBLE_EQ(param.dashDirRate(0.0), 1.0);
+    EXPECT_DOUBLE_EQ(param.dashDirRate(std::nan("")), 0.00001);
 }
 
 TEST(ServerParamTest, RealSpeedMaxStaysFiniteForAnyDecay)
