@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,13 +26,7 @@ const char * const HEAD_V6 = "(see_global 5 ((goal l) -52.5 0) ((goal r) 52.5 0)
 std::vector< std::string >
 sensorErrors( marl::test::StderrCapture & capture )
 {
-    static const std::regex tag( "^global_visual_sensor [0-9]+" );
-    std::vector< std::string > lines = capture.lines();
-    for ( std::string & line : lines )
-    {
-        line = std::regex_replace( line, tag, "@", std::regex_constants::format_first_only );
-    }
-    return lines;
+    return capture.lines( "global_visual_sensor" );
 }
 
 struct Parsed {

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,13 +31,7 @@ class ErrorLines {
 public:
     std::vector< std::string > take()
       {
-          static const std::regex tag( "^global_world_model[ :][0-9]+" );
-          std::vector< std::string > lines = M_capture.lines();
-          for ( std::string & line : lines )
-          {
-              line = std::regex_replace( line, tag, "@", std::regex_constants::format_first_only );
-          }
-          return lines;
+          return M_capture.lines( "global_world_model" );
       }
 
 private:

@@ -55,6 +55,19 @@ public:
           return result;
       }
 
+    // As lines(), with a leading location tag of the form "UNIT LINE" or "UNIT:LINE" of the
+    // given source unit replaced by "@" (what follows the number is kept).
+    std::vector< std::string > lines( const std::string & unit )
+      {
+          const std::regex tag( "^" + unit + "[ :][0-9]+" );
+          std::vector< std::string > result = lines();
+          for ( std::string & line : result )
+          {
+              line = std::regex_replace( line, tag, "@", std::regex_constants::format_first_only );
+          }
+          return result;
+      }
+
 private:
     bool M_taken = false;
 };
