@@ -20,9 +20,7 @@ public:
     static constexpr char HEADER = static_cast< char >( '0' + N );
     static constexpr int LENGTH = N + 1;
 
-    explicit FreeMessageParser( std::shared_ptr< AudioMemory > memory )
-        : AudioMemoryParser( std::move( memory ) )
-      { }
+    using AudioMemoryParser::AudioMemoryParser;
 
     char header() const override { return HEADER; }
 

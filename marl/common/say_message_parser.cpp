@@ -126,12 +126,6 @@ decodePlayerMessage( const char * class_name,
 // b
 //
 
-BallMessageParser::BallMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
-
 int
 BallMessageParser::parse( const int sender,
                           const double &,
@@ -170,12 +164,6 @@ BallMessageParser::parse( const int sender,
 //
 // p
 //
-
-PassMessageParser::PassMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
 
 int
 PassMessageParser::parse( const int sender,
@@ -228,12 +216,6 @@ PassMessageParser::parse( const int sender,
 // i
 //
 
-InterceptMessageParser::InterceptMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
-
 int
 InterceptMessageParser::parse( const int sender,
                                const double &,
@@ -279,12 +261,6 @@ InterceptMessageParser::parse( const int sender,
 // g
 //
 
-GoalieMessageParser::GoalieMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
-
 int
 GoalieMessageParser::parse( const int sender,
                             const double &,
@@ -327,12 +303,6 @@ GoalieMessageParser::parse( const int sender,
 // o
 //
 
-OffsideLineMessageParser::OffsideLineMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
-
 int
 OffsideLineMessageParser::parse( const int sender,
                                  const double &,
@@ -368,12 +338,6 @@ OffsideLineMessageParser::parse( const int sender,
 //
 // d
 //
-
-DefenseLineMessageParser::DefenseLineMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
 
 int
 DefenseLineMessageParser::parse( const int sender,
@@ -412,12 +376,6 @@ DefenseLineMessageParser::parse( const int sender,
 // w
 //
 
-WaitRequestMessageParser::WaitRequestMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
-
 int
 WaitRequestMessageParser::parse( const int sender,
                                  const double &,
@@ -436,12 +394,6 @@ WaitRequestMessageParser::parse( const int sender,
 //
 // h
 //
-
-PassRequestMessageParser::PassRequestMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
 
 int
 PassRequestMessageParser::parse( const int sender,
@@ -480,12 +432,6 @@ PassRequestMessageParser::parse( const int sender,
 // s
 //
 
-StaminaMessageParser::StaminaMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
-
 int
 StaminaMessageParser::parse( const int sender,
                              const double &,
@@ -522,12 +468,6 @@ StaminaMessageParser::parse( const int sender,
 //
 // r
 //
-
-RecoveryMessageParser::RecoveryMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
 
 int
 RecoveryMessageParser::parse( const int sender,
@@ -566,12 +506,6 @@ RecoveryMessageParser::parse( const int sender,
 //
 // D
 //
-
-DribbleMessageParser::DribbleMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
 
 int
 DribbleMessageParser::parse( const int sender,
@@ -613,12 +547,6 @@ DribbleMessageParser::parse( const int sender,
 //
 // G
 //
-
-BallGoalieMessageParser::BallGoalieMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
 
 int
 BallGoalieMessageParser::parse( const int sender,
@@ -675,12 +603,6 @@ BallGoalieMessageParser::parse( const int sender,
 // P
 //
 
-OnePlayerMessageParser::OnePlayerMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
-
 int
 OnePlayerMessageParser::parse( const int sender,
                                const double &,
@@ -709,12 +631,6 @@ OnePlayerMessageParser::parse( const int sender,
 //
 // Q
 //
-
-TwoPlayerMessageParser::TwoPlayerMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
 
 int
 TwoPlayerMessageParser::parse( const int sender,
@@ -749,12 +665,6 @@ TwoPlayerMessageParser::parse( const int sender,
 //
 // R
 //
-
-ThreePlayerMessageParser::ThreePlayerMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
 
 int
 ThreePlayerMessageParser::parse( const int sender,
@@ -794,12 +704,6 @@ ThreePlayerMessageParser::parse( const int sender,
 // S
 //
 
-SelfMessageParser::SelfMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
-
 int
 SelfMessageParser::parse( const int sender,
                           const double &,
@@ -833,12 +737,6 @@ SelfMessageParser::parse( const int sender,
 // T
 //
 
-TeammateMessageParser::TeammateMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
-
 int
 TeammateMessageParser::parse( const int sender,
                               const double &,
@@ -868,12 +766,6 @@ TeammateMessageParser::parse( const int sender,
 // O
 //
 
-OpponentMessageParser::OpponentMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
-
 int
 OpponentMessageParser::parse( const int sender,
                               const double &,
@@ -902,12 +794,6 @@ OpponentMessageParser::parse( const int sender,
 //
 // B
 //
-
-BallPlayerMessageParser::BallPlayerMessageParser( std::shared_ptr< AudioMemory > memory )
-    : AudioMemoryParser( std::move( memory ) )
-{
-
-}
 
 int
 BallPlayerMessageParser::parse( const int sender,

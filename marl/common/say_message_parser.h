@@ -29,12 +29,14 @@ public:
 };
 
 // Base of the parsers that write to a shared AudioMemory. The memory is shared with the other
-// parsers and the world model, and lives as long as its last holder.
+// parsers and the world model, and lives as long as its last holder. Each parser below takes
+// this constructor over (`explicit Parser( std::shared_ptr< AudioMemory > memory )`).
 class AudioMemoryParser
     : public SayMessageParser {
 protected:
     const std::shared_ptr< AudioMemory > M_memory;
 
+public:
     explicit AudioMemoryParser( std::shared_ptr< AudioMemory > memory )
         : M_memory( std::move( memory ) )
       { }
@@ -47,7 +49,7 @@ public:
     static constexpr char HEADER = 'b';
     static constexpr int LENGTH = 6;
 
-    explicit BallMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -59,7 +61,7 @@ public:
     static constexpr char HEADER = 'p';
     static constexpr int LENGTH = 10;
 
-    explicit PassMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -71,7 +73,7 @@ public:
     static constexpr char HEADER = 'i';
     static constexpr int LENGTH = 3;
 
-    explicit InterceptMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -83,7 +85,7 @@ public:
     static constexpr char HEADER = 'g';
     static constexpr int LENGTH = 5;
 
-    explicit GoalieMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -95,7 +97,7 @@ public:
     static constexpr char HEADER = 'o';
     static constexpr int LENGTH = 2;
 
-    explicit OffsideLineMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -107,7 +109,7 @@ public:
     static constexpr char HEADER = 'd';
     static constexpr int LENGTH = 2;
 
-    explicit DefenseLineMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -119,7 +121,7 @@ public:
     static constexpr char HEADER = 'w';
     static constexpr int LENGTH = 1;
 
-    explicit WaitRequestMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -131,7 +133,7 @@ public:
     static constexpr char HEADER = 'h';
     static constexpr int LENGTH = 4;
 
-    explicit PassRequestMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -143,7 +145,7 @@ public:
     static constexpr char HEADER = 's';
     static constexpr int LENGTH = 2;
 
-    explicit StaminaMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -155,7 +157,7 @@ public:
     static constexpr char HEADER = 'r';
     static constexpr int LENGTH = 2;
 
-    explicit RecoveryMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -167,7 +169,7 @@ public:
     static constexpr char HEADER = 'D';
     static constexpr int LENGTH = 4;
 
-    explicit DribbleMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -179,7 +181,7 @@ public:
     static constexpr char HEADER = 'G';
     static constexpr int LENGTH = 10;
 
-    explicit BallGoalieMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -191,7 +193,7 @@ public:
     static constexpr char HEADER = 'P';
     static constexpr int LENGTH = 4;
 
-    explicit OnePlayerMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -203,7 +205,7 @@ public:
     static constexpr char HEADER = 'Q';
     static constexpr int LENGTH = 7;
 
-    explicit TwoPlayerMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -215,7 +217,7 @@ public:
     static constexpr char HEADER = 'R';
     static constexpr int LENGTH = 10;
 
-    explicit ThreePlayerMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -227,7 +229,7 @@ public:
     static constexpr char HEADER = 'S';
     static constexpr int LENGTH = 5;
 
-    explicit SelfMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -239,7 +241,7 @@ public:
     static constexpr char HEADER = 'T';
     static constexpr int LENGTH = 5;
 
-    explicit TeammateMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -251,7 +253,7 @@ public:
     static constexpr char HEADER = 'O';
     static constexpr int LENGTH = 5;
 
-    explicit OpponentMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
@@ -263,7 +265,7 @@ public:
     static constexpr char HEADER = 'B';
     static constexpr int LENGTH = 10;
 
-    explicit BallPlayerMessageParser( std::shared_ptr< AudioMemory > memory );
+    using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
