@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -621,6 +622,13 @@ struct FailureCase {
     Lines errors;  // standard error, locations as "@ "
     Lines debug;   // sensor-level debug lines
 };
+
+// Test listings show the case by its name rather than as raw bytes.
+void
+PrintTo( const FailureCase & c, std::ostream * os )
+{
+    *os << c.name;
+}
 
 template < typename Parser >
 std::function< int( const std::shared_ptr< AudioMemory > & ) >
