@@ -16,6 +16,7 @@
 # a free core, CPU times do not; compare runs made at quiet moments.
 set -euo pipefail
 cd "$(dirname "$0")"
+. tools/practice_port.sh
 
 build=${BENCH_BUILD_DIR:-build}
 repetitions=${BENCH_REPETITIONS:-5}
@@ -80,17 +81,7 @@ echo "== Recording a full match (6000 cycles, seed $seed, synchronous mode)"
 "$bin/practice_server" --port 0 --synch --seed "$seed" --half_time 3000 --idle_timeout 10 \
     >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
-port=
-for _ in $(seq 100); do
-    port=$(sed -n 's/^practice_server: listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.out")
-    [ -n "$port" ] && break
-    sleep 0.05
-done
-if [ -z "$port" ]; then
-    echo "bench.sh: the practice server did not start" >&2
-    cat "$work/server.err" >&2
-    exit 1
-fi
+port=$(practice_port "$work/server.out" "$work/server.err" bench.sh) || exit 1
 coach_options=(--team_name VELDOR_base --use_team_graphic true --log_dir "$work")
 timeout 300 "$bin/sample_coach" "${coach_options[@]}" --host 127.0.0.1 --port "$port" --offline_logging \
     >"$work/online.out" 2>"$work/online.err"

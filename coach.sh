@@ -5,6 +5,7 @@
 # change with the type the coach inferred and when. PRACTICE_SEED fixes the match.
 set -euo pipefail
 cd "$(dirname "$0")"
+. tools/practice_port.sh
 tools/install_deps.sh
 tools/build.sh build
 
@@ -28,17 +29,7 @@ build/bin/practice_server --port 0 --synch --team_l "$team" --seed "${PRACTICE_S
     >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 
-port=
-for _ in $(seq 100); do
-    port=$(sed -n 's/^practice_server: listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.out")
-    [ -n "$port" ] && break
-    sleep 0.05
-done
-if [ -z "$port" ]; then
-    echo "coach.sh: the practice server did not start" >&2
-    cat "$work/server.err" >&2
-    exit 1
-fi
+port=$(practice_port "$work/server.out" "$work/server.err" coach.sh) || exit 1
 
 echo "Practice match: $team (coach) against the practice server on 127.0.0.1:$port ..."
 status=0
