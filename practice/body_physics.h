@@ -23,6 +23,7 @@ struct PlayerBody {
     double recovery = 1.0;
     double capacity = -1.0; // stamina capacity left; negative: unlimited
     bool kicked = false;    // the player kicked in the last step
+    int tackle_cycles = 0;  // steps left in which the player tackles and cannot act
 };
 
 struct BallBody {

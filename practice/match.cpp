@@ -4,6 +4,9 @@
 #include "marl/common/player_type.h"
 #include "marl/common/server_param.h"
 #include "marl/geometry/angle_deg.h"
+#include "practice/collisions.h"
+#include "practice/player_actions.h"
+#include "practice/referee_moves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,14 +18,28 @@ using marl::Vector2D;
 
 namespace {
 
-constexpr double PITCH_HALF_LENGTH = 52.5;
-constexpr double PITCH_HALF_WIDTH = 34.0;
-constexpr double PENALTY_AREA_X = 36.0;        // 52.5 - 16.5
-constexpr double PENALTY_AREA_HALF_WIDTH = 20.16;
-constexpr double GOAL_AREA_X = 47.0;           // 52.5 - 5.5
-constexpr double GOAL_AREA_HALF_WIDTH = 9.16;
 constexpr double CORNER_INSET = 1.0;
 constexpr double SHOOT_DISTANCE = 25.0;
+constexpr int NORMAL_HALFS = 2;
+// How often a built-in player that could tackle the ball off an opponent does.
+constexpr double TACKLE_CHANCE = 0.1;
+// Share of the field players still elsewhere when the others have moved to
+// their places for a kick-off after a goal or a break: the referee puts them.
+constexpr double LATE_FOR_KICK_OFF = 0.1;
+// Players this close to the ball in play go for it too, not only the nearest.
+constexpr double SUPPORT_DISTANCE = 10.0;
+// The centre forward lurks this far beyond the opponents' offside line, in
+// line with the ball, and is called offside when it takes part in play from
+// there.
+constexpr int CENTRE_FORWARD = 10;
+constexpr double LURK_BEYOND_LINE = 1.0;
+constexpr double LURK_REACH = 35.0;     // ... once the ball is this close to the line
+// How often a player that plays the ball forward passes to a centre forward
+// ahead of it.
+constexpr double THROUGH_PASS_CHANCE = 0.5;
+// How far beyond a set play's circle the built-in players of the other side
+// aim to stand.
+constexpr double SET_PLAY_KEEP_OFF = 1.0;
 
 // The left team's positions before a kick-off; the right team mirrors them.
 const Vector2D FORMATION[PLAYERS_PER_SIDE] = {
@@ -32,13 +49,10 @@ const Vector2D FORMATION[PLAYERS_PER_SIDE] = {
     Vector2D(-10.0, -22.0), Vector2D(-12.0, 0.0), Vector2D(-10.0, 22.0),
 };
 
-// The left team looks along +x: the right team's coordinates are the mirror.
-double attackSign(int side) { return side == LEFT ? 1.0 : -1.0; }
-
 bool isSetPlay(Mode mode)
 {
     return mode == Mode::KICK_OFF || mode == Mode::KICK_IN || mode == Mode::CORNER_KICK
-        || mode == Mode::GOAL_KICK;
+        || mode == Mode::GOAL_KICK || mode == Mode::FREE_KICK;
 }
 
 std::string sidedWord(const char * word,
@@ -71,6 +85,7 @@ Match::Match(const MatchSettings & settings,
       M_listener(listener)
 {
     M_changed_by_coach.fill(false);
+    M_offside_marked.fill(false);
     for (int side : { LEFT, RIGHT }) {
         for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
             MatchPlayer & player = mutablePlayer(side, unum);
@@ -151,12 +166,28 @@ Match::step()
     }
     for (MatchPlayer & player : M_players) {
         player.body.kicked = false;
+        player.body.tackle_cycles = std::max(0, player.body.tackle_cycles - 1);
     }
-    if (M_mode == Mode::BEFORE_KICK_OFF || M_mode == Mode::GOAL) {
+    if (M_mode == Mode::BEFORE_KICK_OFF || M_mode == Mode::GOAL || M_mode == Mode::OFFSIDE) {
+        M_view_cycle = M_cycle;
         stoppedStep();
     } else {
+        M_view_cycle = M_cycle + 1;
         playStep();
     }
+}
+
+void
+Match::report(const MatchPlayer & player,
+              Disturbance kind)
+{
+    M_listener.onDisturbance(M_view_cycle, player.side, player.unum, kind);
+}
+
+double
+Match::uniform01()
+{
+    return std::uniform_real_distribution<double>(0.0, 1.0)(M_rng);
 }
 
 void
@@ -174,16 +205,32 @@ void
 Match::stoppedStep()
 {
     ++M_stopped_steps;
-    if (M_mode == Mode::BEFORE_KICK_OFF) {
+    switch (M_mode) {
+    case Mode::BEFORE_KICK_OFF: {
+        // At the start of a break the players move to their places.
+        if (M_kicked_off && M_stopped_steps == 1) {
+            placeForKickOff();
+        }
         const int wait = M_kicked_off ? M_settings.half_time_break : M_settings.kick_off_wait;
         if (M_stopped_steps >= wait) {
             kickOff();
         }
         return;
     }
-    if (M_stopped_steps >= M_settings.goal_break) {
-        placeForKickOff();
-        kickOff();
+    case Mode::GOAL:
+        if (M_stopped_steps >= M_settings.goal_break) {
+            placeForKickOff();
+            kickOff();
+        }
+        return;
+    case Mode::OFFSIDE:
+        if (M_stopped_steps >= M_settings.offside_break) {
+            const int kicker = otherSide(M_mode_side);
+            setMode(Mode::FREE_KICK, kicker, sidedWord("free_kick", kicker));
+        }
+        return;
+    default:
+        return;
     }
 }
 
@@ -193,6 +240,10 @@ Match::kickOff()
     if (! M_kicked_off) {
         assignRemainingTypes();
         M_kicked_off = true;
+    }
+    M_offside_marked.fill(false);
+    if (M_settings.disturbances) {
+        refereeKickOffPlaces();
     }
     setMode(Mode::KICK_OFF, M_next_kick_off, sidedWord("kick_off", M_next_kick_off));
 }
@@ -236,6 +287,11 @@ void
 Match::placeForKickOff()
 {
     for (MatchPlayer & player : M_players) {
+        // Before the first kick-off everybody is in place; later some field
+        // players are late, and the referee puts them if they stand wrong.
+        if (M_kicked_off && M_settings.disturbances && ! player.goalie && uniform01() < LATE_FOR_KICK_OFF) {
+            continue;
+        }
         const double sign = attackSign(player.side);
         player.body.pos = formationPosition(player.unum) * sign;
         player.body.vel = Vector2D(0.0, 0.0);
@@ -243,6 +299,18 @@ Match::placeForKickOff()
         player.body.body = player.side == LEFT ? 0.0 : 180.0;
     }
     M_ball = BallBody();
+}
+
+void
+Match::refereeKickOffPlaces()
+{
+    for (MatchPlayer & player : M_players) {
+        if (misplacedForKickOff(player.body.pos, player.side, M_next_kick_off)) {
+            player.body.pos = kickOffPlace(player.body.pos, player.side);
+            player.body.vel = Vector2D(0.0, 0.0);
+            report(player, Disturbance::KICK_OFF_MOVE);
+        }
+    }
 }
 
 int
@@ -253,7 +321,8 @@ Match::nearestToBall(int side,
     double best = 1.0e100;
     for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
         const MatchPlayer & candidate = player(side, unum);
-        if (candidate.goalie && ! with_goalie) {
+        // The centre forward waits for passes instead of chasing.
+        if ((candidate.goalie && ! with_goalie) || (unum == CENTRE_FORWARD && M_mode == Mode::PLAY_ON)) {
             continue;
         }
         const double d2 = candidate.body.pos.squaredDistanceTo(M_ball.pos);
@@ -274,7 +343,18 @@ Match::homePosition(const MatchPlayer & player) const
     }
     const Vector2D base = formationPosition(player.unum) * sign;
     const double limit = PITCH_HALF_LENGTH - 6.0;
-    return Vector2D(std::clamp(base.x + M_ball.pos.x * 0.5, -limit, limit),
+    double x = base.x + M_ball.pos.x * 0.5;
+    if (player.unum == CENTRE_FORWARD && M_mode == Mode::PLAY_ON) {
+        std::array<double, PLAYERS_PER_SIDE> defender_depths{};
+        for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
+            defender_depths[unum - 1] = sign * this->player(otherSide(player.side), unum).body.pos.x;
+        }
+        const double line = offsideLine(defender_depths, -PITCH_HALF_LENGTH);
+        if (sign * M_ball.pos.x > line - LURK_REACH) {
+            return Vector2D(sign * std::min(line + LURK_BEYOND_LINE, limit), M_ball.pos.y);
+        }
+    }
+    return Vector2D(std::clamp(x, -limit, limit),
                     std::clamp(base.y + M_ball.pos.y * 0.2, -PITCH_HALF_WIDTH + 2.0, PITCH_HALF_WIDTH - 2.0));
 }
 
@@ -305,6 +385,31 @@ Match::goTo(MatchPlayer & player,
 }
 
 void
+Match::ballPlayedBy(const MatchPlayer & player)
+{
+    M_last_kicker = player.side;
+    M_pass_receiver = -1;
+    M_offside_marked.fill(false);
+    if (! M_settings.disturbances || ! M_sp.useOffside()) {
+        return;
+    }
+    // Teammates beyond the line at the moment the ball is played are offside
+    // if they then take part in play.
+    std::array<double, PLAYERS_PER_SIDE> defender_depths{};
+    const double sign = attackSign(player.side);
+    for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
+        defender_depths[unum - 1] = sign * this->player(otherSide(player.side), unum).body.pos.x;
+    }
+    const double line = offsideLine(defender_depths, sign * M_ball.pos.x);
+    for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
+        const MatchPlayer & mate = this->player(player.side, unum);
+        if (unum != player.unum && sign * mate.body.pos.x > line) {
+            M_offside_marked[player.side * PLAYERS_PER_SIDE + unum - 1] = true;
+        }
+    }
+}
+
+void
 Match::chaseAndKick(MatchPlayer & player)
 {
     const marl::PlayerType & type = typeOf(player);
@@ -317,7 +422,14 @@ Match::chaseAndKick(MatchPlayer & player)
     const bool shoot = player.body.pos.distanceTo(goal) < SHOOT_DISTANCE;
     Vector2D target = goal;
     double power = 100.0;
-    if (! shoot) {
+    const MatchPlayer & forward = this->player(player.side, CENTRE_FORWARD);
+    int receiver = -1;
+    if (shoot) {
+    } else if (player.unum != CENTRE_FORWARD && sign * (forward.body.pos.x - player.body.pos.x) > 0.0
+               && uniform01() < THROUGH_PASS_CHANCE) {
+        target = forward.body.pos;
+        receiver = forward.side * PLAYERS_PER_SIDE + forward.unum - 1;
+    } else {
         // Play forward, with some spread.
         const double spread = std::uniform_real_distribution<double>(-55.0, 55.0)(M_rng);
         target = player.body.pos + Vector2D::fromPolar(20.0, AngleDeg((goal - player.body.pos).direction().degrees() + spread));
@@ -327,22 +439,80 @@ Match::chaseAndKick(MatchPlayer & player)
     if (! M_physics.kick(player.body, type, M_ball, power, direction)) {
         return;
     }
-    M_last_kicker = player.side;
+    if (M_settings.disturbances && type.kickRand() > 0.0) {
+        M_ball.accel += M_physics.noise(type.kickRand(), std::fabs(power) / M_sp.maxpower());
+        report(player, Disturbance::KICK_NOISE);
+    }
+    ballPlayedBy(player);
+    M_pass_receiver = receiver;
     if (M_mode != Mode::PLAY_ON) {
         setMode(Mode::PLAY_ON, player.side, "play_on");
     }
+}
+
+bool
+Match::tryTackle(MatchPlayer & player)
+{
+    const double failure = tackleFailureProbability(M_sp, player.body.pos, player.body.body, M_ball.pos);
+    if (failure >= 1.0) {
+        return false;
+    }
+    bool opponent_has_ball = false;
+    for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
+        const MatchPlayer & opponent = this->player(otherSide(player.side), unum);
+        opponent_has_ball = opponent_has_ball
+            || opponent.body.pos.distanceTo(M_ball.pos) <= typeOf(opponent).kickableArea();
+    }
+    if (! opponent_has_ball || uniform01() >= TACKLE_CHANCE) {
+        return false;
+    }
+    player.body.tackle_cycles = M_sp.tackleCycles();
+    report(player, Disturbance::TACKLE);
+    if (uniform01() >= failure) {
+        M_ball.accel += tacklePush(M_sp, player.body.body);
+        ballPlayedBy(player);
+    }
+    return true;
+}
+
+bool
+Match::tryCatch(MatchPlayer & player)
+{
+    // The goalie leaves its own team's passes alone (no back-pass catch).
+    if (M_catch_ban > 0 || M_last_kicker == player.side
+        || ! catchable(M_sp, player.side, player.body.pos, M_ball.pos)
+        || uniform01() >= M_sp.catchProbability()) {
+        return false;
+    }
+    M_catcher = player.side * PLAYERS_PER_SIDE + player.unum - 1;
+    return true;
 }
 
 void
 Match::act(MatchPlayer & player,
            const std::array<int, 2> & chasers)
 {
-    const bool chaser = chasers[player.side] == player.unum;
-    if (isSetPlay(M_mode) && player.side != M_mode_side) {
-        goTo(player, homePosition(player), 1.0, 60.0);
+    if (player.body.tackle_cycles > 0) {
+        return;  // still lying after a tackle
+    }
+    if (M_settings.disturbances && M_mode == Mode::PLAY_ON
+        && (player.goalie ? tryCatch(player) : tryTackle(player))) {
         return;
     }
-    if (chaser) {
+    const bool chaser = chasers[player.side] == player.unum;
+    if (isSetPlay(M_mode) && player.side != M_mode_side) {
+        // Keep off the ball as the rules ask; the referee puts those who do not.
+        Vector2D target = homePosition(player);
+        const double keep_off = M_sp.offsideKickMargin() + SET_PLAY_KEEP_OFF;
+        if (M_mode != Mode::KICK_OFF && target.distanceTo(M_ball.pos) < keep_off) {
+            target = outOfCircle(target, M_ball.pos, keep_off, player.side);
+        }
+        goTo(player, target, 1.0, 60.0);
+        return;
+    }
+    const bool near_ball = M_mode == Mode::PLAY_ON && player.body.pos.distanceTo(M_ball.pos) < SUPPORT_DISTANCE;
+    const bool receiver = M_pass_receiver == player.side * PLAYERS_PER_SIDE + player.unum - 1;
+    if (chaser || receiver || (near_ball && ! player.goalie)) {
         chaseAndKick(player);
         return;
     }
@@ -360,8 +530,7 @@ Match::playStep()
     std::array<int, 2> chasers{};
     for (int side : { LEFT, RIGHT }) {
         // The goalie goes for balls in its own penalty area and takes goal kicks.
-        const double own_x = -attackSign(side) * M_ball.pos.x;
-        const bool in_own_area = own_x > PENALTY_AREA_X && std::fabs(M_ball.pos.y) < PENALTY_AREA_HALF_WIDTH;
+        const bool in_own_area = inOwnPenaltyArea(side, M_ball.pos);
         chasers[side] = nearestToBall(side, in_own_area || (M_mode == Mode::GOAL_KICK && M_mode_side == side));
     }
     // Random order, so that neither side always acts first.
@@ -370,6 +539,8 @@ Match::playStep()
         order[i] = i;
     }
     std::shuffle(order.begin(), order.end(), M_rng);
+    M_catcher = -1;
+    M_catch_ban = std::max(0, M_catch_ban - 1);
     for (int index : order) {
         act(M_players[index], chasers);
     }
@@ -380,7 +551,53 @@ Match::playStep()
         M_physics.updateStamina(player.body, typeOf(player));
     }
     ++M_cycle;
+    if (M_settings.disturbances) {
+        resolveCollisions();
+        completeCatch();
+    }
     refereeAfterMove();
+}
+
+void
+Match::resolveCollisions()
+{
+    for (std::size_t i = 0; i < M_players.size(); ++i) {
+        MatchPlayer & a = M_players[i];
+        for (std::size_t j = i + 1; j < M_players.size(); ++j) {
+            MatchPlayer & b = M_players[j];
+            if (separateOverlap({ a.body.pos, a.body.vel, typeOf(a).playerSize() },
+                                { b.body.pos, b.body.vel, typeOf(b).playerSize() })) {
+                report(a, Disturbance::COLLISION);
+                report(b, Disturbance::COLLISION);
+            }
+        }
+        if (separateOverlap({ a.body.pos, a.body.vel, typeOf(a).playerSize() },
+                            { M_ball.pos, M_ball.vel, M_sp.ballSize() })) {
+            report(a, Disturbance::BALL_COLLISION);
+        }
+    }
+}
+
+void
+Match::completeCatch()
+{
+    if (M_catcher < 0) {
+        return;
+    }
+    const MatchPlayer & goalie = M_players[M_catcher];
+    M_catcher = -1;
+    // The ball rests against the goalie, in front of it.
+    M_ball.pos = goalie.body.pos
+        + Vector2D::fromPolar(typeOf(goalie).playerSize() + M_sp.ballSize(), AngleDeg(goalie.body.body));
+    M_ball.vel = Vector2D(0.0, 0.0);
+    M_ball.accel = Vector2D(0.0, 0.0);
+    M_catch_ban = M_sp.catchBanCycle();
+    M_last_kicker = goalie.side;
+    M_offside_marked.fill(false);
+    report(goalie, Disturbance::CATCH);
+    // The catch and the free kick that follows it come in the same step.
+    M_listener.onRefereeWord(M_cycle, sidedWord("goalie_catch_ball", goalie.side));
+    setMode(Mode::FREE_KICK, goalie.side, sidedWord("free_kick", goalie.side));
 }
 
 void
@@ -398,10 +615,83 @@ Match::startSetPlay(Mode mode,
     };
     M_ball.pos = ball_pos;
     M_ball.vel = Vector2D(0.0, 0.0);
+    M_offside_marked.fill(false);
+    M_pass_receiver = -1;
     for (const auto & entry : WORDS) {
         if (entry.mode == mode) {
             setMode(mode, side, sidedWord(entry.word, side));
         }
+    }
+}
+
+void
+Match::callOffside(const MatchPlayer & offender)
+{
+    const int side = offender.side;
+    M_ball.pos = Vector2D(std::clamp(offender.body.pos.x, -PITCH_HALF_LENGTH, PITCH_HALF_LENGTH),
+                          std::clamp(offender.body.pos.y, -PITCH_HALF_WIDTH, PITCH_HALF_WIDTH));
+    M_ball.vel = Vector2D(0.0, 0.0);
+    M_offside_marked.fill(false);
+    M_pass_receiver = -1;
+    setMode(Mode::OFFSIDE, side, sidedWord("offside", side));
+    // The offending side steps back out of the free kick's circle.
+    for (MatchPlayer & player : M_players) {
+        if (player.side == side && player.body.pos.distanceTo(M_ball.pos) < M_sp.offsideKickMargin()) {
+            player.body.pos = outOfCircle(player.body.pos, M_ball.pos, M_sp.offsideKickMargin(), side);
+            player.body.vel = Vector2D(0.0, 0.0);
+            report(player, Disturbance::OFFSIDE_MOVE);
+        }
+    }
+}
+
+void
+Match::clearSetPlayCircle()
+{
+    if (! isSetPlay(M_mode) || M_mode == Mode::KICK_OFF) {
+        return;
+    }
+    const double radius = M_sp.offsideKickMargin();
+    for (MatchPlayer & player : M_players) {
+        if (player.side != M_mode_side && player.body.pos.distanceTo(M_ball.pos) < radius) {
+            player.body.pos = outOfCircle(player.body.pos, M_ball.pos, radius, player.side);
+            player.body.vel = Vector2D(0.0, 0.0);
+            report(player, Disturbance::SET_PLAY_MOVE);
+        }
+    }
+}
+
+int
+Match::halfEndCycle(int half) const
+{
+    if (half < NORMAL_HALFS) {
+        return (half + 1) * M_settings.half_time;
+    }
+    return NORMAL_HALFS * M_settings.half_time + (half - NORMAL_HALFS + 1) * M_settings.extra_half_time;
+}
+
+void
+Match::endMatch()
+{
+    setMode(Mode::TIME_OVER, LEFT, "time_up");
+    M_listener.onRefereeWord(M_cycle, "time_over");
+}
+
+void
+Match::endOfHalf()
+{
+    const bool normal_time_over = M_half + 1 >= NORMAL_HALFS;
+    const bool extra_half_left = M_half + 1 < NORMAL_HALFS + M_settings.nr_extra_halfs;
+    if (normal_time_over && ! (extra_half_left && M_score[LEFT] == M_score[RIGHT])) {
+        endMatch();
+        return;
+    }
+    ++M_half;
+    M_next_kick_off = M_half % 2 == 0 ? LEFT : RIGHT;
+    M_offside_marked.fill(false);
+    setMode(Mode::BEFORE_KICK_OFF, LEFT, M_half == NORMAL_HALFS ? "time_extended" : "half_time");
+    M_listener.onRefereeWord(M_cycle, "before_kick_off");
+    for (MatchPlayer & player : M_players) {
+        M_physics.resetStamina(player.body, typeOf(player));
     }
 }
 
@@ -417,6 +707,10 @@ Match::refereeAfterMove()
             ++M_score[scorer];
             M_next_kick_off = otherSide(scorer);
             setMode(Mode::GOAL, scorer, sidedWord("goal", scorer) + '_' + std::to_string(M_score[scorer]));
+            if (inExtraTime()) {
+                endMatch();  // golden goal
+                return;
+            }
         } else {
             const int defender = pos.x > 0.0 ? RIGHT : LEFT;
             if (M_last_kicker == defender) {
@@ -432,18 +726,19 @@ Match::refereeAfterMove()
         startSetPlay(Mode::KICK_IN, otherSide(M_last_kicker), Vector2D(pos.x, sign_y * PITCH_HALF_WIDTH));
     }
 
-    if (! M_second_half && M_cycle >= M_settings.half_time) {
-        M_second_half = true;
-        M_next_kick_off = RIGHT;
-        setMode(Mode::BEFORE_KICK_OFF, LEFT, "half_time");
-        M_listener.onRefereeWord(M_cycle, "before_kick_off");
-        placeForKickOff();
-        for (MatchPlayer & player : M_players) {
-            M_physics.resetStamina(player.body, typeOf(player));
+    if (M_settings.disturbances) {
+        for (const MatchPlayer & player : M_players) {
+            if (M_mode == Mode::PLAY_ON && M_offside_marked[player.side * PLAYERS_PER_SIDE + player.unum - 1]
+                && player.body.pos.distanceTo(M_ball.pos) < M_sp.offsideActiveAreaSize()) {
+                callOffside(player);
+                break;
+            }
         }
-    } else if (M_cycle >= 2 * M_settings.half_time) {
-        setMode(Mode::TIME_OVER, LEFT, "time_up");
-        M_listener.onRefereeWord(M_cycle, "time_over");
+        clearSetPlayCircle();
+    }
+
+    if (M_cycle >= halfEndCycle(M_half)) {
+        endOfHalf();
     }
 }
 

@@ -2,6 +2,8 @@
 #define MARL_PRACTICE_MATCH_H
 
 #include "practice/body_physics.h"
+#include "practice/disturbance.h"
+#include "practice/field.h"
 
 #include <array>
 #include <random>
@@ -16,14 +18,6 @@ class ServerParam;
 
 namespace practice {
 
-// Side indices; the left team plays towards +x.
-constexpr int LEFT = 0;
-constexpr int RIGHT = 1;
-constexpr int PLAYERS_PER_SIDE = 11;
-
-inline char sideChar(int side) { return side == LEFT ? 'l' : 'r'; }
-inline int otherSide(int side) { return side == LEFT ? RIGHT : LEFT; }
-
 enum class Mode {
     BEFORE_KICK_OFF,
     KICK_OFF,
@@ -31,7 +25,9 @@ enum class Mode {
     KICK_IN,
     CORNER_KICK,
     GOAL_KICK,
+    FREE_KICK,
     GOAL,
+    OFFSIDE,
     TIME_OVER,
 };
 
@@ -65,6 +61,12 @@ public:
                               int side,
                               int unum,
                               int type) = 0;
+    // A step of side's player unum was disturbed (see Disturbance); cycle is
+    // that of the view that shows the result.
+    virtual void onDisturbance(int /*cycle*/,
+                               int /*side*/,
+                               int /*unum*/,
+                               Disturbance /*kind*/) { }
 };
 
 struct MatchSettings {
@@ -72,12 +74,21 @@ struct MatchSettings {
     int kick_off_wait = 60;     // stopped steps before the first kick-off
     int half_time_break = 50;   // stopped steps between the halves
     int goal_break = 50;        // stopped steps after a goal
+    int offside_break = 30;     // stopped steps between an offside call and its free kick
+    int nr_extra_halfs = 0;     // halves of extra time after a drawn normal time
+    int extra_half_time = 100;  // cycles per half of extra time
+    // Collisions, tackles, goalie catches, kick noise and the referee's moves
+    // of players, as on the simulator; off, every step of play follows the
+    // plain motion law.
+    bool disturbances = true;
 };
 
 // The match itself: 11 built-in players a side that run to their positions,
-// chase the ball, turn and kick; the referee's play modes, goals, halves and
-// the end. The clock stands still in before_kick_off and after a goal; each
-// step() then counts one stopped step. Every reference must outlive the match.
+// chase the ball, turn, kick, now and then tackle, and goalies that catch;
+// collisions; the referee's play modes, set plays, offside, goals, halves,
+// extra time with golden goal and the end. The clock stands still in
+// before_kick_off, after a goal and after an offside call; each step() then
+// counts one stopped step. Every reference must outlive the match.
 class Match {
 public:
     Match(const MatchSettings & settings,
@@ -131,13 +142,19 @@ private:
     std::array<bool, 2 * PLAYERS_PER_SIDE> M_changed_by_coach;
     BallBody M_ball;
     int M_cycle = 0;
+    int M_view_cycle = 0;        // cycle of the view the current step leads to
     int M_stopped_steps = 0;
     Mode M_mode = Mode::BEFORE_KICK_OFF;
     int M_mode_side = LEFT;      // side of the current set play
     int M_next_kick_off = LEFT;  // side of the next kick-off
     int M_last_kicker = LEFT;    // side that touched the ball last
     bool M_kicked_off = false;   // the first kick-off has happened
-    bool M_second_half = false;
+    int M_half = 0;              // 0 and 1 normal time, 2 on extra time
+    int M_catch_ban = 0;         // cycles before a goalie may catch again
+    int M_catcher = -1;          // index of the goalie catching in this step
+    int M_pass_receiver = -1;    // index of the player a pass in flight is meant for
+    // Players in an offside position when a teammate last played the ball.
+    std::array<bool, 2 * PLAYERS_PER_SIDE> M_offside_marked;
     int M_score[2] = { 0, 0 };
     int M_subs_used[2] = { 0, 0 };
 
@@ -145,10 +162,17 @@ private:
                                 int unum) { return M_players[side * PLAYERS_PER_SIDE + unum - 1]; }
     const marl::PlayerType & typeOf(const MatchPlayer & player) const;
 
+    int halfEndCycle(int half) const;
+    bool inExtraTime() const { return M_half >= 2; }
+    void report(const MatchPlayer & player,
+                Disturbance kind);
+    double uniform01();
+
     void stoppedStep();
     void kickOff();
     void assignRemainingTypes();
     void placeForKickOff();
+    void refereeKickOffPlaces();
     void setMode(Mode mode,
                  int side,
                  const std::string & word);
@@ -157,6 +181,9 @@ private:
     void act(MatchPlayer & player,
              const std::array<int, 2> & chasers);
     void chaseAndKick(MatchPlayer & player);
+    bool tryTackle(MatchPlayer & player);
+    bool tryCatch(MatchPlayer & player);
+    void ballPlayedBy(const MatchPlayer & player);
     void goTo(MatchPlayer & player,
               const marl::Vector2D & target,
               double tolerance,
@@ -164,7 +191,13 @@ private:
     marl::Vector2D homePosition(const MatchPlayer & player) const;
     int nearestToBall(int side,
                       bool with_goalie) const;
+    void resolveCollisions();
+    void completeCatch();
     void refereeAfterMove();
+    void callOffside(const MatchPlayer & offender);
+    void clearSetPlayCircle();
+    void endOfHalf();
+    void endMatch();
     void startSetPlay(Mode mode,
                       int side,
                       const marl::Vector2D & ball_pos);

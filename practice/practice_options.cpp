@@ -28,6 +28,12 @@ parsePracticeOptions(int argc,
         ("seed", "", &seed, "seed of the type draw and of the match.")
         ("synch", "", marl::BoolSwitch(&options.synch), "synchronous mode: step when every coach said (done).")
         ("truth", "", &options.truth_file, "file that gets one line per type change: CYCLE SIDE UNUM TYPE.")
+        ("disturbances", "", &options.disturbances_file,
+         "file that gets one line per disturbed step of a player: CYCLE SIDE UNUM KIND.")
+        ("clean_motion", "", marl::BoolSwitch(&options.clean_motion),
+         "no collisions, tackles, goalie catches, kick noise or moves by the referee.")
+        ("nr_extra_halfs", "", &options.nr_extra_halfs, "halves of extra time (golden goal) after a drawn normal time.")
+        ("extra_half_time", "", &options.extra_half_time, "cycles per half of extra time.")
         ("opponent_changes", "", &options.opponent_changes,
          "hidden type changes made for a side that has no coach.")
         ("coaches", "", &options.coaches, "coaches to wait for before the match starts (1 or 2).")
@@ -55,6 +61,7 @@ parsePracticeOptions(int argc,
         return false;
     }
     if (options.port < 0 || options.port > 65535 || options.half_time < 1 || options.player_types < 1
+        || options.nr_extra_halfs < 0 || options.extra_half_time < 1
         || options.opponent_changes < 0 || options.coaches < 1 || options.coaches > 2 || options.kick_off_wait < 1 || options.half_time_break < 1
         || options.idle_timeout <= 0.0 || options.team_l.empty() || options.team_r.empty()
         || options.team_l == options.team_r) {

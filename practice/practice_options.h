@@ -16,6 +16,10 @@ struct PracticeOptions {
     std::uint32_t seed = 1;
     bool synch = false;
     std::string truth_file;       // empty: no truth file
+    std::string disturbances_file;  // empty: no disturbances file
+    bool clean_motion = false;    // no collisions, tackles, catches, kick noise or referee moves
+    int nr_extra_halfs = 0;       // halves of extra time after a drawn normal time
+    int extra_half_time = 100;    // cycles per half of extra time
     int opponent_changes = 6;     // hidden changes made by the stand-in coach
     int coaches = 1;              // coaches to wait for before the match starts (1 or 2)
     int kick_off_wait = 60;       // stopped steps before the first kick-off

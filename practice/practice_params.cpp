@@ -48,6 +48,8 @@ loadPracticeParams(const PracticeOptions & options)
     const bool server_ok = sp.parse(CURRENT_SERVER_PARAM, NAMED_FORM_VERSION);
     std::ostringstream server_pairs;
     server_pairs << "(half_time " << halfTimeSeconds(options.half_time, sp.simulatorStep()) << ")"
+                 << "(extra_half_time " << halfTimeSeconds(options.extra_half_time, sp.simulatorStep()) << ")"
+                 << "(nr_extra_halfs " << options.nr_extra_halfs << ")"
                  << "(synch_mode " << (options.synch ? 1 : 0) << ")";
     const bool run_ok = sp.parse(withPairs("(server_param )", server_pairs.str()).c_str(), NAMED_FORM_VERSION);
 

@@ -6,7 +6,8 @@
 namespace practice {
 
 // Fills ServerParam::instance() and PlayerParam::instance() with the current
-// simulator server's parameters and the run's options (half_time, synch_mode,
+// simulator server's parameters and the run's options (half_time,
+// extra_half_time, nr_extra_halfs, synch_mode,
 // player_types, random_seed). Returns false when a message was refused.
 bool loadPracticeParams(const PracticeOptions & options);
 

@@ -34,6 +34,9 @@ matchSettings(const PracticeOptions & options)
     settings.half_time = options.half_time;
     settings.kick_off_wait = options.kick_off_wait;
     settings.half_time_break = options.half_time_break;
+    settings.nr_extra_halfs = options.nr_extra_halfs;
+    settings.extra_half_time = options.extra_half_time;
+    settings.disturbances = ! options.clean_motion;
     return settings;
 }
 
@@ -264,6 +267,14 @@ PracticeServer::open()
             return false;
         }
     }
+    if (! M_options.disturbances_file.empty()) {
+        M_disturbances.open(M_options.disturbances_file);
+        if (! M_disturbances) {
+            std::cerr << "practice_server: cannot write the disturbances file " << M_options.disturbances_file
+                      << std::endl;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -433,6 +444,17 @@ PracticeServer::onTypeChange(int cycle,
     }
     if (M_coaches[otherSide(side)].connected) {
         send(M_coaches[otherSide(side)], "(change_player_type " + number + ")");
+    }
+}
+
+void
+PracticeServer::onDisturbance(int cycle,
+                              int side,
+                              int unum,
+                              Disturbance kind)
+{
+    if (M_disturbances.is_open()) {
+        M_disturbances << cycle << ' ' << sideChar(side) << ' ' << unum << ' ' << disturbanceName(kind) << std::endl;
     }
 }
 

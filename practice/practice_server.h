@@ -23,7 +23,8 @@ namespace practice {
 // The server side of the online coach protocol over UDP on 127.0.0.1: the
 // init port, one port of its own per accepted coach, the replies to the
 // coach commands, the global view, the referee, the stand-in coaches, the
-// synchronous mode and the truth file. Single-threaded.
+// synchronous mode, the truth file and the disturbances file.
+// Single-threaded.
 class PracticeServer : public MatchListener {
 public:
     // ServerParam::instance() and PlayerParam::instance() must hold the run's
@@ -54,6 +55,10 @@ public:
                       int side,
                       int unum,
                       int type) override;
+    void onDisturbance(int cycle,
+                       int side,
+                       int unum,
+                       Disturbance kind) override;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -86,6 +91,7 @@ private:
     int M_init_fd = -1;
     int M_port = 0;
     std::ofstream M_truth;
+    std::ofstream M_disturbances;
     bool M_started = false;           // the coaches waited for have connected: the match runs
     int M_playon_start_cycle = 0;
     Clock::time_point M_last_activity;

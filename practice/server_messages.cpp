@@ -165,6 +165,9 @@ writeGlobalView(std::string & out,
         if (short_names && player.body.kicked) {
             out += " k";
         }
+        if (short_names && player.body.tackle_cycles > 0) {
+            out += " t";
+        }
         out += ')';
     }
     out += ')';

@@ -25,7 +25,7 @@ std::string playerTypeMessage(const marl::PlayerType & type,
 // Writes the global view of the match into out (emptied first, its capacity
 // kept): "(see_global CYCLE ...)" or, with head "ok look", "(ok look CYCLE ...)".
 // The grammar of version 7 and later has short object names, quoted team
-// names and the kick mark; older versions the long names. Left team first.
+// names and the kick and tackle marks; older versions the long names. Left team first.
 void writeGlobalView(std::string & out,
                      const char * head,
                      const Match & match,

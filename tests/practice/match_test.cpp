@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class RecordingListener : public practice::MatchListener {
 public:
     std::vector<Word> words;
     std::vector<Change> changes;
+    std::set<practice::Disturbance> disturbance_kinds;
+    void onDisturbance(int, int, int, practice::Disturbance kind) override { disturbance_kinds.insert(kind); }
     void onRefereeWord(int cycle, const std::string & word) override { words.push_back({ cycle, word }); }
     void onTypeChange(int cycle, int side, int unum, int type) override
       {
@@ -51,11 +54,11 @@ protected:
           ASSERT_TRUE(practice::loadPracticeParams(options));
       }
 
-    MatchTest()
+    explicit MatchTest(const practice::MatchSettings & match_settings = settings())
         : rng(11),
           types(practice::drawPlayerTypes(marl::ServerParam::instance(), marl::PlayerParam::instance(), rng)),
           physics(marl::ServerParam::instance(), rng),
-          match(settings(), types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics, rng,
+          match(match_settings, types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics, rng,
                 listener)
       { }
 
@@ -202,6 +205,83 @@ TEST_F(MatchTest, AWholeMatchAnnouncesHalvesGoalsAndTheEnd)
     EXPECT_TRUE(half_time_seen);
     EXPECT_EQ(match.score(LEFT), goals[LEFT]);
     EXPECT_EQ(match.score(RIGHT), goals[RIGHT]);
+}
+
+// Extra time after a drawn normal time: halves of one cycle, so that
+// nobody can score and every half is played.
+class ExtraTimeMatchTest : public MatchTest {
+protected:
+    ExtraTimeMatchTest()
+        : MatchTest(extraTimeSettings(1))
+      { }
+
+    static practice::MatchSettings extraTimeSettings(int extra_half_time)
+      {
+          practice::MatchSettings s = settings();
+          s.half_time = 1;
+          s.nr_extra_halfs = 2;
+          s.extra_half_time = extra_half_time;
+          return s;
+      }
+
+    std::vector<std::string> wordsOnly() const
+      {
+          std::vector<std::string> only;
+          for (const Word & word : listener.words) {
+              only.push_back(word.word);
+          }
+          return only;
+      }
+};
+
+TEST_F(ExtraTimeMatchTest, ADrawnMatchGoesIntoTheExtraHalvesThenEnds)
+{
+    for (int i = 0; i < 200 && ! match.isOver(); ++i) {
+        match.step();
+    }
+    ASSERT_TRUE(match.isOver());
+    EXPECT_EQ(match.cycle(), 4);
+    const std::vector<std::string> expected = {
+        "kick_off_l", "half_time", "before_kick_off", "kick_off_r", "time_extended", "before_kick_off",
+        "kick_off_l", "half_time", "before_kick_off", "kick_off_r", "time_up", "time_over",
+    };
+    EXPECT_EQ(wordsOnly(), expected);
+}
+
+TEST_F(ExtraTimeMatchTest, TheFirstGoalOfExtraTimeEndsTheMatch)
+{
+    practice::Match long_extra(extraTimeSettings(100000), types, marl::ServerParam::instance(),
+                               marl::PlayerParam::instance(), physics, rng, listener);
+    for (int i = 0; i < 200000 && ! long_extra.isOver(); ++i) {
+        long_extra.step();
+    }
+    ASSERT_TRUE(long_extra.isOver());
+    const std::vector<std::string> words = wordsOnly();
+    ASSERT_GE(words.size(), 3u);
+    EXPECT_EQ(words[words.size() - 3].rfind("goal_", 0), 0u) << words[words.size() - 3];
+    EXPECT_EQ(words[words.size() - 2], "time_up");
+    EXPECT_NE(std::find(words.begin(), words.end(), "time_extended"), words.end());
+    EXPECT_NE(long_extra.score(practice::LEFT), long_extra.score(practice::RIGHT));
+    EXPECT_LT(long_extra.cycle(), 2 + 2 * 100000);
+}
+
+TEST_F(MatchTest, CleanMotionHasNoDisturbanceNorCatchNorOffside)
+{
+    practice::MatchSettings clean = settings();
+    clean.half_time = 1500;
+    clean.disturbances = false;
+    RecordingListener clean_listener;
+    practice::Match clean_match(clean, types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics,
+                                rng, clean_listener);
+    for (int i = 0; i < 5000 && ! clean_match.isOver(); ++i) {
+        clean_match.step();
+    }
+    ASSERT_TRUE(clean_match.isOver());
+    EXPECT_TRUE(clean_listener.disturbance_kinds.empty());
+    for (const Word & word : clean_listener.words) {
+        EXPECT_EQ(word.word.find("offside"), std::string::npos);
+        EXPECT_EQ(word.word.find("goalie_catch"), std::string::npos);
+    }
 }
 
 }  // namespace

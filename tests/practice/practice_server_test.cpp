@@ -1,5 +1,6 @@
 #include "practice/practice_server.h"
 
+#include "marl/coach/global_visual_sensor.h"
 #include "marl/compression/gzcompressor.h"
 #include "practice/practice_params.h"
 
@@ -10,13 +11,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -147,6 +154,7 @@ public:
 
     bool opened() const { return M_opened; }
     int port() const { return M_server->port(); }
+    const std::vector<marl::PlayerType> & types() const { return M_server->types(); }
 
     // Waits (bounded) for the server to end by itself.
     bool endsWithin(std::chrono::seconds limit)
@@ -413,6 +421,160 @@ TEST(PracticeServerTest, WholeSynchronousMatchInVersionSixWithCompression)
     }
     EXPECT_EQ(lines, own_changes + hidden_changes);
     std::remove(truth.c_str());
+}
+
+
+// The right side's players in one view, as the coach reads them.
+struct RightSideView {
+    int cycle = 0;
+    std::array<marl::Vector2D, practice::PLAYERS_PER_SIDE> pos;
+    std::array<marl::Vector2D, practice::PLAYERS_PER_SIDE> vel;
+};
+
+// Type of each right player from cycle on: the truth file's changes.
+std::map<int, std::array<int, practice::PLAYERS_PER_SIDE>>
+rightTypesByCycle(const std::string & truth_path)
+{
+    std::map<int, std::array<int, practice::PLAYERS_PER_SIDE>> types;
+    std::array<int, practice::PLAYERS_PER_SIDE> current{};
+    types[-1] = current;
+    std::ifstream in(truth_path);
+    int cycle = 0;
+    char side = '?';
+    int unum = 0;
+    int type = 0;
+    while (in >> cycle >> side >> unum >> type) {
+        if (side == 'r' && unum >= 1 && unum <= practice::PLAYERS_PER_SIDE) {
+            current[unum - 1] = type;
+            types[cycle] = current;
+        }
+    }
+    return types;
+}
+
+// A whole seeded match of two 3000-cycle halves with the realistic
+// disturbances, watched by a coach in eye mode (synchronous: no waiting on
+// the clock). Most of the opponents' steps of play follow the plain motion
+// law, as on the simulator; every step that does not is in the
+// disturbances file; every kind of disturbance happens.
+TEST(PracticeServerTest, DisturbedStepsAreRareAndAllListed)
+{
+    const std::string truth = ::testing::TempDir() + "practice_server_test_law_truth.txt";
+    const std::string disturbances = ::testing::TempDir() + "practice_server_test_disturbances.txt";
+    practice::PracticeOptions options;
+    options.synch = true;
+    options.half_time = 3000;
+    options.kick_off_wait = 5;
+    options.half_time_break = 5;
+    options.seed = 16;
+    options.idle_timeout = 5.0;
+    options.truth_file = truth;
+    options.disturbances_file = disturbances;
+    RunningServer server(options);
+    ASSERT_TRUE(server.opened());
+
+    TestCoachClient coach(server.port());
+    coach.send("(init VELDOR_base (version 13))");
+    ASSERT_EQ(coach.receive(), "(init l ok)");
+    coach.send("(eye on)");
+    ASSERT_EQ(coach.reply(), "(ok eye on)");
+
+    marl::GlobalVisualSensor sensor;
+    std::vector<RightSideView> views;
+    std::set<std::tuple<int, int>> seen_tackling;  // (cycle, unum) of the right side marked t
+    views.reserve(6200);
+    bool over = false;
+    for (int i = 0; i < 50000 && ! over; ++i) {
+        const std::string text = coach.receive();
+        ASSERT_FALSE(text.empty()) << "silence after " << views.size() << " views";
+        if (text == "(think)") {
+            coach.send("(done)");
+        } else if (text.rfind("(see_global ", 0) == 0) {
+            sensor.parse(text.c_str(), 13.0, marl::GameTime(std::atoi(text.c_str() + 12), 0));
+            RightSideView view;
+            view.cycle = sensor.time().cycle();
+            for (const marl::GlobalPlayerObject & player : sensor.players()) {
+                if (player.side() == marl::RIGHT && player.unum() >= 1 && player.unum() <= 11) {
+                    view.pos[player.unum() - 1] = player.pos();
+                    view.vel[player.unum() - 1] = player.vel();
+                    if (player.tackleCycles() > 0) {
+                        seen_tackling.insert(std::make_tuple(view.cycle, player.unum()));
+                    }
+                }
+            }
+            views.push_back(view);
+        } else if (text.find("referee time_up") != std::string::npos) {
+            coach.send("(bye)");
+            over = true;
+        }
+    }
+    ASSERT_TRUE(over);
+    ASSERT_TRUE(server.endsWithin(std::chrono::seconds(5)));
+
+    std::set<std::tuple<int, int>> disturbed;  // (cycle, unum) of the right side
+    std::set<std::string> kinds;
+    int tackles = 0;
+    {
+        std::ifstream in(disturbances);
+        int cycle = 0;
+        char side = '?';
+        int unum = 0;
+        std::string kind;
+        while (in >> cycle >> side >> unum >> kind) {
+            kinds.insert(kind);
+            if (side == 'r') {
+                disturbed.insert(std::make_tuple(cycle, unum));
+            }
+            if (side == 'r' && kind == "tackle") {
+                // The view that shows the tackle marks the tackler.
+                ++tackles;
+                EXPECT_EQ(seen_tackling.count(std::make_tuple(cycle, unum)), 1u) << cycle << ' ' << unum;
+            }
+        }
+    }
+    for (int k = 0; k < practice::DISTURBANCE_KINDS; ++k) {
+        EXPECT_EQ(kinds.count(practice::disturbanceName(static_cast<practice::Disturbance>(k))), 1u)
+            << practice::disturbanceName(static_cast<practice::Disturbance>(k)) << " never happened";
+    }
+
+    EXPECT_GT(tackles, 0);
+    // Each tackle keeps its player marked, and still, for tackle_cycles views.
+    EXPECT_EQ(seen_tackling.size(), static_cast<std::size_t>(tackles * marl::ServerParam::instance().tackleCycles()));
+
+    const auto types = rightTypesByCycle(truth);
+    int steps = 0;
+    int lawful = 0;
+    int unlisted = 0;
+    std::string first_unlisted;
+    for (std::size_t i = 1; i < views.size(); ++i) {
+        const RightSideView & before = views[i - 1];
+        const RightSideView & after = views[i];
+        if (after.cycle != before.cycle + 1) {
+            continue;  // stopped time
+        }
+        const auto & type_of = std::prev(types.upper_bound(before.cycle))->second;
+        for (int u = 0; u < practice::PLAYERS_PER_SIDE; ++u) {
+            const double decay = server.types().at(type_of[u]).playerDecay();
+            const marl::Vector2D expected = (after.pos[u] - before.pos[u]) * decay;
+            // Six significant digits: a position to 0.0001 m at most.
+            const double tolerance = decay * 0.00012;
+            ++steps;
+            if (std::fabs(after.vel[u].x - expected.x) <= tolerance
+                && std::fabs(after.vel[u].y - expected.y) <= tolerance) {
+                ++lawful;
+            } else if (disturbed.count(std::make_tuple(after.cycle, u + 1)) == 0 && unlisted++ == 0) {
+                first_unlisted = "cycle " + std::to_string(after.cycle) + " player " + std::to_string(u + 1);
+            }
+        }
+    }
+    ASSERT_GE(steps, 11 * 5900);
+    const double share = static_cast<double>(lawful) / steps;
+    RecordProperty("lawful_share", std::to_string(share));
+    EXPECT_GE(share, 0.90);
+    EXPECT_LE(share, 0.98);
+    EXPECT_EQ(unlisted, 0) << "first at " << first_unlisted;
+    std::remove(truth.c_str());
+    std::remove(disturbances.c_str());
 }
 
 }  // namespace
