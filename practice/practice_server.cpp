@@ -201,6 +201,17 @@ freeformWindowOpen(int elapsed,
     return elapsed >= wait_period && elapsed % wait_period <= send_period;
 }
 
+int
+freeformBudget(int cycle,
+               int normal_time,
+               int count_max)
+{
+    if (normal_time <= 0 || count_max <= 0) {
+        return count_max;
+    }
+    return count_max * (1 + std::max(0, cycle) / normal_time);
+}
+
 bool
 validTile(const std::vector<std::string> & strings)
 {
@@ -713,7 +724,8 @@ PracticeServer::commandSay(int side,
     if (! freeformAllowedNow()) {
         return "(error cannot_say_freeform_while_playon)";
     }
-    if (coach.freeform_count >= sp.sayCoachCntMax()) {
+    const int normal_time = sp.nrNormalHalfs() * M_options.half_time;
+    if (coach.freeform_count >= freeformBudget(M_match.cycle(), normal_time, sp.sayCoachCntMax())) {
         return "(error said_too_many_messages)";
     }
     ++coach.freeform_count;

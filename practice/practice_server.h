@@ -149,6 +149,13 @@ bool freeformWindowOpen(int elapsed,
                         int wait_period,
                         int send_period);
 
+// Freeform messages a coach may have sent by cycle: count_max, and
+// count_max more from each positive multiple of normal_time on (the end of
+// normal time, then every as long stretch of extra time).
+int freeformBudget(int cycle,
+                   int normal_time,
+                   int count_max);
+
 // Whether text is a valid 8 x 8 tile of a team graphic: the header string
 // "8 8 COLOURS 1", COLOURS colour strings and 8 pixel rows of 8 characters.
 bool validTile(const std::vector<std::string> & strings);

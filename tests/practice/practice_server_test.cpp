@@ -596,6 +596,20 @@ TEST(PracticeServerRulesTest, FreeformWindowDuringPlayOn)
     EXPECT_TRUE(practice::freeformWindowOpen(5, 0, 20));  // no waiting period: no division by zero
 }
 
+TEST(PracticeServerRulesTest, FreeformBudgetGrowsAtTheEndOfNormalTimeAndEveryAsLongExtraStretch)
+{
+    const struct {
+        int cycle;
+        int budget;
+    } cases[] = {
+        { 0, 128 }, { 5999, 128 }, { 6000, 256 }, { 7000, 256 }, { 11999, 256 }, { 12000, 384 }, { -1, 128 },
+    };
+    for (const auto & c : cases) {
+        EXPECT_EQ(practice::freeformBudget(c.cycle, 6000, 128), c.budget) << c.cycle;
+    }
+    EXPECT_EQ(practice::freeformBudget(100, 0, 128), 128);  // no normal time: no division by zero
+}
+
 TEST(PracticeServerRulesTest, TileShapes)
 {
     const std::vector<std::string> rows(8, "abababab");
