@@ -261,6 +261,24 @@ GameMode::getServerPlayMode() const
     return M_side == LEFT ? info.server_left : info.server_other;
 }
 
+std::string_view
+GameMode::refereeWord() const
+{
+    // The score is kept apart, so a goal is named without it.
+    if ( M_type == AfterGoal )
+    {
+        return M_side == LEFT ? "goal_l" : "goal_r";
+    }
+    for ( const RefereeWord & entry : REFEREE_WORDS )
+    {
+        if ( entry.type == M_type && entry.side == M_side )
+        {
+            return entry.word;
+        }
+    }
+    return std::string_view();
+}
+
 std::ostream &
 GameMode::print( std::ostream & os ) const
 {

@@ -90,6 +90,13 @@ public:
     // The server's own play-mode number of this mode.
     int getServerPlayMode() const;
 
+    // The referee word that names this mode and side, for a team's own messages and logs:
+    // "kick_off_l", "play_on", ... Where several words name one mode, the first of the referee
+    // word table ("time_over" for "time_up", "free_kick_r" for "foul_l"); a goal is "goal_l" or
+    // "goal_r", its score being scoreLeft() and scoreRight(). Empty for a mode without a word.
+    // The text is static and lives for the whole run.
+    std::string_view refereeWord() const;
+
     // One line: "[cycle, stopped]", the mode's text and the side's text.
     std::ostream & print( std::ostream & os ) const;
 

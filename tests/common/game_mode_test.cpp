@@ -101,6 +101,9 @@ TEST_P( RefereeWordTest, MapsToTypeAndSide )
     EXPECT_EQ( mode.type(), c.type );
     EXPECT_EQ( mode.side(), c.side );
     EXPECT_EQ( mode.time(), GameTime( 7, 2 ) );
+    // The word the mode gives back names the same mode and side.
+    EXPECT_EQ( GameMode().parse( mode.refereeWord() ), std::make_pair( c.type, c.side ) )
+        << c.word << " gives back " << mode.refereeWord();
 }
 
 INSTANTIATE_TEST_SUITE_P( AllFortyNineWords, RefereeWordTest,
@@ -224,6 +227,33 @@ TEST( GameModeTest, ServerPlayModeNumbers )
     {
         EXPECT_EQ( modeOf( c.word ).getServerPlayMode(), c.number ) << c.word;
     }
+}
+
+TEST( GameModeTest, RefereeWordNamesTheModeNotTheLastWordHeard )
+{
+    const struct {
+        const char * heard;
+        const char * word;
+    } cases[] = {
+        { "kick_in_r", "kick_in_r" },
+        { "time_up", "time_over" },
+        { "penalty_winner_r", "time_over" },
+        { "drop_ball", "play_on" },
+        { "foul_l", "free_kick_r" },
+        { "foul_r", "free_kick_l" },
+        { "goal_r_4", "goal_r" },
+        { "goal_l", "goal_l" },
+    };
+    for ( const auto & c : cases )
+    {
+        EXPECT_EQ( modeOf( c.heard ).refereeWord(), c.word ) << c.heard;
+    }
+    EXPECT_EQ( GameMode().refereeWord(), "before_kick_off" );
+
+    // A free kick in the step of a goalie's catch leaves the catch in place.
+    GameMode caught = modeOf( "goalie_catch_ball_l", GameTime( 9, 0 ) );
+    caught.update( "free_kick_l", GameTime( 9, 0 ) );
+    EXPECT_EQ( caught.refereeWord(), "goalie_catch_ball_l" );
 }
 
 TEST( GameModeTest, PrintsTimeModeAndSide )
