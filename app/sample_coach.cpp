@@ -2,12 +2,9 @@
 
 #include "marl/coach/coach_config.h"
 #include "marl/coach/global_world_model.h"
-#include "marl/common/audio_memory.h"
-#include "marl/common/free_message_parser.h"
 #include "marl/common/game_time.h"
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
-#include "marl/common/say_message_parser.h"
 #include "marl/common/server_param.h"
 #include "marl/param/cmd_line_parser.h"
 #include "marl/param/param_map.h"
@@ -16,7 +13,6 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
-#include <memory>
 
 // The built-in logo, marl_logo_xpm: 200 x 56 pixels, 8 colours.
 #include "app/logo.xpm"
@@ -54,31 +50,7 @@ SampleCoach::RealSpeedMaxCmp::operator()( const marl::PlayerType * lhs,
 SampleCoach::SampleCoach()
     : marl::CoachAgent()
 {
-    std::shared_ptr< marl::AudioMemory > memory = std::make_shared< marl::AudioMemory >();
-    M_world.setAudioMemory( memory );
-
-    // The audio sensor holds the parsers in this order.
-    addSayMessageParser( std::make_shared< marl::BallMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::PassMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::InterceptMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::GoalieMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::OffsideLineMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::DefenseLineMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::WaitRequestMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::PassRequestMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::DribbleMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::BallGoalieMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::OnePlayerMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::BallPlayerMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::FreeMessageParser< 9 > >( memory ) );
-    addSayMessageParser( std::make_shared< marl::FreeMessageParser< 8 > >( memory ) );
-    addSayMessageParser( std::make_shared< marl::FreeMessageParser< 7 > >( memory ) );
-    addSayMessageParser( std::make_shared< marl::FreeMessageParser< 6 > >( memory ) );
-    addSayMessageParser( std::make_shared< marl::FreeMessageParser< 5 > >( memory ) );
-    addSayMessageParser( std::make_shared< marl::FreeMessageParser< 4 > >( memory ) );
-    addSayMessageParser( std::make_shared< marl::FreeMessageParser< 3 > >( memory ) );
-    addSayMessageParser( std::make_shared< marl::FreeMessageParser< 2 > >( memory ) );
-    addSayMessageParser( std::make_shared< marl::FreeMessageParser< 1 > >( memory ) );
+    addStandardSayMessageParsers();
 
     M_last_announced_types.fill( 0 );
 }

@@ -44,8 +44,8 @@ private:
     marl::TeamGraphic M_team_graphic;
 
 public:
-    // Shares one AudioMemory between the world model and the say-message
-    // parsers it registers.
+    // Hears the own players through the framework's standard say-message
+    // parsers, whose AudioMemory the world model holds.
     SampleCoach();
     ~SampleCoach() override;
 

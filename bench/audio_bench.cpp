@@ -34,9 +34,10 @@ BM_HearThreeSubMessages( benchmark::State & state )
     auto memory = std::make_shared< AudioMemory >();
     CoachAudioSensor sensor;
     sensor.setTeamName( "VELDOR_base" );
-    sensor.addParser( std::make_shared< BallMessageParser >( memory ) );
-    sensor.addParser( std::make_shared< PassMessageParser >( memory ) );
-    sensor.addParser( std::make_shared< OnePlayerMessageParser >( memory ) );
+    for ( const std::shared_ptr< SayMessageParser > & parser : standardSayMessageParsers( memory ) )
+    {
+        sensor.addParser( parser );
+    }
 
     const std::string message = threeSubMessages();
     int cycle = 0;

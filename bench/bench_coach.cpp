@@ -2,11 +2,8 @@
 
 #include "bench/fixtures.h"
 
-#include "marl/common/audio_memory.h"
-#include "marl/common/say_message_parser.h"
 
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,10 +37,7 @@ BenchCoach::BenchCoach()
     const char * const argv[] = { "marl_bench", "--offline_client_mode", "--team_name", "VELDOR_base" };
     init( &M_client, 4, argv );
 
-    auto memory = std::make_shared< marl::AudioMemory >();
-    addSayMessageParser( std::make_shared< marl::BallMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::PassMessageParser >( memory ) );
-    addSayMessageParser( std::make_shared< marl::OnePlayerMessageParser >( memory ) );
+    addStandardSayMessageParsers();
 
     loadParameterSets();
     parse( "(init l ok)" );

@@ -10,6 +10,7 @@
 #include "marl/common/logger.h"
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
+#include "marl/common/say_message_parser.h"
 #include "marl/common/server_param.h"
 #include "marl/common/team_graphic.h"
 #include "marl/common/version.h"
@@ -72,6 +73,14 @@ read_message_cycle( const char * msg,
     return true;
 }
 
+// The reader of a coach configuration file: "name value" lines, ':' or '='
+// allowed between them, no group prefix.
+ConfFileParser
+coachConfigParser( const std::string & path )
+{
+    return ConfFileParser( path, ":=", "" );
+}
+
 // Compares prefix byte for byte with the start of msg; stops at the end of msg.
 bool
 starts_with( const char * msg,
@@ -97,6 +106,8 @@ public:
     GameMode M_game_mode;
     GlobalVisualSensor M_visual_sensor;
     CoachAudioSensor M_audio_sensor;
+    // the --coach-config file when the built-in options were read from it; else empty
+    std::string M_coach_config_file;
 
     CoachAgentImpl()
         : M_think_received( false ),
@@ -214,6 +225,17 @@ CoachAgent::removeSayMessageParser( const char header )
     M_impl->M_audio_sensor.removeParser( header );
 }
 
+void
+CoachAgent::addStandardSayMessageParsers()
+{
+    std::shared_ptr< AudioMemory > memory = std::make_shared< AudioMemory >();
+    M_world.setAudioMemory( memory );
+    for ( std::shared_ptr< SayMessageParser > & parser : standardSayMessageParsers( memory ) )
+    {
+        addSayMessageParser( std::move( parser ) );
+    }
+}
+
 std::ostream &
 CoachAgent::printPrefix( std::ostream & os ) const
 {
@@ -276,10 +298,10 @@ CoachAgent::initImpl( CmdLineParser & cmd_parser )
         return false;
     }
 
-    if ( ! coach_config_file.empty() )
+    if ( ! coach_config_file.empty()
+         && coachConfigParser( coach_config_file ).parse( coach_param_map ) )
     {
-        ConfFileParser conf_parser( coach_config_file, ":=", "" );
-        conf_parser.parse( coach_param_map );
+        M_impl->M_coach_config_file = coach_config_file;
     }
 
     cmd_parser.parse( coach_param_map );
@@ -305,6 +327,15 @@ CoachAgent::initImpl( CmdLineParser & cmd_parser )
     }
 
     return true;
+}
+
+void
+CoachAgent::readCoachConfig( ParamMap & param_map ) const
+{
+    if ( ! M_impl->M_coach_config_file.empty() )
+    {
+        coachConfigParser( M_impl->M_coach_config_file ).parse( param_map );
+    }
 }
 
 //

@@ -20,6 +20,7 @@ class CoachCommand;
 class GameMode;
 class GameTime;
 class GlobalVisualSensor;
+class ParamMap;
 class SayMessageParser;
 class TeamGraphic;
 
@@ -68,6 +69,11 @@ public:
     // Forwarded to the audio sensor (shared ownership of the parser).
     void addSayMessageParser( std::shared_ptr< SayMessageParser > parser );
     void removeSayMessageParser( const char header );
+    // Hears the own players: registers the standard set of say-message parsers
+    // (standardSayMessageParsers), all writing to one new AudioMemory that the world
+    // model then holds (world().audioMemory()). Call it once, from the derived
+    // coach's constructor; a second call's parsers are refused as duplicates.
+    void addStandardSayMessageParsers();
 
     //
     // commands; each returns true when its text was sent
@@ -142,6 +148,13 @@ protected:
     void analyzeWarning( const char * msg );
     void analyzeScore( const char * msg );
     void analyzeInclude( const char * msg );
+
+    // Reads the file named by --coach-config, with the rules of the built-in
+    // options, into the options a derived coach registers in its own
+    // param_map; call it after CoachAgent::initImpl and before applying the
+    // command line, which then wins. Does nothing without such a file, or when
+    // the file could not be opened for the built-in options (already reported).
+    void readCoachConfig( ParamMap & param_map ) const;
 
     // log_dir + "/" + team_name + "-coach" + extension
     std::string logFilePath( const std::string & extension ) const;

@@ -1,6 +1,7 @@
 #include "marl/common/say_message_parser.h"
 
 #include "marl/common/audio_codec.h"
+#include "marl/common/free_message_parser.h"
 #include "marl/common/logger.h"
 #include "marl/common/server_param.h"
 #include "marl/geometry/angle_deg.h"
@@ -841,6 +842,34 @@ BallPlayerMessageParser::parse( const int sender,
     M_memory->setBall( sender, ball_pos, ball_vel, current );
     M_memory->setPlayer( sender, p.unum, p.pos, p.body, -1.0, current );
     return LENGTH;
+}
+
+std::vector< std::shared_ptr< SayMessageParser > >
+standardSayMessageParsers( const std::shared_ptr< AudioMemory > & memory )
+{
+    return {
+        std::make_shared< BallMessageParser >( memory ),
+        std::make_shared< PassMessageParser >( memory ),
+        std::make_shared< InterceptMessageParser >( memory ),
+        std::make_shared< GoalieMessageParser >( memory ),
+        std::make_shared< OffsideLineMessageParser >( memory ),
+        std::make_shared< DefenseLineMessageParser >( memory ),
+        std::make_shared< WaitRequestMessageParser >( memory ),
+        std::make_shared< PassRequestMessageParser >( memory ),
+        std::make_shared< DribbleMessageParser >( memory ),
+        std::make_shared< BallGoalieMessageParser >( memory ),
+        std::make_shared< OnePlayerMessageParser >( memory ),
+        std::make_shared< BallPlayerMessageParser >( memory ),
+        std::make_shared< FreeMessageParser< 9 > >( memory ),
+        std::make_shared< FreeMessageParser< 8 > >( memory ),
+        std::make_shared< FreeMessageParser< 7 > >( memory ),
+        std::make_shared< FreeMessageParser< 6 > >( memory ),
+        std::make_shared< FreeMessageParser< 5 > >( memory ),
+        std::make_shared< FreeMessageParser< 4 > >( memory ),
+        std::make_shared< FreeMessageParser< 3 > >( memory ),
+        std::make_shared< FreeMessageParser< 2 > >( memory ),
+        std::make_shared< FreeMessageParser< 1 > >( memory ),
+    };
 }
 
 }  // namespace marl

@@ -5,6 +5,7 @@
 #include "marl/common/game_time.h"
 
 #include <memory>
+#include <vector>
 
 namespace marl {
 
@@ -269,6 +270,13 @@ public:
     char header() const override { return HEADER; }
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
+
+// The standard set of say-message parsers, one new parser per kind that a team's players usually
+// send, all writing to memory, in the order a coach registers them: ball, pass, intercept, goalie,
+// offside line, defense line, wait request, pass request, dribble, ball and goalie, one player,
+// ball and player, then the free messages of 9 down to 1 characters. The kinds left out (stamina,
+// recovery, two and three players, self, teammate, opponent) are added one by one where wanted.
+std::vector< std::shared_ptr< SayMessageParser > > standardSayMessageParsers( const std::shared_ptr< AudioMemory > & memory );
 
 }  // namespace marl
 

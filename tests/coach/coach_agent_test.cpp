@@ -2,6 +2,7 @@
 
 #include "allocation_counter.h"
 #include "network/loopback_peer.h"
+#include "support/temp_file.h"
 
 #include "marl/coach/global_visual_sensor.h"
 #include "marl/common/basic_client.h"
@@ -12,6 +13,8 @@
 #include "marl/common/server_param.h"
 #include "marl/common/team_graphic.h"
 #include "marl/compression/gzcompressor.h"
+#include "marl/param/cmd_line_parser.h"
+#include "marl/param/param_map.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +338,63 @@ TEST_F( CoachAgentTest, ConfigurationFileComesBeforeTheCommandLine )
     EXPECT_EQ( M_coach.config().port(), M_server.listenPort() );
     std::remove( path.c_str() );
     ::rmdir( dir.c_str() );
+}
+
+// A team's coach with an option of its own, read as a team would: the agent's
+// options, then the configuration file, then the command line.
+class OwnOptionCoach : public TestCoach {
+public:
+    std::string M_report_tag = "default";
+
+protected:
+    bool initImpl( marl::CmdLineParser & cmd_parser ) override
+      {
+          const bool ok = marl::CoachAgent::initImpl( cmd_parser );
+          marl::ParamMap own( "Own options" );
+          own.add()( "report_tag", "", &M_report_tag, "text of the reports." );
+          readCoachConfig( own );
+          cmd_parser.parse( own );
+          return ok;
+      }
+};
+
+TEST( CoachAgentOwnOptionsTest, ComeFromTheConfigurationFileThenTheCommandLine )
+{
+    const marl::test::TempFile conf( "own_options.conf", "report_tag = FROM_FILE\nteam_name : FILE_TEAM\n" );
+    const std::string missing = conf.path() + ".missing";
+    const struct {
+        std::vector< std::string > args;
+        const char * tag;
+        const char * team;
+        int open_errors;
+    } cases[] = {
+        { { "--coach-config", conf.path() }, "FROM_FILE", "FILE_TEAM", 0 },
+        { { "--coach-config", conf.path(), "--report_tag", "FROM_LINE" }, "FROM_LINE", "FILE_TEAM", 0 },
+        { { "--report_tag", "FROM_LINE" }, "FROM_LINE", "VELDOR_base", 0 },
+        { {}, "default", "VELDOR_base", 0 },
+        // an unreadable file is reported once, for the agent's options
+        { { "--coach-config", missing }, "default", "VELDOR_base", 1 },
+    };
+    for ( const auto & c : cases )
+    {
+        std::vector< const char * > argv = { "my_coach" };
+        for ( const std::string & arg : c.args ) argv.push_back( arg.c_str() );
+        marl::BasicClient client;
+        OwnOptionCoach coach;
+        const Output o = output_of( [&]() {
+                EXPECT_TRUE( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ) );
+            } );
+        const std::string where = c.args.empty() ? "no arguments" : c.args.back();
+        EXPECT_EQ( coach.M_report_tag, c.tag ) << where;
+        EXPECT_EQ( coach.config().teamName(), c.team ) << where;
+        std::size_t open_errors = 0;
+        for ( std::size_t at = o.err.find( "Failed to open config file" ); at != std::string::npos;
+              at = o.err.find( "Failed to open config file", at + 1 ) )
+        {
+            ++open_errors;
+        }
+        EXPECT_EQ( open_errors, static_cast< std::size_t >( c.open_errors ) ) << o.err;
+    }
 }
 
 TEST_F( CoachAgentTest, EmptyHostFailsTheStart )

@@ -202,6 +202,27 @@ TEST_F( SayMessageParserTest, HeadersAndWrongHeaders )
     EXPECT_EQ( M_memory->time(), GameTime( -1, 0 ) );
 }
 
+TEST_F( SayMessageParserTest, StandardSetHoldsTheCoachsKindsInRegistrationOrderOnOneMemory )
+{
+    const std::vector< std::shared_ptr< SayMessageParser > > parsers = standardSayMessageParsers( M_memory );
+    std::string headers;
+    for ( const std::shared_ptr< SayMessageParser > & parser : parsers )
+    {
+        ASSERT_TRUE( parser );
+        headers += parser->header();
+    }
+    EXPECT_EQ( headers, "bpigodwhDGPB987654321" );
+
+    // Every parser writes to the memory it was given: the first and the last kind.
+    ASSERT_EQ( parsers.back()->parse( 6, 0.0, "1x", M_time ), 2 );
+    ASSERT_EQ( M_memory->freeMessage().size(), 1u );
+    EXPECT_EQ( M_memory->freeMessage()[0].message, "x" );
+    std::string ball = "b";
+    codec().encodePosVelToStr5( Vector2D( 10.0, -5.0 ), Vector2D( 1.0, 0.5 ), ball );
+    ASSERT_EQ( parsers.front()->parse( 6, 0.0, ball.c_str(), M_time ), BallMessageParser::LENGTH );
+    EXPECT_EQ( M_memory->ballTime(), M_time );
+}
+
 TEST_F( SayMessageParserTest, BallRoundTrip )
 {
     const double v = M_ball_speed_max;
