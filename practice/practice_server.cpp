@@ -235,6 +235,11 @@ validTile(const std::vector<std::string> & strings)
     return true;
 }
 
+PracticeServer::CoachLink::CoachLink(int side)
+    : guard(std::string("practice_server: coach ") + sideChar(side))
+{
+}
+
 PracticeServer::PracticeServer(const PracticeOptions & options)
     : M_options(options),
       M_rng(options.seed),
@@ -246,6 +251,7 @@ PracticeServer::PracticeServer(const PracticeOptions & options)
                                marl::PlayerParam::instance().subsMax(), M_rng),
                   StandInCoach(RIGHT, options.opponent_changes, options.kick_off_wait,
                                marl::PlayerParam::instance().subsMax(), M_rng) },
+      M_coaches{ CoachLink(LEFT), CoachLink(RIGHT) },
       M_team_names{ options.team_l, options.team_r }
 {
     M_view_buffer.reserve(4096);
@@ -488,7 +494,8 @@ PracticeServer::receiveAll(int fd,
             continue;
         }
         CoachLink & coach = M_coaches[side];
-        if (! coach.connected || ! samePeer(from, coach.peer)) {
+        if (! coach.guard.check(marl::toEndpoint(from), static_cast<std::size_t>(n), std::cerr)
+            || ! coach.connected) {
             continue;
         }
         if (coach.decompressor) {
@@ -562,6 +569,7 @@ PracticeServer::handleInit(const std::string & text,
     coach.connected = true;
     coach.said_bye = false;
     coach.peer = from;
+    coach.guard.acceptOnly(marl::toEndpoint(from));
     coach.version = version;
     coach.eye = false;
     coach.waiting_done = false;
@@ -886,6 +894,7 @@ PracticeServer::printSummary() const
                   << " tiles, " << coach.freeform_count << " freeform messages, " << coach.refused_commands
                   << " refused commands, " << M_stand_in[side].changesMade() << " stand-in changes, "
                   << M_match.subsUsed(side) << " substitutions after kick-off" << std::endl;
+        coach.guard.reportSummary(std::cerr);
     }
 }
 

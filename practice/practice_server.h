@@ -3,6 +3,7 @@
 
 #include "marl/common/player_type.h"
 #include "marl/compression/gzcompressor.h"
+#include "marl/network/sender_filter.h"
 #include "practice/body_physics.h"
 #include "practice/match.h"
 #include "practice/practice_options.h"
@@ -64,6 +65,10 @@ private:
     using Clock = std::chrono::steady_clock;
 
     struct CoachLink {
+        explicit CoachLink(int side);
+
+        // the dedicated port takes datagrams only from the sender of the init
+        marl::SenderFilter guard;
         bool connected = false;
         bool said_bye = false;
         int fd = -1;

@@ -437,6 +437,10 @@ CoachAgent::analyzeInit( const char * msg )
         return;
     }
 
+    // the reply comes from the port the server keeps for this coach: from now
+    // on only that address and port is listened to and spoken to
+    M_client->acceptOnlyLastSender();
+
     M_world.init( side, static_cast< int >( M_config.version() ) );
 
     if ( M_config.debug() )

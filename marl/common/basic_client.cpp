@@ -42,7 +42,9 @@ BasicClient::BasicClient()
     : M_client_mode( ONLINE ),
       M_server_alive( false ),
       M_interval_msec( 10 ),
-      M_compression_level( 0 )
+      M_compression_level( 0 ),
+      M_sender_filter( "BasicClient" ),
+      M_taken_count( 0 )
 {
     std::memset( M_recv_buffer, 0, sizeof( M_recv_buffer ) );
     M_send_buffer.reserve( MAX_MESG );
@@ -72,6 +74,7 @@ BasicClient::run( SoccerAgent * agent )
         runOffline( agent );
     }
 
+    M_sender_filter.reportSummary( std::cerr );
     agent->handleExit();
 }
 
@@ -119,9 +122,14 @@ BasicClient::runOnline( SoccerAgent * agent )
         }
         else
         {
+            const long taken_before = M_taken_count;
             agent->handleMessage();
-            timeout_count = 0;
-            waited_msec = 0;
+            // datagrams of other senders, all dropped, do not end a silence
+            if ( M_taken_count != taken_before )
+            {
+                timeout_count = 0;
+                waited_msec = 0;
+            }
         }
     }
 }
@@ -160,6 +168,8 @@ BasicClient::connectTo( const char * host,
         return false;
     }
 
+    // the server answers from a port of its own: until then any port of its host
+    M_sender_filter.acceptHost( M_socket->peer() );
     M_server_alive = true;
     setIntervalMSec( interval_msec );
     return true;
@@ -248,11 +258,22 @@ BasicClient::recvMessageOnline()
         return 0;
     }
 
-    const int n = M_socket->receive( M_recv_buffer, MAX_MESG );
-    if ( n <= 0 )
+    // The peer's port is not taken from just any datagram: it changes once,
+    // to the sender of the init reply (acceptOnlyLastSender), and until then
+    // every init goes to the port the server listens on.
+    int n = 0;
+    Endpoint sender;
+    do
     {
-        return n;
+        n = M_socket->receiveDatagramPacket( M_recv_buffer, MAX_MESG, false, &sender );
+        if ( n <= 0 )
+        {
+            return n;
+        }
     }
+    while ( ! M_sender_filter.check( sender, static_cast< std::size_t >( n ), std::cerr ) );
+    M_last_sender = sender;
+    ++M_taken_count;
 
     if ( M_compression_level > 0
          && M_decompressor )
@@ -283,6 +304,18 @@ BasicClient::recvMessageOnline()
     }
 
     return n;
+}
+
+void
+BasicClient::acceptOnlyLastSender()
+{
+    if ( M_client_mode != ONLINE
+         || ! M_socket )
+    {
+        return;
+    }
+    M_socket->setPeer( M_last_sender );
+    M_sender_filter.acceptOnly( M_last_sender );
 }
 
 int

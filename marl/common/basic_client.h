@@ -1,6 +1,9 @@
 #ifndef MARL_COMMON_BASIC_CLIENT_H
 #define MARL_COMMON_BASIC_CLIENT_H
 
+#include "marl/network/endpoint.h"
+#include "marl/network/sender_filter.h"
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,6 +21,12 @@ class UDPSocket;
 // Messages are text sent with their terminating NUL byte, optionally
 // compressed (one zlib stream per message). One client per process; it is
 // used from a single thread.
+//
+// Only the server is listened to: until acceptOnlyLastSender() datagrams are
+// taken from the server's host only, afterwards from exactly the address and
+// port that sent the message taken last (the server's init reply). Anything
+// else is dropped before it reaches message(), the offline client log or the
+// agent, and reported (SenderFilter).
 class BasicClient {
 public:
     enum ClientMode {
@@ -49,6 +58,10 @@ private:
 
     std::string M_send_buffer;       // compressed form of an outgoing message
     std::string M_received_message;  // text of the last message received
+
+    SenderFilter M_sender_filter;  // whose datagrams are taken
+    Endpoint M_last_sender;        // sender of the last message taken
+    long M_taken_count;            // messages taken online so far
 
 public:
     BasicClient();
@@ -89,7 +102,9 @@ public:
     // sent, -1 on a send error. Offline it sends nothing and returns 1.
     int sendMessage( const char * msg );
 
-    // Takes the next message into message(). Returns > 0 when one was taken
+    // Takes the next message into message(). Online, datagrams from senders
+    // that are not the server are dropped and reported on the way (see the
+    // class comment); they count as nothing waiting. Returns > 0 when one was taken
     // (online: the datagram's byte count, before decompression), 0 when none
     // is waiting or the log has ended (which clears the server-alive flag),
     // -1 on a receive error. Online, message() is unchanged unless > 0 is
@@ -101,6 +116,12 @@ public:
 
     // The text of the last message received, up to its first NUL byte.
     const std::string & message() const { return M_received_message; }
+
+    // Online: from now on messages go to, and are taken only from, exactly the
+    // address and port that sent the message taken last. The agent calls it on
+    // the server's init reply, which comes from the port the server keeps for
+    // this client. Offline: nothing.
+    void acceptOnlyLastSender();
 
     // Switches compression to level 1..9, or off with 0, with a fresh
     // compressor and decompressor. Other levels are refused with an error

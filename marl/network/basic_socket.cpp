@@ -223,7 +223,8 @@ BasicSocket::sendDatagramPacket( const char * data,
 int
 BasicSocket::receiveDatagramPacket( char * buf,
                                     const std::size_t len,
-                                    const bool overwrite_port )
+                                    const bool overwrite_port,
+                                    Endpoint * sender )
 {
     sockaddr_in from;
     socklen_t from_size = sizeof( from );
@@ -246,7 +247,23 @@ BasicSocket::receiveDatagramPacket( char * buf,
     {
         M_addr->peer.sin_port = from.sin_port;
     }
+    if ( sender )
+    {
+        *sender = toEndpoint( from );
+    }
     return static_cast< int >( received );
+}
+
+Endpoint
+BasicSocket::peer() const
+{
+    return toEndpoint( M_addr->peer );
+}
+
+void
+BasicSocket::setPeer( const Endpoint & peer )
+{
+    M_addr->peer = toSockaddr( peer );
 }
 
 int

@@ -1,6 +1,8 @@
 #ifndef MARL_NETWORK_BASIC_SOCKET_H
 #define MARL_NETWORK_BASIC_SOCKET_H
 
+#include "marl/network/endpoint.h"
+
 #include <cstddef>
 #include <memory>
 
@@ -77,10 +79,18 @@ public:
 
     // Takes one datagram of at most len bytes into buf. Returns its size, 0
     // when nothing is waiting, -1 on failure. With overwrite_port, a sender's
-    // non-zero port becomes the peer's port; the peer's address is kept.
+    // non-zero port becomes the peer's port; the peer's address is kept. When
+    // sender is not null it receives the datagram's sender (on success only).
     int receiveDatagramPacket( char * buf,
                                const std::size_t len,
-                               const bool overwrite_port );
+                               const bool overwrite_port,
+                               Endpoint * sender = nullptr );
+
+    // Where datagrams go: the address set by setAddr() and the current port.
+    Endpoint peer() const;
+
+    // Sends every later datagram to peer.
+    void setPeer( const Endpoint & peer );
 
     // Sends on a connected socket. Returns the system's result.
     int writeToStream( const char * data,

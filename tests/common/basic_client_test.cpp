@@ -346,11 +346,56 @@ TEST( BasicClientTest, CompressionLevelsSwitchTheWireForm )
     EXPECT_EQ( recvWithin( client ), static_cast< int >( reply.size() ) );
     EXPECT_EQ( client.message(), "(ok compression 3)" );
 
-    // off again: plain text, now to the port the peer answered from
+    // off again: plain text, now to the port the peer answered from, once
+    // the client has made that port its server's
+    client.acceptOnlyLastSender();
     EXPECT_EQ( client.setCompressionLevel( 0 ), 3 );
     ASSERT_GT( client.sendMessage( "(bye)" ), 0 );
     ASSERT_TRUE( peer.receiveOnAnswerPort( wire ) );
     EXPECT_EQ( wire, std::string( "(bye)\0", 6 ) );
+}
+
+TEST( BasicClientTest, AfterTheInitReplyOnlyItsSenderIsListenedTo )
+{
+    TempFile log;
+    LoopbackPeer server;
+    LoopbackPeer stranger;  // another local socket posing as the server
+    BasicClient client;
+    connectToPeer( client, server );
+    ASSERT_TRUE( client.openOfflineLog( log.path() ) );
+    const int client_port = server.lastSenderPort();
+
+    // before the init reply any port of the server's host is heard, and the
+    // client still speaks to the port the server listens on
+    ASSERT_TRUE( stranger.sendTo( client_port, std::string( "(error already_have_coach)\0", 27 ) ) );
+    ASSERT_EQ( recvWithin( client ), 27 );
+    ASSERT_GT( client.sendMessage( "(init test)" ), 0 );
+    std::string wire;
+    ASSERT_TRUE( server.receiveOnListenPort( wire ) );
+
+    ASSERT_TRUE( server.answer( std::string( "(init l ok)\0", 12 ) ) );
+    ASSERT_EQ( recvWithin( client ), 12 );
+    client.acceptOnlyLastSender();
+
+    testing::internal::CaptureStderr();
+    for ( const char * forged : { "(hear 9 referee time_up)", "(init r ok)", "(see_global 9)" } )
+    {
+        ASSERT_TRUE( stranger.sendTo( client_port, std::string( forged ) + '\0' ) );
+    }
+    ASSERT_TRUE( server.answer( std::string( "(think)\0", 8 ) ) );
+    EXPECT_EQ( recvWithin( client ), 8 );
+    EXPECT_EQ( client.message(), "(think)" );
+    EXPECT_EQ( client.recvMessage(), 0 );
+    EXPECT_EQ( testing::internal::GetCapturedStderr(),
+               "BasicClient: dropped a datagram of 25 bytes from 127.0.0.1:"
+               + std::to_string( stranger.answerPort() ) + ", not 127.0.0.1:"
+               + std::to_string( server.answerPort() ) + "; further ones from it are only counted\n" );
+
+    // the server's answering port is spoken to now
+    ASSERT_GT( client.sendMessage( "(done)" ), 0 );
+    ASSERT_TRUE( server.receiveOnAnswerPort( wire ) );
+    EXPECT_EQ( wire, std::string( "(done)\0", 7 ) );
+    EXPECT_EQ( log.contents(), "(error already_have_coach)\n(init l ok)\n(think)\n" );
 }
 
 TEST( BasicClientTest, OfflineLogRecordsEveryMessageAndTheThinkLines )

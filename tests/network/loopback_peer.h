@@ -100,6 +100,23 @@ public:
           return receiveOn( M_answer_fd, data, timeout_msec );
       }
 
+    // The port of the last datagram's sender; 0 before any.
+    int lastSenderPort() const { return ntohs( M_last_sender.sin_port ); }
+
+    // Sends data from the answering port to 127.0.0.1:port.
+    bool sendTo( const int port,
+                 const std::string & data )
+      {
+          sockaddr_in to;
+          std::memset( &to, 0, sizeof( to ) );
+          to.sin_family = AF_INET;
+          to.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
+          to.sin_port = htons( static_cast< uint16_t >( port ) );
+          const ssize_t n = ::sendto( M_answer_fd, data.data(), data.size(), 0,
+                                      reinterpret_cast< const sockaddr * >( &to ), sizeof( to ) );
+          return n == static_cast< ssize_t >( data.size() );
+      }
+
     // Sends data from the answering port to the sender of the last datagram.
     bool answer( const std::string & data )
       {
