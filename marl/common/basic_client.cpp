@@ -310,7 +310,8 @@ void
 BasicClient::acceptOnlyLastSender()
 {
     if ( M_client_mode != ONLINE
-         || ! M_socket )
+         || ! M_socket
+         || M_taken_count == 0 )
     {
         return;
     }

@@ -120,7 +120,7 @@ public:
     // Online: from now on messages go to, and are taken only from, exactly the
     // address and port that sent the message taken last. The agent calls it on
     // the server's init reply, which comes from the port the server keeps for
-    // this client. Offline: nothing.
+    // this client. Offline, or before any message was taken: nothing.
     void acceptOnlyLastSender();
 
     // Switches compression to level 1..9, or off with 0, with a fresh

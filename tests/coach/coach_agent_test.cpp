@@ -766,7 +766,11 @@ TEST_F( CoachAgentTest, DecisionRunsOncePerTimeAndEveryThinkIsAnswered )
 
 TEST_F( CoachAgentTest, HandleMessageDrainsEveryDatagramAndDecidesAfterThink )
 {
-    startOnLeft();
+    // the init reply comes from the server's answering port
+    start();
+    ASSERT_TRUE( answer_text( M_server, "(init l ok)" ) );
+    output_of( [&]() { M_coach.handleMessage(); } );
+    while ( ! received_text( M_server, true, 50 ).empty() ) { }
     ASSERT_TRUE( answer_text( M_server, "(hear 0 referee play_on)" ) );
     ASSERT_TRUE( answer_text( M_server, see_global( 5 ) ) );
     ASSERT_TRUE( answer_text( M_server, "(think)" ) );
@@ -778,7 +782,7 @@ TEST_F( CoachAgentTest, HandleMessageDrainsEveryDatagramAndDecidesAfterThink )
                std::string::npos ) << o.err;
     ASSERT_EQ( M_coach.M_decisions.size(), 1u );
     EXPECT_EQ( M_coach.M_decisions.back(), GameTime( 5, 0 ) );
-    // the coach now talks to the port that answered
+    // the coach talks to the port that sent its init reply
     EXPECT_EQ( received_text( M_server, true ), "(done)" );
 }
 
