@@ -4,6 +4,7 @@
 // end with the same decisions and the same recording as without the forgers,
 // and each side reports each forging sender once.
 
+#include "network/loopback_peer.h"
 #include "support/practice_match.h"
 #include "support/udp_relay.h"
 
@@ -11,14 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -59,40 +55,19 @@ const char * const FORGED_COMMANDS[] = {
 // compressed (each its own zlib stream, as the server sends them).
 class Forger {
 public:
-    Forger()
-        : M_fd( ::socket( AF_INET, SOCK_DGRAM, 0 ) )
-      { }
-
-    ~Forger() { ::close( M_fd ); }
-
-    Forger( const Forger & ) = delete;
-    Forger & operator=( const Forger & ) = delete;
-
     void sendBothForms( const int port,
                         const std::string & text )
       {
           const std::string with_nul( text.c_str(), text.size() + 1 );
-          sendTo( port, with_nul );
+          M_socket.sendTo( port, with_nul );
           std::string compressed;
           marl::GZCompressor compressor( 3 );
           compressor.compress( with_nul.data(), static_cast< int >( with_nul.size() ), compressed );
-          sendTo( port, compressed );
+          M_socket.sendTo( port, compressed );
       }
 
 private:
-    const int M_fd;
-
-    void sendTo( const int port,
-                 const std::string & data )
-      {
-          sockaddr_in to;
-          std::memset( &to, 0, sizeof( to ) );
-          to.sin_family = AF_INET;
-          to.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-          to.sin_port = htons( static_cast< uint16_t >( port ) );
-          ::sendto( M_fd, data.data(), data.size(), 0, reinterpret_cast< const sockaddr * >( &to ),
-                    sizeof( to ) );
-      }
+    marl_test::LoopbackPeer M_socket;
 };
 
 // Once the coach has its init reply (it has asked for the eye), two forgers
