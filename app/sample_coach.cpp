@@ -53,6 +53,7 @@ SampleCoach::SampleCoach()
     addStandardSayMessageParsers();
 
     M_last_announced_types.fill( 0 );
+    M_announce_again = false;
 }
 
 SampleCoach::~SampleCoach()
@@ -463,14 +464,32 @@ SampleCoach::sayPlayerTypes()
         current[unum - 1] = world().heteroID( their_side, unum );
     }
 
-    if ( ! updateAnnouncedTypes( M_last_announced_types, current ) )
+    // The table counts as announced only once the message went out; a
+    // message that was not sent, or that the server refused, is said again.
+    std::array< int, 11 > announced = M_last_announced_types;
+    const bool news = updateAnnouncedTypes( announced, current );
+    if ( ! news
+         && ! M_announce_again )
     {
+        // changes to -1 alone are taken over without a word
+        M_last_announced_types = announced;
         return;
     }
 
-    const std::string msg = playerTypesMessage( M_last_announced_types );
-    doSayFreeform( msg );
+    const std::string msg = playerTypesMessage( announced );
+    if ( ! doSayFreeform( msg ) )
+    {
+        return;
+    }
+    M_last_announced_types = announced;
+    M_announce_again = false;
 
     std::cout << config().teamName() << " coach: " << currentTime()
               << " send freeform " << msg << std::endl;
+}
+
+void
+SampleCoach::handleFreeformRefused( const char * )
+{
+    M_announce_again = true;
 }

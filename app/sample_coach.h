@@ -40,6 +40,8 @@ private:
     std::vector< int > M_player_type_pool;
     // opponent type ids as last announced, index uniform number - 1; -1 is unknown
     std::array< int, 11 > M_last_announced_types;
+    // the server refused the last announcement: say the table again
+    bool M_announce_again;
     // the own team's logo; empty unless use_team_graphic is on
     marl::TeamGraphic M_team_graphic;
 
@@ -117,8 +119,12 @@ protected:
     void substituteTo( const std::vector< Assignment > & assignments );
 
     // Sends the whole opponent type table when some opponent type has become
-    // known since the last message and the coach may speak.
+    // known since the last message sent, or the server refused that message,
+    // and the coach may speak.
     void sayPlayerTypes();
+
+    // Marks the opponent type table to be said again.
+    void handleFreeformRefused( const char * reply ) override;
 
 private:
     // Removes one entry of type from the pool; false when there is none.

@@ -190,17 +190,6 @@ datagramText(const char * data,
     return std::string(data, end);
 }
 
-bool
-freeformWindowOpen(int elapsed,
-                   int wait_period,
-                   int send_period)
-{
-    if (wait_period <= 0) {
-        return true;
-    }
-    return elapsed >= wait_period && elapsed % wait_period <= send_period;
-}
-
 int
 freeformBudget(int cycle,
                int normal_time,
@@ -699,9 +688,7 @@ PracticeServer::freeformAllowedNow() const
     if (M_match.mode() != Mode::PLAY_ON) {
         return true;
     }
-    const marl::ServerParam & sp = marl::ServerParam::instance();
-    return freeformWindowOpen(M_match.cycle() - M_playon_start_cycle, sp.freeformWaitPeriod(),
-                              sp.freeformSendPeriod());
+    return marl::ServerParam::instance().freeformWindowOpen(M_match.cycle() - M_playon_start_cycle);
 }
 
 std::string

@@ -148,12 +148,6 @@ private:
 std::string datagramText(const char * data,
                          std::size_t length);
 
-// Whether a freeform say is allowed at elapsed cycles of play_on: any time
-// after wait_period cycles, for send_period cycles of every wait_period.
-bool freeformWindowOpen(int elapsed,
-                        int wait_period,
-                        int send_period);
-
 // Freeform messages a coach may have sent by cycle: count_max, and
 // count_max more from each positive multiple of normal_time on (the end of
 // normal time, then every as long stretch of extra time).

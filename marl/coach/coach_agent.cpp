@@ -957,16 +957,64 @@ CoachAgent::analyzeTeamNames( const char * msg )
     }
 }
 
+namespace {
+
+// What a refusal from the server answers.
+enum class RefusedCommand {
+    FREEFORM,
+    OTHER,
+};
+
+struct RefusalReply {
+    std::string_view reply;
+    RefusedCommand command;
+};
+
+// Replies that only a say command gets.
+RefusedCommand
+refused_command_of( const char * msg )
+{
+    static const RefusalReply replies[] = {
+        { "(error cannot_say_freeform_while_playon)", RefusedCommand::FREEFORM },
+        { "(error said_too_many_messages)", RefusedCommand::FREEFORM },
+    };
+
+    for ( const RefusalReply & r : replies )
+    {
+        if ( starts_with( msg, r.reply ) )
+        {
+            return r.command;
+        }
+    }
+    return RefusedCommand::OTHER;
+}
+
+}  // namespace
+
 void
 CoachAgent::analyzeError( const char * msg )
 {
     printPrefix( std::cerr ) << " recv " << msg << std::endl;
+    handleRefusal( msg );
 }
 
 void
 CoachAgent::analyzeWarning( const char * msg )
 {
     printPrefix( std::cerr ) << " recv " << msg << std::endl;
+    handleRefusal( msg );
+}
+
+void
+CoachAgent::handleRefusal( const char * msg )
+{
+    switch ( refused_command_of( msg ) ) {
+    case RefusedCommand::FREEFORM:
+        handleFreeformRefused( msg );
+        break;
+    case RefusedCommand::OTHER:
+        break;
+    }
 }
 
 void

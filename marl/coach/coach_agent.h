@@ -118,6 +118,11 @@ protected:
     // The coach strategy, called at most once per GameTime.
     virtual void actionImpl() = 0;
 
+    // The server refused a freeform message of the coach (reply is the
+    // server's whole message). Called from the message handlers; the
+    // strategy may say it again at its next chance. Does nothing here.
+    virtual void handleFreeformRefused( const char * /*reply*/ ) { }
+
     //
     // protocol work, open to derived classes and tests
     //
@@ -162,6 +167,8 @@ protected:
     bool openDebugLog();
 
 private:
+    // Tells the strategy about a refusal that answers one of its commands.
+    void handleRefusal( const char * msg );
     void analyzeThink( const char * msg );
     void analyzeClang( const char * msg );
 

@@ -42,6 +42,23 @@ findUnum( const std::vector< const GlobalPlayerObject * > & players,
     return nullptr;
 }
 
+// Set plays that a kick of the ball, or a drop ball when it is not taken in
+// time, turns into play_on within the cycle. The stopped modes (a goal, an
+// offside, a fault) and the breaks lead to another set play first.
+bool
+mayTurnIntoPlayOnAtOnce( const GameMode::Type type )
+{
+    static const GameMode::Type SET_PLAYS[] = {
+        GameMode::KickOff, GameMode::KickIn, GameMode::FreeKick, GameMode::CornerKick,
+        GameMode::GoalKick, GameMode::IndFreeKick, GameMode::GoalieCatch,
+    };
+    for ( const GameMode::Type t : SET_PLAYS )
+    {
+        if ( t == type ) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 GlobalWorldModel::GlobalWorldModel()
@@ -120,21 +137,19 @@ GlobalWorldModel::updatePlayMode( const GameMode & mode,
         M_left_type_change_count = 0;
         M_right_type_change_count = 0;
 
-        // Each regular game length played gives a further freeform budget.
-        // A game length of 0 (or less) gives none.
+        // The server gives a further freeform budget at the end of normal
+        // time and of every further normal time's length of extra time;
+        // a budget of 0 stays 0 and an unlimited one stays unlimited.
         const ServerParam & param = ServerParam::instance();
-        const std::int64_t game_length = static_cast< std::int64_t >( param.nrNormalHalfs() )
-            * param.halfTime();
+        const long game_length = param.normalTimeCycles();
         if ( now.cycle() > 0
              && game_length > 0
-             && now.cycle() % game_length == 0 )
+             && now.cycle() % game_length == 0
+             && M_freeform_allowed > 0
+             && param.sayCoachCntMax() > 0 )
         {
             std::cerr << "coach: " << now << " add new freeform allowed" << std::endl;
-            // a negative budget means no limit, and stays so
-            if ( M_freeform_allowed >= 0 )
-            {
-                M_freeform_allowed += param.sayCoachCntMax();
-            }
+            M_freeform_allowed += param.sayCoachCntMax();
         }
     }
     else if ( mode.type() == GameMode::PlayOn )
@@ -329,27 +344,25 @@ GlobalWorldModel::canSendFreeform() const
         return false;
     }
 
-    if ( M_game_mode.type() != GameMode::PlayOn )
+    // The server judges the message when it arrives, in its play mode and
+    // cycle of that moment: a set play may have been kicked into play_on
+    // meanwhile (the referee's word arrives after the decision), and a
+    // message sent late in the cycle is judged in the next one. The coach
+    // speaks only when the server takes the message in either case.
+    int playon_start = M_playon_start_cycle;
+    if ( mayTurnIntoPlayOnAtOnce( M_game_mode.type() ) )
+    {
+        playon_start = M_time.cycle();
+    }
+    else if ( M_game_mode.type() != GameMode::PlayOn )
     {
         return true;
     }
 
-    // During play the coach may speak only in the windows of
-    // freeform_send_period cycles that open every freeform_wait_period
-    // cycles after play started.
     const ServerParam & param = ServerParam::instance();
-    const std::int64_t wait_period = param.freeformWaitPeriod();
-    const std::int64_t elapsed = static_cast< std::int64_t >( M_time.cycle() ) - M_playon_start_cycle;
-    if ( elapsed <= wait_period )
-    {
-        return false;
-    }
-    if ( wait_period <= 0 )
-    {
-        // no waiting imposed: no windows either
-        return true;
-    }
-    return elapsed % wait_period < param.freeformSendPeriod();
+    const long elapsed = static_cast< long >( M_time.cycle() ) - playon_start;
+    return param.freeformWindowOpen( elapsed )
+        && param.freeformWindowOpen( elapsed + 1 );
 }
 
 const GlobalPlayerObject *

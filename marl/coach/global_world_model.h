@@ -60,8 +60,9 @@ public:
                       const std::string & name );
 
     // A new play mode heard at time now. BeforeKickOff clears the type
-    // change counts and, at the end of each regular game length, adds a
-    // further freeform budget; PlayOn starts the freeform clock.
+    // change counts and, at the end of normal time (and of each further
+    // normal time's length), adds a further freeform budget when the budget
+    // is positive; PlayOn starts the freeform clock.
     void updatePlayMode( const GameMode & mode,
                          const GameTime & now );
 
@@ -92,7 +93,11 @@ public:
     int heteroID( const SideID side,
                   const int unum ) const;
 
-    // Whether the budget and the play mode allow a freeform message now.
+    // Whether the budget and the play mode allow a freeform message now,
+    // such that the server takes it even when it is judged one cycle later,
+    // or after a set play of this cycle has been kicked into play_on: in a
+    // set play never, in play_on only while the window lasts this cycle and
+    // the next.
     bool canSendFreeform() const;
 
     // The first record with that uniform number on the own side, or on the

@@ -548,9 +548,15 @@ PlayerTypeSet::insert(const PlayerType & type)
 void
 PlayerTypeSet::resetDefaultType(const ServerParam & param)
 {
+    // The server's own type 0 is built from its parameters: each new set of
+    // parameters replaces the entry, not only the dummy.
     const PlayerType default_type(param);
-    insert(default_type);
+    M_player_type_map.insert_or_assign(default_type.id(), default_type);
     M_dummy_type = default_type;
+    if (M_player_type_map.size() == static_cast<std::size_t>(std::max(0, M_player_param.playerTypes())))
+    {
+        createDummyType();
+    }
 }
 
 void

@@ -251,8 +251,9 @@ public:
     // set refuses the type with a line on standard error.
     void insert(const PlayerType & type);
 
-    // Inserts the default type built from param (kept if id 0 is already
-    // known) and makes the dummy type a copy of it.
+    // Makes the default type built from param the entry of id 0 (replacing
+    // the one built from earlier parameters) and the dummy type; a complete
+    // set then chooses its dummy type again.
     void resetDefaultType(const ServerParam & param);
 
     // Makes the fastest known type the dummy type: walking the ids upwards, a

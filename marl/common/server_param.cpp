@@ -503,6 +503,34 @@ ServerParam::parseFixedForm(const char * msg)
     return reader.ok();
 }
 
+bool
+ServerParam::freeformWindowOpen(const long elapsed) const
+{
+    if (elapsed <= M_freeform_wait_period)
+    {
+        return false;
+    }
+    if (M_freeform_wait_period <= 0)
+    {
+        // no waiting imposed: no windows either
+        return true;
+    }
+    return elapsed % M_freeform_wait_period < M_freeform_send_period;
+}
+
+long
+ServerParam::normalTimeCycles() const
+{
+    if (M_half_time <= 0
+        || M_simulator_step <= 0
+        || M_nr_normal_halfs <= 0)
+    {
+        return 0;
+    }
+    // half_time is announced in seconds, simulator_step in milliseconds
+    return static_cast<long>(M_half_time) * 1000 / M_simulator_step * M_nr_normal_halfs;
+}
+
 double
 ServerParam::dashDirRate(const double dir) const
 {

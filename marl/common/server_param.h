@@ -463,6 +463,17 @@ public:
     // to [min_dash_angle, max_dash_angle] and rounded to dash_angle_step.
     double dashDirRate(const double dir) const;
 
+    // Whether the server takes a coach's freeform message elapsed cycles
+    // after play_on began: only after more than freeform_wait_period cycles,
+    // and then during the first freeform_send_period cycles of every
+    // freeform_wait_period (at any time when there is no waiting period).
+    bool freeformWindowOpen(const long elapsed) const;
+
+    // The length of normal time in cycles, as the server counts it:
+    // nr_normal_halfs halves of half_time seconds at simulator_step
+    // milliseconds a cycle; 0 when any of them is not positive.
+    long normalTimeCycles() const;
+
     // The whole registered set in the named message form, names in ascending
     // byte order: "(server_param (audio_cut_dist 50)...(wind_random off))".
     std::string toStr() const;

@@ -350,9 +350,11 @@ TEST( GlobalWorldModelTest, FreeformTable )
     GlobalWorldModel world;
     world.updatePlayMode( modeOf( "play_on", GameTime( 0, 0 ) ), GameTime( 0, 0 ) );
     ViewFeeder feeder;
+    // The last cycle of each window is left out: a message decided there may
+    // be judged in the next cycle, outside the window.
     const struct { int from; int to; bool allowed; } ranges[] = {
-        { 0, 600, false }, { 601, 619, true }, { 620, 1199, false },
-        { 1200, 1219, true }, { 1220, 1230, false },
+        { 0, 600, false }, { 601, 618, true }, { 619, 1199, false },
+        { 1200, 1218, true }, { 1219, 1230, false },
     };
     marl::test::StderrCapture quiet;
     for ( const auto & r : ranges )
@@ -365,6 +367,29 @@ TEST( GlobalWorldModelTest, FreeformTable )
         }
     }
     EXPECT_EQ( world.playonStartCycle(), 0 );
+}
+
+// A set play can be kicked into play_on after the coach decided and before
+// its message arrives; the server then refuses it. Stopped modes and breaks
+// lead to another set play first.
+TEST( GlobalWorldModelTest, NoFreeformInSetPlaysThatAKickEnds )
+{
+    ServerParamOverride params( "(freeform_wait_period 600)(freeform_send_period 20)" );
+    const struct { const char * word; bool allowed; } cases[] = {
+        { "kick_off_l", false }, { "kick_in_r", false }, { "free_kick_l", false }, { "foul_r", false },
+        { "corner_kick_l", false }, { "goal_kick_r", false }, { "indirect_free_kick_l", false },
+        { "goalie_catch_ball_r", false },
+        { "before_kick_off", true }, { "goal_l_1", true }, { "offside_r", true }, { "back_pass_l", true },
+        { "free_kick_fault_r", true }, { "catch_fault_l", true }, { "half_time", true },
+    };
+    for ( const auto & c : cases )
+    {
+        GlobalWorldModel world;
+        // long after play began: play_on itself would be in a window at 1205
+        world.updatePlayMode( modeOf( "play_on", GameTime( 0, 0 ) ), GameTime( 0, 0 ) );
+        world.updatePlayMode( modeOf( c.word, GameTime( 1205, 0 ) ), GameTime( 1205, 0 ) );
+        EXPECT_EQ( world.canSendFreeform(), c.allowed ) << c.word;
+    }
 }
 
 TEST( GlobalWorldModelTest, FreeformBudget )
@@ -390,13 +415,17 @@ TEST( GlobalWorldModelTest, FreeformBudget )
     EXPECT_EQ( world.freeformAllowed(), allowed );
 }
 
-TEST( GlobalWorldModelTest, NewFreeformBudgetAfterEachRegularGame )
+// The server counts half_time in seconds: at 100 ms a cycle two halves of
+// 300 s end at cycle 6000, and only then (and every 6000 cycles of extra
+// time) does the budget grow; not at the half-time break.
+TEST( GlobalWorldModelTest, NewFreeformBudgetAtTheEndOfNormalTime )
 {
-    ServerParamOverride params( "(nr_normal_halfs 2)(half_time 300)(say_coach_cnt_max 128)" );
+    ServerParamOverride params( "(nr_normal_halfs 2)(half_time 300)(simulator_step 100)(say_coach_cnt_max 128)" );
     GlobalWorldModel world;
     world.initFreeformCount();
     const struct { int cycle; bool added; } cases[] = {
-        { 0, false }, { 300, false }, { 600, true }, { 900, false }, { 1200, true },
+        { 0, false }, { 300, false }, { 600, false }, { 3000, false }, { 6000, true }, { 9000, false },
+        { 12000, true },
     };
     int expected = 128;
     for ( const auto & c : cases )
@@ -411,19 +440,21 @@ TEST( GlobalWorldModelTest, NewFreeformBudgetAfterEachRegularGame )
     }
 }
 
-// A negative budget means no limit: a new game adds nothing that would
-// turn it into one.
-TEST( GlobalWorldModelTest, UnlimitedFreeformBudgetStaysUnlimitedAfterAGame )
+// Only a positive budget grows: none stays none, no limit stays no limit.
+TEST( GlobalWorldModelTest, ZeroAndUnlimitedBudgetsStayAsTheyAre )
 {
-    ServerParamOverride params( "(nr_normal_halfs 2)(half_time 300)(say_coach_cnt_max -1)" );
-    GlobalWorldModel world;
-    world.initFreeformCount();
-    ErrorLines errors;
-    world.updatePlayMode( modeOf( "before_kick_off", GameTime( 600, 0 ) ), GameTime( 600, 0 ) );
-    EXPECT_EQ( errors.take(), std::vector< std::string >{ "coach: [600, 0] add new freeform allowed" } );
-    EXPECT_EQ( world.freeformAllowed(), -1 );
-    world.incFreeformSent();
-    EXPECT_TRUE( world.canSendFreeform() );
+    for ( const int budget : { 0, -1 } )
+    {
+        ServerParamOverride params( "(nr_normal_halfs 2)(half_time 300)(simulator_step 100)(say_coach_cnt_max "
+                                    + std::to_string( budget ) + ")" );
+        GlobalWorldModel world;
+        world.initFreeformCount();
+        ErrorLines errors;
+        world.updatePlayMode( modeOf( "before_kick_off", GameTime( 6000, 0 ) ), GameTime( 6000, 0 ) );
+        EXPECT_EQ( errors.take(), std::vector< std::string >{} ) << budget;
+        EXPECT_EQ( world.freeformAllowed(), budget );
+        EXPECT_EQ( world.canSendFreeform(), budget < 0 ) << budget;
+    }
 }
 
 TEST( GlobalWorldModelTest, ZeroPeriodsDoNotDivideByZero )

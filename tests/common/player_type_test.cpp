@@ -668,15 +668,32 @@ TEST_F(PlayerTypeSetTest, TypeThatNeverReachesTopSpeedIsNotTheFastest)
     EXPECT_EQ(set.get(-1)->id(), 0);
 }
 
-TEST_F(PlayerTypeSetTest, ResetDefaultTypeFollowsTheServerButKeepsTheEntry)
+TEST_F(PlayerTypeSetTest, ResetDefaultTypeRebuildsTypeZeroFromTheNewParameters)
 {
     PlayerTypeSet set(M_sp, M_pp);
     ServerParam changed;
-    ASSERT_TRUE(changed.parse("(server_param (player_speed_max 1.05))", 13.0));
+    ASSERT_TRUE(changed.parse("(server_param (player_speed_max 1.05)(kick_rand 0.1))", 13.0));
     set.resetDefaultType(changed);
-    EXPECT_DOUBLE_EQ(set.get(0)->playerSpeedMax(), 1.2);
+    ASSERT_EQ(set.playerTypeMap().size(), 1u);
+    EXPECT_EQ(set.get(0)->toStr(), PlayerType(changed).toStr());
+    EXPECT_DOUBLE_EQ(set.get(0)->kickRand(), 0.1);
     EXPECT_DOUBLE_EQ(set.get(-1)->playerSpeedMax(), 1.05);
     EXPECT_EQ(set.get(-1)->id(), 0);
+}
+
+TEST_F(PlayerTypeSetTest, ResetDefaultTypeOfACompleteSetChoosesTheDummyAgain)
+{
+    setPlayerTypes(2);
+    PlayerTypeSet set(M_sp, M_pp);
+    set.insert(makeType(M_sp, 1, 1.1));
+    ASSERT_EQ(set.get(-1)->id(), 0);
+
+    // slower default parameters: the other type is now the fastest
+    ServerParam changed;
+    ASSERT_TRUE(changed.parse("(server_param (player_speed_max 1.05))", 13.0));
+    set.resetDefaultType(changed);
+    EXPECT_DOUBLE_EQ(set.get(0)->playerSpeedMax(), 1.05);
+    EXPECT_EQ(set.get(-1)->id(), 1);
 }
 
 TEST_F(PlayerTypeSetTest, TheServersEighteenTypes)

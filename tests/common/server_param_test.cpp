@@ -403,6 +403,49 @@ TEST(ServerParamTest, DashDirRateWithDashAngles)
     EXPECT_DOUBLE_EQ(param.dashDirRate(std::nan("")), 0.00001);
 }
 
+TEST(ServerParamTest, FreeformWindowAfterPlayOnBegan)
+{
+    ServerParam param;
+    ASSERT_TRUE(param.parse("(server_param (freeform_wait_period 600)(freeform_send_period 20))", 13.0));
+    const struct {
+        long elapsed;
+        bool open;
+    } cases[] = {
+        { 0, false }, { 599, false }, { 600, false }, { 601, true }, { 619, true }, { 620, false },
+        { 1199, false }, { 1200, true }, { 1219, true }, { 1220, false },
+    };
+    for (const auto & c : cases)
+    {
+        EXPECT_EQ(param.freeformWindowOpen(c.elapsed), c.open) << c.elapsed;
+    }
+
+    // no waiting period: open from the first cycle on, without a division by zero
+    ASSERT_TRUE(param.parse("(server_param (freeform_wait_period 0))", 13.0));
+    EXPECT_FALSE(param.freeformWindowOpen(0));
+    EXPECT_TRUE(param.freeformWindowOpen(5));
+}
+
+TEST(ServerParamTest, NormalTimeInCyclesFromSecondsAndTheStep)
+{
+    const struct {
+        const char * pairs;
+        long cycles;
+    } cases[] = {
+        { "(half_time 300)(simulator_step 100)(nr_normal_halfs 2)", 6000 },  // the current server
+        { "(half_time 30)(simulator_step 100)(nr_normal_halfs 2)", 600 },
+        { "(half_time 300)(simulator_step 50)(nr_normal_halfs 1)", 6000 },
+        { "(half_time 0)(simulator_step 100)(nr_normal_halfs 2)", 0 },
+        { "(half_time 300)(simulator_step 0)(nr_normal_halfs 2)", 0 },
+        { "(half_time 300)(simulator_step 100)(nr_normal_halfs 0)", 0 },
+    };
+    for (const auto & c : cases)
+    {
+        ServerParam param;
+        ASSERT_TRUE(param.parse((std::string("(server_param ") + c.pairs + ")").c_str(), 13.0));
+        EXPECT_EQ(param.normalTimeCycles(), c.cycles) << c.pairs;
+    }
+}
+
 TEST(ServerParamTest, RealSpeedMaxStaysFiniteForAnyDecay)
 {
     ServerParam param;

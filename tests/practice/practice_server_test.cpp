@@ -581,21 +581,6 @@ TEST(PracticeServerTest, DisturbedStepsAreRareAndAllListed)
 
 namespace {
 
-TEST(PracticeServerRulesTest, FreeformWindowDuringPlayOn)
-{
-    const struct {
-        int elapsed;
-        bool open;
-    } cases[] = {
-        { 0, false }, { 599, false }, { 600, true }, { 610, true }, { 620, true }, { 621, false },
-        { 1199, false }, { 1200, true }, { 1219, true },
-    };
-    for (const auto & c : cases) {
-        EXPECT_EQ(practice::freeformWindowOpen(c.elapsed, 600, 20), c.open) << c.elapsed;
-    }
-    EXPECT_TRUE(practice::freeformWindowOpen(5, 0, 20));  // no waiting period: no division by zero
-}
-
 TEST(PracticeServerRulesTest, FreeformBudgetGrowsAtTheEndOfNormalTimeAndEveryAsLongExtraStretch)
 {
     const struct {
