@@ -3,6 +3,9 @@
 
 #include "network/loopback_peer.h"
 
+#include "app/sample_coach.h"
+#include "marl/common/player_type.h"
+#include "marl/common/server_param.h"
 #include "marl/compression/gzcompressor.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -482,3 +486,158 @@ TEST( CoachAgentE2ETest, ReplayOfAnEmptyLogEndsAtOnce )
 }
 
 }  // namespace
+
+namespace {
+
+// The row the type table gives a type, as the coach writes it.
+std::string
+type_table_row( const marl::PlayerType & type,
+                const marl::ServerParam & sp )
+{
+    std::map< int, marl::PlayerType > types;
+    types.emplace( type.id(), type );
+    std::vector< int > pool;
+    std::vector< const marl::PlayerType * > candidates;
+    std::ostringstream table;
+    SampleCoach::fillPlayerTypePool( types, 1, false, sp, pool, candidates, table );
+    const std::string text = table.str();
+    const std::string::size_type start = text.find( '\n' ) + 1;
+    return text.substr( start, text.find( '\n', start ) - start );
+}
+
+}  // namespace
+
+// An excerpt of a whole match recorded on the real server (its parameter and
+// type messages, the stopped steps before kick-off, the last cycles of the
+// first half with the half-time break, the end): the coach's type 0 is the
+// server's, and half time brings no new freeform budget.
+TEST( CoachAgentE2ETest, ReplayOfARealMatchAgreesWithTheServer )
+{
+    TempDir dir;
+    {
+        std::ofstream log( dir.file( "VELDOR_base-coach.ocl" ) );
+        log << read_file( std::string( MARL_TEST_FIXTURES ) + "/server/match_excerpt.ocl" );
+    }
+    CoachProgram replay( dir, "replay", { "--offline_client_mode", "--log_dir", dir.path() } );
+    ASSERT_TRUE( replay.started() );
+    ASSERT_EQ( replay.exitStatus(), 0 ) << replay.err();
+    const std::string err = replay.err();
+
+    EXPECT_FALSE( contains( err, "add new freeform allowed" ) ) << err;
+
+    marl::ServerParam sp;
+    ASSERT_TRUE( sp.parse( fixture_lines( "server_param.txt" ).at( 0 ).c_str(), 13.0 ) );
+    const marl::PlayerType server_type_0( sp, fixture_lines( "player_types.txt" ).at( 0 ).c_str(), 13.0 );
+    ASSERT_EQ( server_type_0.id(), 0 );
+    ASSERT_DOUBLE_EQ( server_type_0.kickRand(), 0.1 );
+    const std::string row = type_table_row( server_type_0, sp );
+    EXPECT_TRUE( contains( err, "\n" + row + "\n" ) ) << row << "\n" << err;
+}
+
+namespace {
+
+// A synchronous step of the scripted server: the view, "(think)", and what
+// the coach sends up to its "(done)".
+std::vector< std::string >
+think_step( ServerSession & server,
+            const std::string & view )
+{
+    std::vector< std::string > sent;
+    if ( ! server.send( view ) || ! server.send( "(think)" ) )
+    {
+        return sent;
+    }
+    std::string text;
+    while ( server.receive( &text, 2000 ) && text != "(done)" )
+    {
+        sent.push_back( text );
+    }
+    return sent;
+}
+
+std::string
+view_with_opponent_5( const int cycle )
+{
+    return "(see_global " + std::to_string( cycle )
+        + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0)"
+        " ((p \"VELDOR_base\" 1 goalie) -50 0 0 0 0 0) ((p \"OPP_team\" 1 goalie) 50 0 0 0 180 0)"
+        " ((p \"OPP_team\" 5) 10 5 0 0 0 0))";
+}
+
+}  // namespace
+
+// The server turns a set play into play_on when the ball is kicked, while the
+// coach is thinking: the referee's word arrives after the "(think)", and a
+// freeform message decided in the set play reaches the server in play_on,
+// which refuses it. The coach must keep its announcement for a moment the
+// server cannot take from it (here an offside, a stopped mode), and say it
+// then.
+TEST( CoachAgentE2ETest, AnnouncementWaitsOutTheSetPlayThatAKickEnds )
+{
+    TempDir dir;
+    ServerSession server;
+    CoachProgram coach( dir, "coach",
+                        server.coachArgs( { "--use_hetero", "off", "--server_wait_seconds", "5" } ) );
+    ASSERT_TRUE( coach.started() );
+    ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 13))" ) << coach.err();
+
+    // two types: with the default type the goalie's alone, a hidden change
+    // can only be to type 1, known at the first step of play
+    const std::vector< std::string > types = fixture_lines( "player_types.txt" );
+    for ( const std::string & msg : { std::string( "(init l ok)" ), fixture_lines( "server_param.txt" ).at( 0 ),
+                                      std::string( "(player_param (player_types 2)(pt_max 1)(allow_mult_default_type 0))" ),
+                                      types.at( 0 ), types.at( 1 ) } )
+    {
+        ASSERT_TRUE( server.send( msg ) );
+    }
+    ASSERT_TRUE( server.waitFor( "(eye on)" ) ) << coach.err();
+
+    std::vector< std::string > refused;
+    std::vector< std::string > accepted;
+    // judges every say of the coach in the server's play mode of its arrival
+    const auto judge = [&]( const std::vector< std::string > & sent, const bool play_on ) {
+        for ( const std::string & text : sent )
+        {
+            if ( text.compare( 0, 5, "(say " ) == 0 )
+            {
+                ( play_on ? refused : accepted ).push_back( text );
+                server.send( play_on ? "(error cannot_say_freeform_while_playon)" : "(ok say)" );
+            }
+        }
+    };
+
+    for ( int i = 0; i < 12; ++i )
+    {
+        judge( think_step( server, view_with_opponent_5( 0 ) ), false );
+    }
+    ASSERT_TRUE( server.send( "(change_player_type 5)" ) );
+    ASSERT_TRUE( server.send( "(hear 0 referee kick_off_l)" ) );
+    judge( think_step( server, view_with_opponent_5( 1 ) ), false );
+    ASSERT_TRUE( server.send( "(hear 1 referee play_on)" ) );
+    for ( int cycle = 2; cycle <= 5; ++cycle )
+    {
+        judge( think_step( server, view_with_opponent_5( cycle ) ), true );
+    }
+
+    // the ball goes out; in the next cycle the kick-in is taken at once,
+    // while the coach thinks: its word reaches the coach after the "(done)"
+    ASSERT_TRUE( server.send( "(hear 5 referee kick_in_l)" ) );
+    judge( think_step( server, view_with_opponent_5( 6 ) ), true );
+    ASSERT_TRUE( server.send( "(hear 6 referee play_on)" ) );
+    judge( think_step( server, view_with_opponent_5( 7 ) ), true );
+
+    // an offside stops the clock: outside play_on the coach may speak
+    ASSERT_TRUE( server.send( "(hear 7 referee offside_r)" ) );
+    for ( int i = 0; i < 3; ++i )
+    {
+        judge( think_step( server, view_with_opponent_5( 8 ) ), false );
+    }
+    ASSERT_TRUE( server.send( "(hear 8 referee time_up)" ) );
+    EXPECT_TRUE( server.waitFor( "(bye)" ) ) << coach.err();
+    EXPECT_EQ( coach.exitStatus(), 0 ) << coach.err();
+
+    EXPECT_EQ( refused, std::vector< std::string >{} ) << coach.out();
+    EXPECT_EQ( accepted, std::vector< std::string >{
+            "(say (freeform \"(player_types (1 0)(2 0)(3 0)(4 0)(5 1)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))\"))" } )
+        << coach.out() << coach.err();
+}

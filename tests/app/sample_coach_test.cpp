@@ -827,3 +827,40 @@ TEST_F( SampleCoachAgentTest, NoAnnouncementWithoutFreeformOrBudget )
     EXPECT_TRUE( allSent().empty() );
     EXPECT_EQ( coach.lastAnnouncedTypes()[1], 0 );
 }
+
+// An announcement counts only once it went out, and one the server refused
+// is said again at the next chance.
+TEST_F( SampleCoachAgentTest, UnsentOrRefusedAnnouncementIsSaidAgain )
+{
+    startOnLeft( { "--use_hetero", "off" } );
+    const std::string msg = "(player_types (1 0)(2 0)(3 0)(4 5)(5 0)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))";
+    const std::string say = "(say (freeform \"" + msg + "\"))";
+    // a hidden change, then its type known (the analysis of opponent 4 stays open)
+    M_coach.parse( "(change_player_type 4)" );
+    M_coach.mutableWorld().setPlayerType( marl::RIGHT, 4, 5 );
+
+    // too long for the server: not sent, not counted as announced
+    const std::string saved = marl::ServerParam::instance().toStr();
+    ASSERT_TRUE( marl::ServerParam::instance().parse( "(server_param (say_coach_msg_size 20))", 13.0 ) );
+    Output o = decide( 0 );
+    marl::ServerParam::instance().parse( saved.c_str(), 13.0 );
+    EXPECT_EQ( o.out, "" );
+    EXPECT_TRUE( allSent().empty() );
+
+    o = decide( 0 );
+    EXPECT_EQ( allSent(), std::vector< std::string >( { say } ) );
+    EXPECT_EQ( o.out, "VELDOR_base coach: [0, 2] send freeform " + msg + "\n" );
+    EXPECT_EQ( decide( 0 ).out, "" );
+
+    // refused by the server: said again at the next decision, and only then
+    output_of( [&]() { M_coach.parse( "(error cannot_say_freeform_while_playon)" ); } );
+    o = decide( 0 );
+    EXPECT_EQ( allSent(), std::vector< std::string >( { say } ) );
+    EXPECT_EQ( decide( 0 ).out, "" );
+    EXPECT_TRUE( allSent().empty() );
+
+    // other refusals are not about the announcement
+    output_of( [&]() { M_coach.parse( "(error illegal_mode)" ); } );
+    EXPECT_EQ( decide( 0 ).out, "" );
+    EXPECT_TRUE( allSent().empty() );
+}

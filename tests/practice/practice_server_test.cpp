@@ -247,6 +247,40 @@ TEST(PracticeServerTest, HandshakeParametersAndCommandReplies)
     }
 }
 
+// In play_on the server takes freeform messages only in its windows; right
+// after play began the window is closed.
+TEST(PracticeServerTest, FreeformDuringPlayOnOutsideTheWindowIsRefused)
+{
+    practice::PracticeOptions options;
+    options.synch = true;
+    options.half_time = 40;
+    options.kick_off_wait = 5;
+    options.idle_timeout = 5.0;
+    RunningServer server(options);
+    ASSERT_TRUE(server.opened());
+
+    TestCoachClient coach(server.port());
+    coach.send("(init VELDOR_base (version 13))");
+    ASSERT_EQ(coach.receive(), "(init l ok)");
+    coach.send("(say (freeform \"before\"))");
+    EXPECT_EQ(coach.reply(), "(ok say)");
+    coach.send("(eye on)");
+    EXPECT_EQ(coach.reply(), "(ok eye on)");
+
+    bool play_on = false;
+    for (int i = 0; i < 2000 && ! play_on; ++i) {
+        const std::string text = coach.receive();
+        ASSERT_FALSE(text.empty());
+        if (text == "(think)") {
+            coach.send("(done)");
+        }
+        play_on = text.rfind("(hear ", 0) == 0 && text.find(" referee play_on)") != std::string::npos;
+    }
+    ASSERT_TRUE(play_on);
+    coach.send("(say (freeform \"during\"))");
+    EXPECT_EQ(coach.reply(), "(error cannot_say_freeform_while_playon)");
+}
+
 TEST(PracticeServerTest, MalformedCommandsGetAnErrorAndChangeNothing)
 {
     practice::PracticeOptions options;
