@@ -15,92 +15,102 @@ namespace marl {
 
 namespace {
 
+// No character a read accepts is the terminating NUL, so every scan stops
+// at the end of the message without counting it first.
+// White space as isspace knows it in the C locale: the blank, and '\t',
+// '\n', '\v', '\f' and '\r', which are consecutive codes.
 bool
 isSpace( const char c )
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || static_cast< unsigned char >( c - '\t' ) <= '\r' - '\t';
 }
 
-// Powers of ten that a double holds exactly.
+// The value of a decimal digit; above 9 for any other character.
+unsigned
+digitValue( const char c )
+{
+    return static_cast< unsigned >( static_cast< unsigned char >( c ) ) - '0';
+}
+
+bool
+isDigit( const char c )
+{
+    return digitValue( c ) <= 9;
+}
+
+// Powers of ten that a double holds exactly: 10^0 to 10^22.
 constexpr double EXACT_POWERS_OF_TEN[] = {
     1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };
+constexpr std::ptrdiff_t MAX_EXACT_POWER = 22;
 
-// The form of nearly every number of a view: digits with an optional
-// fraction and no exponent, at most 15 digits in all. The digits then make an
-// integer that a double holds exactly, and one division by an exact power of
-// ten gives the correctly rounded value, the same that from_chars gives.
-// Returns the position after the number, or null when the text has another
-// form (no digit, more digits, an exponent), which the caller reads in full.
+// Every integer up to 2^53 is a double exactly.
+constexpr std::uint64_t MAX_EXACT_INTEGER = std::uint64_t( 1 ) << 53;
+
+// Digits that fit in a 64-bit mantissa whatever they are (10^19 - 1 < 2^64).
+constexpr std::ptrdiff_t MAX_MANTISSA_DIGITS = 19;
+
+// An exponent beyond any double's range; larger written exponents are held
+// here while they are read, so that they cannot overflow an int.
+constexpr int EXPONENT_CAP = 100000;
+
+// Appends the digits starting at p to *mantissa (which wraps around when
+// there are more than MAX_MANTISSA_DIGITS of them; the caller counts them).
+// Returns the position after the last digit.
 const char *
-readPlainDecimalAt( const char * p,
-                    const char * end,
-                    double * value )
+accumulateDigits( const char * p,
+                  std::uint64_t * mantissa )
 {
-    constexpr std::ptrdiff_t MAX_DIGITS = 15;
-    // Digits beyond MAX_DIGITS may wrap the mantissa around; such a number
-    // is refused below, before the mantissa is used.
-    std::uint64_t mantissa = 0;
-    const char * const integer_begin = p;
-    while ( p < end && static_cast< unsigned char >( *p - '0' ) <= 9 )
+    std::uint64_t m = *mantissa;
+    for ( unsigned d = digitValue( *p ); d <= 9; d = digitValue( *++p ) )
     {
-        mantissa = mantissa * 10 + static_cast< std::uint64_t >( *p - '0' );
-        ++p;
+        m = m * 10 + d;
     }
-    std::ptrdiff_t digits = p - integer_begin;
-    std::ptrdiff_t fraction_digits = 0;
-    if ( p < end && *p == '.' )
-    {
-        ++p;
-        const char * const fraction_begin = p;
-        while ( p < end && static_cast< unsigned char >( *p - '0' ) <= 9 )
-        {
-            mantissa = mantissa * 10 + static_cast< std::uint64_t >( *p - '0' );
-            ++p;
-        }
-        fraction_digits = p - fraction_begin;
-        digits += fraction_digits;
-    }
-    if ( digits == 0
-         || digits > MAX_DIGITS
-         || ( p < end && ( *p == 'e' || *p == 'E' ) ) )
-    {
-        return nullptr;
-    }
-    *value = static_cast< double >( mantissa ) / EXACT_POWERS_OF_TEN[fraction_digits];
+    *mantissa = m;
     return p;
 }
 
-// Reads a floating-point number starting exactly at p (an optional sign,
-// then what strtod accepts apart from hexadecimal forms), never looking at
-// or beyond end. Out-of-range values become infinity or zero as strtod
-// gives them. Returns the position after the number, or null when there is
-// none.
+// Reads the exponent part starting at p, at an 'e' or 'E': the letter, an
+// optional sign and at least one digit. Returns the position after it, or p
+// itself when there is no such part there (the number then ends at p, as
+// strtod ends it).
 const char *
-readNumberAt( const char * p,
-              const char * end,
-              double * value )
+readExponentAt( const char * p,
+                int * exponent )
 {
-    bool negative = false;
-    if ( p < end && ( *p == '+' || *p == '-' ) )
+    if ( *p != 'e' && *p != 'E' )
     {
-        negative = ( *p == '-' );
-        ++p;
+        return p;
     }
-    if ( p == end || *p == '+' || *p == '-' )
+    const char * q = p + 1;
+    const bool negative = ( *q == '-' );
+    if ( *q == '+' || *q == '-' )
     {
-        return nullptr;
+        ++q;
     }
+    if ( ! isDigit( *q ) )
+    {
+        return p;
+    }
+    int e = 0;
+    for ( ; isDigit( *q ); ++q )
+    {
+        if ( e < EXPONENT_CAP ) e = e * 10 + ( *q - '0' );
+    }
+    *exponent = negative ? -e : e;
+    return q;
+}
 
-    double v = 0.0;
-    if ( const char * const next = readPlainDecimalAt( p, end, &v ) )
-    {
-        *value = negative ? -v : v;
-        return next;
-    }
-
-    const std::from_chars_result result = std::from_chars( p, end, v, std::chars_format::general );
+// The general reader, for the text [p, end) after the sign. Out-of-range
+// values become infinity or zero as strtod gives them. Returns the position
+// after the number, or null when there is none.
+const char *
+readNumberInFull( const char * p,
+                  const char * end,
+                  double * value )
+{
+    const std::from_chars_result result = std::from_chars( p, end, *value, std::chars_format::general );
     if ( result.ec == std::errc::invalid_argument )
     {
         return nullptr;
@@ -112,30 +122,102 @@ readNumberAt( const char * p,
         const std::size_t e = text.find_first_of( "eE" );
         const bool underflow = ( e != std::string_view::npos
                                  && e + 1 < text.size() && text[e + 1] == '-' );
-        v = underflow ? 0.0 : HUGE_VAL;
+        *value = underflow ? 0.0 : HUGE_VAL;
     }
-    *value = negative ? -v : v;
     return result.ptr;
 }
 
-// A position in a NUL-terminated message with its end, offering the few
-// formatted reads the view grammar needs. Nothing is ever read at or beyond
-// the end; a read that fails leaves the position where the fault was met.
+// Reads a floating-point number starting exactly at p in a NUL-terminated
+// text (an optional sign, then what strtod accepts apart from hexadecimal
+// forms) and gives the value strtod gives, to the last bit. Returns the
+// position after the number, or null when there is none.
+//
+// One pass over the characters reads nearly every number of a view: the
+// digits before and after the point make an integer mantissa, the fraction
+// and the exponent a power of ten. When the mantissa is at most 2^53 and the
+// power within 10^-22 to 10^22, both are doubles exactly, and one
+// multiplication or division rounds the exact value once: the correctly
+// rounded value, the one strtod gives. The general reader takes the rest:
+// text without digits (infinity, nan, no number), more than 19 digits, and
+// powers beyond 10^22, such as the tiny velocities of a ball or player coming
+// to rest (-4.47035e-40), some 4 % of a match's numbers.
+const char *
+readNumberAt( const char * p,
+              double * value )
+{
+    // The sign is taken without a branch: it is as often one as the other,
+    // which no branch predictor learns.
+    const bool negative = ( *p == '-' );
+    p += ( negative || *p == '+' );
+    if ( *p == '+' || *p == '-' )
+    {
+        return nullptr;
+    }
+
+    const char * const number = p;
+    std::uint64_t mantissa = 0;
+    p = accumulateDigits( p, &mantissa );
+    std::ptrdiff_t digits = p - number;
+    std::ptrdiff_t fraction_digits = 0;
+    if ( *p == '.' )
+    {
+        const char * const fraction = ++p;
+        p = accumulateDigits( p, &mantissa );
+        fraction_digits = p - fraction;
+        digits += fraction_digits;
+    }
+
+    double v = 0.0;
+    if ( digits == 0 )
+    {
+        // whatever the text holds, the general reader decides
+        p = readNumberInFull( number, number + std::strlen( number ), &v );
+        if ( ! p )
+        {
+            return nullptr;
+        }
+    }
+    else
+    {
+        int exponent = 0;
+        p = readExponentAt( p, &exponent );
+        const std::ptrdiff_t power = exponent - fraction_digits;
+        if ( digits <= MAX_MANTISSA_DIGITS
+             && mantissa <= MAX_EXACT_INTEGER
+             && -MAX_EXACT_POWER <= power && power <= MAX_EXACT_POWER )
+        {
+            v = static_cast< double >( mantissa );
+            v = ( power < 0 ? v / EXACT_POWERS_OF_TEN[-power] : v * EXACT_POWERS_OF_TEN[power] );
+        }
+        else
+        {
+            // the number's extent is known: the general reader reads the same characters
+            readNumberInFull( number, p, &v );
+        }
+    }
+    // a multiplication by -1 or 1 is exact and, again, takes no branch
+    constexpr double SIGN[2] = { 1.0, -1.0 };
+    *value = v * SIGN[negative];
+    return p;
+}
+
+// A position in a NUL-terminated message, offering the few formatted reads
+// the view grammar needs. Every read stops at the terminating NUL and never
+// looks beyond it; a read that fails leaves the position where the fault was
+// met.
 class Cursor {
 public:
-    Cursor( const char * p,
-            const char * end )
-        : M_pos( p ),
-          M_end( end )
+    explicit Cursor( const char * p )
+        : M_pos( p )
       { }
 
     const char * pos() const { return M_pos; }
-    bool atEnd() const { return M_pos >= M_end; }
-    char peek() const { return atEnd() ? '\0' : *M_pos; }
+    bool atEnd() const { return *M_pos == '\0'; }
+    char peek() const { return *M_pos; }
 
     void skipSpaces()
       {
-          while ( ! atEnd() && isSpace( *M_pos ) ) ++M_pos;
+          while ( isSpace( *M_pos ) ) ++M_pos;
       }
 
     // Matches a literal pattern in which a blank stands for any run of
@@ -148,7 +230,7 @@ public:
               {
                   skipSpaces();
               }
-              else if ( atEnd() || *M_pos != c )
+              else if ( *M_pos != c )
               {
                   return false;
               }
@@ -164,7 +246,7 @@ public:
     bool readDouble( double * value )
       {
           skipSpaces();
-          const char * next = readNumberAt( M_pos, M_end, value );
+          const char * next = readNumberAt( M_pos, value );
           if ( ! next )
           {
               return false;
@@ -178,21 +260,19 @@ public:
     bool readInt( int * value )
       {
           skipSpaces();
-          bool negative = false;
-          if ( ! atEnd() && ( *M_pos == '+' || *M_pos == '-' ) )
+          const bool negative = ( *M_pos == '-' );
+          if ( *M_pos == '+' || *M_pos == '-' )
           {
-              negative = ( *M_pos == '-' );
               ++M_pos;
           }
-          if ( atEnd() || *M_pos < '0' || '9' < *M_pos )
+          if ( ! isDigit( *M_pos ) )
           {
               return false;
           }
           long long v = 0;
-          while ( ! atEnd() && '0' <= *M_pos && *M_pos <= '9' )
+          for ( ; isDigit( *M_pos ); ++M_pos )
           {
               if ( v <= INT_MAX ) v = v * 10 + ( *M_pos - '0' );
-              ++M_pos;
           }
           if ( negative ) v = -v;
           *value = static_cast< int >( v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v );
@@ -200,27 +280,30 @@ public:
       }
 
     // A run of 1 to max_length characters other than ' ', as %31[^ ] reads
-    // it (no leading white space is skipped).
-    bool readToken( char * buffer,
-                    const std::size_t max_length,
-                    std::size_t * length )
+    // it (no leading white space is skipped). The token points into the
+    // message.
+    bool readToken( const std::size_t max_length,
+                    std::string_view * token )
       {
-          std::size_t n = 0;
-          while ( n < max_length && ! atEnd() && *M_pos != ' ' )
+          const char * const begin = M_pos;
+          while ( static_cast< std::size_t >( M_pos - begin ) < max_length
+                  && *M_pos != ' ' && *M_pos != '\0' )
           {
-              buffer[n++] = *M_pos++;
+              ++M_pos;
           }
-          buffer[n] = '\0';
-          *length = n;
-          return n > 0;
+          *token = std::string_view( begin, static_cast< std::size_t >( M_pos - begin ) );
+          return ! token->empty();
       }
 
     // Moves to the next c; to the end when there is none.
     bool seek( const char c )
       {
-          const void * found = std::memchr( M_pos, c, static_cast< std::size_t >( M_end - M_pos ) );
-          M_pos = found ? static_cast< const char * >( found ) : M_end;
-          return found != nullptr;
+          while ( *M_pos != c )
+          {
+              if ( *M_pos == '\0' ) return false;
+              ++M_pos;
+          }
+          return true;
       }
 
     // Moves just past the next c; to the end when there is none.
@@ -237,50 +320,46 @@ public:
     // Moves over the rest of a mark: up to the next white space, ')' or end.
     void skipMark()
       {
-          while ( ! atEnd() && ! isSpace( *M_pos ) && *M_pos != ')' ) ++M_pos;
+          while ( *M_pos != '\0' && ! isSpace( *M_pos ) && *M_pos != ')' ) ++M_pos;
       }
 
     void skipRun( const char c )
       {
-          while ( ! atEnd() && *M_pos == c ) ++M_pos;
+          while ( *M_pos == c ) ++M_pos;
       }
 
 private:
     const char * M_pos;
-    const char * const M_end;
 };
 
 // The two team tokens of one message, in the order of first appearance: the
-// first is the left team, the second the right team.
+// first is the left team, the second the right team. The tokens point into
+// the message, which must outlive the slots.
 class TeamSlots {
 public:
     static constexpr std::size_t MAX_TOKEN = 31;
 
     // The side of a token; NEUTRAL when both slots already hold other tokens.
-    SideID sideOf( const char * token,
-                   const std::size_t length )
+    SideID sideOf( const std::string_view token )
       {
-          const std::string_view t( token, length );
-          if ( M_length[0] > 0 && t == first() ) return LEFT;
-          if ( M_length[1] > 0 && t == second() ) return RIGHT;
+          if ( ! M_token[0].empty() && token == M_token[0] ) return LEFT;
+          if ( ! M_token[1].empty() && token == M_token[1] ) return RIGHT;
           for ( int i = 0; i < 2; ++i )
           {
-              if ( M_length[i] == 0 )
+              if ( M_token[i].empty() )
               {
-                  std::memcpy( M_token[i], token, length );
-                  M_length[i] = length;
+                  M_token[i] = token;
                   return i == 0 ? LEFT : RIGHT;
               }
           }
           return NEUTRAL;
       }
 
-    std::string_view first() const { return std::string_view( M_token[0], M_length[0] ); }
-    std::string_view second() const { return std::string_view( M_token[1], M_length[1] ); }
+    std::string_view first() const { return M_token[0]; }
+    std::string_view second() const { return M_token[1]; }
 
 private:
-    char M_token[2][MAX_TOKEN + 1] = {};
-    std::size_t M_length[2] = { 0, 0 };
+    std::string_view M_token[2];
 };
 
 // From protocol 7 on, a team's name comes in double quotes: the name is the
@@ -307,15 +386,14 @@ storePlainName( std::string_view token,
 }
 
 // One report line: the location tag (unit name, a blank, the line), the
-// text, the message from rest to end and "]".
+// text, the rest of the message and "]".
 void
 reportInvalid( const int line,
                const char * text,
-               const char * rest,
-               const char * end )
+               const char * rest )
 {
     std::cerr << "global_visual_sensor " << line << text;
-    std::cerr.write( rest, static_cast< std::streamsize >( end - rest ) );
+    std::cerr.write( rest, static_cast< std::streamsize >( std::strlen( rest ) ) );
     std::cerr << "]" << std::endl;
 }
 
@@ -341,37 +419,14 @@ GlobalVisualSensor::parse( const char * msg,
         return;
     }
 
-    const char * end = msg + std::strlen( msg );
-    if ( version >= 7.0 )
-    {
-        parseV7( msg, end );
-    }
-    else
-    {
-        parseV6( msg, end );
-    }
-}
-
-void
-GlobalVisualSensor::parseV7( const char * msg,
-                             const char * end )
-{
-    parseObjects( msg, end, true );
-}
-
-void
-GlobalVisualSensor::parseV6( const char * msg,
-                             const char * end )
-{
-    parseObjects( msg, end, false );
+    parseObjects( msg, version >= 7.0 );
 }
 
 void
 GlobalVisualSensor::parseObjects( const char * msg,
-                                  const char * end,
                                   const bool v7 )
 {
-    Cursor cur( msg, end );
+    Cursor cur( msg );
 
     // Over the keyword, the time and the two goals, whose positions are
     // constants.
@@ -389,7 +444,7 @@ GlobalVisualSensor::parseObjects( const char * msg,
              || ! cur.readDouble( &x ) || ! cur.readDouble( &y )
              || ! cur.readDouble( &vx ) || ! cur.readDouble( &vy ) )
         {
-            reportInvalid( __LINE__, "***ERROR*** invalide message(2) ", rest, end );
+            reportInvalid( __LINE__, "***ERROR*** invalide message(2) ", rest );
             return;
         }
         M_ball_pos = Vector2D( x, y );
@@ -398,8 +453,7 @@ GlobalVisualSensor::parseObjects( const char * msg,
     }
 
     TeamSlots slots;
-    char token[TeamSlots::MAX_TOKEN + 1];
-    std::size_t token_length = 0;
+    std::string_view token;
     GlobalPlayerObject player;
 
     while ( cur.seek( '(' ) )
@@ -409,17 +463,17 @@ GlobalVisualSensor::parseObjects( const char * msg,
 
         int unum = 0;
         if ( ! cur.match( v7 ? " ((p " : " ((player " )
-             || ! cur.readToken( token, TeamSlots::MAX_TOKEN, &token_length )
+             || ! cur.readToken( TeamSlots::MAX_TOKEN, &token )
              || ! cur.readInt( &unum ) )
         {
-            reportInvalid( __LINE__, "***ERROR*** invalide message(3) [", object_start, end );
+            reportInvalid( __LINE__, "***ERROR*** invalide message(3) [", object_start );
             break;
         }
 
-        const SideID side = slots.sideOf( token, token_length );
+        const SideID side = slots.sideOf( token );
         if ( side == NEUTRAL )
         {
-            reportInvalid( __LINE__, "***ERROR*** invalide message(4) [", object_start, end );
+            reportInvalid( __LINE__, "***ERROR*** invalide message(4) [", object_start );
             break;
         }
 
@@ -436,7 +490,7 @@ GlobalVisualSensor::parseObjects( const char * msg,
         }
         if ( ! read )
         {
-            reportInvalid( __LINE__, "***ERROR*** invalide message(5) [", after_identity, end );
+            reportInvalid( __LINE__, "***ERROR*** invalide message(5) [", after_identity );
             break;
         }
         player.setState( Vector2D( v[0], v[1] ), Vector2D( v[2], v[3] ), v[4], v[5] );
@@ -458,7 +512,7 @@ GlobalVisualSensor::parseObjects( const char * msg,
                 else
                 {
                     double dir = 0.0;
-                    readNumberAt( cur.pos(), end, &dir );
+                    readNumberAt( cur.pos(), &dir );
                     player.setPointing( dir );
                 }
                 cur.skipMark();

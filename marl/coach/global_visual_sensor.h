@@ -18,9 +18,9 @@ namespace marl {
 // team token used as it stands) and from 7 on (short names, quoted team
 // names, optional action marks).
 //
-// The text is scanned in place up to its terminating NUL and never beyond;
-// the player vector keeps its capacity, so parsing a full view allocates
-// nothing once the team names are known.
+// The text is scanned in place, once, up to its terminating NUL and never
+// beyond; the player vector keeps its capacity, so parsing a full view
+// allocates nothing once the team names are known.
 class GlobalVisualSensor {
 public:
     // Room the player vector keeps: two teams of eleven.
@@ -49,13 +49,9 @@ public:
     std::ostream & print( std::ostream & os ) const;
 
 private:
-    // Each grammar in one pass; both end by storing the team names.
-    void parseV7( const char * msg,
-                  const char * end );
-    void parseV6( const char * msg,
-                  const char * end );
+    // Both grammars in one pass over the message; ends by storing the team
+    // names.
     void parseObjects( const char * msg,
-                       const char * end,
                        const bool v7 );
 
     GameTime M_time;

@@ -218,10 +218,18 @@ GlobalWorldModel::takeOverPlayers( const std::vector< GlobalPlayerObject > & see
     M_next_players.clear();
     M_taken.assign( M_all_players.size(), 0 );
 
+    // Records before first_free are all taken: views list the players in
+    // the same order from one cycle to the next, so the search for each
+    // seen player starts at its own record and the take-over is one pass.
+    std::size_t first_free = 0;
     for ( const GlobalPlayerObject & p : seen )
     {
+        while ( first_free < M_taken.size() && M_taken[first_free] )
+        {
+            ++first_free;
+        }
         bool found = false;
-        for ( std::size_t i = 0; i < M_all_players.size(); ++i )
+        for ( std::size_t i = first_free; i < M_all_players.size(); ++i )
         {
             GlobalPlayerObject & kept = M_all_players[i];
             if ( ! M_taken[i]
