@@ -361,6 +361,12 @@ BasicClient::openOfflineLog( const std::string & path )
     }
 
     M_offline_in.close();
+    if ( ! M_offline_in_buffer )
+    {
+        M_offline_in_buffer.reset( new char[OFFLINE_BLOCK] );
+    }
+    // the buffer is set before the file is opened, when the stream takes it
+    M_offline_in.rdbuf()->pubsetbuf( M_offline_in_buffer.get(), OFFLINE_BLOCK );
     M_offline_in.open( path.c_str() );
     return M_offline_in.is_open();
 }

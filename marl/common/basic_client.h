@@ -4,6 +4,7 @@
 #include "marl/network/endpoint.h"
 #include "marl/network/sender_filter.h"
 
+#include <cstddef>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -37,12 +38,19 @@ public:
     // size of the receive buffer and the reserved size of the message strings
     static const int MAX_MESG = 8192;
 
+    // size of the blocks in which a recorded log is read
+    static const std::size_t OFFLINE_BLOCK = 128 * 1024;
+
 private:
     ClientMode M_client_mode;
 
     std::shared_ptr< UDPSocket > M_socket;  // empty until connectTo()
 
     std::ifstream M_offline_in;   // the recorded log, read in offline mode
+    // the buffer of M_offline_in, made when a log to replay is opened: a
+    // whole match is read in a few dozen large blocks rather than a thousand
+    // small ones, each one a system call
+    std::unique_ptr< char[] > M_offline_in_buffer;
     std::ofstream M_offline_out;  // the offline client log, written in online mode
 
     // the loops run while it is true; anyone may clear it to end the run
