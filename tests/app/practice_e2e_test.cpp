@@ -111,3 +111,36 @@ TEST(PracticeMatchTwoCoachesTest, EachCoachInfersTheOtherSidesTypes)
 }
 
 }  // namespace
+
+namespace {
+
+// A drawn normal time of two short halves goes into extra time; the coach
+// plays it through, within its freeform budget, until the golden goal or the
+// end of the last extra half, and leaves after time_up.
+TEST(PracticeMatchExtraTimeTest, CoachPlaysExtraTimeToTheEnd)
+{
+    MatchSetup setup;
+    setup.seed = "5";
+    setup.half_time = 10;  // no goal in 20 cycles: a draw
+    setup.server_options = { "--nr_extra_halfs", "2", "--extra_half_time", "150" };
+    const MatchRun run = marl::test::playPracticeMatch(setup);
+    ASSERT_EQ(run.coach_status, 0) << run.coach_err;
+    EXPECT_EQ(run.server_status, 0);
+    EXPECT_NE(run.server_out.find("[20] referee time_extended"), std::string::npos) << run.server_out;
+
+    std::smatch end;
+    ASSERT_TRUE(std::regex_search(run.server_out, end, std::regex("\\[([0-9]+)\\] referee time_up")))
+        << run.server_out;
+    const int end_cycle = std::stoi(end[1]);
+    EXPECT_GT(end_cycle, 20);
+    EXPECT_LE(end_cycle, 20 + 2 * 150);
+    EXPECT_NE(run.server_out.find("coach of VELDOR_base said bye at cycle " + std::to_string(end_cycle)),
+              std::string::npos)
+        << run.server_out;
+    const std::regex refused("side l: [0-9]+ tiles, [0-9]+ freeform messages, 0 refused commands");
+    EXPECT_TRUE(std::regex_search(run.server_out, refused)) << run.server_out;
+    const Inference inference = checkInferences(run.coach_out, run.truth);
+    EXPECT_EQ(inference.wrong, 0) << inference.report;
+}
+
+}  // namespace

@@ -138,6 +138,8 @@ struct MatchSetup {
     int half_time = 150;
     bool synch = true;
     bool two_coaches = false;
+    // More options of the practice server.
+    std::vector< std::string > server_options;
     // Given the server's port, the port the coach is pointed at (a relay's,
     // say); by default the server's.
     std::function< int( int ) > coach_port;
@@ -179,6 +181,7 @@ playPracticeMatch( const MatchSetup & setup )
         {
             server_args.push_back( "--synch" );
         }
+        server_args.insert( server_args.end(), setup.server_options.begin(), setup.server_options.end() );
         ChildProcess server( server_args, dir + "/server.out", dir + "/server.err" );
         if ( ! server.started() )
         {
