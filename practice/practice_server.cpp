@@ -719,7 +719,8 @@ PracticeServer::commandSay(int side,
     if (! freeformAllowedNow()) {
         return "(error cannot_say_freeform_while_playon)";
     }
-    const int normal_time = sp.nrNormalHalfs() * M_options.half_time;
+    // Normal time as announced, the way the coach counts it too.
+    const int normal_time = static_cast<int>(sp.normalTimeCycles());
     if (coach.freeform_count >= freeformBudget(M_match.cycle(), normal_time, sp.sayCoachCntMax())) {
         return "(error said_too_many_messages)";
     }
