@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-packages=(build-essential cmake zlib1g-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# pkg-config, dpkg-dev and file: the install checks (the example coach built with pkg-config, the
+# Debian package with its shared-library dependencies).
+packages=(build-essential cmake zlib1g-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
+          pkg-config dpkg-dev file)
 if [ "${MARL_FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-dev); fi
 missing=()
 for p in "${packages[@]}"; do

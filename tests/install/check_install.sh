@@ -1,12 +1,44 @@
 #!/usr/bin/env bash
-# Installs the library from the given build folder into a temporary prefix and builds a
-# small outside project that finds it with find_package(marl).
+# Installs the framework from the given build folder into a temporary prefix, builds the example
+# coach of examples/goal_report_coach against it in the two ways the README shows (CMake's
+# find_package(marl), and a plain compiler line with pkg-config), and plays a short match with
+# each build against the installed practice_server, on 127.0.0.1. The README's whole minimal coach
+# must build the same way and list the options.
 set -euo pipefail
 build=$1
-here=$(cd "$(dirname "$0")" && pwd)
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix/usr" >/dev/null
-cmake -S "$here/consumer" -B "$prefix/consumer-build" -DCMAKE_PREFIX_PATH="$prefix/usr" >/dev/null
-cmake --build "$prefix/consumer-build" >/dev/null
-"$prefix/consumer-build/consumer"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/tools/practice_port.sh"
+. "$root/tests/install/example_match.sh"
+example=$root/examples/goal_report_coach
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+prefix=$work/usr
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for program in sample_coach practice_server; do
+    [ -x "$prefix/bin/$program" ] || { echo "check_install: $program is not installed" >&2; exit 1; }
+done
+
+echo "-- the example coach built with find_package(marl)"
+cmake -S "$example" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/cmake-build" >/dev/null
+play_example_match "$prefix/bin/practice_server" "$work/cmake-build/goal_report_coach" "$work/cmake-match"
+
+echo "-- the example coach built with pkg-config"
+PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name marl.pc)")
+export PKG_CONFIG_PATH
+${CXX:-c++} -std=c++17 -O2 "$example/goal_report_coach.cpp" $(pkg-config --cflags --libs marl) \
+    -o "$work/pkg-config-coach"
+play_example_match "$prefix/bin/practice_server" "$work/pkg-config-coach" "$work/pkg-config-match"
+
+echo "-- the README's minimal coach built with pkg-config"
+awk '/^## Building your own coach/ { section = 1 }
+     section && /^```cpp$/ { code = 1; next }
+     code && /^```$/ { exit }
+     code { print }' "$root/README.md" >"$work/minimal_coach.cpp"
+${CXX:-c++} -std=c++17 -O2 "$work/minimal_coach.cpp" $(pkg-config --cflags --libs marl) -o "$work/minimal_coach"
+"$work/minimal_coach" --help >"$work/help.txt" || true  # help ends the program with status 1
+if ! grep -q -- '--team_name' "$work/help.txt"; then
+    echo "check_install: the README's minimal coach does not list the options" >&2
+    exit 1
+fi
