@@ -27,8 +27,8 @@ play_example_match "$prefix/bin/practice_server" "$work/cmake-build/goal_report_
 echo "-- the example coach built with pkg-config"
 PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name marl.pc)")
 export PKG_CONFIG_PATH
-${CXX:-c++} -std=c++17 -O2 "$example/goal_report_coach.cpp" $(pkg-config --cflags --libs marl) \
-    -o "$work/pkg-config-coach"
+read -ra marl_flags <<<"$(pkg-config --cflags --libs marl)"
+${CXX:-c++} -std=c++17 -O2 "$example/goal_report_coach.cpp" "${marl_flags[@]}" -o "$work/pkg-config-coach"
 play_example_match "$prefix/bin/practice_server" "$work/pkg-config-coach" "$work/pkg-config-match"
 
 echo "-- the README's minimal coach built with pkg-config"
@@ -36,7 +36,7 @@ awk '/^## Building your own coach/ { section = 1 }
      section && /^```cpp$/ { code = 1; next }
      code && /^```$/ { exit }
      code { print }' "$root/README.md" >"$work/minimal_coach.cpp"
-${CXX:-c++} -std=c++17 -O2 "$work/minimal_coach.cpp" $(pkg-config --cflags --libs marl) -o "$work/minimal_coach"
+${CXX:-c++} -std=c++17 -O2 "$work/minimal_coach.cpp" "${marl_flags[@]}" -o "$work/minimal_coach"
 "$work/minimal_coach" --help >"$work/help.txt" || true  # help ends the program with status 1
 if ! grep -q -- '--team_name' "$work/help.txt"; then
     echo "check_install: the README's minimal coach does not list the options" >&2

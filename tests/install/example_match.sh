@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the install checks, after tools/practice_port.sh.
 # play_example_match PRACTICE_SERVER COACH DIR: plays a short synchronous match on 127.0.0.1
 # between the given practice server and the example coach of examples/goal_report_coach, which
