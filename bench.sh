@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# Builds the project (Release) and measures it:
-#  - the micro-benchmarks (marl_bench, Google Benchmark), repeated, medians
-#    quoted; every repetition goes to bench/results.json;
-#  - heap allocations per step in steady state (marl_alloc_bench);
-#  - a whole-match replay: a full match of 6000 cycles is recorded with the
-#    practice server (synchronous mode, fixed seed) and the coach's offline
-#    logging into a temporary folder, then `sample_coach --offline_client_mode`
-#    replays it as a whole process, several runs, with its peak memory; the
-#    same file read and split into lines alone (marl_read_lines) is the floor.
-# Prints a table of medians against the targets.
+# Builds the project (Release) and measures it against its targets:
+#  - the micro-benchmarks (marl_bench, Google Benchmark), repeated, CPU-time
+#    medians: parse of a full global view at most 0.8 us; parse + world
+#    update + analyzer step (ten opponents under analysis, every type a
+#    candidate) at most 2 us;
+#  - heap allocations per step in steady state (marl_alloc_bench): 0 per
+#    view, per heard message and per agent cycle;
+#  - whole-match replays as whole processes: a full match of 6000 cycles
+#    recorded with the practice server (synchronous mode, fixed seed) and the
+#    coach's offline logging, and every recording of the real server found in
+#    BENCH_REAL_MATCHES (each FOLDER/VELDOR_base-coach.ocl.gz, unpacked).
+#    Each is replayed with `sample_coach --offline_client_mode`, and the same
+#    file is read by `wc -l` and by the project's own floor (marl_read_lines:
+#    read and split into lines, nothing else), in alternation, BENCH_RUNS
+#    times each; the best run of each is kept. Targets: the replay at most
+#    5 x `wc -l` on the same file, peak resident memory at most 8 MiB.
+# Prints a table of every figure with its target and writes bench/results.json:
+# one entry per measure (name, median, target, unit, statistic); target is
+# null where there is none, and "median" holds the figure the statistic names.
 #
 # Environment: BENCH_BUILD_DIR (default build), BENCH_REPETITIONS (default 5),
-# BENCH_RUNS (replay and floor runs, default 7), BENCH_SEED (default 1).
-# Timings on a shared machine are noisy: wall-clock times include the wait for
-# a free core, CPU times do not; compare runs made at quiet moments.
+# BENCH_RUNS (replay runs per recording, default 7), BENCH_SEED (default 1),
+# BENCH_REAL_MATCHES (default ../shared/real-matches; skipped when absent).
+# Timings on a shared machine are noisy: CPU times are steadier than wall-clock
+# times, which include the wait for a free core; compare runs made at quiet
+# moments.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/practice_port.sh
@@ -22,6 +33,7 @@ build=${BENCH_BUILD_DIR:-build}
 repetitions=${BENCH_REPETITIONS:-5}
 runs=${BENCH_RUNS:-7}
 seed=${BENCH_SEED:-1}
+real_matches=${BENCH_REAL_MATCHES:-../shared/real-matches}
 bin=$build/bin
 
 tools/install_deps.sh
@@ -42,25 +54,29 @@ median() {
     sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# Sets the variable named $1 to "ok" when $2 < $3, else to "MISSED" and
-# records the miss under the label $4.
-missed=()
-judge() {
-    if awk -v a="$2" -v b="$3" 'BEGIN { exit !(a < b) }'; then
-        printf -v "$1" ok
-    else
-        printf -v "$1" MISSED
-        missed+=("$4")
-    fi
+# The least of the numbers on standard input, one per line.
+least() {
+    sort -g | head -n 1
+}
+
+# Every measure, one line each: name value target unit statistic against
+# (target "-" when there is none; statistic and against with "_" for blanks).
+measures=$work/measures.txt
+: >"$measures"
+measure() {
+    printf '%s %s %s %s %s %s\n' "$1" "$2" "$3" "$4" "${5// /_}" "${6// /_}" >>"$measures"
 }
 
 echo "== Micro-benchmarks ($repetitions repetitions, medians; load average: $(cut -d' ' -f1-3 /proc/loadavg))"
 "$bin/marl_bench" --benchmark_repetitions="$repetitions" --benchmark_display_aggregates_only=true \
-    --benchmark_format=console --benchmark_out=bench/results.json --benchmark_out_format=json
+    --benchmark_format=console --benchmark_out="$work/micro.json" --benchmark_out_format=json
 
-# NAME -> "real_ns cpu_ns" of its median in the JSON file.
+# NAME -> "real_ns cpu_ns" of its median in the JSON file (of its one run
+# when there is a single repetition).
 bench_median() {
-    awk -v want="\"$1_median\"," '
+    local suffix=_median
+    [ "$repetitions" -gt 1 ] || suffix=
+    awk -v want="\"$1$suffix\"," '
         $1 == "\"name\":" { found = ($2 == want) }
         found && $1 == "\"real_time\":" { real = $2 }
         found && $1 == "\"cpu_time\":" { cpu = $2 }
@@ -68,13 +84,47 @@ bench_median() {
             unit = $2; gsub(/[",]/, "", unit); gsub(/,/, "", real); gsub(/,/, "", cpu)
             f = (unit == "us") ? 1000 : (unit == "ms") ? 1000000 : 1
             print real * f, cpu * f; exit
-        }' bench/results.json
+        }' "$work/micro.json"
 }
+
+# Micro-benchmarks: CPU time, the steadier figure on a shared machine.
+micro_targets=(BM_GlobalViewParseV7=0.8 BM_GlobalViewParseUpdateAnalyzer=2)
+declare -A micro_against=(
+    [BM_GlobalViewParseV7]="the full_v7 fixture view, 22 players"
+    [BM_GlobalViewParseV6]="the full_v6 fixture view, 22 players"
+    [BM_GlobalViewParseUpdateV7]="the full_v7 fixture view, no analysis"
+    [BM_WorldUpdateAnalyzer]="circular play: ten opponents under analysis, every type a candidate"
+    [BM_GlobalViewParseUpdateAnalyzer]="circular play: ten opponents under analysis, every type a candidate"
+    [BM_AgentDispatchSeeGlobal]="circular play through CoachAgent::parse"
+    [BM_AgentDispatchMatchCycle]="circular play: view, two say messages, think"
+    [BM_HearThreeSubMessages]="a teammate's say with three sub-messages"
+)
+for name in BM_GlobalViewParseV7 BM_GlobalViewParseV6 BM_GlobalViewParseUpdateV7 BM_WorldUpdateAnalyzer \
+            BM_GlobalViewParseUpdateAnalyzer BM_AgentDispatchSeeGlobal BM_AgentDispatchMatchCycle \
+            BM_HearThreeSubMessages BM_ServerParamNamed BM_PlayerParamNamed BM_PlayerTypeNamed; do
+    read -r _ cpu < <(bench_median "$name") || continue
+    target=-
+    for t in "${micro_targets[@]}"; do
+        [ "${t%%=*}" = "$name" ] && target=${t#*=}
+    done
+    measure "$name" "$(awk -v ns="$cpu" 'BEGIN { printf "%.3f", ns / 1000 }')" "$target" us \
+        "median of $repetitions repetitions, CPU time" "${micro_against[$name]:-fixture messages}"
+done
 
 echo
 echo "== Heap allocations in steady state"
 alloc_status=0
 "$bin/marl_alloc_bench" | tee "$work/alloc.txt" || alloc_status=$?
+allocs() { awk -v want="$1" 'index($0, want) == 1 { print $(NF - 3) }' "$work/alloc.txt"; }
+for pair in "allocations_per_view=global view parse + world update + analyzer" \
+            "allocations_per_heard_teammate_message=agent dispatch of a teammate's say" \
+            "allocations_per_heard_opponent_message=agent dispatch of an opponent's say" \
+            "allocations_per_agent_cycle=agent dispatch of a match cycle"; do
+    measure "${pair%%=*}" "$(allocs "${pair#*=}")" 0 allocations "per step over many steps" "${pair#*=}"
+done
+if [ "$alloc_status" -ne 0 ]; then
+    echo "bench.sh: marl_alloc_bench reported a miss or an invalid count" >&2
+fi
 
 echo
 echo "== Recording a full match (6000 cycles, seed $seed, synchronous mode)"
@@ -82,87 +132,115 @@ echo "== Recording a full match (6000 cycles, seed $seed, synchronous mode)"
     >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 port=$(practice_port "$work/server.out" "$work/server.err" bench.sh) || exit 1
-coach_options=(--team_name VELDOR_base --use_team_graphic true --log_dir "$work")
-timeout 300 "$bin/sample_coach" "${coach_options[@]}" --host 127.0.0.1 --port "$port" --offline_logging \
+mkdir "$work/practice"
+coach_options=(--team_name VELDOR_base --use_team_graphic true)
+timeout 300 "$bin/sample_coach" "${coach_options[@]}" --log_dir "$work/practice" \
+    --host 127.0.0.1 --port "$port" --offline_logging \
     >"$work/online.out" 2>"$work/online.err"
 wait "$server_pid" || true
 server_pid=
-log=$work/VELDOR_base-coach.ocl
+log=$work/practice/VELDOR_base-coach.ocl
 last_cycle=$(awk '$1 == "(see_global" || $1 == "(hear" { if ($2 + 0 > c) c = $2 + 0 } END { print c + 0 }' "$log")
 if [ "$last_cycle" -lt 6000 ]; then
     echo "bench.sh: the recording ends at cycle $last_cycle, before 6000" >&2
     exit 1
 fi
-lines=$(grep -c . "$log")
-mib=$(awk -v b="$(stat -c %s "$log")" 'BEGIN { printf "%.1f", b / 1048576 }')
-echo "recording: $lines lines, $mib MiB, cycles 0 to $last_cycle; $(sed -n 's/^practice_server: final score/final score/p' "$work/server.out")"
+echo "recording: cycles 0 to $last_cycle; $(sed -n 's/^practice_server: final score/final score/p' "$work/server.out")"
 
-echo
-echo "== Whole-match replay and floor ($runs runs each)"
-: >"$work/replay.txt"
-: >"$work/floor.txt"
-for _ in $(seq "$runs"); do
-    "$bin/marl_measure" "$work/one.txt" "$bin/sample_coach" "${coach_options[@]}" --offline_client_mode \
-        >"$work/replay.out" 2>"$work/replay.err"
-    cat "$work/one.txt" >>"$work/replay.txt"
-    "$bin/marl_measure" "$work/one.txt" "$bin/marl_read_lines" "$log" >/dev/null
-    cat "$work/one.txt" >>"$work/floor.txt"
-done
-if ! cmp -s "$work/replay.out" "$work/online.out"; then
-    echo "bench.sh: warning: the replay's output differs from the online run's" >&2
-fi
-echo "replay (elapsed user system max_rss_kib):"; sed 's/^/  /' "$work/replay.txt"
-echo "floor  (elapsed user system max_rss_kib):"; sed 's/^/  /' "$work/floor.txt"
-
-replay_s=$(awk '{ print $1 }' "$work/replay.txt" | median)
-replay_cpu_s=$(awk '{ print $2 + $3 }' "$work/replay.txt" | median)
-replay_rss_kib=$(awk '{ print $4 }' "$work/replay.txt" | median)
-floor_s=$(awk '{ print $1 }' "$work/floor.txt" | median)
-floor_cpu_s=$(awk '{ print $2 + $3 }' "$work/floor.txt" | median)
-ratio=$(awk -v a="$replay_s" -v b="$floor_s" 'BEGIN { printf "%.1f", a / b }')
-ratio_cpu=$(awk -v a="$replay_cpu_s" -v b="$floor_cpu_s" 'BEGIN { printf "%.1f", (b > 0) ? a / b : 0 }')
-rss_mib=$(awk -v k="$replay_rss_kib" 'BEGIN { printf "%.1f", k / 1024 }')
-
-read -r _ full_cpu < <(bench_median BM_GlobalViewParseUpdateAnalyzer)
-judge full_verdict "$full_cpu" 5000 "full view with the analyzer under 5 us"
-judge replay_verdict "$replay_s" 0.5 "replay under 0.5 s"
-judge ratio_verdict "$ratio" 20 "replay within 20x the floor"
-judge rss_verdict "$rss_mib" 16 "peak memory under 16 MiB"
-us() { awk -v ns="$1" 'BEGIN { printf "%.2f us", ns / 1000 }'; }
-ms() { awk -v s="$1" 'BEGIN { printf "%.1f ms", s * 1000 }'; }
-allocs() { awk -v want="$1" 'index($0, want) == 1 { print $(NF - 3) }' "$work/alloc.txt"; }
-alloc_view=$(allocs "global view parse + world update + analyzer")
-alloc_cycle=$(allocs "agent dispatch of a match cycle")
-alloc_verdict=ok
-if [ "$alloc_status" -ne 0 ]; then alloc_verdict=MISSED; missed+=("no allocations per view"); fi
-
-echo
-echo "== Summary (medians; this machine, Release; load average: $(cut -d' ' -f1-3 /proc/loadavg))"
-{
-    printf '| Measure | Wall clock | CPU | Target | Result |\n'
-    printf '|---|---|---|---|---|\n'
-    for name in BM_GlobalViewParseV7 BM_GlobalViewParseV6 BM_GlobalViewParseUpdateV7 BM_WorldUpdateAnalyzer \
-                BM_GlobalViewParseUpdateAnalyzer BM_AgentDispatchSeeGlobal BM_AgentDispatchMatchCycle \
-                BM_HearThreeSubMessages BM_ServerParamNamed BM_PlayerParamNamed BM_PlayerTypeNamed; do
-        read -r real cpu < <(bench_median "$name") || continue
-        if [ "$name" = BM_GlobalViewParseUpdateAnalyzer ]; then
-            printf '| %s | %s | %s | < 5 us | %s |\n' "$name" "$(us "$real")" "$(us "$cpu")" "$full_verdict"
-        else
-            printf '| %s | %s | %s | | |\n' "$name" "$(us "$real")" "$(us "$cpu")"
-        fi
+recordings=(practice)
+if [ -d "$real_matches" ]; then
+    for gz in "$real_matches"/*/VELDOR_base-coach.ocl.gz; do
+        [ -f "$gz" ] || continue
+        name=$(basename "$(dirname "$gz")")
+        mkdir "$work/$name"
+        gzip -dc "$gz" >"$work/$name/VELDOR_base-coach.ocl"
+        recordings+=("$name")
     done
-    printf '| heap allocations per view + world update + analyzer step | %s | | 0 | %s |\n' \
-        "$alloc_view" "$alloc_verdict"
-    printf '| heap allocations per match cycle through the agent (view, two say messages, think) | %s | | 0 | %s |\n' \
-        "$alloc_cycle" "$alloc_verdict"
-    printf '| whole-match replay (%s lines, %s MiB) | %s | %s | < 500 ms | %s |\n' "$lines" "$mib" \
-        "$(ms "$replay_s")" "$(ms "$replay_cpu_s")" "$replay_verdict"
-    printf '| floor: read and split into lines | %s | %s | | |\n' "$(ms "$floor_s")" "$(ms "$floor_cpu_s")"
-    printf '| replay / floor | %sx | %sx | < 20x | %s |\n' "$ratio" "$ratio_cpu" "$ratio_verdict"
-    printf '| peak resident memory of the replaying coach | %s MiB | | < 16 MiB | %s |\n' "$rss_mib" "$rss_verdict"
+else
+    echo "bench.sh: no recordings of the real server in $real_matches; only the practice match is replayed" >&2
+fi
+
+# Runs PROGRAM... under marl_measure and appends "elapsed user system max_rss_kib" to FILE.
+timed() {
+    local file=$1; shift
+    "$bin/marl_measure" "$work/one.txt" "$@"
+    cat "$work/one.txt" >>"$file"
 }
+
 echo
-echo "The 5 us target is judged on CPU time, which a busy machine inflates less than wall-clock time; the replay on wall-clock time."
+echo "== Whole-match replays against wc -l and the floor ($runs runs each, in alternation, best run kept)"
+for name in "${recordings[@]}"; do
+    dir=$work/$name
+    file=$dir/VELDOR_base-coach.ocl
+    : >"$dir/replay.txt"; : >"$dir/wc.txt"; : >"$dir/floor.txt"
+    for _ in $(seq "$runs"); do
+        timed "$dir/replay.txt" "$bin/sample_coach" "${coach_options[@]}" --log_dir "$dir" --offline_client_mode \
+            >"$dir/replay.out" 2>"$dir/replay.err"
+        timed "$dir/wc.txt" wc -l "$file" >/dev/null
+        timed "$dir/floor.txt" "$bin/marl_read_lines" "$file" >/dev/null
+    done
+    if [ "$name" = practice ] && ! cmp -s "$dir/replay.out" "$work/online.out"; then
+        echo "bench.sh: warning: the replay's output differs from the online run's" >&2
+    fi
+
+    replay_s=$(awk '{ print $1 }' "$dir/replay.txt" | least)
+    wc_s=$(awk '{ print $1 }' "$dir/wc.txt" | least)
+    floor_s=$(awk '{ print $1 }' "$dir/floor.txt" | least)
+    replay_cpu_s=$(awk '{ print $2 + $3 }' "$dir/replay.txt" | least)
+    wc_cpu_s=$(awk '{ print $2 + $3 }' "$dir/wc.txt" | least)
+    rss_kib=$(awk '{ print $4 }' "$dir/replay.txt" | sort -g | tail -n 1)
+    lines=$(wc -l <"$file")
+    mib=$(awk -v b="$(stat -c %s "$file")" 'BEGIN { printf "%.1f", b / 1048576 }')
+    against="$name: $lines lines, $mib MiB"
+    ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
+    ms() { awk -v s="$1" 'BEGIN { printf "%.2f", s * 1000 }'; }
+    echo "$against"
+    echo "  replay (elapsed user system max_rss_kib):"; sed 's/^/    /' "$dir/replay.txt"
+    echo "  wc -l:"; sed 's/^/    /' "$dir/wc.txt"
+    echo "  floor:"; sed 's/^/    /' "$dir/floor.txt"
+    measure "replay_${name}_over_wc" "$(ratio "$replay_s" "$wc_s")" 5 ratio "best of $runs, wall clock" "$against"
+    measure "replay_${name}_over_floor" "$(ratio "$replay_s" "$floor_s")" - ratio "best of $runs, wall clock" "$against"
+    measure "replay_${name}_over_wc_cpu" "$(ratio "$replay_cpu_s" "$wc_cpu_s")" - ratio "best of $runs, CPU time" "$against"
+    measure "replay_${name}" "$(ms "$replay_s")" - ms "best of $runs, wall clock" "$against"
+    measure "wc_${name}" "$(ms "$wc_s")" - ms "best of $runs, wall clock" "$against"
+    measure "floor_${name}" "$(ms "$floor_s")" - ms "best of $runs, wall clock" "$against"
+    measure "replay_${name}_peak_rss" "$(awk -v k="$rss_kib" 'BEGIN { printf "%.2f", k / 1024 }')" 8 MiB \
+        "largest of $runs" "$against"
+done
+
+# bench/results.json: one entry per measure.
+{
+    echo "["
+    awk '{
+        target = ($3 == "-") ? "null" : $3
+        s = $5; gsub(/_/, " ", s); a = $6; gsub(/_/, " ", a)
+        printf "%s  {\"name\": \"%s\", \"median\": %s, \"target\": %s, \"unit\": \"%s\", \"statistic\": \"%s\", \"measured_against\": \"%s\"}",
+            (NR > 1 ? ",\n" : ""), $1, $2, target, $4, s, a
+    } END { print "" }' "$measures"
+    echo "]"
+} >bench/results.json
+
+echo
+echo "== Summary (this machine, Release; load average: $(cut -d' ' -f1-3 /proc/loadavg))"
+missed=()
+printf '| Measure | Figure | Target | Result | Statistic | Measured against |\n'
+printf '|---|---|---|---|---|---|\n'
+while read -r name value target unit statistic against; do
+    result=
+    if [ "$target" != - ]; then
+        # targets are upper bounds; zero targets must be met exactly
+        if awk -v v="$value" -v t="$target" 'BEGIN { exit !(v <= t) }'; then
+            result=ok
+        else
+            result=MISSED
+            missed+=("$name")
+        fi
+    fi
+    printf '| %s | %s %s | %s | %s | %s | %s |\n' "$name" "$value" "$unit" \
+        "$([ "$target" = - ] && echo "" || echo "<= $target $unit")" "$result" "${statistic//_/ }" "${against//_/ }"
+done <"$measures"
+echo
+echo "Written to bench/results.json."
 if [ ${#missed[@]} -eq 0 ]; then
     echo "All targets met."
 else
