@@ -2,6 +2,7 @@
 
 #include "marl/common/types.h"
 
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -15,14 +16,23 @@ namespace marl {
 
 namespace {
 
-// No character a read accepts is the terminating NUL, so every scan stops
-// at the end of the message without counting it first.
-// White space as isspace knows it in the C locale: the blank, and '\t',
-// '\n', '\v', '\f' and '\r', which are consecutive codes.
+// White space as isspace knows it in the C locale, by character: one look-up
+// where a chain of comparisons would take several. The terminating NUL is no
+// white space, nor is it any character another read accepts, so every scan
+// stops at the end of the message without counting it first.
+constexpr std::array< bool, 256 > SPACES = [] {
+    std::array< bool, 256 > table{};
+    for ( const unsigned char c : { ' ', '\t', '\n', '\v', '\f', '\r' } )
+    {
+        table[c] = true;
+    }
+    return table;
+}();
+
 bool
 isSpace( const char c )
 {
-    return c == ' ' || static_cast< unsigned char >( c - '\t' ) <= '\r' - '\t';
+    return SPACES[static_cast< unsigned char >( c )];
 }
 
 // The value of a decimal digit; above 9 for any other character.
@@ -102,15 +112,27 @@ readExponentAt( const char * p,
     return q;
 }
 
-// The general reader, for the text [p, end) after the sign. Out-of-range
-// values become infinity or zero as strtod gives them. Returns the position
-// after the number, or null when there is none.
+// A multiplication by 1 or -1 puts the sign on a value exactly, without a
+// branch: a sign is as often one as the other, which no branch predictor
+// learns.
+constexpr double SIGN[2] = { 1.0, -1.0 };
+
+// The general reader, for the number at p, after its sign: the text [p, end),
+// or the rest of the message when end is null. Out-of-range values become
+// infinity or zero as strtod gives them. Returns the position after the
+// number, or null when there is none.
 const char *
 readNumberInFull( const char * p,
                   const char * end,
+                  const bool negative,
                   double * value )
 {
-    const std::from_chars_result result = std::from_chars( p, end, *value, std::chars_format::general );
+    if ( ! end )
+    {
+        end = p + std::strlen( p );
+    }
+    double v = 0.0;
+    const std::from_chars_result result = std::from_chars( p, end, v, std::chars_format::general );
     if ( result.ec == std::errc::invalid_argument )
     {
         return nullptr;
@@ -122,8 +144,9 @@ readNumberInFull( const char * p,
         const std::size_t e = text.find_first_of( "eE" );
         const bool underflow = ( e != std::string_view::npos
                                  && e + 1 < text.size() && text[e + 1] == '-' );
-        *value = underflow ? 0.0 : HUGE_VAL;
+        v = underflow ? 0.0 : HUGE_VAL;
     }
+    *value = v * SIGN[negative];
     return result.ptr;
 }
 
@@ -140,13 +163,12 @@ readNumberInFull( const char * p,
 // rounded value, the one strtod gives. The general reader takes the rest:
 // text without digits (infinity, nan, no number), more than 19 digits, and
 // powers beyond 10^22, such as the tiny velocities of a ball or player coming
-// to rest (-4.47035e-40), some 4 % of a match's numbers.
+// to rest (-4.47035e-40), some 4 % of a match's numbers. It is called last,
+// so that the one pass keeps nothing across a call.
 const char *
 readNumberAt( const char * p,
               double * value )
 {
-    // The sign is taken without a branch: it is as often one as the other,
-    // which no branch predictor learns.
     const bool negative = ( *p == '-' );
     p += ( negative || *p == '+' );
     if ( *p == '+' || *p == '-' )
@@ -166,38 +188,24 @@ readNumberAt( const char * p,
         fraction_digits = p - fraction;
         digits += fraction_digits;
     }
-
-    double v = 0.0;
     if ( digits == 0 )
     {
         // whatever the text holds, the general reader decides
-        p = readNumberInFull( number, number + std::strlen( number ), &v );
-        if ( ! p )
-        {
-            return nullptr;
-        }
+        return readNumberInFull( number, nullptr, negative, value );
     }
-    else
+
+    int exponent = 0;
+    p = readExponentAt( p, &exponent );
+    const std::ptrdiff_t power = exponent - fraction_digits;
+    if ( digits > MAX_MANTISSA_DIGITS
+         || mantissa > MAX_EXACT_INTEGER
+         || power < -MAX_EXACT_POWER || MAX_EXACT_POWER < power )
     {
-        int exponent = 0;
-        p = readExponentAt( p, &exponent );
-        const std::ptrdiff_t power = exponent - fraction_digits;
-        if ( digits <= MAX_MANTISSA_DIGITS
-             && mantissa <= MAX_EXACT_INTEGER
-             && -MAX_EXACT_POWER <= power && power <= MAX_EXACT_POWER )
-        {
-            v = static_cast< double >( mantissa );
-            v = ( power < 0 ? v / EXACT_POWERS_OF_TEN[-power] : v * EXACT_POWERS_OF_TEN[power] );
-        }
-        else
-        {
-            // the number's extent is known: the general reader reads the same characters
-            readNumberInFull( number, p, &v );
-        }
+        // the number's extent is known: the general reader reads the same characters
+        return readNumberInFull( number, p, negative, value );
     }
-    // a multiplication by -1 or 1 is exact and, again, takes no branch
-    constexpr double SIGN[2] = { 1.0, -1.0 };
-    *value = v * SIGN[negative];
+    const double v = static_cast< double >( mantissa );
+    *value = SIGN[negative] * ( power < 0 ? v / EXACT_POWERS_OF_TEN[-power] : v * EXACT_POWERS_OF_TEN[power] );
     return p;
 }
 
@@ -285,13 +293,11 @@ public:
     bool readToken( const std::size_t max_length,
                     std::string_view * token )
       {
-          const char * const begin = M_pos;
-          while ( static_cast< std::size_t >( M_pos - begin ) < max_length
-                  && *M_pos != ' ' && *M_pos != '\0' )
-          {
-              ++M_pos;
-          }
-          *token = std::string_view( begin, static_cast< std::size_t >( M_pos - begin ) );
+          const char * end = M_pos;
+          while ( *end != ' ' && *end != '\0' ) ++end;
+          const std::size_t length = static_cast< std::size_t >( end - M_pos );
+          *token = std::string_view( M_pos, length < max_length ? length : max_length );
+          M_pos += token->size();
           return ! token->empty();
       }
 
@@ -440,7 +446,7 @@ GlobalVisualSensor::parseObjects( const char * msg,
     {
         const char * rest = cur.pos();
         double x = 0.0, y = 0.0, vx = 0.0, vy = 0.0;
-        if ( ! cur.match( v7 ? " ((b)" : " ((ball)" )
+        if ( ! ( v7 ? cur.match( " ((b)" ) : cur.match( " ((ball)" ) )
              || ! cur.readDouble( &x ) || ! cur.readDouble( &y )
              || ! cur.readDouble( &vx ) || ! cur.readDouble( &vy ) )
         {
@@ -462,7 +468,7 @@ GlobalVisualSensor::parseObjects( const char * msg,
         const char * object_start = cur.pos();
 
         int unum = 0;
-        if ( ! cur.match( v7 ? " ((p " : " ((player " )
+        if ( ! ( v7 ? cur.match( " ((p " ) : cur.match( " ((player " ) )
              || ! cur.readToken( TeamSlots::MAX_TOKEN, &token )
              || ! cur.readInt( &unum ) )
         {
