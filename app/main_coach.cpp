@@ -70,5 +70,6 @@ main( int argc, char ** argv )
     std::cout << credits() << std::flush;
 
     client.run( &agent );
-    return EXIT_SUCCESS;
+    // a server that refused the coach is a failed run
+    return agent.initRefused() ? EXIT_FAILURE : EXIT_SUCCESS;
 }

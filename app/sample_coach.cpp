@@ -2,6 +2,7 @@
 
 #include "marl/coach/coach_config.h"
 #include "marl/coach/global_world_model.h"
+#include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <limits>
 
@@ -196,8 +198,10 @@ SampleCoach::fillPlayerTypePool( const std::map< int, marl::PlayerType > & types
         int allowance = pt_max;
         if ( entry.first == 0 )
         {
-            // One use of the default type is the goalie's.
-            allowance = allow_mult_default_type ? 11 : pt_max - 1;
+            // Without multiple default types the default type is the
+            // goalie's alone: the server refuses it to any field player, who
+            // holds it already anyway.
+            allowance = allow_mult_default_type ? 11 : 0;
         }
 
         for ( int i = 0; i < allowance; ++i )
@@ -492,4 +496,65 @@ void
 SampleCoach::handleFreeformRefused( const char * )
 {
     M_announce_again = true;
+}
+
+namespace {
+
+// A refusal that rules a type out for the whole team; any other refusal of a
+// change (no such player, the goalie, no substitutions left, play on) would
+// refuse every type for that player.
+bool
+refusesTheTypeForTheTeam( const char * reply )
+{
+    static const char * const TYPE_REFUSALS[] = {
+        "(warning max_of_that_type_on_field)",
+        "(warning no_left_of_that_type)",
+        "(error out_of_range_player_type)",
+    };
+    for ( const char * r : TYPE_REFUSALS )
+    {
+        if ( std::strncmp( reply, r, std::strlen( r ) ) == 0 )
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void
+SampleCoach::handlePlayerTypeRefused( const int unum,
+                                      const int type,
+                                      const char * reply )
+{
+    M_refused_changes.emplace( unum, type );
+    if ( ! refusesTheTypeForTheTeam( reply ) )
+    {
+        // another type would be refused for that player all the same
+        return;
+    }
+    M_player_type_pool.erase( std::remove( M_player_type_pool.begin(), M_player_type_pool.end(), type ),
+                              M_player_type_pool.end() );
+
+    // Before kick-off changes are free: the next best type that is left
+    if ( world().gameMode().type() != marl::GameMode::BeforeKickOff )
+    {
+        return;
+    }
+    std::vector< const marl::PlayerType * > candidates;
+    for ( const int id : M_player_type_pool )
+    {
+        const marl::PlayerType * candidate = marl::PlayerTypeSet::instance().get( id );
+        if ( candidate
+             && M_refused_changes.count( Assignment( unum, id ) ) == 0 )
+        {
+            candidates.push_back( candidate );
+        }
+    }
+    const int next = getFastestType( candidates, marl::ServerParam::instance() );
+    if ( next != -1 )
+    {
+        substituteTo( unum, next );
+    }
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -42,6 +43,8 @@ private:
     std::array< int, 11 > M_last_announced_types;
     // the server refused the last announcement: say the table again
     bool M_announce_again;
+    // changes the server refused: never ordered again
+    std::set< Assignment > M_refused_changes;
     // the own team's logo; empty unless use_team_graphic is on
     marl::TeamGraphic M_team_graphic;
 
@@ -66,8 +69,9 @@ public:
 
     // Appends the allowance of every type to pool and candidates, in
     // increasing id order: pt_max uses per type, and for the default type 11
-    // uses when allow_mult_default_type, else pt_max - 1 (the goalie keeps
-    // one). Writes the header and one row per type to table.
+    // uses when allow_mult_default_type, else none (it is the goalie's, and
+    // every field player holds it already). Writes the header and one row per
+    // type to table.
     static void fillPlayerTypePool( const std::map< int, marl::PlayerType > & types,
                                     const int pt_max,
                                     const bool allow_mult_default_type,
@@ -125,6 +129,13 @@ protected:
 
     // Marks the opponent type table to be said again.
     void handleFreeformRefused( const char * reply ) override;
+
+    // Remembers the refused change; when the type is ruled out for the team
+    // its uses leave the pool, and before kick-off the player is ordered to
+    // the best type left that was not refused for him.
+    void handlePlayerTypeRefused( const int unum,
+                                  const int type,
+                                  const char * reply ) override;
 
 private:
     // Removes one entry of type from the pool; false when there is none.

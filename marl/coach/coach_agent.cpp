@@ -18,12 +18,14 @@
 #include "marl/param/conf_file_parser.h"
 #include "marl/param/param_map.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -108,12 +110,18 @@ public:
     CoachAudioSensor M_audio_sensor;
     // the --coach-config file when the built-in options were read from it; else empty
     std::string M_coach_config_file;
+    // type changes sent and not yet answered, oldest first: the server answers
+    // commands in order, and its refusals do not name the change
+    std::deque< CoachAgent::TypePair > M_pending_type_changes;
+    // the server answered the init with an error
+    bool M_init_refused;
 
     CoachAgentImpl()
         : M_think_received( false ),
           M_server_cycle_stopped( true ),
           M_last_decision_time( -1, 0 ),
-          M_current_time( 0, 0 )
+          M_current_time( 0, 0 ),
+          M_init_refused( false )
       { }
 
     // Moves the clock to new_cycle. While the server's cycle stands still only
@@ -773,7 +781,15 @@ CoachAgent::analyzeChangePlayerType( const char * msg )
 
     if ( std::sscanf( msg, " ( ok change_player_type %d %d ) ", &unum, &type ) == 2 )
     {
-        // the server confirms one of our own changes
+        // the server confirms one of our own changes: it and any older one
+        // whose answer went missing are answered
+        std::deque< TypePair > & pending = M_impl->M_pending_type_changes;
+        const std::deque< TypePair >::iterator confirmed
+            = std::find( pending.begin(), pending.end(), TypePair( unum, type ) );
+        if ( confirmed != pending.end() )
+        {
+            pending.erase( pending.begin(), confirmed + 1 );
+        }
         return;
     }
 
@@ -962,6 +978,7 @@ namespace {
 // What a refusal from the server answers.
 enum class RefusedCommand {
     FREEFORM,
+    TYPE_CHANGE,
     OTHER,
 };
 
@@ -970,13 +987,21 @@ struct RefusalReply {
     RefusedCommand command;
 };
 
-// Replies that only a say command gets.
+// Replies that only a say command, or only a change_player_type command, gets.
 RefusedCommand
 refused_command_of( const char * msg )
 {
     static const RefusalReply replies[] = {
         { "(error cannot_say_freeform_while_playon)", RefusedCommand::FREEFORM },
         { "(error said_too_many_messages)", RefusedCommand::FREEFORM },
+        { "(warning no_team_found)", RefusedCommand::TYPE_CHANGE },
+        { "(warning no_such_player)", RefusedCommand::TYPE_CHANGE },
+        { "(error out_of_range_player_type)", RefusedCommand::TYPE_CHANGE },
+        { "(warning cannot_sub_while_playon)", RefusedCommand::TYPE_CHANGE },
+        { "(warning no_subs_left)", RefusedCommand::TYPE_CHANGE },
+        { "(warning max_of_that_type_on_field)", RefusedCommand::TYPE_CHANGE },
+        { "(warning no_left_of_that_type)", RefusedCommand::TYPE_CHANGE },
+        { "(warning cannot_change_goalie)", RefusedCommand::TYPE_CHANGE },
     };
 
     for ( const RefusalReply & r : replies )
@@ -995,7 +1020,26 @@ void
 CoachAgent::analyzeError( const char * msg )
 {
     printPrefix( std::cerr ) << " recv " << msg << std::endl;
+    if ( M_client
+         && M_client->clientMode() == BasicClient::ONLINE
+         && M_world.ourSide() == NEUTRAL )
+    {
+        // Only the init has been sent: the server will not take this coach
+        // (a version it does not speak, no such team, a coach already there).
+        // Nothing more goes out, not even the bye.
+        std::cerr << M_config.teamName() << " coach: ***ERROR*** the server refused the init of protocol version "
+                  << M_config.version() << ": " << msg << std::endl;
+        M_impl->M_init_refused = true;
+        M_client->setServerAlive( false );
+        return;
+    }
     handleRefusal( msg );
+}
+
+bool
+CoachAgent::initRefused() const
+{
+    return M_impl->M_init_refused;
 }
 
 void
@@ -1012,6 +1056,17 @@ CoachAgent::handleRefusal( const char * msg )
     case RefusedCommand::FREEFORM:
         handleFreeformRefused( msg );
         break;
+    case RefusedCommand::TYPE_CHANGE: {
+        std::deque< TypePair > & pending = M_impl->M_pending_type_changes;
+        if ( pending.empty() )
+        {
+            break;
+        }
+        const TypePair refused = pending.front();
+        pending.pop_front();
+        handlePlayerTypeRefused( refused.first, refused.second, msg );
+        break;
+    }
     case RefusedCommand::OTHER:
         break;
     }
@@ -1071,7 +1126,12 @@ CoachAgent::doChangePlayerType( const int unum,
         return false;
     }
 
-    return sendCommand( CoachChangePlayerTypeCommand( unum, type ) );
+    if ( ! sendCommand( CoachChangePlayerTypeCommand( unum, type ) ) )
+    {
+        return false;
+    }
+    M_impl->M_pending_type_changes.emplace_back( unum, type );
+    return true;
 }
 
 bool

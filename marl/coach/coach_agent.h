@@ -102,6 +102,10 @@ public:
     // Also called from the signal handler.
     void finalize();
 
+    // True when the server answered the init with an error: the run ended
+    // at once, without another command, and failed.
+    bool initRefused() const;
+
 protected:
     //
     // SoccerAgent
@@ -122,6 +126,13 @@ protected:
     // server's whole message). Called from the message handlers; the
     // strategy may say it again at its next chance. Does nothing here.
     virtual void handleFreeformRefused( const char * /*reply*/ ) { }
+
+    // The server refused the coach's change of player unum to type (reply is
+    // the server's whole message; the changes are matched to the replies in
+    // the order they were sent). Does nothing here.
+    virtual void handlePlayerTypeRefused( const int /*unum*/,
+                                          const int /*type*/,
+                                          const char * /*reply*/ ) { }
 
     //
     // protocol work, open to derived classes and tests

@@ -27,7 +27,10 @@ public:
     static constexpr int DEFAULT_PLAYER_TYPES = 7;
     static constexpr int DEFAULT_SUBS_MAX = 3;
     static constexpr int DEFAULT_PT_MAX = 3;
-    static constexpr bool DEFAULT_ALLOW_MULT_DEFAULT_TYPE = true;
+    // The server sends allow_mult_default_type only from protocol version 12;
+    // absent, it counts as the current server's value: the default type is
+    // the goalie's alone.
+    static constexpr bool DEFAULT_ALLOW_MULT_DEFAULT_TYPE = false;
     static constexpr double DEFAULT_PLAYER_SPEED_MAX_DELTA_MIN = 0.0;
     static constexpr double DEFAULT_PLAYER_SPEED_MAX_DELTA_MAX = 0.0;
     static constexpr double DEFAULT_STAMINA_INC_MAX_DELTA_FACTOR = 0.0;

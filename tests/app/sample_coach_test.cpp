@@ -119,8 +119,9 @@ TEST_P( AssignmentTest, FastestTypesGoOutInAssignmentOrderWithinAllowances )
 INSTANTIATE_TEST_SUITE_P(
     SampleCoach, AssignmentTest,
     ::testing::Values(
+        // without multiple default types the default type is the goalie's alone
         AssignmentCase{ "pt_max_3_seven_types", 3, false, sevenTypes(),
-                        { 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6 },
+                        { 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6 },
                         { { 9, 1 }, { 10, 1 }, { 11, 1 }, { 2, 2 }, { 3, 2 }, { 6, 2 },
                           { 4, 3 }, { 5, 3 }, { 7, 3 }, { 8, 4 } } },
         AssignmentCase{ "pt_max_1_no_default_allowance", 1, false, sevenTypes(),
@@ -131,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                         { { 9, 1 }, { 10, 2 }, { 11, 3 }, { 2, 4 }, { 3, 5 }, { 6, 0 },
                           { 4, 0 }, { 5, 0 }, { 7, 0 }, { 8, 0 } } },
         AssignmentCase{ "only_default_known", 3, false, { makeType( 0, 1.00 ) },
-                        { 0, 0 },
-                        { { 9, 0 }, { 10, 0 } } },
+                        {},
+                        {} },
         AssignmentCase{ "only_default_known_multiple", 3, true, { makeType( 0, 1.00 ) },
                         std::vector< int >( 11, 0 ),
                         { { 9, 0 }, { 10, 0 }, { 11, 0 }, { 2, 0 }, { 3, 0 }, { 6, 0 },
@@ -637,7 +638,10 @@ public:
       {
           set( pt_max, allow_mult_default_type );
       }
-    ~PlayerParamScope() { set( 3, true ); }
+    ~PlayerParamScope()
+      {
+          set( marl::PlayerParam::DEFAULT_PT_MAX, marl::PlayerParam::DEFAULT_ALLOW_MULT_DEFAULT_TYPE );
+      }
 
 private:
     TestSampleCoach & M_coach;
@@ -657,7 +661,7 @@ TEST_F( SampleCoachAgentTest, TypesAreAssignedOnceAfterTenStoppedSteps )
     startOnLeft( {} );
     offerSixTypes();
     ASSERT_EQ( marl::PlayerParam::instance().ptMax(), 3 );
-    ASSERT_TRUE( marl::PlayerParam::instance().allowMultDefaultType() );
+    ASSERT_FALSE( marl::PlayerParam::instance().allowMultDefaultType() );
 
     for ( int stopped = 1; stopped <= 10; ++stopped )
     {
@@ -686,8 +690,8 @@ TEST_F( SampleCoachAgentTest, TypesAreAssignedOnceAfterTenStoppedSteps )
     }
     EXPECT_EQ( o.out, out );
     EXPECT_EQ( allSent(), commands );
-    // 11 uses of the default type and 3 of each other type, less the 10 given.
-    EXPECT_EQ( M_coach.playerTypePool().size(), 11u + 18u - 10u );
+    // 3 uses of each type but the default one, less the 10 given.
+    EXPECT_EQ( M_coach.playerTypePool().size(), 18u - 10u );
 
     // Never repeated, not even in a later stopped period.
     EXPECT_EQ( decide( 0 ).out, "" );
@@ -716,8 +720,9 @@ TEST_F( SampleCoachAgentTest, ListFormOrdersAllChangesOrNone )
     offerSixTypes();
     PlayerParamScope scope( M_coach, 2, false );
 
-    // pt_max 2 without multiple default types: one default use left, two
-    // of every other type; the ten field players take 1, 1, 2, 2, ... 5, 5.
+    // pt_max 2 without multiple default types: the default type is the
+    // goalie's alone, two uses of every other type; the ten field players
+    // take 1, 1, 2, 2, ... 5, 5.
     Output o = output_of( [&]() { M_coach.doFirstSubstitute(); } );
     EXPECT_EQ( linesOf( o.out ).size(), 10u );
     EXPECT_EQ( linesOf( o.out ).front(), "VELDOR_base coach: change player 9 to type 1" );
@@ -726,34 +731,34 @@ TEST_F( SampleCoachAgentTest, ListFormOrdersAllChangesOrNone )
     ASSERT_EQ( first.size(), 10u );
     EXPECT_EQ( first.front(), "(change_player_type 9 1)" );
     EXPECT_EQ( first.back(), "(change_player_type 8 5)" );
-    EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 0, 6, 6 } ) );
+    EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
 
     // One type outside the pool refuses the whole list.
     o = output_of( [&]() { M_coach.substituteTo( { { 9, 6 }, { 10, 1 } } ); } );
     EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 10 to type 1\n" );
     EXPECT_EQ( o.out, "" );
     EXPECT_TRUE( allSent().empty() );
-    EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 0, 6, 6 } ) );
+    EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
+
+    // The single form spends the pool entry before sending.
+    o = output_of( [&]() { M_coach.substituteTo( 2, 6 ); } );
+    EXPECT_EQ( o.out, "VELDOR_base coach: change player 2 to type 6\n" );
+    EXPECT_EQ( sent(), "(change_player_type 2 6)" );
+    EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6 } ) );
 
     // A type named more often than the pool holds it: the surplus pair is
     // refused, the others go out.
-    o = output_of( [&]() { M_coach.substituteTo( { { 9, 6 }, { 10, 6 }, { 11, 6 } } ); } );
-    EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 11 to type 6\n" );
-    EXPECT_EQ( o.out, "VELDOR_base coach: change player 9 to type 6\n"
-                      "VELDOR_base coach: change player 10 to type 6\n" );
-    EXPECT_EQ( allSent(), std::vector< std::string >( { "(change_player_type 9 6)",
-                                                        "(change_player_type 10 6)" } ) );
-    EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 0 } ) );
+    o = output_of( [&]() { M_coach.substituteTo( { { 9, 6 }, { 10, 6 } } ); } );
+    EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 10 to type 6\n" );
+    EXPECT_EQ( o.out, "VELDOR_base coach: change player 9 to type 6\n" );
+    EXPECT_EQ( allSent(), std::vector< std::string >( { "(change_player_type 9 6)" } ) );
+    EXPECT_TRUE( M_coach.playerTypePool().empty() );
 
     o = output_of( [&]() { M_coach.substituteTo( std::vector< SampleCoach::Assignment >() ); } );
     EXPECT_EQ( o.err, "***WARNING*** VELDOR_base coach:  empty player type assignment.\n" );
 
-    // The single form spends the pool entry before sending.
-    o = output_of( [&]() { M_coach.substituteTo( 2, 0 ); } );
-    EXPECT_EQ( o.out, "VELDOR_base coach: change player 2 to type 0\n" );
-    EXPECT_EQ( sent(), "(change_player_type 2 0)" );
-    o = output_of( [&]() { M_coach.substituteTo( 3, 0 ); } );
-    EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 3 to type 0\n" );
+    o = output_of( [&]() { M_coach.substituteTo( 3, 6 ); } );
+    EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 3 to type 6\n" );
     EXPECT_TRUE( allSent().empty() );
 }
 
@@ -862,5 +867,54 @@ TEST_F( SampleCoachAgentTest, UnsentOrRefusedAnnouncementIsSaidAgain )
     // other refusals are not about the announcement
     output_of( [&]() { M_coach.parse( "(error illegal_mode)" ); } );
     EXPECT_EQ( decide( 0 ).out, "" );
+    EXPECT_TRUE( allSent().empty() );
+}
+
+// The server's refusals name no change: they are matched to the changes in
+// the order they were sent. Before kick-off a type ruled out for the team
+// leaves the pool and the player gets the best type left; a refused choice
+// is never ordered again, and a refusal that any type would get is left at
+// that.
+TEST_F( SampleCoachAgentTest, RefusedTypeChangeBeforeKickOffGoesToTheNextBestType )
+{
+    startOnLeft( { "--use_hetero", "off" } );
+    offerSixTypes();
+    PlayerParamScope scope( M_coach, 2, false );
+    output_of( [&]() { M_coach.doFirstSubstitute(); } );
+    ASSERT_EQ( allSent().size(), 10u );  // 9, 10 to 1; 11, 2 to 2; ... 7, 8 to 5
+    ASSERT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
+
+    const auto reply = [&]( const std::string & text ) {
+        return output_of( [&]() { M_coach.parse( text.c_str() ); } );
+    };
+    reply( "(change_player_type 9 1)" );
+    reply( "(ok change_player_type 9 1)" );
+    // the second change, (10 1), is refused: type 1 is full on the field
+    Output o = reply( "(warning max_of_that_type_on_field)" );
+    EXPECT_EQ( o.out, "VELDOR_base coach: change player 10 to type 6\n" );
+    EXPECT_EQ( allSent(), std::vector< std::string >( { "(change_player_type 10 6)" } ) );
+    EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6 } ) );
+
+    // (11 2) refused for a reason any type would share: nothing more
+    o = reply( "(warning no_such_player)" );
+    EXPECT_EQ( o.out, "" );
+    EXPECT_TRUE( allSent().empty() );
+
+    // the rest are confirmed, then the new (10 6) is refused as well: type 6
+    // leaves the pool and nothing is left to offer
+    for ( const char * ok : { "(ok change_player_type 2 2)", "(ok change_player_type 3 3)",
+                              "(ok change_player_type 6 3)", "(ok change_player_type 4 4)",
+                              "(ok change_player_type 5 4)", "(ok change_player_type 7 5)",
+                              "(ok change_player_type 8 5)" } )
+    {
+        reply( ok );
+    }
+    o = reply( "(warning no_left_of_that_type)" );
+    EXPECT_EQ( o.out, "" );
+    EXPECT_TRUE( allSent().empty() );
+    EXPECT_TRUE( M_coach.playerTypePool().empty() );
+
+    // a refusal with no change waiting for its answer is not anybody's
+    EXPECT_EQ( reply( "(warning max_of_that_type_on_field)" ).out, "" );
     EXPECT_TRUE( allSent().empty() );
 }

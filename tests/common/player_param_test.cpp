@@ -22,7 +22,8 @@ TEST(PlayerParamTest, DefaultsAndRegistration)
     EXPECT_EQ(param.playerTypes(), 7);
     EXPECT_EQ(param.subsMax(), 3);
     EXPECT_EQ(param.ptMax(), 3);
-    EXPECT_TRUE(param.allowMultDefaultType());
+    // absent below protocol version 12: the current server's value
+    EXPECT_FALSE(param.allowMultDefaultType());
     EXPECT_EQ(param.randomSeed(), -1);
     EXPECT_DOUBLE_EQ(param.playerDecayDeltaMax(), 0.2);
     EXPECT_DOUBLE_EQ(param.playerSizeDeltaFactor(), -100.0);
@@ -73,6 +74,8 @@ TEST(PlayerParamTest, NamedMessageChangesOnlyWhatItCarries)
 TEST(PlayerParamTest, BoolValueWordsAndRefusal)
 {
     PlayerParam param;
+    EXPECT_TRUE(param.parse("(player_param (allow_mult_default_type 1))", 13.0));
+    EXPECT_TRUE(param.allowMultDefaultType());
     EXPECT_TRUE(param.parse("(player_param (allow_mult_default_type 0))", 13.0));
     EXPECT_FALSE(param.allowMultDefaultType());
 
@@ -80,7 +83,7 @@ TEST(PlayerParamTest, BoolValueWordsAndRefusal)
     testing::internal::CaptureStderr();
     EXPECT_TRUE(refused.parse("(player_param (allow_mult_default_type 2)(pt_max 2))", 13.0));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(refused.allowMultDefaultType());
+    EXPECT_EQ(refused.allowMultDefaultType(), PlayerParam::DEFAULT_ALLOW_MULT_DEFAULT_TYPE);
     EXPECT_EQ(refused.ptMax(), 2);
     // the option's own line, then the parser's
     const std::size_t option_line = err.find("Unexpected value string: type bool. [2]");
@@ -139,7 +142,7 @@ TEST(PlayerParamTest, FixedFormFillsTheFieldsInOrder)
     {
         EXPECT_DOUBLE_EQ(doubles[i], i + 4.5) << i;
     }
-    EXPECT_TRUE(param.allowMultDefaultType());
+    EXPECT_EQ(param.allowMultDefaultType(), PlayerParam::DEFAULT_ALLOW_MULT_DEFAULT_TYPE);
     EXPECT_EQ(param.randomSeed(), -1);
 }
 
@@ -165,7 +168,7 @@ TEST(PlayerParamTest, FixedFormKeepsTheValuesReadBeforeAFailure)
 TEST(PlayerParamTest, ToStrRoundTrips)
 {
     const PlayerParam defaults;
-    EXPECT_EQ(defaults.toStr().compare(0, 50, "(player_param (allow_mult_default_type true)(dash_"), 0)
+    EXPECT_EQ(defaults.toStr().compare(0, 50, "(player_param (allow_mult_default_type false)(dash"), 0)
         << defaults.toStr();
 
     PlayerParam server;
