@@ -136,7 +136,8 @@ Match::changePlayerType(int side,
     if (M_kicked_off && M_subs_used[side] >= M_pp.subsMax()) {
         return ChangeResult::NO_SUBS_LEFT;
     }
-    if (type != 0) {
+    // pt_max holds for every type but a default type that many may share
+    if (type != 0 || ! M_pp.allowMultDefaultType()) {
         int holders = 0;
         for (int other = 1; other <= PLAYERS_PER_SIDE; ++other) {
             if (other != unum && player(side, other).type == type) {

@@ -534,6 +534,10 @@ PracticeServer::handleInit(const std::string & text,
         sendFromInitPort(from, ILLEGAL_FORM);
         return;
     }
+    if (version < MIN_COACH_VERSION) {
+        sendFromInitPort(from, "(error illegal_client_version)");
+        return;
+    }
     int side = -1;
     for (int s : { LEFT, RIGHT }) {
         if (M_team_names[s] == team) {
@@ -569,10 +573,12 @@ PracticeServer::handleInit(const std::string & text,
               << ") connected" << std::endl;
 
     send(coach, std::string("(init ") + sideChar(side) + " ok)");
-    send(coach, serverParamMessage(marl::ServerParam::instance(), version));
-    send(coach, playerParamMessage(marl::PlayerParam::instance(), version));
-    for (const marl::PlayerType & type : M_types) {
-        send(coach, playerTypeMessage(type, version));
+    if (version >= PARAMETER_MESSAGES_VERSION) {
+        send(coach, serverParamMessage(marl::ServerParam::instance(), version));
+        send(coach, playerParamMessage(marl::PlayerParam::instance(), version));
+        for (const marl::PlayerType & type : M_types) {
+            send(coach, playerTypeMessage(type, version));
+        }
     }
     for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
         send(coach, "(clang (ver (p \"" + M_team_names[side] + "\" " + std::to_string(unum)
@@ -855,6 +861,8 @@ void
 PracticeServer::sendFromInitPort(const sockaddr_in & to,
                                  const std::string & text)
 {
+    // the init port answers only to refuse
+    ++M_init_port_refusals;
     if (::sendto(M_init_fd, text.c_str(), text.size() + 1, 0, reinterpret_cast<const sockaddr *>(&to), sizeof(to))
         < 0) {
         std::perror("practice_server: sendto");
@@ -884,6 +892,7 @@ PracticeServer::printSummary() const
                   << M_match.subsUsed(side) << " substitutions after kick-off" << std::endl;
         coach.guard.reportSummary(std::cerr);
     }
+    std::cout << "practice_server: init port: " << M_init_port_refusals << " refused messages" << std::endl;
 }
 
 }  // namespace practice

@@ -99,6 +99,7 @@ private:
     std::ofstream M_disturbances;
     bool M_started = false;           // the coaches waited for have connected: the match runs
     int M_playon_start_cycle = 0;
+    int M_init_port_refusals = 0;     // error replies sent from the init port
     Clock::time_point M_last_activity;
     Clock::time_point M_last_step;
     Clock::time_point M_over_time;

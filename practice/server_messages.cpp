@@ -104,7 +104,15 @@ playerParamMessage(const marl::PlayerParam & p,
                    double version)
 {
     if (version >= NAMED_FORM_VERSION) {
-        return p.toStr();
+        std::string text = p.toStr();
+        if (version < MULT_DEFAULT_TYPE_VERSION) {
+            // the server names allow_mult_default_type only from version 12
+            const std::string::size_type pair = text.find("(allow_mult_default_type ");
+            if (pair != std::string::npos) {
+                text.erase(pair, text.find(')', pair) + 1 - pair);
+            }
+        }
+        return text;
     }
     FixedFormWriter w("player_param");
     w(p.playerTypes())(p.subsMax())(p.ptMax())(p.playerSpeedMaxDeltaMin())(p.playerSpeedMaxDeltaMax())

@@ -13,8 +13,18 @@ namespace practice {
 
 class Match;
 
+// Protocol versions of an online coach as the current server treats them.
+// Below MIN_COACH_VERSION the init is refused with (error illegal_client_version).
+constexpr double MIN_COACH_VERSION = 5.0;
+// From this version on the server_param, player_param and player_type
+// messages follow the init reply.
+constexpr double PARAMETER_MESSAGES_VERSION = 7.0;
+// From this version on player_param names allow_mult_default_type.
+constexpr double MULT_DEFAULT_TYPE_VERSION = 12.0;
+
 // Texts of the server's messages in the forms of a coach's protocol version:
-// named pairs from version 8 on, the fixed value order before.
+// named pairs from version 8 on (allow_mult_default_type from 12), the fixed
+// value order before.
 std::string serverParamMessage(const marl::ServerParam & param,
                                double version);
 std::string playerParamMessage(const marl::PlayerParam & param,

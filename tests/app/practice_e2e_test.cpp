@@ -35,9 +35,13 @@ playPracticeMatch(const std::vector<std::string> & coach_options,
 class PracticeMatchTest : public ::testing::TestWithParam<const char *> {
 };
 
+// A whole match at each protocol version the practice server accepts, which
+// speaks as the current server at that version: parameter and type messages
+// from 7 on, allow_mult_default_type from 12 on.
 TEST_P(PracticeMatchTest, WholeMatchInThisProtocolVersion)
 {
     const std::string version = GetParam();
+    const bool with_types = std::stod(version) >= 7.0;
     const MatchRun run = playPracticeMatch({ "--version", version }, "7");
     ASSERT_EQ(run.coach_status, 0) << run.coach_err;
     EXPECT_EQ(run.server_status, 0);
@@ -48,24 +52,31 @@ TEST_P(PracticeMatchTest, WholeMatchInThisProtocolVersion)
         << run.server_out;
     EXPECT_NE(run.coach_out.find("recv (ok eye on)"), std::string::npos) << run.coach_out;
 
-    // Parameters and types received: the coach assigns types before the kick-off,
-    // which the server acknowledges at cycle 0 while play has not started.
-    const std::regex assigned("\\[0, [0-9]+\\] l \\(change_player_type [0-9]+ [0-9]+\\) -> \\(ok change_player_type");
-    EXPECT_GE(countMatches(run.server_out, assigned), 3) << run.server_out;
-
-    // The logo: every tile acknowledged before the kick-off, none refused.
-    const std::regex tiles("side l: ([0-9]+) tiles, ([0-9]+) freeform messages, ([0-9]+) refused commands");
+    // No command of the coach refused, at any version.
+    const std::regex summary_line("side l: ([0-9]+) tiles, ([0-9]+) freeform messages, ([0-9]+) refused commands");
     std::smatch summary;
-    ASSERT_TRUE(std::regex_search(run.server_out, summary, tiles)) << run.server_out;
-    EXPECT_GT(std::stoi(summary[1]), 0);
-    // Announcements of opponent types within the allowed windows: none refused.
-    EXPECT_GT(std::stoi(summary[2]), 0) << run.coach_out;
+    ASSERT_TRUE(std::regex_search(run.server_out, summary, summary_line)) << run.server_out;
     EXPECT_EQ(std::stoi(summary[3]), 0) << run.server_out;
+    // The logo: every tile acknowledged before the kick-off.
+    EXPECT_GT(std::stoi(summary[1]), 0);
 
-    // Hidden opponent changes inferred, never a wrong type.
-    const Inference inference = checkInferences(run.coach_out, run.truth);
-    EXPECT_GT(inference.right, 0) << run.coach_out;
-    EXPECT_EQ(inference.wrong, 0) << inference.report;
+    // With the types known the ten field players get a type each before the
+    // kick-off, never the default type, which is the goalie's; without them
+    // nothing is asked for.
+    const std::regex changed("\\[0, [0-9]+\\] l \\(change_player_type ([2-9]|1[01]) ([1-9][0-9]*)\\) -> "
+                             "\\(ok change_player_type");
+    const std::regex any_change(" l \\(change_player_type ");
+    EXPECT_EQ(countMatches(run.server_out, changed), with_types ? 10 : 0) << run.server_out;
+    EXPECT_EQ(countMatches(run.server_out, any_change), with_types ? 10 : 0) << run.server_out;
+
+    if (with_types) {
+        // Announcements of opponent types when the server takes them.
+        EXPECT_GT(std::stoi(summary[2]), 0) << run.coach_out;
+        // Hidden opponent changes inferred, never a wrong type.
+        const Inference inference = checkInferences(run.coach_out, run.truth);
+        EXPECT_GT(inference.right, 0) << run.coach_out;
+        EXPECT_EQ(inference.wrong, 0) << inference.report;
+    }
 
     // The end of the game: the coach says bye after time_up and finishes.
     EXPECT_NE(run.server_out.find("coach of VELDOR_base said bye at cycle " + std::to_string(2 * HALF_TIME)),
@@ -74,7 +85,29 @@ TEST_P(PracticeMatchTest, WholeMatchInThisProtocolVersion)
     EXPECT_NE(run.coach_out.find("VELDOR_base coach: finished."), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, PracticeMatchTest, ::testing::Values("13", "7.5", "6"));
+INSTANTIATE_TEST_SUITE_P(Versions, PracticeMatchTest,
+                         ::testing::Values("5", "6", "7", "7.5", "8", "9", "10", "11", "12", "13"));
+
+// Below the server's lowest version the init is refused: the coach says so,
+// sends nothing more and fails.
+TEST(PracticeMatchRefusedVersionTest, CoachEndsAtOnceWithoutAnotherCommand)
+{
+    for (const char * version : { "1", "3", "4.9" }) {
+        MatchSetup setup;
+        setup.coach_options = { "--version", version };
+        setup.server_options = { "--idle_timeout", "1" };
+        const MatchRun run = marl::test::playPracticeMatch(setup);
+        EXPECT_EQ(run.coach_status, 1) << version << run.coach_err;
+        EXPECT_NE(run.coach_err.find("VELDOR_base coach: ***ERROR*** the server refused the init of protocol version "
+                                     + std::string(version) + ": (error illegal_client_version)\n"),
+                  std::string::npos)
+            << run.coach_err;
+        // the init was the only message: its refusal the only reply
+        EXPECT_NE(run.server_out.find("practice_server: init port: 1 refused messages"), std::string::npos)
+            << version << run.server_out;
+        EXPECT_EQ(run.server_out.find(" connected"), std::string::npos) << run.server_out;
+    }
+}
 
 TEST(PracticeMatchCompressionTest, CompressedMatchRunsToTheEnd)
 {

@@ -102,14 +102,15 @@ TEST_F(MatchTest, SubstitutionRulesInOrder)
         { 10, 4, ChangeResult::MAX_OF_THAT_TYPE },  // pt_max 1
         { 9, 5, ChangeResult::OK },                 // frees type 4
         { 10, 4, ChangeResult::OK },
-        { 11, 0, ChangeResult::OK },                // the default type is not limited here
+        // the default type is the goalie's alone (allow_mult_default_type 0)
+        { 11, 0, ChangeResult::MAX_OF_THAT_TYPE },
     };
     for (const auto & c : before_kick_off) {
         EXPECT_EQ(match.changePlayerType(LEFT, c.unum, c.type), c.expected) << c.unum << ' ' << c.type;
     }
     EXPECT_EQ(match.subsUsed(LEFT), 0);  // free before the kick-off
     EXPECT_EQ(match.player(LEFT, 9).type, 5);
-    ASSERT_EQ(listener.changes.size(), 4u);
+    ASSERT_EQ(listener.changes.size(), 3u);
     EXPECT_EQ(listener.changes[0].unum, 9);
     EXPECT_EQ(listener.changes[0].type, 4);
 

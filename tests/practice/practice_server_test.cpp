@@ -384,11 +384,8 @@ TEST(PracticeServerTest, WholeSynchronousMatchInVersionSixWithCompression)
     TestCoachClient coach(server.port());
     coach.send("(init PRACTICE_opp coach_name (version 6))");
     EXPECT_EQ(coach.receive(), "(init r ok)");
-    const std::string server_param = coach.receive();
-    EXPECT_EQ(server_param.rfind("(server_param ", 0), 0u);
-    EXPECT_EQ(server_param.find('('), server_param.rfind('('));  // fixed form: no pairs
-    EXPECT_EQ(coach.receive().rfind("(player_param 18 3 1 ", 0), 0u);
-    EXPECT_EQ(coach.receive().rfind("(player_type 0 1.05 45 0.4 5 0.006 0.3 0.7", 0), 0u);
+    // below version 7 no parameter or type messages: the players' clang follow
+    EXPECT_EQ(coach.receive().rfind("(clang (ver (p \"PRACTICE_opp\" ", 0), 0u);
 
     coach.send("(compression 3)");
     EXPECT_EQ(coach.reply(), "(ok compression 3)");  // the confirmation is plain

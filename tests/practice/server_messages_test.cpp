@@ -76,6 +76,20 @@ TEST_F(ServerMessagesTest, NamedFormsFromVersionEight)
               marl::PlayerParam::instance().toStr());
 }
 
+// The server names allow_mult_default_type only from version 12 on.
+TEST_F(ServerMessagesTest, AllowMultDefaultTypeFromVersionTwelve)
+{
+    const std::string all = marl::PlayerParam::instance().toStr();
+    const std::string pair = "(allow_mult_default_type false)";
+    ASSERT_NE(all.find(pair), std::string::npos) << all;
+    std::string without = all;
+    without.erase(without.find(pair), pair.size());
+    for (const double version : { 8.0, 11.0, 11.9 }) {
+        EXPECT_EQ(practice::playerParamMessage(marl::PlayerParam::instance(), version), without) << version;
+    }
+    EXPECT_EQ(practice::playerParamMessage(marl::PlayerParam::instance(), 12.0), all);
+}
+
 class RecordingListener : public practice::MatchListener {
 public:
     void onRefereeWord(int, const std::string &) override { }
