@@ -641,3 +641,28 @@ TEST( CoachAgentE2ETest, AnnouncementWaitsOutTheSetPlayThatAKickEnds )
             "(say (freeform \"(player_types (1 0)(2 0)(3 0)(4 0)(5 1)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))\"))" } )
         << coach.out() << coach.err();
 }
+
+// Whatever error the server gives the init, the coach takes it as a refusal:
+// it names the version and the reply, sends nothing more (no bye either) and
+// ends with status 1.
+TEST( CoachAgentE2ETest, InitRefusedWithAnyErrorEndsTheRunAtOnce )
+{
+    for ( const char * reply : { "(error no_such_team)", "(error illegal_client_version)" } )
+    {
+        TempDir dir;
+        ServerSession server;
+        CoachProgram coach( dir, "coach", server.coachArgs( { "--version", "9", "--use_team_graphic", "on",
+                                                              "--server_wait_seconds", "2" } ) );
+        ASSERT_TRUE( coach.started() );
+        ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 9))" ) << coach.err();
+        ASSERT_TRUE( server.send( reply ) );
+
+        EXPECT_EQ( coach.exitStatus( 3000 ), 1 ) << reply << coach.err();
+        EXPECT_TRUE( contains( coach.err(), "VELDOR_base coach: ***ERROR*** the server refused the init of "
+                                            "protocol version 9: " + std::string( reply ) + "\n" ) )
+            << coach.err();
+        std::string data;
+        EXPECT_FALSE( server.M_peer.receiveOnListenPort( data, 200 ) ) << data;
+        EXPECT_FALSE( server.M_peer.receiveOnAnswerPort( data, 50 ) ) << data;
+    }
+}
