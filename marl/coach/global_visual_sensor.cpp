@@ -171,10 +171,6 @@ readNumberAt( const char * p,
 {
     const bool negative = ( *p == '-' );
     p += ( negative || *p == '+' );
-    if ( *p == '+' || *p == '-' )
-    {
-        return nullptr;
-    }
 
     const char * const number = p;
     std::uint64_t mantissa = 0;
@@ -190,7 +186,12 @@ readNumberAt( const char * p,
     }
     if ( digits == 0 )
     {
-        // whatever the text holds, the general reader decides
+        // a second sign is no number; whatever else the text holds, the
+        // general reader decides
+        if ( *number == '+' || *number == '-' )
+        {
+            return nullptr;
+        }
         return readNumberInFull( number, nullptr, negative, value );
     }
 
