@@ -25,18 +25,17 @@ constexpr int NORMAL_HALFS = 2;
 constexpr double TACKLE_CHANCE = 0.1;
 // Share of the field players still elsewhere when the others have moved to
 // their places for a kick-off after a goal or a break: the referee puts them.
-constexpr double LATE_FOR_KICK_OFF = 0.1;
+constexpr double LATE_FOR_KICK_OFF = 0.2;
 // Players this close to the ball in play go for it too, not only the nearest.
-constexpr double SUPPORT_DISTANCE = 10.0;
+constexpr double SUPPORT_DISTANCE = 13.0;
 // The centre forward lurks this far beyond the opponents' offside line, in
 // line with the ball, and is called offside when it takes part in play from
 // there.
 constexpr int CENTRE_FORWARD = 10;
 constexpr double LURK_BEYOND_LINE = 1.0;
-constexpr double LURK_REACH = 35.0;     // ... once the ball is this close to the line
 // How often a player that plays the ball forward passes to a centre forward
 // ahead of it.
-constexpr double THROUGH_PASS_CHANCE = 0.5;
+constexpr double THROUGH_PASS_CHANCE = 0.25;
 // How far beyond a set play's circle the built-in players of the other side
 // aim to stand.
 constexpr double SET_PLAY_KEEP_OFF = 1.0;
@@ -351,9 +350,7 @@ Match::homePosition(const MatchPlayer & player) const
             defender_depths[unum - 1] = sign * this->player(otherSide(player.side), unum).body.pos.x;
         }
         const double line = offsideLine(defender_depths, -PITCH_HALF_LENGTH);
-        if (sign * M_ball.pos.x > line - LURK_REACH) {
-            return Vector2D(sign * std::min(line + LURK_BEYOND_LINE, limit), M_ball.pos.y);
-        }
+        return Vector2D(sign * std::min(line + LURK_BEYOND_LINE, limit), M_ball.pos.y);
     }
     return Vector2D(std::clamp(x, -limit, limit),
                     std::clamp(base.y + M_ball.pos.y * 0.2, -PITCH_HALF_WIDTH + 2.0, PITCH_HALF_WIDTH - 2.0));

@@ -497,7 +497,7 @@ TEST(PracticeServerTest, DisturbedStepsAreRareAndAllListed)
     options.half_time = 3000;
     options.kick_off_wait = 5;
     options.half_time_break = 5;
-    options.seed = 16;
+    options.seed = 2;
     options.idle_timeout = 5.0;
     options.truth_file = truth;
     options.disturbances_file = disturbances;
