@@ -34,9 +34,22 @@ constexpr double GOAL_KICK_AREA_X = ServerParam::DEFAULT_PITCH_LENGTH * 0.5
     - ServerParam::DEFAULT_PENALTY_AREA_LENGTH - 2.0;
 constexpr double GOAL_KICK_AREA_Y = ServerParam::DEFAULT_PENALTY_AREA_WIDTH * 0.5 + 2.0;
 
-// Beyond these the referee may have put a player back.
+// Beyond these the referee may have put a player back, or the server held
+// it at the edge of the area players may reach, on that axis only.
 constexpr double FIELD_LIMIT_X = ServerParam::DEFAULT_PITCH_LENGTH * 0.5 + 3.0;
 constexpr double FIELD_LIMIT_Y = ServerParam::DEFAULT_PITCH_WIDTH * 0.5 + 3.0;
+
+bool
+beyondFieldLimitX( const Vector2D & pos )
+{
+    return std::fabs( pos.x ) > FIELD_LIMIT_X;
+}
+
+bool
+beyondFieldLimitY( const Vector2D & pos )
+{
+    return std::fabs( pos.y ) > FIELD_LIMIT_Y;
+}
 
 // x of the goal post centres, one post radius inside the goal line.
 constexpr double GOAL_POST_X = ServerParam::DEFAULT_PITCH_LENGTH * 0.5
@@ -50,9 +63,37 @@ const double NOISE_SPREAD = std::sqrt( 2.0 );
 // known to within this length on a field of less than 100 metres.
 constexpr double POSITION_QUANTUM = 0.0002;
 
-// Velocities come with six significant digits; noise bounds on them get
-// this relative slack, well above that rounding.
-constexpr double VELOCITY_QUANTUM = 0.0001;
+// The server prints positions, velocities and type values with six
+// significant digits: a printed x stands for a value within half a unit of
+// its sixth digit.
+double
+printedRounding( const double x )
+{
+    double magnitude = std::fabs( x );
+    if ( magnitude == 0.0 )
+    {
+        // a zero is printed only for a zero
+        return 0.0;
+    }
+    if ( ! std::isfinite( magnitude ) )
+    {
+        return magnitude;
+    }
+    // half a unit of the sixth digit of a number in [1, 10)
+    double half_unit = 0.000005;
+    for ( ; magnitude >= 10.0; magnitude *= 0.1 ) half_unit *= 10.0;
+    for ( ; magnitude < 1.0 && half_unit > 0.0; magnitude *= 10.0 ) half_unit *= 0.1;
+    return half_unit;
+}
+
+// The double arithmetic on the read numbers, far below their rounding.
+constexpr double ARITHMETIC_SLACK = 1.0e-9;
+
+// A step shorter than this on both axes is left to the other checks: ten
+// units of a field position's last printed digit (0.0001 between 10 and 100
+// metres), below which the rounding is more than a tenth of the move and the
+// velocities that decays of 0.3 and 0.5 give differ by little more than it.
+constexpr double MIN_DECAY_MOVE = 0.001;
 
 // The longest step a player of type t can make with dash acceleration at
 // most max_accel when the noise adds at most spread times the speed: the
@@ -228,7 +269,7 @@ const PlayerType *
 PlayerTypeAnalyzer::candidate( const Data & data,
                                const int j ) const
 {
-    return data.M_excluded[j] == 0 ? M_known_types[j] : nullptr;
+    return data.M_excluded[j] == 0 && ! takenByOthers( j ) ? M_known_types[j] : nullptr;
 }
 
 void
@@ -335,8 +376,38 @@ PlayerTypeAnalyzer::updateLastData()
 }
 
 void
+PlayerTypeAnalyzer::countTypeHolders()
+{
+    std::fill( M_type_use_count.begin(), M_type_use_count.end(), 0 );
+    if ( M_type_use_count.empty() )
+    {
+        return;
+    }
+    // the goalie's use of the default type
+    M_type_use_count[0] = 1;
+    for ( const Data & d : M_opponent_data )
+    {
+        if ( d.M_type > 0
+             && d.M_type < static_cast< int >( M_type_use_count.size() ) )
+        {
+            ++M_type_use_count[d.M_type];
+        }
+    }
+}
+
+bool
+PlayerTypeAnalyzer::takenByOthers( const int j ) const
+{
+    // the default type is ruled by allow_mult_default_type instead
+    return j > 0
+        && M_player_param.ptMax() > 0
+        && M_type_use_count[j] >= M_player_param.ptMax();
+}
+
+void
 PlayerTypeAnalyzer::analyze()
 {
+    countTypeHolders();
     checkTurn();
     checkTackle();
     checkReferee();
@@ -367,23 +438,23 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
         data.M_type = 0;
         return;
     }
+    // Near our set play the referee may have moved the opponent: no
+    // decision in this step. Beyond the field limits the opponent is
+    // decided all the same: it may stay there for long.
     if ( data.M_type != -1
-         || data.M_maybe_referee )
+         || maybeClearedAtOurSetPlay( opponent.pos() ) )
     {
         return;
     }
 
     const int n = typeCount();
-    int excluded = 0;
+    int candidates = 0;
     int remaining = -1;
     for ( int j = 0; j < n; ++j )
     {
-        if ( data.M_excluded[j] != 0 )
+        if ( data.M_excluded[j] == 0 && ! takenByOthers( j ) )
         {
-            ++excluded;
-        }
-        else
-        {
+            ++candidates;
             remaining = j;
         }
     }
@@ -391,7 +462,7 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
     const std::string & our_name = ( M_world.ourSide() == LEFT
                                      ? M_world.leftTeamName()
                                      : M_world.rightTeamName() );
-    if ( excluded == n )
+    if ( candidates == 0 )
     {
         std::cout << M_world.time() << ' ' << our_name
                   << " Coach: no player type for opponent " << opponent.unum()
@@ -400,24 +471,13 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
         return;
     }
 
-    if ( excluded == n - 1 )
+    if ( candidates == 1 )
     {
         std::cout << M_world.time() << ' ' << our_name
                   << " Coach: determined opponent " << opponent.unum()
                   << " type = " << remaining << std::endl;
         data.M_type = remaining;
         ++M_type_use_count[remaining];
-        if ( M_type_use_count[remaining] >= M_player_param.ptMax() )
-        {
-            // no other opponent can hold it any more
-            for ( Data & other : M_opponent_data )
-            {
-                if ( other.M_type == -1 )
-                {
-                    other.M_excluded[remaining] = 1;
-                }
-            }
-        }
     }
 }
 
@@ -460,39 +520,32 @@ PlayerTypeAnalyzer::checkTackle()
     check( M_opponent_data, opponents() );
 }
 
+bool
+PlayerTypeAnalyzer::maybeClearedAtOurSetPlay( const Vector2D & pos ) const
+{
+    const GameMode & mode = M_world.gameMode();
+    if ( ! mode.isOurSetPlay( M_world.ourSide() ) )
+    {
+        return false;
+    }
+    return pos.squaredDistanceTo( M_world.ballPos() ) < REFEREE_BALL_DIST2
+        || ( mode.type() == GameMode::GoalKick
+             && std::fabs( pos.x ) > GOAL_KICK_AREA_X
+             && std::fabs( pos.y ) < GOAL_KICK_AREA_Y );
+}
+
 void
 PlayerTypeAnalyzer::checkReferee()
 {
     for ( Data & d : M_opponent_data ) d.M_maybe_referee = false;
 
-    const GameMode & mode = M_world.gameMode();
-    const bool our_set_play = mode.isOurSetPlay( M_world.ourSide() );
-    const Vector2D & ball = M_world.ballPos();
-
     for ( const GlobalPlayerObject * p : opponents() )
     {
-        Data * d = entryOf( M_opponent_data, *p );
-        if ( ! d ) continue;
-
-        const Vector2D & pos = p->pos();
-        const double abs_x = std::fabs( pos.x );
-        const double abs_y = std::fabs( pos.y );
-        if ( our_set_play
-             && pos.squaredDistanceTo( ball ) < REFEREE_BALL_DIST2 )
+        if ( Data * d = entryOf( M_opponent_data, *p ) )
         {
-            d->M_maybe_referee = true;
-        }
-        if ( our_set_play
-             && mode.type() == GameMode::GoalKick
-             && abs_x > GOAL_KICK_AREA_X
-             && abs_y < GOAL_KICK_AREA_Y )
-        {
-            d->M_maybe_referee = true;
-        }
-        if ( abs_x > FIELD_LIMIT_X
-             || abs_y > FIELD_LIMIT_Y )
-        {
-            d->M_maybe_referee = true;
+            d->M_maybe_referee = maybeClearedAtOurSetPlay( p->pos() )
+                || beyondFieldLimitX( p->pos() )
+                || beyondFieldLimitY( p->pos() );
         }
     }
 }
@@ -610,8 +663,12 @@ PlayerTypeAnalyzer::ballKicked() const
     const double r = M_prev_ball_vel.length() * M_server_param.ballRand();
     const Vector2D & pos = M_world.ballPos();
     const Vector2D & vel = M_world.ballVel();
-    // positions are rounded: a slow ball's free roll must not look kicked
-    return std::fabs( pos.x - ( M_prev_ball_pos.x + M_prev_ball_vel.x ) ) > r + POSITION_QUANTUM
+    // A ball rolling freely moves by its velocity plus the noise, on both
+    // axes; positions are rounded: a slow ball's free roll must not look
+    // kicked.
+    const Vector2D roll = pos - ( M_prev_ball_pos + M_prev_ball_vel );
+    return std::fabs( roll.x ) > r + POSITION_QUANTUM
+        || std::fabs( roll.y ) > r + POSITION_QUANTUM
         || std::fabs( vel.x - decay * M_prev_ball_vel.x ) > r * decay
         || std::fabs( vel.y - decay * M_prev_ball_vel.y ) > r * decay;
 }
@@ -720,44 +777,71 @@ PlayerTypeAnalyzer::checkKick()
 void
 PlayerTypeAnalyzer::checkPlayerDecay()
 {
-    const double rand = M_server_param.playerRand();
     const int n = typeCount();
 
     for ( const GlobalPlayerObject * p : opponents() )
     {
         Data * d = entryOf( M_opponent_data, *p );
         if ( ! d
+             || d->M_type != -1
              || d->M_maybe_collided
-             || d->M_maybe_referee
-             || ! ( d->M_turned || d->M_kicked || d->M_tackling )
              || ! d->M_pos.valid()
-             || p->pos().squaredDistanceTo( d->M_pos ) < 0.0001 )
+             || maybeClearedAtOurSetPlay( p->pos() ) )
         {
             continue;
         }
 
-        // Without a dash the velocity only decayed, apart from the noise
-        // added before the decay, whose components are each at most
-        // player_rand x speed.
-        const double noise = d->M_vel.length() * rand;
-        if ( noise < 0.00001 )
+        // An axis on which the player is beyond the field limit, in either
+        // view, may have been held at the edge; the other axis moved freely.
+        const Vector2D move = p->pos() - d->M_pos;
+        const bool judge_x = ( std::fabs( move.x ) >= MIN_DECAY_MOVE
+                               && ! beyondFieldLimitX( p->pos() )
+                               && ! beyondFieldLimitX( d->M_pos ) );
+        const bool judge_y = ( std::fabs( move.y ) >= MIN_DECAY_MOVE
+                               && ! beyondFieldLimitY( p->pos() )
+                               && ! beyondFieldLimitY( d->M_pos ) );
+        if ( ! judge_x && ! judge_y )
         {
             continue;
         }
-        const double bound = noise * ( 1.0 + VELOCITY_QUANTUM ) + 0.0000001;
 
+        // The type explains the step when decay x move is the velocity on
+        // each judged axis, within what the rounding of the printed numbers
+        // allows: both positions, the velocity and the decay itself.
+        const Vector2D & vel = p->vel();
+        const Vector2D pos_round( printedRounding( p->pos().x ) + printedRounding( d->M_pos.x ),
+                                  printedRounding( p->pos().y ) + printedRounding( d->M_pos.y ) );
+        const Vector2D vel_round( printedRounding( vel.x ) + ARITHMETIC_SLACK,
+                                  printedRounding( vel.y ) + ARITHMETIC_SLACK );
+        const auto fits = [&]( const double decay, const double decay_round,
+                               const double axis_move, const double axis_vel,
+                               const double axis_pos_round, const double axis_vel_round ) {
+            return std::fabs( axis_vel - decay * axis_move )
+                <= decay * axis_pos_round + decay_round * std::fabs( axis_move ) + axis_vel_round;
+        };
+        const auto explains = [&]( const PlayerType & t ) {
+            const double decay = t.playerDecay();
+            const double decay_round = printedRounding( decay );
+            return ( ! judge_x || fits( decay, decay_round, move.x, vel.x, pos_round.x, vel_round.x ) )
+                && ( ! judge_y || fits( decay, decay_round, move.y, vel.y, pos_round.y, vel_round.y ) );
+        };
+
+        // A step that no candidate explains was disturbed (a collision, a
+        // post, the referee): it tells nothing about the type.
+        bool explained = false;
+        for ( int j = 0; j < n && ! explained; ++j )
+        {
+            const PlayerType * t = candidate( *d, j );
+            explained = ( t && explains( *t ) );
+        }
+        if ( ! explained )
+        {
+            continue;
+        }
         for ( int j = 0; j < n; ++j )
         {
             const PlayerType * t = candidate( *d, j );
-            if ( ! t ) continue;
-            const double decay = t->playerDecay();
-            Vector2D r = p->vel() - d->M_vel * decay;
-            if ( decay > 0.000001 )
-            {
-                r /= decay;
-            }
-            if ( std::fabs( r.x ) > bound
-                 || std::fabs( r.y ) > bound )
+            if ( t && ! explains( *t ) )
             {
                 d->M_excluded[j] = 1;
             }

@@ -101,8 +101,10 @@ public:
     const Data * teammateData( const int unum ) const;
     const Data * opponentData( const int unum ) const;
 
-    // Number of opponents determined to hold each type id (entry 0 counts
-    // the goalie's use of the default type). Never decreases.
+    // Number of opponents holding each type id as far as determined, counted
+    // at each analysis (entry 0 counts the goalie's use of the default type).
+    // A type held pt_max times is no candidate for anyone else; it is free
+    // again once a holder is put under analysis.
     const std::vector< int > & typeUseCount() const { return M_type_use_count; }
 
     const GameTime & updatedTime() const { return M_updated_time; }
@@ -121,6 +123,10 @@ private:
     void updateLastData();
     // Runs the checks and decides for every opponent under analysis.
     void analyze();
+    // Counts the current holders of each type into M_type_use_count.
+    void countTypeHolders();
+    // Whether other opponents already hold type j pt_max times.
+    bool takenByOthers( const int j ) const;
     void decide( const GlobalPlayerObject & opponent,
                  Data & data );
 
@@ -132,6 +138,10 @@ private:
     void checkPlayerDecay();
     void checkPlayerSpeedMax();
     void checkTurnMoment();
+
+    // Whether, at a set play of ours, the referee may have cleared an
+    // opponent at pos away from the ball or out of the penalty area.
+    bool maybeClearedAtOurSetPlay( const Vector2D & pos ) const;
 
     // Whether, at a set play of the other side, the referee may have moved
     // away a teammate that had just collided with this opponent.
@@ -150,7 +160,8 @@ private:
     // The entry of a record's uniform number in data; null outside 1 to 11.
     static Data * entryOf( DataArray & data,
                            const GlobalPlayerObject & player );
-    // The known type of id j when it is a candidate of data, else null.
+    // The known type of id j when it is a candidate of data (not excluded,
+    // not taken by others), else null.
     const PlayerType * candidate( const Data & data,
                                   const int j ) const;
 
