@@ -227,9 +227,20 @@ ballAt( const Vector2D & pos,
 }
 
 // A dash of 0.5 from standstill: more than type 1 can accelerate (0.384)
-// even when the noise adds its most.
+// even when the noise adds its most. Its velocity, 0.1, is no decay times
+// the move: the decay law passes the step over and the other checks judge it.
 const ViewPlayer DASH_BEFORE = them( Vector2D( 0.0, 0.0 ) );
-const ViewPlayer DASH_AFTER = them( Vector2D( 0.5, 0.0 ), Vector2D( 0.2, 0.0 ) );
+const ViewPlayer DASH_AFTER = them( Vector2D( 0.5, 0.0 ), Vector2D( 0.1, 0.0 ) );
+
+// A move of (0.5, -0.3) after which the velocity is decay x the move, on a
+// part of the field where positions are printed to 0.0001.
+ViewPlayer
+decayedStep( const double decay,
+             const Vector2D & vel_error = Vector2D( 0.0, 0.0 ) )
+{
+    return them( Vector2D( 20.5, 10.7 ), Vector2D( 0.5, -0.3 ) * decay + vel_error );
+}
+const ViewPlayer DECAY_BEFORE = them( Vector2D( 20.0, 11.0 ), Vector2D( 0.2, 0.0 ) );
 
 const MotionCase MOTION_CASES[] = {
     { "dash beyond the weakest acceleration", 13, "play_on", {}, {},
@@ -238,7 +249,29 @@ const MotionCase MOTION_CASES[] = {
     // than any step its top speed allows (0.666)
     { "step beyond a type's top speed", 13, "play_on", {}, {},
       them( Vector2D( 0.0, 0.0 ), Vector2D( 0.3, 0.0 ) ),
-      them( Vector2D( 0.75, 0.0 ), Vector2D( 0.3, 0.0 ) ), {}, { 1 } },
+      them( Vector2D( 0.75, 0.0 ), Vector2D( 0.15, 0.0 ) ), {}, { 1 } },
+    // velocity = decay x move: only the type of that decay is left
+    { "step that one decay explains", 13, "play_on", {}, {},
+      DECAY_BEFORE, decayedStep( 0.45 ), {}, { 0, 1, 2 } },
+    { "step of a turning, kicking player that one decay explains", 13, "play_on", {}, {},
+      DECAY_BEFORE, kicking( them( Vector2D( 20.5, 10.7 ), Vector2D( 0.25, -0.15 ), 40.0 ) ), {}, { 0, 1, 3 } },
+    // the positions are rounded to 0.00005 and the velocity to 0.0000005:
+    // decay 0.5 allows 0.0000505 on each axis
+    { "velocity off by less than the rounding allows", 13, "play_on", {}, {},
+      DECAY_BEFORE, decayedStep( 0.5, Vector2D( 0.00005, -0.00005 ) ), {}, { 0, 1, 3 } },
+    { "velocity off by more than the rounding allows, no type explains it", 13, "play_on", {}, {},
+      DECAY_BEFORE, decayedStep( 0.5, Vector2D( 0.00006, 0.0 ) ), {}, {} },
+    { "collision: velocity against the move, no type explains it", 13, "play_on", {}, {},
+      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.3, 0.0 ), Vector2D( -0.012, 0.0 ) ), {}, {} },
+    { "move too short to tell the decays apart", 13, "play_on", {}, {},
+      them( Vector2D( 20.0, 10.0 ) ), them( Vector2D( 20.0008, 10.0 ) ), {}, {} },
+    // beyond the field limit the server holds the player on that axis; the
+    // other axis still shows the decay
+    { "held at the edge of the field on x, free on y", 13, "play_on", {}, {},
+      them( Vector2D( -57.5, 10.0 ), Vector2D( -0.05, 0.1 ) ),
+      them( Vector2D( -57.5, 10.5 ), Vector2D( -0.03, 0.15 ) ), {}, { 0, 2, 3 } },
+    { "decayed step next to a teammate", 13, "play_on", {}, {},
+      DECAY_BEFORE, decayedStep( 0.45 ), { other( true, 5, Vector2D( 20.5, 11.5 ) ) }, {} },
     // turning, the speed 0.4 decayed to 0.2: only decay 0.5 explains it
     { "velocity decay while turning", 13, "play_on", {}, {},
       them( Vector2D( 0.0, 0.0 ), Vector2D( 0.4, 0.0 ), 0.0 ),
@@ -255,6 +288,10 @@ const MotionCase MOTION_CASES[] = {
       them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, { 0, 1, 3 } },
     { "kick without marks by the only player near the ball", 12, "play_on",
       ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ), {}, { 0, 1, 3 } },
+    // a free roll would have left the ball where it was on both axes
+    { "kick seen only in the ball's y position, without marks", 12, "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 1.1, 0.9 ) ),
       them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ), {}, { 0, 1, 3 } },
     { "kick without marks with two players near the ball", 12, "play_on",
       ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
@@ -406,33 +443,43 @@ TEST_F( AnalyzerTest, SecondUpdateForTheSameTimeDoesNothing )
     EXPECT_DOUBLE_EQ( M_analyzer->opponentData( 2 )->M_pos.x, DASH_AFTER.pos.x );
 }
 
-// The last candidate left is the type: a line on standard output, the use
-// count grows, and with pt_max 1 nobody else under analysis can hold it.
+// The last candidate left is the type: a line on standard output. With
+// pt_max 1 nobody else under analysis can hold it while it is held, and it
+// is free again once its holder is put under analysis.
 TEST_F( AnalyzerTest, DeterminesTheLastCandidateAndExcludesItForOthersAtPtMax )
 {
+    // the default type belongs to the goalie: candidates 1, 2 and 3
+    M_player_param.parse( "(player_param (allow_mult_default_type 0))", 13.0 );
     warmUp();
-    M_analyzer->reset( 2 );
-    M_analyzer->reset( 3 );
-    ViewPlayer still = them( Vector2D( 20.0, 20.0 ) );
-    still.unum = 3;
-    see( GameTime( 10, 0 ), ViewBall(), { still, them( Vector2D( 0.0, 0.0 ), Vector2D( 0.4, 0.0 ), 0.0 ) } );
+    for ( const int unum : { 2, 3 } ) M_analyzer->reset( unum );
+    const auto numbered = []( ViewPlayer p, const int unum, const double y ) {
+        p.unum = unum;
+        p.pos.y += y;
+        return p;
+    };
+    see( GameTime( 10, 0 ), ViewBall(), { DECAY_BEFORE, numbered( DASH_BEFORE, 3, 0.0 ), numbered( DASH_BEFORE, 4, -20.0 ) } );
 
+    // 2 takes a step of decay 0.5; 3 dashes beyond type 1's acceleration,
+    // leaving 2 and 3, and 2 is held by then
     ::testing::internal::CaptureStdout();
-    see( GameTime( 11, 0 ), ViewBall(), { still, them( Vector2D( 0.4, 0.0 ), Vector2D( 0.2, 0.0 ), 30.0 ) } );
-    EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "[11, 0] OUR Coach: determined opponent 2 type = 2\n" );
+    see( GameTime( 11, 0 ), ViewBall(),
+         { decayedStep( 0.5 ), numbered( DASH_AFTER, 3, 0.0 ), numbered( DASH_BEFORE, 4, -20.0 ) } );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(),
+               "[11, 0] OUR Coach: determined opponent 2 type = 2\n"
+               "[11, 0] OUR Coach: determined opponent 3 type = 3\n" );
+    EXPECT_EQ( M_analyzer->typeUseCount(), ( std::vector< int >{ 1, 0, 1, 1 } ) );
 
-    EXPECT_EQ( M_analyzer->opponentType( 2 ), 2 );
-    EXPECT_EQ( M_analyzer->typeUseCount(), ( std::vector< int >{ 1, 0, 1, 0 } ) );
-    EXPECT_EQ( excluded( 3 ), std::vector< int >{ 2 } );
-    EXPECT_EQ( M_analyzer->opponentType( 3 ), -1 );
-
-    // a determined type stays until the next reset; the use count does not
-    // drop on a reset
-    see( GameTime( 12, 0 ), ViewBall(), { still, them( Vector2D( 0.5, 0.0 ), Vector2D( 0.0, 0.0 ), 30.0 ) } );
-    EXPECT_EQ( M_analyzer->opponentType( 2 ), 2 );
+    // 2 is substituted again and leaves the view: type 2 is free, and 4,
+    // substituted too and dashing like 3, is left with it
     M_analyzer->reset( 2 );
+    M_analyzer->reset( 4 );
+    ::testing::internal::CaptureStdout();
+    see( GameTime( 12, 0 ), ViewBall(), { numbered( DASH_AFTER, 3, 0.0 ), numbered( DASH_BEFORE, 4, -20.0 ) } );
+    see( GameTime( 13, 0 ), ViewBall(), { numbered( DASH_AFTER, 3, 0.0 ), numbered( DASH_AFTER, 4, -20.0 ) } );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(),
+               "[13, 0] OUR Coach: determined opponent 4 type = 2\n" );
     EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
-    EXPECT_EQ( M_analyzer->typeUseCount()[2], 1 );
+    EXPECT_EQ( M_analyzer->typeUseCount(), ( std::vector< int >{ 1, 0, 1, 1 } ) );
 }
 
 TEST_F( AnalyzerTest, AboveThePtMaxLimitOthersKeepTheType )
