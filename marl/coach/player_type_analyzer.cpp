@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -94,6 +95,47 @@ constexpr double ARITHMETIC_SLACK = 1.0e-9;
 // metres), below which the rounding is more than a tenth of the move and the
 // velocities that decays of 0.3 and 0.5 give differ by little more than it.
 constexpr double MIN_DECAY_MOVE = 0.001;
+
+// The decays that a step may show: [lo, hi], empty when lo > hi.
+struct DecayRange {
+    double lo = 0.0;
+    double hi = std::numeric_limits< double >::infinity();
+
+    void intersect( const DecayRange & other )
+      {
+          lo = std::max( lo, other.lo );
+          hi = std::min( hi, other.hi );
+      }
+    bool empty() const { return lo > hi; }
+    bool holds( const double decay ) const { return lo <= decay && decay <= hi; }
+};
+
+// The decays d for which one axis of a step obeys the law within the
+// rounding: |vel - d x move| <= d x pos_rounding + vel_rounding, where
+// pos_rounding is that of the move (both positions) and vel_rounding that of
+// the velocity (with the decay's own rounding times the move).
+DecayRange
+decaysExplaining( double move,
+                  double vel,
+                  const double pos_rounding,
+                  double vel_rounding )
+{
+    if ( move < 0.0 )
+    {
+        move = -move;
+        vel = -vel;
+    }
+    vel_rounding += ARITHMETIC_SLACK;
+    DecayRange range;
+    // vel - d x move <= d x pos_rounding + vel_rounding
+    range.lo = ( vel - vel_rounding ) / ( move + pos_rounding );
+    // d x move - vel <= d x pos_rounding + vel_rounding
+    if ( move > pos_rounding )
+    {
+        range.hi = ( vel + vel_rounding ) / ( move - pos_rounding );
+    }
+    return range;
+}
 
 // The longest step a player of type t can make with dash acceleration at
 // most max_accel when the noise adds at most spread times the speed: the
@@ -197,7 +239,8 @@ PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world,
       M_play_mode( 1 ),
       M_prev_ball_pos( 0.0, 0.0 ),
       M_prev_ball_vel( 0.0, 0.0 ),
-      M_max_kickable_area2( -1.0 )
+      M_max_kickable_area2( -1.0 ),
+      M_max_decay_rounding( 0.0 )
 {
     const int n = typeCount();
     for ( Data & d : M_teammate_data ) d.setDefaultType( n );
@@ -265,11 +308,12 @@ PlayerTypeAnalyzer::entryOf( DataArray & data,
     return validUnum( player.unum() ) ? &data[player.unum() - 1] : nullptr;
 }
 
-const PlayerType *
+const PlayerTypeAnalyzer::TypeLimits *
 PlayerTypeAnalyzer::candidate( const Data & data,
                                const int j ) const
 {
-    return data.M_excluded[j] == 0 && ! takenByOthers( j ) ? M_known_types[j] : nullptr;
+    const TypeLimits & limits = M_type_limits[j];
+    return limits.type && data.M_excluded[j] == 0 && ! takenByOthers( j ) ? &limits : nullptr;
 }
 
 void
@@ -303,18 +347,28 @@ PlayerTypeAnalyzer::fitToTypeCount( const int n )
 
     // Types may still arrive: the table and the largest kickable area are
     // taken anew each time.
-    M_known_types.resize( size );
+    M_type_limits.resize( size );
     M_max_kickable_area2 = -1.0;
+    M_max_decay_rounding = 0.0;
+    const double spread = M_server_param.playerRand() * NOISE_SPREAD;
+    const double max_dash_power = M_server_param.maxDashPower();
     const std::map< int, PlayerType > & known = M_player_types.playerTypeMap();
     for ( int j = 0; j < n; ++j )
     {
         const std::map< int, PlayerType >::const_iterator it = known.find( j );
-        M_known_types[j] = ( it == known.end() ? nullptr : &it->second );
-        if ( M_known_types[j] )
+        TypeLimits & limits = M_type_limits[j];
+        limits.type = ( it == known.end() ? nullptr : &it->second );
+        if ( ! limits.type )
         {
-            const double area = M_known_types[j]->kickableArea();
-            M_max_kickable_area2 = std::max( M_max_kickable_area2, area * area );
+            continue;
         }
+        const PlayerType & t = *limits.type;
+        limits.decay = t.playerDecay();
+        M_max_decay_rounding = std::max( M_max_decay_rounding, printedRounding( limits.decay ) );
+        limits.max_accel = t.effortMax() * t.dashPowerRate() * max_dash_power;
+        limits.max_step = maxStepLength( t, limits.max_accel, spread );
+        const double area = t.kickableArea();
+        M_max_kickable_area2 = std::max( M_max_kickable_area2, area * area );
     }
 }
 
@@ -766,8 +820,8 @@ PlayerTypeAnalyzer::checkKick()
     const double dist = M_prev_ball_pos.distanceTo( opponent_kicker->M_pos );
     for ( int j = 0; j < n; ++j )
     {
-        const PlayerType * t = candidate( *opponent_kicker, j );
-        if ( t && t->kickableArea() + 0.001 < dist )
+        const TypeLimits * t = candidate( *opponent_kicker, j );
+        if ( t && t->type->kickableArea() + 0.001 < dist )
         {
             opponent_kicker->M_excluded[j] = 1;
         }
@@ -805,34 +859,31 @@ PlayerTypeAnalyzer::checkPlayerDecay()
             continue;
         }
 
-        // The type explains the step when decay x move is the velocity on
-        // each judged axis, within what the rounding of the printed numbers
+        // A type explains the step when decay x move is the velocity on each
+        // judged axis, within what the rounding of the printed numbers
         // allows: both positions, the velocity and the decay itself.
         const Vector2D & vel = p->vel();
-        const Vector2D pos_round( printedRounding( p->pos().x ) + printedRounding( d->M_pos.x ),
-                                  printedRounding( p->pos().y ) + printedRounding( d->M_pos.y ) );
-        const Vector2D vel_round( printedRounding( vel.x ) + ARITHMETIC_SLACK,
-                                  printedRounding( vel.y ) + ARITHMETIC_SLACK );
-        const auto fits = [&]( const double decay, const double decay_round,
-                               const double axis_move, const double axis_vel,
-                               const double axis_pos_round, const double axis_vel_round ) {
-            return std::fabs( axis_vel - decay * axis_move )
-                <= decay * axis_pos_round + decay_round * std::fabs( axis_move ) + axis_vel_round;
-        };
-        const auto explains = [&]( const PlayerType & t ) {
-            const double decay = t.playerDecay();
-            const double decay_round = printedRounding( decay );
-            return ( ! judge_x || fits( decay, decay_round, move.x, vel.x, pos_round.x, vel_round.x ) )
-                && ( ! judge_y || fits( decay, decay_round, move.y, vel.y, pos_round.y, vel_round.y ) );
-        };
+        DecayRange range;
+        if ( judge_x )
+        {
+            range.intersect( decaysExplaining( move.x, vel.x,
+                                               printedRounding( p->pos().x ) + printedRounding( d->M_pos.x ),
+                                               printedRounding( vel.x ) + M_max_decay_rounding * std::fabs( move.x ) ) );
+        }
+        if ( judge_y )
+        {
+            range.intersect( decaysExplaining( move.y, vel.y,
+                                               printedRounding( p->pos().y ) + printedRounding( d->M_pos.y ),
+                                               printedRounding( vel.y ) + M_max_decay_rounding * std::fabs( move.y ) ) );
+        }
 
         // A step that no candidate explains was disturbed (a collision, a
         // post, the referee): it tells nothing about the type.
         bool explained = false;
-        for ( int j = 0; j < n && ! explained; ++j )
+        for ( int j = 0; j < n && ! range.empty() && ! explained; ++j )
         {
-            const PlayerType * t = candidate( *d, j );
-            explained = ( t && explains( *t ) );
+            const TypeLimits * t = candidate( *d, j );
+            explained = ( t && range.holds( t->decay ) );
         }
         if ( ! explained )
         {
@@ -840,8 +891,8 @@ PlayerTypeAnalyzer::checkPlayerDecay()
         }
         for ( int j = 0; j < n; ++j )
         {
-            const PlayerType * t = candidate( *d, j );
-            if ( t && ! explains( *t ) )
+            const TypeLimits * t = candidate( *d, j );
+            if ( t && ! range.holds( t->decay ) )
             {
                 d->M_excluded[j] = 1;
             }
@@ -854,7 +905,6 @@ PlayerTypeAnalyzer::checkPlayerSpeedMax()
 {
     const double rand = M_server_param.playerRand();
     const double spread = rand * NOISE_SPREAD;
-    const double max_dash_power = M_server_param.maxDashPower();
     const int n = typeCount();
     if ( spread >= 1.0 )
     {
@@ -866,6 +916,7 @@ PlayerTypeAnalyzer::checkPlayerSpeedMax()
     {
         Data * d = entryOf( M_opponent_data, *p );
         if ( ! d
+             || d->M_type != -1
              || d->M_turned
              || d->M_kicked
              || d->M_maybe_referee
@@ -892,14 +943,13 @@ PlayerTypeAnalyzer::checkPlayerSpeedMax()
 
         for ( int j = 0; j < n; ++j )
         {
-            const PlayerType * t = candidate( *d, j );
+            const TypeLimits * t = candidate( *d, j );
             if ( ! t ) continue;
-            const double max_accel = t->effortMax() * t->dashPowerRate() * max_dash_power;
-            if ( dash_accel > max_accel + POSITION_QUANTUM )
+            if ( dash_accel > t->max_accel + POSITION_QUANTUM )
             {
                 d->M_excluded[j] = 1;
             }
-            else if ( dist > maxStepLength( *t, max_accel, spread ) + POSITION_QUANTUM )
+            else if ( dist > t->max_step + POSITION_QUANTUM )
             {
                 d->M_excluded[j] = 1;
             }
@@ -918,15 +968,15 @@ PlayerTypeAnalyzer::checkTurnMoment()
     for ( const GlobalPlayerObject * p : opponents() )
     {
         Data * d = entryOf( M_opponent_data, *p );
-        if ( ! d || ! d->M_turned ) continue;
+        if ( ! d || d->M_type != -1 || ! d->M_turned ) continue;
 
         const double speed = d->M_vel.length();
         const double angle = std::fabs( AngleDeg::normalize( p->body() - d->M_body ) );
         for ( int j = 0; j < n; ++j )
         {
-            const PlayerType * t = candidate( *d, j );
+            const TypeLimits * t = candidate( *d, j );
             if ( t
-                 && angle > max_moment / ( 1.0 + speed * t->inertiaMoment() ) * ( 1.0 + rand ) + 1.0001 )
+                 && angle > max_moment / ( 1.0 + speed * t->type->inertiaMoment() ) * ( 1.0 + rand ) + 1.0001 )
             {
                 d->M_excluded[j] = 1;
             }

@@ -111,6 +111,14 @@ public:
 
 private:
     using DataArray = std::array< Data, MAX_UNUM >;
+
+    // A known type and what the checks take from it.
+    struct TypeLimits {
+        const PlayerType * type = nullptr;
+        double decay = 0.0;            // player_decay
+        double max_accel = 0.0;        // the largest dash acceleration
+        double max_step = 0.0;         // the longest step, noise included
+    };
     using Records = std::vector< const GlobalPlayerObject * >;
 
     // player_types of the player parameters, never below 0.
@@ -162,7 +170,7 @@ private:
                            const GlobalPlayerObject & player );
     // The known type of id j when it is a candidate of data (not excluded,
     // not taken by others), else null.
-    const PlayerType * candidate( const Data & data,
+    const TypeLimits * candidate( const Data & data,
                                   const int j ) const;
 
     const GlobalWorldModel & M_world;
@@ -178,12 +186,17 @@ private:
     DataArray M_opponent_data;
     std::vector< int > M_type_use_count;
 
-    // The known types by id below the current number of types; null for an
-    // id the type set does not know. Refreshed at each update.
-    std::vector< const PlayerType * > M_known_types;
+    // The known types by id below the current number of types (type null
+    // for an id the type set does not know), with the limits the checks
+    // take from them. Refreshed at each update.
+    std::vector< TypeLimits > M_type_limits;
+
     // The largest squared kickable area of those types; -1 when none is
     // known. Refreshed with them.
     double M_max_kickable_area2;
+    // The largest rounding of those types' printed decays. Refreshed with
+    // them.
+    double M_max_decay_rounding;
 };
 
 }  // namespace marl
