@@ -153,7 +153,7 @@ Match::changePlayerType(int side,
     MatchPlayer & changed = mutablePlayer(side, unum);
     changed.type = type;
     M_physics.resetStamina(changed.body, typeOf(changed));
-    M_changed_by_coach[side * PLAYERS_PER_SIDE + unum - 1] = true;
+    M_changed_by_coach[playerIndex(side, unum)] = true;
     M_listener.onTypeChange(M_cycle, side, unum, type);
     return ChangeResult::OK;
 }
@@ -258,7 +258,7 @@ Match::assignRemainingTypes()
     }
     for (int side : { LEFT, RIGHT }) {
         for (int unum = 2; unum <= PLAYERS_PER_SIDE; ++unum) {
-            if (M_changed_by_coach[side * PLAYERS_PER_SIDE + unum - 1]) {
+            if (M_changed_by_coach[playerIndex(side, unum)]) {
                 continue;
             }
             std::vector<int> unused;
@@ -343,16 +343,11 @@ Match::homePosition(const MatchPlayer & player) const
     }
     const Vector2D base = formationPosition(player.unum) * sign;
     const double limit = PITCH_HALF_LENGTH - 6.0;
-    double x = base.x + M_ball.pos.x * 0.5;
     if (player.unum == CENTRE_FORWARD && M_mode == Mode::PLAY_ON) {
-        std::array<double, PLAYERS_PER_SIDE> defender_depths{};
-        for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
-            defender_depths[unum - 1] = sign * this->player(otherSide(player.side), unum).body.pos.x;
-        }
-        const double line = offsideLine(defender_depths, -PITCH_HALF_LENGTH);
+        const double line = offsideLineFor(player.side, -PITCH_HALF_LENGTH);
         return Vector2D(sign * std::min(line + LURK_BEYOND_LINE, limit), M_ball.pos.y);
     }
-    return Vector2D(std::clamp(x, -limit, limit),
+    return Vector2D(std::clamp(base.x + M_ball.pos.x * 0.5, -limit, limit),
                     std::clamp(base.y + M_ball.pos.y * 0.2, -PITCH_HALF_WIDTH + 2.0, PITCH_HALF_WIDTH - 2.0));
 }
 
@@ -382,6 +377,18 @@ Match::goTo(MatchPlayer & player,
     M_physics.dash(player.body, type, distance > 5.0 ? power : power * std::max(0.3, distance / 5.0));
 }
 
+double
+Match::offsideLineFor(int side,
+                      double ball_depth) const
+{
+    const double sign = attackSign(side);
+    std::array<double, PLAYERS_PER_SIDE> defender_depths{};
+    for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
+        defender_depths[unum - 1] = sign * player(otherSide(side), unum).body.pos.x;
+    }
+    return offsideLine(defender_depths, ball_depth);
+}
+
 void
 Match::ballPlayedBy(const MatchPlayer & player)
 {
@@ -393,16 +400,12 @@ Match::ballPlayedBy(const MatchPlayer & player)
     }
     // Teammates beyond the line at the moment the ball is played are offside
     // if they then take part in play.
-    std::array<double, PLAYERS_PER_SIDE> defender_depths{};
     const double sign = attackSign(player.side);
-    for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
-        defender_depths[unum - 1] = sign * this->player(otherSide(player.side), unum).body.pos.x;
-    }
-    const double line = offsideLine(defender_depths, sign * M_ball.pos.x);
+    const double line = offsideLineFor(player.side, sign * M_ball.pos.x);
     for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
         const MatchPlayer & mate = this->player(player.side, unum);
         if (unum != player.unum && sign * mate.body.pos.x > line) {
-            M_offside_marked[player.side * PLAYERS_PER_SIDE + unum - 1] = true;
+            M_offside_marked[playerIndex(player.side, unum)] = true;
         }
     }
 }
@@ -426,7 +429,7 @@ Match::chaseAndKick(MatchPlayer & player)
     } else if (player.unum != CENTRE_FORWARD && sign * (forward.body.pos.x - player.body.pos.x) > 0.0
                && uniform01() < THROUGH_PASS_CHANCE) {
         target = forward.body.pos;
-        receiver = forward.side * PLAYERS_PER_SIDE + forward.unum - 1;
+        receiver = playerIndex(forward.side, forward.unum);
     } else {
         // Play forward, with some spread.
         const double spread = std::uniform_real_distribution<double>(-55.0, 55.0)(M_rng);
@@ -482,7 +485,7 @@ Match::tryCatch(MatchPlayer & player)
         || uniform01() >= M_sp.catchProbability()) {
         return false;
     }
-    M_catcher = player.side * PLAYERS_PER_SIDE + player.unum - 1;
+    M_catcher = playerIndex(player.side, player.unum);
     return true;
 }
 
@@ -509,7 +512,7 @@ Match::act(MatchPlayer & player,
         return;
     }
     const bool near_ball = M_mode == Mode::PLAY_ON && player.body.pos.distanceTo(M_ball.pos) < SUPPORT_DISTANCE;
-    const bool receiver = M_pass_receiver == player.side * PLAYERS_PER_SIDE + player.unum - 1;
+    const bool receiver = M_pass_receiver == playerIndex(player.side, player.unum);
     if (chaser || receiver || (near_ball && ! player.goalie)) {
         chaseAndKick(player);
         return;
@@ -726,7 +729,7 @@ Match::refereeAfterMove()
 
     if (M_settings.disturbances) {
         for (const MatchPlayer & player : M_players) {
-            if (M_mode == Mode::PLAY_ON && M_offside_marked[player.side * PLAYERS_PER_SIDE + player.unum - 1]
+            if (M_mode == Mode::PLAY_ON && M_offside_marked[playerIndex(player.side, player.unum)]
                 && player.body.pos.distanceTo(M_ball.pos) < M_sp.offsideActiveAreaSize()) {
                 callOffside(player);
                 break;

@@ -31,6 +31,10 @@ enum class Mode {
     TIME_OVER,
 };
 
+// Index of side's player unum in the match's player arrays (left team first).
+inline int playerIndex(int side,
+                       int unum) { return side * PLAYERS_PER_SIDE + unum - 1; }
+
 struct MatchPlayer {
     int side = LEFT;
     int unum = 0;
@@ -124,7 +128,7 @@ public:
     // Left team first, uniform numbers ascending.
     const std::array<MatchPlayer, 2 * PLAYERS_PER_SIDE> & players() const { return M_players; }
     const MatchPlayer & player(int side,
-                               int unum) const { return M_players[side * PLAYERS_PER_SIDE + unum - 1]; }
+                               int unum) const { return M_players[playerIndex(side, unum)]; }
 
     // The check_ball answer: in_field, goal_l, goal_r or out_of_field.
     const char * ballPlace() const;
@@ -159,7 +163,7 @@ private:
     int M_subs_used[2] = { 0, 0 };
 
     MatchPlayer & mutablePlayer(int side,
-                                int unum) { return M_players[side * PLAYERS_PER_SIDE + unum - 1]; }
+                                int unum) { return M_players[playerIndex(side, unum)]; }
     const marl::PlayerType & typeOf(const MatchPlayer & player) const;
 
     int halfEndCycle(int half) const;
@@ -191,6 +195,9 @@ private:
     marl::Vector2D homePosition(const MatchPlayer & player) const;
     int nearestToBall(int side,
                       bool with_goalie) const;
+    // Depth (along side's attack) of the line side's players must not pass.
+    double offsideLineFor(int side,
+                          double ball_depth) const;
     void resolveCollisions();
     void completeCatch();
     void refereeAfterMove();
