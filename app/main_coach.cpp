@@ -70,6 +70,6 @@ main( int argc, char ** argv )
     std::cout << credits() << std::flush;
 
     client.run( &agent );
-    // a server that refused the coach is a failed run
-    return agent.initRefused() ? EXIT_FAILURE : EXIT_SUCCESS;
+    // a coach that never got the server's init reply has failed
+    return agent.neverConnected() ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -100,6 +100,15 @@ starts_with( const char * msg,
 // The agent's protocol state: the clock, the play mode and the two sensors.
 class CoachAgentImpl {
 public:
+    // how often the init goes out again while the server has said nothing
+    static constexpr int INIT_RESEND_MSEC = 500;
+
+    // the server's init reply arrived: the coach is connected
+    bool M_init_replied;
+    // some datagram of the server came before the init reply
+    bool M_heard_before_reply;
+    // inits sent so far
+    int M_init_sends;
     bool M_think_received;
     // true while the play mode is one in which the server's cycle stands still
     bool M_server_cycle_stopped;
@@ -117,7 +126,10 @@ public:
     bool M_init_refused;
 
     CoachAgentImpl()
-        : M_think_received( false ),
+        : M_init_replied( false ),
+          M_heard_before_reply( false ),
+          M_init_sends( 0 ),
+          M_think_received( false ),
           M_server_cycle_stopped( true ),
           M_last_decision_time( -1, 0 ),
           M_current_time( 0, 0 ),
@@ -418,12 +430,54 @@ CoachAgent::sendInitCommand()
     {
         std::cerr << M_config.teamName() << " coach: Failed to init coach...\nExit ..." << std::endl;
         M_client->setServerAlive( false );
+        return;
+    }
+    ++M_impl->M_init_sends;
+}
+
+bool
+CoachAgent::neverConnected() const
+{
+    return M_client
+        && M_client->clientMode() == BasicClient::ONLINE
+        && ! M_impl->M_init_replied;
+}
+
+void
+CoachAgent::waitForInitReply( const int waited_msec )
+{
+    const long long wait_limit_msec = static_cast< long long >( M_config.serverWaitSeconds() ) * 1000;
+    if ( waited_msec > wait_limit_msec )
+    {
+        std::cout << M_config.teamName() << " coach: waited "
+                  << ( waited_msec / 1000 ) << " seconds. server down??" << std::endl;
+        std::cerr << M_config.teamName() << " coach: ***ERROR*** no reply to the init from "
+                  << M_config.host() << ":" << M_config.port() << std::endl;
+        M_client->setServerAlive( false );
+        return;
+    }
+
+    // The init or its reply may have been lost: ask again while the server
+    // has said nothing at all. Once it has spoken, another init would only
+    // be answered (error already_have_coach).
+    if ( ! M_impl->M_heard_before_reply
+         && waited_msec >= static_cast< long long >( CoachAgentImpl::INIT_RESEND_MSEC ) * M_impl->M_init_sends )
+    {
+        std::cerr << M_config.teamName() << " coach: no reply to the init within "
+                  << waited_msec << " ms, sending it again" << std::endl;
+        sendInitCommand();
     }
 }
 
 void
 CoachAgent::analyzeInit( const char * msg )
 {
+    if ( M_impl->M_init_replied )
+    {
+        // a duplicate of the reply (the network may deliver one twice)
+        return;
+    }
+
     char side_char = '\0';
     if ( std::sscanf( msg, "(init %c ok)", &side_char ) != 1 )
     {
@@ -448,6 +502,7 @@ CoachAgent::analyzeInit( const char * msg )
     // the reply comes from the port the server keeps for this coach: from now
     // on only that address and port is listened to and spoken to
     M_client->acceptOnlyLastSender();
+    M_impl->M_init_replied = true;
 
     M_world.init( side, static_cast< int >( M_config.version() ) );
 
@@ -491,6 +546,14 @@ CoachAgent::handleMessage()
     {
         parse( M_client->message().c_str() );
         ++count;
+    }
+
+    if ( ! M_impl->M_init_replied )
+    {
+        // nothing is decided or commanded before the server has accepted the coach
+        M_impl->M_heard_before_reply = M_impl->M_heard_before_reply || count > 0;
+        M_impl->M_think_received = false;
+        return;
     }
 
     const GameTime & end_time = M_impl->M_current_time;
@@ -639,6 +702,12 @@ CoachAgent::handleTimeout( const int /*timeout_count*/,
     if ( ! M_client )
     {
         std::cerr << "CoachAgent::handleTimeout(). Client is not registered." << std::endl;
+        return;
+    }
+
+    if ( ! M_impl->M_init_replied )
+    {
+        waitForInitReply( waited_msec );
         return;
     }
 
@@ -1029,6 +1098,13 @@ CoachAgent::analyzeError( const char * msg )
         // Nothing more goes out, not even the bye.
         std::cerr << M_config.teamName() << " coach: ***ERROR*** the server refused the init of protocol version "
                   << M_config.version() << ": " << msg << std::endl;
+        if ( starts_with( msg, "(error already_have_coach)" ) )
+        {
+            // another init gets the same answer: nothing to try again
+            std::cerr << M_config.teamName() << " coach: ***ERROR*** the server already has a coach for this"
+                      << " team: the reply to an earlier init was lost, or another coach of the team is"
+                      << " connected" << std::endl;
+        }
         M_impl->M_init_refused = true;
         M_client->setServerAlive( false );
         return;

@@ -106,6 +106,10 @@ public:
     // at once, without another command, and failed.
     bool initRefused() const;
 
+    // True when the coach ran online and never got the server's init reply:
+    // the run failed (a match that ran and then lost its server did not).
+    bool neverConnected() const;
+
 protected:
     //
     // SoccerAgent
@@ -181,6 +185,11 @@ private:
     // Tells the strategy about a refusal that answers one of its commands.
     void handleRefusal( const char * msg );
     void analyzeThink( const char * msg );
+
+    // Before the init reply: sends the init again every few hundred
+    // milliseconds while the server has said nothing, and gives up, saying
+    // so, after server_wait_seconds of silence.
+    void waitForInitReply( const int waited_msec );
     void analyzeClang( const char * msg );
 
     // team_name " coach: " [world time]

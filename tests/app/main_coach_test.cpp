@@ -132,7 +132,7 @@ TEST( MainCoachTest, TerminationSignalsEndTheProgramWithStatusOne )
     }
 }
 
-TEST( MainCoachTest, SilentServerEndsTheRunWithStatusZeroAfterBothBanners )
+TEST( MainCoachTest, ServerThatNeverAnswersEndsTheRunWithStatusOneAfterBothBanners )
 {
     marl_test::LoopbackPeer server;
     CoachProcess coach( { "--host", "127.0.0.1", "--port", std::to_string( server.listenPort() ),
@@ -141,7 +141,12 @@ TEST( MainCoachTest, SilentServerEndsTheRunWithStatusZeroAfterBothBanners )
     const int status = coach.waitForExit();
     ASSERT_NE( status, -1 );
     ASSERT_TRUE( WIFEXITED( status ) );
-    EXPECT_EQ( WEXITSTATUS( status ), 0 ) << coach.err();
+    // without an init reply the coach has failed, and says so
+    EXPECT_EQ( WEXITSTATUS( status ), 1 ) << coach.err();
+    EXPECT_NE( coach.err().find( "VELDOR_base coach: ***ERROR*** no reply to the init from 127.0.0.1:"
+                                 + std::to_string( server.listenPort() ) + "\n" ),
+               std::string::npos )
+        << coach.err();
 
     // the framework banner, then the program's credits between shorter rows
     const std::string out = coach.out();
@@ -182,6 +187,7 @@ fill_in( std::string text,
 // One start of the program with its options. In args, conf and the expected
 // texts, {PORT} is the stand-in server's port, {DECOY} the port of a second
 // peer that must get nothing, {CONF} the configuration file written from conf.
+// The stand-in server never answers, so a run that connects ends with status 1.
 struct OptionCase {
     const char * name;
     std::vector< std::string > args;
@@ -228,22 +234,22 @@ TEST( MainCoachTest, OptionsComeFromDefaultsThenTheFileThenTheCommandLine )
           1, "", 1, {}, { "Unsupported client version: 0.99\n" }, {} },
         { "version_13_5_and_short_names_are_taken",
           { "-h", "127.0.0.1", "-p", "{PORT}", "-v", "13.5", "--server_wait_seconds", "0" }, "",
-          0, "(init VELDOR_base (version 13.5))", 1, { "VELDOR_base coach: finished.\n" },
+          1, "(init VELDOR_base (version 13.5))", 1, { "VELDOR_base coach: finished.\n" },
           {}, { "Unsupported", "unsupported options" } },
         { "unknown_options_are_named_and_the_run_goes_on",
           { "--host", "127.0.0.1", "--port", "{PORT}", "--foo", "1", "--server_wait_seconds", "0" }, "",
-          0, "(init VELDOR_base (version 13))", 1, { "VELDOR_base coach: finished.\n" },
+          1, "(init VELDOR_base (version 13))", 1, { "VELDOR_base coach: finished.\n" },
           { "coach: ***WARNING*** detected unsupported options: --foo 1 \n" }, {} },
         { "the_file_overrides_the_defaults",
           { "--host", "127.0.0.1", "--coach-config", "{CONF}", "--server_wait_seconds", "0" },
           "# the stand-in server\nport : {PORT}\nversion = 12\nteam_name : FILE_team\n",
-          0, "(init FILE_team (version 12))", 1, { "FILE_team coach: finished.\n" },
+          1, "(init FILE_team (version 12))", 1, { "FILE_team coach: finished.\n" },
           {}, { "unsupported options" } },
         { "the_command_line_overrides_the_file",
           { "--port", "{PORT}", "--host", "127.0.0.1", "--coach-config", "{CONF}",
             "--team_name", "CMD_team", "--server_wait_seconds", "0" },
           "port : {DECOY}\nteam_name : FILE_team\nversion : 12\n",
-          0, "(init CMD_team (version 12))", 1, { "CMD_team coach: finished.\n" },
+          1, "(init CMD_team (version 12))", 1, { "CMD_team coach: finished.\n" },
           {}, { "unsupported options" } },
     };
 

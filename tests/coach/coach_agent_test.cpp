@@ -786,6 +786,103 @@ TEST_F( CoachAgentTest, HandleMessageDrainsEveryDatagramAndDecidesAfterThink )
     EXPECT_EQ( received_text( M_server, true ), "(done)" );
 }
 
+struct InitWaitCase {
+    const char * name;
+    const char * early_reply;  // what the server says before falling silent; "" for nothing
+    int inits;                 // inits the server gets in all
+    int gives_up_at_msec;      // -1: at once
+    const char * err_has;
+};
+
+TEST( CoachAgentInitTest, InitIsSentAgainWhileTheServerSaysNothingAndAFailedStartIsReported )
+{
+    const std::vector< InitWaitCase > cases = {
+        { "silent server: again every 500 ms, then failure", "", 11, 5050,
+          "VELDOR_base coach: ***ERROR*** no reply to the init from 127.0.0.1:" },
+        { "a server that has spoken gets no second init", "(clang (ver (p \"VELDOR_base\" 2) 7 16))", 1, 5050,
+          "no reply to the init from" },
+        { "the first reply was lost: already_have_coach ends at once", "(error already_have_coach)", 1, -1,
+          "VELDOR_base coach: ***ERROR*** the server already has a coach for this team:"
+          " the reply to an earlier init was lost, or another coach of the team is connected\n" },
+    };
+    for ( const InitWaitCase & c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        marl_test::LoopbackPeer server;
+        marl::BasicClient client;
+        TestCoach coach;
+        const std::string port = std::to_string( server.listenPort() );
+        const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
+                                "--server_wait_seconds", "5" };
+        std::string err;
+        output_of( [&]() {
+                ASSERT_TRUE( coach.init( &client, 7, argv ) );
+                ASSERT_TRUE( coach.handleStart() );
+            } );
+        ASSERT_EQ( received_text( server ), "(init VELDOR_base (version 13))" );
+        if ( *c.early_reply != '\0' )
+        {
+            ASSERT_TRUE( answer_text( server, c.early_reply ) );
+            ::usleep( 20000 );
+            err += output_of( [&]() { coach.handleMessage(); } ).err;
+        }
+
+        int waited = 0;
+        for ( int count = 1; client.isServerAlive() && waited < 10000; ++count )
+        {
+            waited += 50;
+            err += output_of( [&]() { coach.handleTimeout( count, waited ); } ).err;
+        }
+        EXPECT_FALSE( client.isServerAlive() );
+        if ( c.gives_up_at_msec < 0 )
+        {
+            EXPECT_EQ( waited, 0 );
+        }
+        else
+        {
+            EXPECT_EQ( waited, c.gives_up_at_msec );
+        }
+        EXPECT_TRUE( coach.neverConnected() );
+        EXPECT_NE( err.find( c.err_has ), std::string::npos ) << err;
+
+        // inits only: no probe, no decision, no other command before the reply
+        int inits = 1;
+        for ( std::string text = received_text( server, false, 50 ); ! text.empty();
+              text = received_text( server, false, 50 ) )
+        {
+            EXPECT_EQ( text, "(init VELDOR_base (version 13))" );
+            ++inits;
+        }
+        EXPECT_EQ( inits, c.inits );
+        EXPECT_TRUE( received_text( server, true, 0 ).empty() );
+        EXPECT_TRUE( coach.M_decisions.empty() );
+    }
+}
+
+TEST( CoachAgentInitTest, DuplicateInitReplyChangesNothingAndConnectedMeansNotFailed )
+{
+    marl_test::LoopbackPeer server;
+    marl::BasicClient client;
+    TestCoach coach;
+    const std::string port = std::to_string( server.listenPort() );
+    const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(), "--compression", "3" };
+    output_of( [&]() {
+            ASSERT_TRUE( coach.init( &client, 7, argv ) );
+            ASSERT_TRUE( coach.handleStart() );
+        } );
+    ASSERT_EQ( received_text( server ), "(init VELDOR_base (version 13))" );
+    ASSERT_TRUE( answer_text( server, "(init r ok)" ) );
+    ASSERT_TRUE( answer_text( server, "(init r ok)" ) );
+    ::usleep( 20000 );
+    output_of( [&]() { coach.handleMessage(); } );
+    EXPECT_FALSE( coach.neverConnected() );
+    EXPECT_EQ( coach.world().ourSide(), marl::RIGHT );
+    // one eye request and one compression request, not two of each
+    EXPECT_EQ( received_text( server, true ), "(eye on)" );
+    EXPECT_EQ( received_text( server, true ), "(compression 3)" );
+    EXPECT_TRUE( received_text( server, true, 50 ).empty() );
+}
+
 struct SilenceCase {
     bool use_eye;
     int last_quiet_msec;      // the last wait that leaves the server alive
@@ -813,6 +910,9 @@ TEST_F( CoachAgentTest, SilentServerIsProbedWithoutTheEyeAndGivenUpAfterItsWait 
         ASSERT_TRUE( coach.handleStart() );
         testing::internal::GetCapturedStdout();
         ASSERT_EQ( received_text( server ), "(init VELDOR_base (version 13))" );
+        output_of( [&]() { coach.parse( "(init l ok)" ); } );
+        std::string answer;
+        while ( server.receiveOnListenPort( answer, 50 ) ) { }
 
         int count = 0;
         int waited = 0;
