@@ -27,6 +27,10 @@ parsePracticeOptions(int argc,
         ("player_types", "", &options.player_types, "number of player types, the default type included.")
         ("seed", "", &seed, "seed of the type draw and of the match.")
         ("synch", "", marl::BoolSwitch(&options.synch), "synchronous mode: step when every coach said (done).")
+        ("think_wait", "", &options.think_wait,
+         "milliseconds a (done) is awaited in synchronous mode before the step goes on without it.")
+        ("simulator_step", "", &options.simulator_step,
+         "milliseconds per step when not synchronous (announced to the coaches).")
         ("truth", "", &options.truth_file, "file that gets one line per type change: CYCLE SIDE UNUM TYPE.")
         ("disturbances", "", &options.disturbances_file,
          "file that gets one line per disturbed step of a player: CYCLE SIDE UNUM KIND.")
@@ -61,6 +65,7 @@ parsePracticeOptions(int argc,
         return false;
     }
     if (options.port < 0 || options.port > 65535 || options.half_time < 1 || options.player_types < 1
+        || options.simulator_step < 1 || options.think_wait < 1
         || options.nr_extra_halfs < 0 || options.extra_half_time < 1
         || options.opponent_changes < 0 || options.coaches < 1 || options.coaches > 2 || options.kick_off_wait < 1 || options.half_time_break < 1
         || options.idle_timeout <= 0.0 || options.team_l.empty() || options.team_r.empty()

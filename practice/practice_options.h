@@ -15,6 +15,8 @@ struct PracticeOptions {
     int player_types = 18;
     std::uint32_t seed = 1;
     bool synch = false;
+    int think_wait = 1250;        // milliseconds a (done) is awaited in synchronous mode
+    int simulator_step = 100;     // milliseconds per step when not synchronous (announced as simulator_step)
     std::string truth_file;       // empty: no truth file
     std::string disturbances_file;  // empty: no disturbances file
     bool clean_motion = false;    // no collisions, tackles, catches, kick noise or referee moves

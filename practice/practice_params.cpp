@@ -4,6 +4,7 @@
 #include "marl/common/server_param.h"
 
 #include <sstream>
+#include <string>
 
 namespace practice {
 
@@ -45,7 +46,10 @@ loadPracticeParams(const PracticeOptions & options)
 {
     marl::ServerParam & sp = marl::ServerParam::instance();
     // The server announces half_time in seconds of simulator steps.
-    const bool server_ok = sp.parse(CURRENT_SERVER_PARAM, NAMED_FORM_VERSION);
+    const bool server_ok = sp.parse(CURRENT_SERVER_PARAM, NAMED_FORM_VERSION)
+        && sp.parse(withPairs("(server_param )", "(simulator_step " + std::to_string(options.simulator_step) + ")")
+                        .c_str(),
+                    NAMED_FORM_VERSION);
     std::ostringstream server_pairs;
     server_pairs << "(half_time " << halfTimeSeconds(options.half_time, sp.simulatorStep()) << ")"
                  << "(extra_half_time " << halfTimeSeconds(options.extra_half_time, sp.simulatorStep()) << ")"

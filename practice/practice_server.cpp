@@ -22,7 +22,6 @@ namespace practice {
 
 namespace {
 
-constexpr int THINK_WAIT_MSEC = 1250;        // how long a (done) is awaited
 constexpr int GAME_OVER_WAIT_MSEC = 1000;    // how long coaches may stay after time_over
 constexpr std::size_t MAX_DATAGRAM = 8192;
 constexpr double SHORT_NAMES_VERSION = 7.0;
@@ -310,7 +309,7 @@ PracticeServer::stepDue(Clock::time_point now) const
         for (const CoachLink & coach : M_coaches) {
             if (coach.waiting_done
                 && std::chrono::duration_cast<std::chrono::milliseconds>(now - coach.think_sent).count()
-                       < THINK_WAIT_MSEC) {
+                       < M_options.think_wait) {
                 return false;
             }
         }

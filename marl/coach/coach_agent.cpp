@@ -3,6 +3,7 @@
 #include "marl/coach/coach_audio_sensor.h"
 #include "marl/coach/coach_command.h"
 #include "marl/coach/global_visual_sensor.h"
+#include "marl/coach/unconfirmed_type_changes.h"
 #include "marl/common/audio_memory.h"
 #include "marl/common/basic_client.h"
 #include "marl/common/game_mode.h"
@@ -110,6 +111,12 @@ public:
     // inits sent so far
     int M_init_sends;
     bool M_think_received;
+    // own type changes the server has not confirmed yet
+    UnconfirmedTypeChanges M_unconfirmed_changes;
+    // decisions so far: the clock of the unconfirmed changes
+    long M_decision_steps;
+    // the changes due again in this decision (reserved once)
+    std::vector< UnconfirmedTypeChanges::Change > M_due_changes;
     // true while the play mode is one in which the server's cycle stands still
     bool M_server_cycle_stopped;
     GameTime M_last_decision_time;
@@ -130,11 +137,14 @@ public:
           M_heard_before_reply( false ),
           M_init_sends( 0 ),
           M_think_received( false ),
+          M_decision_steps( 0 ),
           M_server_cycle_stopped( true ),
           M_last_decision_time( -1, 0 ),
           M_current_time( 0, 0 ),
           M_init_refused( false )
-      { }
+      {
+          M_due_changes.reserve( 11 );
+      }
 
     // Moves the clock to new_cycle. While the server's cycle stands still only
     // see_global messages count stopped steps; in running play the stopped count is 0.
@@ -684,6 +694,8 @@ CoachAgent::action()
 
     if ( M_impl->M_last_decision_time != M_impl->M_current_time )
     {
+        ++M_impl->M_decision_steps;
+        resendUnconfirmedTypeChanges();
         actionImpl();
         M_impl->M_last_decision_time = M_impl->M_current_time;
     }
@@ -692,6 +704,41 @@ CoachAgent::action()
     {
         sendCommand( CoachDoneCommand() );
         M_impl->M_think_received = false;
+    }
+}
+
+void
+CoachAgent::resendUnconfirmedTypeChanges()
+{
+    UnconfirmedTypeChanges & unconfirmed = M_impl->M_unconfirmed_changes;
+    if ( unconfirmed.empty() )
+    {
+        return;
+    }
+
+    std::vector< UnconfirmedTypeChanges::Change > & due = M_impl->M_due_changes;
+    due.clear();
+    // Only before the first kick-off are changes free: afterwards a second
+    // copy of a change that did arrive would spend a substitution.
+    if ( M_impl->M_game_mode.type() != GameMode::BeforeKickOff
+         || M_impl->M_current_time.cycle() != 0 )
+    {
+        unconfirmed.collectDue( std::numeric_limits< long >::max(), due );
+        for ( const UnconfirmedTypeChanges::Change & c : due )
+        {
+            printPrefix( std::cerr ) << " ***WARNING*** the change of player " << c.first << " to type "
+                                     << c.second << " was never confirmed" << std::endl;
+        }
+        unconfirmed.clear();
+        return;
+    }
+
+    unconfirmed.collectDue( M_impl->M_decision_steps, due );
+    for ( const UnconfirmedTypeChanges::Change & c : due )
+    {
+        printPrefix( std::cerr ) << " no confirmation of the change of player " << c.first << " to type "
+                                 << c.second << " yet: sending it again" << std::endl;
+        doChangePlayerType( c.first, c.second );
     }
 }
 
@@ -859,11 +906,14 @@ CoachAgent::analyzeChangePlayerType( const char * msg )
         {
             pending.erase( pending.begin(), confirmed + 1 );
         }
+        M_impl->M_unconfirmed_changes.answered( unum, type );
         return;
     }
 
     if ( std::sscanf( msg, " ( change_player_type %d %d ) ", &unum, &type ) == 2 )
     {
+        // our player has changed: that confirms our change too
+        M_impl->M_unconfirmed_changes.answered( unum, type );
         M_world.setPlayerType( M_world.ourSide(), unum, type );
         return;
     }
@@ -1140,6 +1190,8 @@ CoachAgent::handleRefusal( const char * msg )
         }
         const TypePair refused = pending.front();
         pending.pop_front();
+        // the server would refuse it again: it is not sent again
+        M_impl->M_unconfirmed_changes.answered( refused.first, refused.second );
         handlePlayerTypeRefused( refused.first, refused.second, msg );
         break;
     }
@@ -1207,6 +1259,7 @@ CoachAgent::doChangePlayerType( const int unum,
         return false;
     }
     M_impl->M_pending_type_changes.emplace_back( unum, type );
+    M_impl->M_unconfirmed_changes.sent( unum, type, M_impl->M_decision_steps );
     return true;
 }
 

@@ -82,6 +82,8 @@ public:
     // Writes the command's text and sends it; false when the text is empty or nothing was sent.
     bool sendCommand( const CoachCommand & command );
     // Refuses a unum outside 1..11 or a type id outside 0..player_types-1.
+    // A change sent and not confirmed by the server within a few decisions
+    // before the first kick-off is sent again.
     bool doChangePlayerType( const int unum, const int type );
     // One change_player_type message per pair; the result of the last one; false for an empty list.
     bool doChangePlayerTypes( const std::vector< TypePair > & types );
@@ -190,6 +192,10 @@ private:
     // milliseconds while the server has said nothing, and gives up, saying
     // so, after server_wait_seconds of silence.
     void waitForInitReply( const int waited_msec );
+    // Before the first kick-off, sends again each own type change that the
+    // server has not confirmed within a few decisions; afterwards reports
+    // and forgets them (another copy would spend a substitution).
+    void resendUnconfirmedTypeChanges();
     void analyzeClang( const char * msg );
 
     // team_name " coach: " [world time]

@@ -1113,6 +1113,55 @@ TEST_F( CoachAgentTest, ChangePlayerTypeChecksItsArguments )
     EXPECT_TRUE( nothingSent() );
 }
 
+TEST_F( CoachAgentTest, UnconfirmedTypeChangesAreSentAgainBeforeKickOffOnly )
+{
+    startOnLeft();
+    const auto decide = [&]( const int cycle ) {
+        return output_of( [&]() {
+                M_coach.parse( see_global( cycle ).c_str() );
+                M_coach.action();
+            } );
+    };
+
+    ASSERT_TRUE( M_coach.doChangePlayerType( 2, 1 ) );
+    ASSERT_TRUE( M_coach.doChangePlayerType( 3, 2 ) );
+    ASSERT_TRUE( M_coach.doChangePlayerType( 4, 3 ) );
+    ASSERT_EQ( sent(), "(change_player_type 2 1)" );
+    ASSERT_EQ( sent(), "(change_player_type 3 2)" );
+    ASSERT_EQ( sent(), "(change_player_type 4 3)" );
+    // both of the server's confirmations count, a refusal stops nothing else yet
+    output_of( [&]() {
+            M_coach.parse( "(ok change_player_type 3 2)" );
+            M_coach.parse( "(change_player_type 4 3)" );
+        } );
+
+    decide( 0 );
+    decide( 0 );
+    EXPECT_TRUE( nothingSent() );
+    const Output third = decide( 0 );
+    EXPECT_EQ( sent(), "(change_player_type 2 1)" );
+    EXPECT_TRUE( nothingSent() );
+    EXPECT_NE( third.err.find( "no confirmation of the change of player 2 to type 1 yet: sending it again" ),
+               std::string::npos ) << third.err;
+
+    // a refusal does not say which change it refuses: none is sent again
+    ASSERT_TRUE( M_coach.doChangePlayerType( 5, 4 ) );
+    ASSERT_EQ( sent(), "(change_player_type 5 4)" );
+    output_of( [&]() { M_coach.parse( "(warning max_of_that_type_on_field)" ); } );
+    for ( int i = 0; i < 4; ++i ) decide( 0 );
+    EXPECT_TRUE( nothingSent() );
+
+    // after the kick-off a second copy would spend a substitution
+    ASSERT_TRUE( M_coach.doChangePlayerType( 6, 5 ) );
+    ASSERT_EQ( sent(), "(change_player_type 6 5)" );
+    output_of( [&]() { M_coach.parse( "(hear 0 referee kick_off_l)" ); } );
+    const Output after = decide( 1 );
+    for ( int cycle = 2; cycle < 6; ++cycle ) decide( cycle );
+    EXPECT_TRUE( nothingSent() );
+    EXPECT_NE( after.err.find( "***WARNING*** the change of player 6 to type 5 was never confirmed" ),
+               std::string::npos ) << after.err;
+}
+
 TEST_F( CoachAgentTest, FreeformKeepsToTheLengthLimitAndTheProtocolForm )
 {
     startOnLeft();
