@@ -1144,7 +1144,12 @@ TEST_F( CoachAgentTest, UnconfirmedTypeChangesAreSentAgainBeforeKickOffOnly )
     EXPECT_NE( third.err.find( "no confirmation of the change of player 2 to type 1 yet: sending it again" ),
                std::string::npos ) << third.err;
 
-    // a refusal does not say which change it refuses: none is sent again
+    // a refused change is not sent again (the server answers in order: the
+    // refusal is the next answer after the confirmations)
+    output_of( [&]() {
+            M_coach.parse( "(ok change_player_type 4 3)" );
+            M_coach.parse( "(ok change_player_type 2 1)" );
+        } );
     ASSERT_TRUE( M_coach.doChangePlayerType( 5, 4 ) );
     ASSERT_EQ( sent(), "(change_player_type 5 4)" );
     output_of( [&]() { M_coach.parse( "(warning max_of_that_type_on_field)" ); } );
