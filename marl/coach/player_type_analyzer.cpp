@@ -201,7 +201,9 @@ PlayerTypeAnalyzer::Data::Data()
       M_vel( 0.0, 0.0 ),
       M_body( NO_BODY ),
       M_excluded(),
-      M_type( 0 )
+      M_type( 0 ),
+      M_decay_min( 0.0 ),
+      M_decay_max( std::numeric_limits< double >::infinity() )
 {
 }
 
@@ -217,6 +219,8 @@ PlayerTypeAnalyzer::Data::setUnknownType( const int n )
 {
     M_excluded.assign( static_cast< std::size_t >( std::max( 0, n ) ), 0 );
     M_type = -1;
+    M_decay_min = 0.0;
+    M_decay_max = std::numeric_limits< double >::infinity();
 }
 
 PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world )
@@ -501,16 +505,33 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
         return;
     }
 
+    // Types whose parameters have not arrived cannot be told from motion:
+    // they are never the result, and the opponent may hold one.
     const int n = typeCount();
     int candidates = 0;
+    int unknown = 0;
     int remaining = -1;
     for ( int j = 0; j < n; ++j )
     {
-        if ( data.M_excluded[j] == 0 && ! takenByOthers( j ) )
+        if ( data.M_excluded[j] != 0 || takenByOthers( j ) )
+        {
+            continue;
+        }
+        if ( M_type_limits[j].type )
         {
             ++candidates;
             remaining = j;
         }
+        else
+        {
+            ++unknown;
+        }
+    }
+    if ( unknown > 0
+         && ( candidates == 0
+              || data.M_decay_max - data.M_decay_min > UNKNOWN_TYPE_DECAY_WIDTH ) )
+    {
+        return;
     }
 
     const std::string & our_name = ( M_world.ourSide() == LEFT
@@ -889,6 +910,8 @@ PlayerTypeAnalyzer::checkPlayerDecay()
         {
             continue;
         }
+        d->M_decay_min = std::max( d->M_decay_min, range.lo );
+        d->M_decay_max = std::min( d->M_decay_max, range.hi );
         for ( int j = 0; j < n; ++j )
         {
             const TypeLimits * t = candidate( *d, j );

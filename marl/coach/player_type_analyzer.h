@@ -55,6 +55,10 @@ public:
         // 0: default type, not under analysis; -1: under analysis;
         // otherwise the determined type id
         int M_type;
+        // The decays that every step judged by the decay law since the
+        // analysis began allows; [0, infinity) at first.
+        double M_decay_min;
+        double M_decay_max;
 
         Data();
 
@@ -66,6 +70,12 @@ public:
     };
 
     static constexpr int MAX_UNUM = 11;
+
+    // While the parameters of some type id have not arrived, an opponent is
+    // determined as the one known type left only once its steps pin its
+    // decay down to a range at most this wide: a type of unknown decay may
+    // be the true one, and it is the less likely the narrower the range.
+    static constexpr double UNKNOWN_TYPE_DECAY_WIDTH = 0.0001;
 
     // Reads the process-wide ServerParam, PlayerParam and PlayerTypeSet.
     // world must outlive the analyzer (the world model owns it).

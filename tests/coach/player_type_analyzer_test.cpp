@@ -582,6 +582,44 @@ TEST_F( AnalyzerTest, FollowsTheNumberOfTypes )
     EXPECT_EQ( M_analyzer->opponentData( 4 )->M_excluded.size(), 6u );
 }
 
+// Five types of which the parameters of id 4 never arrived: it may be the
+// true type of anyone, so the one known type left is determined only once
+// the steps pin the decay down; an opponent that no known type explains is
+// left undetermined, without a restart.
+TEST_F( AnalyzerTest, TypeWithoutParametersIsNeverTheResult )
+{
+    M_player_param.parse( "(player_param (player_types 5))", 13.0 );
+    warmUp();
+    for ( const int unum : { 2, 3, 4 } ) M_analyzer->reset( unum );
+    const auto numbered = []( ViewPlayer p, const int unum, const Vector2D & shift ) {
+        p.unum = unum;
+        p.pos += shift;
+        return p;
+    };
+    // 3 moves like 2 elsewhere with decay 0.37, which no known type has; 4
+    // takes 2's step near the centre, where positions are printed to 0.00001
+    const Vector2D to_3( -40.0, -22.0 );
+    const Vector2D to_4( -18.0, -6.0 );
+    ViewPlayer third = numbered( decayedStep( 0.0 ), 3, to_3 );
+    third.vel = Vector2D( 0.5, -0.3 ) * 0.37;
+
+    ::testing::internal::CaptureStdout();
+    see( GameTime( 10, 0 ), ViewBall(),
+         { DECAY_BEFORE, numbered( DECAY_BEFORE, 3, to_3 ), numbered( DECAY_BEFORE, 4, to_4 ) } );
+    see( GameTime( 11, 0 ), ViewBall(),
+         { decayedStep( 0.45 ), third, numbered( decayedStep( 0.45 ), 4, to_4 ) } );
+
+    // 2: decay 0.45 within about 0.0002, type 3 the one known type left
+    EXPECT_EQ( excluded( 2 ), ( std::vector< int >{ 0, 1, 2 } ) );
+    EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
+    // 3: no known type explains the step; nothing is excluded
+    EXPECT_TRUE( excluded( 3 ).empty() );
+    EXPECT_EQ( M_analyzer->opponentType( 3 ), -1 );
+    // 4: decay 0.45 within 0.00003
+    EXPECT_EQ( M_analyzer->opponentType( 4 ), 3 );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "[11, 0] OUR Coach: determined opponent 4 type = 3\n" );
+}
+
 TEST_F( AnalyzerTest, ReportsIllegalUniformNumbers )
 {
     warmUp();
