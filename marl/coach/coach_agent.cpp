@@ -129,8 +129,6 @@ public:
     // type changes sent and not yet answered, oldest first: the server answers
     // commands in order, and its refusals do not name the change
     std::deque< CoachAgent::TypePair > M_pending_type_changes;
-    // the server answered the init with an error
-    bool M_init_refused;
 
     CoachAgentImpl()
         : M_init_replied( false ),
@@ -140,8 +138,7 @@ public:
           M_decision_steps( 0 ),
           M_server_cycle_stopped( true ),
           M_last_decision_time( -1, 0 ),
-          M_current_time( 0, 0 ),
-          M_init_refused( false )
+          M_current_time( 0, 0 )
       {
           M_due_changes.reserve( 11 );
       }
@@ -1155,17 +1152,10 @@ CoachAgent::analyzeError( const char * msg )
                       << " team: the reply to an earlier init was lost, or another coach of the team is"
                       << " connected" << std::endl;
         }
-        M_impl->M_init_refused = true;
         M_client->setServerAlive( false );
         return;
     }
     handleRefusal( msg );
-}
-
-bool
-CoachAgent::initRefused() const
-{
-    return M_impl->M_init_refused;
 }
 
 void

@@ -104,10 +104,6 @@ public:
     // Also called from the signal handler.
     void finalize();
 
-    // True when the server answered the init with an error: the run ended
-    // at once, without another command, and failed.
-    bool initRefused() const;
-
     // True when the coach ran online and never got the server's init reply:
     // the run failed (a match that ran and then lost its server did not).
     bool neverConnected() const;
