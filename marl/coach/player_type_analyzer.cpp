@@ -96,25 +96,11 @@ constexpr double ARITHMETIC_SLACK = 1.0e-9;
 // velocities that decays of 0.3 and 0.5 give differ by little more than it.
 constexpr double MIN_DECAY_MOVE = 0.001;
 
-// The decays that a step may show: [lo, hi], empty when lo > hi.
-struct DecayRange {
-    double lo = 0.0;
-    double hi = std::numeric_limits< double >::infinity();
-
-    void intersect( const DecayRange & other )
-      {
-          lo = std::max( lo, other.lo );
-          hi = std::min( hi, other.hi );
-      }
-    bool empty() const { return lo > hi; }
-    bool holds( const double decay ) const { return lo <= decay && decay <= hi; }
-};
-
 // The decays d for which one axis of a step obeys the law within the
 // rounding: |vel - d x move| <= d x pos_rounding + vel_rounding, where
 // pos_rounding is that of the move (both positions) and vel_rounding that of
 // the velocity (with the decay's own rounding times the move).
-DecayRange
+PlayerTypeAnalyzer::DecayRange
 decaysExplaining( double move,
                   double vel,
                   const double pos_rounding,
@@ -126,7 +112,7 @@ decaysExplaining( double move,
         vel = -vel;
     }
     vel_rounding += ARITHMETIC_SLACK;
-    DecayRange range;
+    PlayerTypeAnalyzer::DecayRange range;
     // vel - d x move <= d x pos_rounding + vel_rounding
     range.lo = ( vel - vel_rounding ) / ( move + pos_rounding );
     // d x move - vel <= d x pos_rounding + vel_rounding
@@ -349,11 +335,18 @@ PlayerTypeAnalyzer::fitToTypeCount( const int n )
         }
     }
 
-    // Types may still arrive: the table and the largest kickable area are
-    // taken anew each time.
     M_type_limits.resize( size );
+}
+
+void
+PlayerTypeAnalyzer::refreshTypeLimits()
+{
+    // Types may still arrive, and their values change with the parameters:
+    // the table and the largest kickable area are taken anew each time.
+    const int n = static_cast< int >( M_type_limits.size() );
     M_max_kickable_area2 = -1.0;
     M_max_decay_rounding = 0.0;
+    M_known_decays = DecayRange{ std::numeric_limits< double >::infinity(), 0.0 };
     const double spread = M_server_param.playerRand() * NOISE_SPREAD;
     const double max_dash_power = M_server_param.maxDashPower();
     const std::map< int, PlayerType > & known = M_player_types.playerTypeMap();
@@ -369,6 +362,8 @@ PlayerTypeAnalyzer::fitToTypeCount( const int n )
         const PlayerType & t = *limits.type;
         limits.decay = t.playerDecay();
         M_max_decay_rounding = std::max( M_max_decay_rounding, printedRounding( limits.decay ) );
+        M_known_decays.lo = std::min( M_known_decays.lo, limits.decay );
+        M_known_decays.hi = std::max( M_known_decays.hi, limits.decay );
         limits.max_accel = t.effortMax() * t.dashPowerRate() * max_dash_power;
         limits.max_step = maxStepLength( t, limits.max_accel, spread );
         const double area = t.kickableArea();
@@ -451,29 +446,53 @@ PlayerTypeAnalyzer::countTypeHolders()
             ++M_type_use_count[d.M_type];
         }
     }
+    for ( std::size_t j = 0; j < M_type_use_count.size(); ++j )
+    {
+        markIfTaken( static_cast< int >( j ) );
+    }
 }
 
 bool
 PlayerTypeAnalyzer::takenByOthers( const int j ) const
 {
+    return M_type_limits[j].taken;
+}
+
+void
+PlayerTypeAnalyzer::markIfTaken( const int j )
+{
     // the default type is ruled by allow_mult_default_type instead
-    return j > 0
-        && M_player_param.ptMax() > 0
-        && M_type_use_count[j] >= M_player_param.ptMax();
+    const int pt_max = M_player_param.ptMax();
+    M_type_limits[j].taken = ( j > 0
+                               && pt_max > 0
+                               && M_type_use_count[j] >= pt_max );
+}
+
+bool
+PlayerTypeAnalyzer::anyUnderAnalysis() const
+{
+    return std::any_of( M_opponent_data.begin(), M_opponent_data.end(),
+                        []( const Data & d ) { return d.M_type == -1; } );
 }
 
 void
 PlayerTypeAnalyzer::analyze()
 {
-    countTypeHolders();
-    checkTurn();
-    checkTackle();
-    checkReferee();
-    checkCollisions();
-    checkKick();
-    checkPlayerDecay();
-    checkPlayerSpeedMax();
-    checkTurnMoment();
+    // Once every opponent's type is held, the checks would judge no one.
+    const bool analyzing = anyUnderAnalysis();
+    if ( analyzing )
+    {
+        refreshTypeLimits();
+        countTypeHolders();
+        checkTurn();
+        checkTackle();
+        checkReferee();
+        checkCollisions();
+        checkKick();
+        checkPlayerDecay();
+        checkPlayerSpeedMax();
+        checkTurnMoment();
+    }
 
     for ( const GlobalPlayerObject * p : opponents() )
     {
@@ -483,7 +502,10 @@ PlayerTypeAnalyzer::analyze()
                       << " Illegal uniform number " << p->unum() << std::endl;
             continue;
         }
-        decide( *p, M_opponent_data[p->unum() - 1] );
+        if ( analyzing )
+        {
+            decide( *p, M_opponent_data[p->unum() - 1] );
+        }
     }
 }
 
@@ -553,6 +575,7 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
                   << " type = " << remaining << std::endl;
         data.M_type = remaining;
         ++M_type_use_count[remaining];
+        markIfTaken( remaining );
     }
 }
 
@@ -900,6 +923,7 @@ PlayerTypeAnalyzer::checkPlayerDecay()
 
         // A step that no candidate explains was disturbed (a collision, a
         // post, the referee): it tells nothing about the type.
+        range.intersect( M_known_decays );
         bool explained = false;
         for ( int j = 0; j < n && ! range.empty() && ! explained; ++j )
         {

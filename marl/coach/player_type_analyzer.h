@@ -4,7 +4,9 @@
 #include "marl/common/game_time.h"
 #include "marl/geometry/vector_2d.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace marl {
@@ -71,6 +73,20 @@ public:
 
     static constexpr int MAX_UNUM = 11;
 
+    // A range of decays [lo, hi]; empty when lo > hi.
+    struct DecayRange {
+        double lo = 0.0;
+        double hi = std::numeric_limits< double >::infinity();
+
+        void intersect( const DecayRange & other )
+          {
+              lo = std::max( lo, other.lo );
+              hi = std::min( hi, other.hi );
+          }
+        bool empty() const { return lo > hi; }
+        bool holds( const double decay ) const { return lo <= decay && decay <= hi; }
+    };
+
     // While the parameters of some type id have not arrived, an opponent is
     // determined as the one known type left only once its steps pin its
     // decay down to a range at most this wide: a type of unknown decay may
@@ -128,14 +144,19 @@ private:
         double decay = 0.0;            // player_decay
         double max_accel = 0.0;        // the largest dash acceleration
         double max_step = 0.0;         // the longest step, noise included
+        bool taken = false;            // held by pt_max opponents already
     };
     using Records = std::vector< const GlobalPlayerObject * >;
 
     // player_types of the player parameters, never below 0.
     int typeCount() const;
-    // Fits every exclusion vector and the use counts to the current number
-    // of types, and refreshes the table of known types.
+    // Fits every exclusion vector, the use counts and the table of known
+    // types to the current number of types.
     void fitToTypeCount( const int n );
+    // Takes the known types and their limits anew from the type set.
+    void refreshTypeLimits();
+    // Whether some opponent is under analysis.
+    bool anyUnderAnalysis() const;
 
     // Stores the ball and every listed player's motion for the next step.
     void updateLastData();
@@ -143,8 +164,11 @@ private:
     void analyze();
     // Counts the current holders of each type into M_type_use_count.
     void countTypeHolders();
-    // Whether other opponents already hold type j pt_max times.
+    // Whether other opponents already hold type j pt_max times, as last
+    // marked by markIfTaken.
     bool takenByOthers( const int j ) const;
+    // Marks type j taken when its use count has reached pt_max.
+    void markIfTaken( const int j );
     void decide( const GlobalPlayerObject & opponent,
                  Data & data );
 
@@ -198,7 +222,7 @@ private:
 
     // The known types by id below the current number of types (type null
     // for an id the type set does not know), with the limits the checks
-    // take from them. Refreshed at each update.
+    // take from them. Refreshed at each analysis.
     std::vector< TypeLimits > M_type_limits;
 
     // The largest squared kickable area of those types; -1 when none is
@@ -207,6 +231,9 @@ private:
     // The largest rounding of those types' printed decays. Refreshed with
     // them.
     double M_max_decay_rounding;
+    // From the smallest to the largest decay of those types. Refreshed with
+    // them.
+    DecayRange M_known_decays;
 };
 
 }  // namespace marl
