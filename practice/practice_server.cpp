@@ -477,27 +477,35 @@ PracticeServer::receiveAll(int fd,
             return;  // nothing left (or a transient error): the loop polls again
         }
         M_last_activity = Clock::now();
-        if (side < 0) {
-            handleInitPort(datagramText(buffer, static_cast<std::size_t>(n)), from);
-            continue;
+        takeDatagram(side, buffer, static_cast<std::size_t>(n), from);
+    }
+}
+
+void
+PracticeServer::takeDatagram(int side,
+                             const char * data,
+                             std::size_t length,
+                             const sockaddr_in & from)
+{
+    if (side < 0) {
+        handleInitPort(datagramText(data, length), from);
+        return;
+    }
+    CoachLink & coach = M_coaches[side];
+    if (! coach.guard.check(marl::toEndpoint(from), length, std::cerr) || ! coach.connected) {
+        return;
+    }
+    if (coach.decompressor) {
+        std::string plain;
+        coach.decompressor->decompress(data, static_cast<int>(length), plain);
+        if (plain.empty()) {
+            std::cerr << "practice_server: coach " << sideChar(side)
+                      << ": an uncompressed or damaged message while compression is on" << std::endl;
+            return;
         }
-        CoachLink & coach = M_coaches[side];
-        if (! coach.guard.check(marl::toEndpoint(from), static_cast<std::size_t>(n), std::cerr)
-            || ! coach.connected) {
-            continue;
-        }
-        if (coach.decompressor) {
-            std::string plain;
-            coach.decompressor->decompress(buffer, static_cast<int>(n), plain);
-            if (plain.empty()) {
-                std::cerr << "practice_server: coach " << sideChar(side)
-                          << ": an uncompressed or damaged message while compression is on" << std::endl;
-                continue;
-            }
-            handleCommand(side, datagramText(plain.data(), plain.size()));
-        } else {
-            handleCommand(side, datagramText(buffer, static_cast<std::size_t>(n)));
-        }
+        handleCommand(side, datagramText(plain.data(), plain.size()));
+    } else {
+        handleCommand(side, datagramText(data, length));
     }
 }
 

@@ -47,6 +47,14 @@ public:
     // time-out expires, or stop becomes nonzero. Returns the exit status.
     int run(const volatile std::sig_atomic_t & stop);
 
+    // One datagram as the serving loop takes it: on the init port (side -1)
+    // or on the port of the coach of side (LEFT, RIGHT), from sender. Replies
+    // go out as usual. The loop's entry point; open for tests and fuzzing.
+    void takeDatagram(int side,
+                      const char * data,
+                      std::size_t length,
+                      const sockaddr_in & from);
+
     const Match & match() const { return M_match; }
     const std::vector<marl::PlayerType> & types() const { return M_types; }
 
