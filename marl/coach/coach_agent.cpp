@@ -1,6 +1,7 @@
 #include "marl/coach/coach_agent.h"
 
 #include "marl/coach/coach_audio_sensor.h"
+#include "marl/coach/coach_clock.h"
 #include "marl/coach/coach_command.h"
 #include "marl/coach/global_visual_sensor.h"
 #include "marl/coach/unconfirmed_type_changes.h"
@@ -20,11 +21,8 @@
 #include "marl/param/param_map.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <iostream>
@@ -35,46 +33,6 @@
 namespace marl {
 
 namespace {
-
-// Reads "(KEYWORD CYCLE" as the pattern "(%15s %ld " does, but refuses a cycle
-// that does not fit the clock's 32-bit counter instead of overflowing it.
-bool
-read_message_cycle( const char * msg,
-                    long * cycle )
-{
-    const char * p = msg;
-    if ( *p != '(' )
-    {
-        return false;
-    }
-    ++p;
-    while ( std::isspace( static_cast< unsigned char >( *p ) ) ) ++p;
-
-    const char * const keyword = p;
-    while ( *p != '\0'
-            && ! std::isspace( static_cast< unsigned char >( *p ) )
-            && p - keyword < 15 )
-    {
-        ++p;
-    }
-    if ( p == keyword )
-    {
-        return false;
-    }
-
-    errno = 0;
-    char * end = nullptr;
-    const long value = std::strtol( p, &end, 10 );
-    if ( end == p
-         || errno == ERANGE
-         || value < std::numeric_limits< std::int32_t >::min()
-         || value > std::numeric_limits< std::int32_t >::max() )
-    {
-        return false;
-    }
-    *cycle = value;
-    return true;
-}
 
 // The reader of a coach configuration file: "name value" lines, ':' or '='
 // allowed between them, no group prefix.
@@ -117,10 +75,8 @@ public:
     long M_decision_steps;
     // the changes due again in this decision (reserved once)
     std::vector< UnconfirmedTypeChanges::Change > M_due_changes;
-    // true while the play mode is one in which the server's cycle stands still
-    bool M_server_cycle_stopped;
     GameTime M_last_decision_time;
-    GameTime M_current_time;
+    CoachClock M_clock;
     GameMode M_game_mode;
     GlobalVisualSensor M_visual_sensor;
     CoachAudioSensor M_audio_sensor;
@@ -136,69 +92,17 @@ public:
           M_init_sends( 0 ),
           M_think_received( false ),
           M_decision_steps( 0 ),
-          M_server_cycle_stopped( true ),
           M_last_decision_time( -1, 0 ),
-          M_current_time( 0, 0 )
+          M_clock()
       {
           M_due_changes.reserve( 11 );
       }
 
-    // Moves the clock to new_cycle. While the server's cycle stands still only
-    // see_global messages count stopped steps; in running play the stopped count is 0.
-    void updateCurrentTime( const long & new_cycle,
-                            const bool by_see_global );
-
     void updateServerStatus()
       {
-          M_server_cycle_stopped = M_game_mode.isServerCycleStoppedMode();
+          M_clock.setServerCycleStopped( M_game_mode.isServerCycleStoppedMode() );
       }
 };
-
-void
-CoachAgentImpl::updateCurrentTime( const long & new_cycle,
-                                   const bool by_see_global )
-{
-    const long cycle = M_current_time.cycle();
-    const long stopped = M_current_time.stopped();
-
-    if ( M_server_cycle_stopped )
-    {
-        if ( new_cycle == cycle )
-        {
-            if ( by_see_global )
-            {
-                dlog.addText( Logger::LEVEL_ANY,
-                              "CYCLE %ld-%ld -------------------- stopped time was updated by see_global",
-                              new_cycle, stopped + 1 );
-                M_current_time = GameTime( M_current_time.cycle(), M_current_time.stopped() + 1 );
-            }
-            return;
-        }
-
-        dlog.addText( Logger::LEVEL_ANY,
-                      "CYCLE %ld-0 -------------------- return from cycle stop",
-                      new_cycle );
-        if ( new_cycle != cycle + 1 )
-        {
-            std::cerr << "coach: server cycle stopped mode:"
-                      << " previous server time is incorrect?? "
-                      << M_current_time << " -> " << new_cycle << std::endl;
-            dlog.addText( Logger::SYSTEM,
-                          "server cycle stopped mode: previous server time is incorrect??  (%ld, %ld) -> %ld",
-                          cycle, stopped, new_cycle );
-        }
-        M_current_time = GameTime( static_cast< std::int32_t >( new_cycle ), 0 );
-        return;
-    }
-
-    if ( new_cycle != cycle )
-    {
-        dlog.addText( Logger::LEVEL_ANY,
-                      "CYCLE %ld-0  -------------------------------------------------",
-                      new_cycle );
-    }
-    M_current_time = GameTime( static_cast< std::int32_t >( new_cycle ), 0 );
-}
 
 //
 // CoachAgent
@@ -231,7 +135,7 @@ CoachAgent::audioSensor() const
 const GameTime &
 CoachAgent::currentTime() const
 {
-    return M_impl->M_current_time;
+    return M_impl->M_clock.time();
 }
 
 const GameMode &
@@ -547,7 +451,7 @@ CoachAgent::handleMessage()
         return;
     }
 
-    const GameTime start_time = M_impl->M_current_time;
+    const GameTime start_time = M_impl->M_clock.time();
     int count = 0;
     while ( M_client->recvMessage() > 0 )
     {
@@ -563,7 +467,7 @@ CoachAgent::handleMessage()
         return;
     }
 
-    const GameTime & end_time = M_impl->M_current_time;
+    const GameTime & end_time = M_impl->M_clock.time();
     if ( static_cast< long >( start_time.cycle() ) + 1 < end_time.cycle()
          && start_time.stopped() == 0
          && end_time.stopped() == 0 )
@@ -664,15 +568,12 @@ bool
 CoachAgent::analyzeCycle( const char * msg,
                           const bool by_see_global )
 {
-    long cycle = 0;
-    if ( ! read_message_cycle( msg, &cycle ) )
+    if ( ! M_impl->M_clock.advance( msg, by_see_global ) )
     {
         std::cerr << M_config.teamName() << " coach:" << M_world.time()
                   << " ***ERROR*** failed to parse time msg=[" << msg << "]" << std::endl;
         return false;
     }
-
-    M_impl->updateCurrentTime( cycle, by_see_global );
     return true;
 }
 
@@ -689,12 +590,12 @@ CoachAgent::action()
         M_client->printOfflineThink();
     }
 
-    if ( M_impl->M_last_decision_time != M_impl->M_current_time )
+    if ( M_impl->M_last_decision_time != M_impl->M_clock.time() )
     {
         ++M_impl->M_decision_steps;
         resendUnconfirmedTypeChanges();
         actionImpl();
-        M_impl->M_last_decision_time = M_impl->M_current_time;
+        M_impl->M_last_decision_time = M_impl->M_clock.time();
     }
 
     if ( M_impl->M_think_received )
@@ -718,7 +619,7 @@ CoachAgent::resendUnconfirmedTypeChanges()
     // Only before the first kick-off are changes free: afterwards a second
     // copy of a change that did arrive would spend a substitution.
     if ( M_impl->M_game_mode.type() != GameMode::BeforeKickOff
-         || M_impl->M_current_time.cycle() != 0 )
+         || M_impl->M_clock.time().cycle() != 0 )
     {
         unconfirmed.collectDue( std::numeric_limits< long >::max(), due );
         for ( const UnconfirmedTypeChanges::Change & c : due )
@@ -771,8 +672,8 @@ CoachAgent::handleTimeout( const int /*timeout_count*/,
         doCheckBall();
     }
 
-    if ( M_impl->M_last_decision_time != M_impl->M_current_time
-         && ( M_impl->M_visual_sensor.time() == M_impl->M_current_time
+    if ( M_impl->M_last_decision_time != M_impl->M_clock.time()
+         && ( M_impl->M_visual_sensor.time() == M_impl->M_clock.time()
               || waited_msec >= 20LL * ServerParam::instance().slowDownFactor() ) )
     {
         dlog.addText( Logger::SYSTEM,
@@ -815,11 +716,11 @@ CoachAgent::analyzeSeeGlobal( const char * msg )
         return;
     }
 
-    M_impl->M_visual_sensor.parse( msg, M_config.version(), M_impl->M_current_time );
+    M_impl->M_visual_sensor.parse( msg, M_config.version(), M_impl->M_clock.time() );
 
-    if ( M_impl->M_visual_sensor.time() == M_impl->M_current_time )
+    if ( M_impl->M_visual_sensor.time() == M_impl->M_clock.time() )
     {
-        M_world.updateAfterSeeGlobal( M_impl->M_visual_sensor, M_impl->M_current_time );
+        M_world.updateAfterSeeGlobal( M_impl->M_visual_sensor, M_impl->M_clock.time() );
     }
 }
 
@@ -860,7 +761,7 @@ CoachAgent::analyzeHearReferee( const char * msg )
         return;
     }
 
-    if ( ! M_impl->M_game_mode.update( mode, M_impl->M_current_time ) )
+    if ( ! M_impl->M_game_mode.update( mode, M_impl->M_clock.time() ) )
     {
         // fouls without a free kick, cards and other announcements
         return;
@@ -874,7 +775,7 @@ CoachAgent::analyzeHearReferee( const char * msg )
         return;
     }
 
-    M_world.updatePlayMode( M_impl->M_game_mode, M_impl->M_current_time );
+    M_world.updatePlayMode( M_impl->M_game_mode, M_impl->M_clock.time() );
 }
 
 void
@@ -882,7 +783,7 @@ CoachAgent::analyzeHearPlayer( const char * msg )
 {
     if ( M_config.hearSay() )
     {
-        M_impl->M_audio_sensor.parsePlayerMessage( msg, M_impl->M_current_time );
+        M_impl->M_audio_sensor.parsePlayerMessage( msg, M_impl->M_clock.time() );
     }
 }
 
@@ -1313,11 +1214,11 @@ CoachAgent::doTeamGraphic( const int x,
     static GameTime S_last_send_time( -1, 0 );
     static int S_send_count = 0;
 
-    if ( S_last_send_time != M_impl->M_current_time )
+    if ( S_last_send_time != M_impl->M_clock.time() )
     {
         S_send_count = 0;
     }
-    S_last_send_time = M_impl->M_current_time;
+    S_last_send_time = M_impl->M_clock.time();
     // counting stops one past the limit: every further call is refused all the same
     if ( S_send_count <= M_config.maxTeamGraphicPerCycle() )
     {
