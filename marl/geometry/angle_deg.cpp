@@ -1,6 +1,8 @@
 #include "marl/geometry/angle_deg.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <iostream>
 
 namespace marl {
@@ -54,6 +56,47 @@ strictlyInside( const double low,
     return low < x && x < high;
 }
 
+// The least and greatest value of fn (cos or sin, of radians) over the arc
+// [degrees - range, degrees + range]: the values at both ends, and -1 or +1
+// wherever one of the function's troughs or crests lies strictly inside.
+void
+extremesOverArc( const char * caller,
+                 const double degrees,
+                 const double range,
+                 double ( *fn )( double ),
+                 std::initializer_list< double > troughs,
+                 std::initializer_list< double > crests,
+                 double * min_value,
+                 double * max_value )
+{
+    if ( range < 0.0 || 180.0 < range )
+    {
+        std::cerr << caller << " invalid error range. " << range << std::endl;
+        *min_value = -1.0;
+        *max_value = 1.0;
+        return;
+    }
+
+    const double low = degrees - range;
+    const double high = degrees + range;
+    Extremes e { fn( low * AngleDeg::DEG2RAD ), fn( low * AngleDeg::DEG2RAD ) };
+    e.add( fn( high * AngleDeg::DEG2RAD ) );
+    const auto any_inside = [&]( std::initializer_list< double > angles ) {
+        return std::any_of( angles.begin(), angles.end(),
+                            [&]( const double a ) { return strictlyInside( low, a, high ); } );
+    };
+    if ( any_inside( troughs ) )
+    {
+        e.add( -1.0 );
+    }
+    if ( any_inside( crests ) )
+    {
+        e.add( 1.0 );
+    }
+    *min_value = e.min;
+    *max_value = e.max;
+}
+
 }  // namespace
 
 void
@@ -61,28 +104,9 @@ AngleDeg::cosMinMax( const double range,
                      double * min_cos,
                      double * max_cos ) const
 {
-    if ( range < 0.0 || 180.0 < range )
-    {
-        std::cerr << "AngleDeg::cosMinMax() invalid error range. " << range << std::endl;
-        *min_cos = -1.0;
-        *max_cos = 1.0;
-        return;
-    }
-
-    const double low = M_degrees - range;
-    const double high = M_degrees + range;
-    Extremes e { std::cos( low * DEG2RAD ), std::cos( low * DEG2RAD ) };
-    e.add( std::cos( high * DEG2RAD ) );
-    if ( strictlyInside( low, -180.0, high ) || strictlyInside( low, 180.0, high ) )
-    {
-        e.add( -1.0 );
-    }
-    if ( strictlyInside( low, 0.0, high ) )
-    {
-        e.add( 1.0 );
-    }
-    *min_cos = e.min;
-    *max_cos = e.max;
+    extremesOverArc( "AngleDeg::cosMinMax()", M_degrees, range,
+                     []( const double r ) { return std::cos( r ); },
+                     { -180.0, 180.0 }, { 0.0 }, min_cos, max_cos );
 }
 
 void
@@ -90,28 +114,9 @@ AngleDeg::sinMinMax( const double range,
                      double * min_sin,
                      double * max_sin ) const
 {
-    if ( range < 0.0 || 180.0 < range )
-    {
-        std::cerr << "AngleDeg::sinMinMax() invalid error range. " << range << std::endl;
-        *min_sin = -1.0;
-        *max_sin = 1.0;
-        return;
-    }
-
-    const double low = M_degrees - range;
-    const double high = M_degrees + range;
-    Extremes e { std::sin( low * DEG2RAD ), std::sin( low * DEG2RAD ) };
-    e.add( std::sin( high * DEG2RAD ) );
-    if ( strictlyInside( low, -90.0, high ) || strictlyInside( low, 270.0, high ) )
-    {
-        e.add( -1.0 );
-    }
-    if ( strictlyInside( low, 90.0, high ) || strictlyInside( low, -270.0, high ) )
-    {
-        e.add( 1.0 );
-    }
-    *min_sin = e.min;
-    *max_sin = e.max;
+    extremesOverArc( "AngleDeg::sinMinMax()", M_degrees, range,
+                     []( const double r ) { return std::sin( r ); },
+                     { -90.0, 270.0 }, { 90.0, -270.0 }, min_sin, max_sin );
 }
 
 std::ostream &
