@@ -111,37 +111,47 @@ BodyPhysics::kick(PlayerBody & player,
     return true;
 }
 
+// The limits of one body's move: the player's come from its type, the ball's
+// from the server parameters.
+struct BodyPhysics::MoveLimits {
+    double accel_max;
+    double speed_max;
+    double rand;
+    double decay;
+};
+
+void
+BodyPhysics::moveBody(Vector2D & pos,
+                      Vector2D & vel,
+                      Vector2D & accel,
+                      const MoveLimits & limits) const
+{
+    if (accel.length() > limits.accel_max) {
+        accel.scaleToLength(limits.accel_max);
+    }
+    Vector2D move = vel + accel;
+    if (move.length() > limits.speed_max) {
+        move.scaleToLength(limits.speed_max);
+    }
+    move += noise(limits.rand, move.length());
+    pos += move;
+    vel = move * limits.decay;
+    accel = Vector2D(0.0, 0.0);
+}
+
 void
 BodyPhysics::movePlayer(PlayerBody & player,
                         const marl::PlayerType & type) const
 {
-    if (player.accel.length() > M_param.playerAccelMax()) {
-        player.accel.scaleToLength(M_param.playerAccelMax());
-    }
-    Vector2D move = player.vel + player.accel;
-    if (move.length() > type.playerSpeedMax()) {
-        move.scaleToLength(type.playerSpeedMax());
-    }
-    move += noise(M_param.playerRand(), move.length());
-    player.pos += move;
-    player.vel = move * type.playerDecay();
-    player.accel = Vector2D(0.0, 0.0);
+    moveBody(player.pos, player.vel, player.accel,
+             {M_param.playerAccelMax(), type.playerSpeedMax(), M_param.playerRand(), type.playerDecay()});
 }
 
 void
 BodyPhysics::moveBall(BallBody & ball) const
 {
-    if (ball.accel.length() > M_param.ballAccelMax()) {
-        ball.accel.scaleToLength(M_param.ballAccelMax());
-    }
-    Vector2D move = ball.vel + ball.accel;
-    if (move.length() > M_param.ballSpeedMax()) {
-        move.scaleToLength(M_param.ballSpeedMax());
-    }
-    move += noise(M_param.ballRand(), move.length());
-    ball.pos += move;
-    ball.vel = move * M_param.ballDecay();
-    ball.accel = Vector2D(0.0, 0.0);
+    moveBody(ball.pos, ball.vel, ball.accel,
+             {M_param.ballAccelMax(), M_param.ballSpeedMax(), M_param.ballRand(), M_param.ballDecay()});
 }
 
 void

@@ -94,6 +94,13 @@ public:
                          double speed) const;
 
 private:
+    struct MoveLimits;
+
+    void moveBody(marl::Vector2D & pos,
+                  marl::Vector2D & vel,
+                  marl::Vector2D & accel,
+                  const MoveLimits & limits) const;
+
     const marl::ServerParam & M_param;
     std::mt19937 & M_rng;
 
