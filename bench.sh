@@ -39,15 +39,7 @@ bin=$build/bin
 tools/install_deps.sh
 tools/build.sh "$build"
 
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-    if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
-        kill "$server_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+practice_scratch
 
 # The median of the numbers on standard input, one per line.
 median() {

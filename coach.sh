@@ -13,15 +13,7 @@ if [ "$#" -gt 0 ]; then
     exec build/bin/sample_coach "$@"
 fi
 
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-    if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
-        kill "$server_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+practice_scratch
 
 team=VELDOR_base
 build/bin/practice_server --port 0 --synch --team_l "$team" --seed "${PRACTICE_SEED:-$RANDOM}" \
