@@ -1,7 +1,8 @@
 // The coach program end to end: the real program against a scriptable
 // stand-in server on 127.0.0.1, and in offline replay. Every wait is bounded.
 
-#include "network/loopback_peer.h"
+#include "support/fixture_file.h"
+#include "support/loopback_peer.h"
 
 #include "app/sample_coach.h"
 #include "marl/common/player_type.h"
@@ -29,6 +30,8 @@
 extern char ** environ;
 
 namespace {
+
+using marl::test::fixtureLines;
 
 const std::string PROGRAM = std::string( MARL_BIN_DIR ) + "/sample_coach";
 
@@ -152,7 +155,7 @@ private:
 // port, optionally compressed once the coach has been told so.
 class ServerSession {
 public:
-    marl_test::LoopbackPeer M_peer;
+    marl::test::LoopbackPeer M_peer;
 
     std::vector< std::string > coachArgs( const std::vector< std::string > & more ) const
       {
@@ -234,19 +237,6 @@ see_global( const int cycle )
     return "(see_global " + std::to_string( cycle )
         + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0)"
         " ((p \"VELDOR_base\" 1 goalie) -50 0.9 0 0 -2 0) ((p \"OPP_team\" 1 goalie) 50 0 0 0 180 0))";
-}
-
-std::vector< std::string >
-fixture_lines( const std::string & name )
-{
-    std::ifstream in( std::string( MARL_TEST_FIXTURES ) + "/server/" + name );
-    std::vector< std::string > lines;
-    std::string line;
-    while ( std::getline( in, line ) )
-    {
-        if ( ! line.empty() ) lines.push_back( line );
-    }
-    return lines;
 }
 
 bool
@@ -421,7 +411,7 @@ TEST( CoachAgentE2ETest, RecordedMatchReplaysToTheSameDecisions )
         std::vector< std::string > script = { "(init l ok)" };
         for ( const char * file : { "server_param.txt", "player_param.txt", "player_types.txt" } )
         {
-            const std::vector< std::string > lines = fixture_lines( file );
+            const std::vector< std::string > lines = fixtureLines( std::string( "server/" ) + file );
             script.insert( script.end(), lines.begin(), lines.end() );
         }
         // an asynchronous server: the coach decides at time-outs and records where
@@ -526,8 +516,8 @@ TEST( CoachAgentE2ETest, ReplayOfARealMatchAgreesWithTheServer )
     EXPECT_FALSE( contains( err, "add new freeform allowed" ) ) << err;
 
     marl::ServerParam sp;
-    ASSERT_TRUE( sp.parse( fixture_lines( "server_param.txt" ).at( 0 ).c_str(), 13.0 ) );
-    const marl::PlayerType server_type_0( sp, fixture_lines( "player_types.txt" ).at( 0 ).c_str(), 13.0 );
+    ASSERT_TRUE( sp.parse( fixtureLines( "server/server_param.txt" ).at( 0 ).c_str(), 13.0 ) );
+    const marl::PlayerType server_type_0( sp, fixtureLines( "server/player_types.txt" ).at( 0 ).c_str(), 13.0 );
     ASSERT_EQ( server_type_0.id(), 0 );
     ASSERT_DOUBLE_EQ( server_type_0.kickRand(), 0.1 );
     const std::string row = type_table_row( server_type_0, sp );
@@ -583,8 +573,8 @@ TEST( CoachAgentE2ETest, AnnouncementWaitsOutTheSetPlayThatAKickEnds )
 
     // two types: with the default type the goalie's alone, a hidden change
     // can only be to type 1, known at the first step of play
-    const std::vector< std::string > types = fixture_lines( "player_types.txt" );
-    for ( const std::string & msg : { std::string( "(init l ok)" ), fixture_lines( "server_param.txt" ).at( 0 ),
+    const std::vector< std::string > types = fixtureLines( "server/player_types.txt" );
+    for ( const std::string & msg : { std::string( "(init l ok)" ), fixtureLines( "server/server_param.txt" ).at( 0 ),
                                       std::string( "(player_param (player_types 2)(pt_max 1)(allow_mult_default_type 0))" ),
                                       types.at( 0 ), types.at( 1 ) } )
     {

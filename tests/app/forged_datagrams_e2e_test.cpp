@@ -4,7 +4,7 @@
 // end with the same decisions and the same recording as without the forgers,
 // and each side reports each forging sender once.
 
-#include "network/loopback_peer.h"
+#include "support/loopback_peer.h"
 #include "support/practice_match.h"
 #include "support/udp_relay.h"
 
@@ -67,7 +67,7 @@ public:
       }
 
 private:
-    marl_test::LoopbackPeer M_socket;
+    marl::test::LoopbackPeer M_socket;
 };
 
 // Once the coach has its init reply (it has asked for the eye), two forgers

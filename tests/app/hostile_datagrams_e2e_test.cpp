@@ -3,7 +3,8 @@
 // zlib data. Afterwards the coach must still think, assign player types and
 // end cleanly. Every wait is bounded.
 
-#include "network/loopback_peer.h"
+#include "support/fixture_file.h"
+#include "support/loopback_peer.h"
 
 #include "marl/compression/gzcompressor.h"
 
@@ -26,6 +27,8 @@
 extern char ** environ;
 
 namespace {
+
+using marl::test::fixtureLines;
 
 const std::string PROGRAM = std::string( MARL_BIN_DIR ) + "/sample_coach";
 
@@ -145,7 +148,7 @@ private:
 // compressed with zlib once startCompression() was called.
 class HostileServer {
 public:
-    marl_test::LoopbackPeer M_peer;
+    marl::test::LoopbackPeer M_peer;
 
     std::vector< std::string > coachArgs( const std::vector< std::string > & more ) const
       {
@@ -264,24 +267,11 @@ random_bytes( unsigned int & seed,
     return bytes;
 }
 
-std::vector< std::string >
-fixture_lines( const std::string & name )
-{
-    std::ifstream in( std::string( MARL_TEST_FIXTURES ) + "/server/" + name );
-    std::vector< std::string > lines;
-    std::string line;
-    while ( std::getline( in, line ) )
-    {
-        if ( ! line.empty() ) lines.push_back( line );
-    }
-    return lines;
-}
-
 // The first view of the recorded match: a cycle 0 view with both teams.
 std::string
 first_view()
 {
-    const std::vector< std::string > views = fixture_lines( "see_global.txt" );
+    const std::vector< std::string > views = fixtureLines( "server/see_global.txt" );
     return views.empty() ? std::string() : views.front();
 }
 
@@ -412,7 +402,7 @@ TEST( HostileDatagramsE2ETest, CoachSurvivesHostilePeerAndStillAssignsTypes )
     std::vector< std::string > params;
     for ( const char * file : { "server_param.txt", "player_param.txt", "player_types.txt" } )
     {
-        const std::vector< std::string > lines = fixture_lines( file );
+        const std::vector< std::string > lines = fixtureLines( std::string( "server/" ) + file );
         params.insert( params.end(), lines.begin(), lines.end() );
     }
     ASSERT_GE( params.size(), 3u );

@@ -1,4 +1,4 @@
-#include "network/loopback_peer.h"
+#include "support/loopback_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ TEST( MainCoachTest, TerminationSignalsEndTheProgramWithStatusOne )
 {
     for ( const int sig : { SIGTERM, SIGINT, SIGHUP } )
     {
-        marl_test::LoopbackPeer server;
+        marl::test::LoopbackPeer server;
         CoachProcess coach( { "--host", "127.0.0.1", "--port", std::to_string( server.listenPort() ) } );
         ASSERT_TRUE( coach.started() );
 
@@ -134,7 +134,7 @@ TEST( MainCoachTest, TerminationSignalsEndTheProgramWithStatusOne )
 
 TEST( MainCoachTest, ServerThatNeverAnswersEndsTheRunWithStatusOneAfterBothBanners )
 {
-    marl_test::LoopbackPeer server;
+    marl::test::LoopbackPeer server;
     CoachProcess coach( { "--host", "127.0.0.1", "--port", std::to_string( server.listenPort() ),
                           "--server_wait_seconds", "0" } );
     ASSERT_TRUE( coach.started() );
@@ -256,8 +256,8 @@ TEST( MainCoachTest, OptionsComeFromDefaultsThenTheFileThenTheCommandLine )
     for ( const OptionCase & c : cases )
     {
         SCOPED_TRACE( c.name );
-        marl_test::LoopbackPeer server;
-        marl_test::LoopbackPeer decoy;
+        marl::test::LoopbackPeer server;
+        marl::test::LoopbackPeer decoy;
 
         char conf_path[] = "/tmp/marl_main_conf_XXXXXX";
         const int conf_fd = ::mkstemp( conf_path );

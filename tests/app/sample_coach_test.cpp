@@ -1,6 +1,7 @@
 #include "app/sample_coach.h"
 
-#include "network/loopback_peer.h"
+#include "support/loopback_peer.h"
+#include "support/output_capture.h"
 
 #include "marl/common/audio_memory.h"
 #include "marl/common/basic_client.h"
@@ -361,22 +362,8 @@ public:
     marl::GlobalWorldModel & mutableWorld() { return M_world; }
 };
 
-struct Output {
-    std::string out;
-    std::string err;
-};
-
-Output
-output_of( const std::function< void() > & f )
-{
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    f();
-    Output o;
-    o.out = testing::internal::GetCapturedStdout();
-    o.err = testing::internal::GetCapturedStderr();
-    return o;
-}
+using marl::test::Output;
+using marl::test::outputOf;
 
 std::string
 see_global( const int cycle )
@@ -387,7 +374,7 @@ see_global( const int cycle )
 
 class SampleCoachAgentTest : public testing::Test {
 protected:
-    marl_test::LoopbackPeer M_server;
+    marl::test::LoopbackPeer M_server;
     marl::BasicClient M_client;
     TestSampleCoach M_coach;
 
@@ -402,7 +389,7 @@ protected:
           for ( const std::string & w : words ) argv.push_back( w.c_str() );
 
           bool result = false;
-          const Output o = output_of( [&]() {
+          const Output o = outputOf( [&]() {
                   result = M_coach.init( &M_client, static_cast< int >( argv.size() ), argv.data() );
               } );
           if ( output ) *output = o;
@@ -422,10 +409,7 @@ protected:
     // The next datagram that reached the server, up to its NUL byte.
     std::string sent( const int timeout_msec = 500 )
       {
-          std::string data;
-          return M_server.receiveOnListenPort( data, timeout_msec )
-              ? std::string( data.c_str() )
-              : std::string();
+          return M_server.receiveText( timeout_msec );
       }
 
     std::vector< std::string > allSent()
@@ -438,7 +422,7 @@ protected:
     // One global view of cycle, then the decision.
     Output decide( const int cycle )
       {
-          return output_of( [&]() {
+          return outputOf( [&]() {
                   M_coach.parse( see_global( cycle ).c_str() );
                   M_coach.action();
               } );
@@ -479,14 +463,14 @@ TEST_F( SampleCoachAgentTest, HeardMessagesFillTheWorldModelsAudioMemory )
 
     // A free message of three characters, then one of nine: both parsers
     // write into the memory that the world model holds.
-    output_of( [&]() {
+    outputOf( [&]() {
             M_coach.parse( "(hear 0 (p \"VELDOR_base\" 2) \"3abc\")" );
         } );
     ASSERT_EQ( memory->freeMessage().size(), 1u );
     EXPECT_EQ( memory->freeMessage()[0].sender, 2 );
     EXPECT_EQ( memory->freeMessage()[0].message, "abc" );
 
-    output_of( [&]() {
+    outputOf( [&]() {
             M_coach.parse( "(hear 0 (p \"VELDOR_base\" 5) \"9abcdefghi\")" );
         } );
     ASSERT_FALSE( memory->freeMessage().empty() );
@@ -504,7 +488,7 @@ TEST_F( SampleCoachAgentTest, UnsupportedOptionsAreNamedAndTheRunGoesOn )
     TestSampleCoach other;
     marl::BasicClient client;
     const char * const argv[] = { "sample_coach", "--debug=off" };
-    const Output quiet = output_of( [&]() { EXPECT_TRUE( other.init( &client, 2, argv ) ); } );
+    const Output quiet = outputOf( [&]() { EXPECT_TRUE( other.init( &client, 2, argv ) ); } );
     EXPECT_EQ( quiet.err.find( "unsupported options" ), std::string::npos ) << quiet.err;
 }
 
@@ -516,7 +500,7 @@ TEST_F( SampleCoachAgentTest, LogoIsLoadedOnlyWhenAskedFor )
     TestSampleCoach without;
     marl::BasicClient client;
     const char * const argv[] = { "sample_coach" };
-    output_of( [&]() { EXPECT_TRUE( without.init( &client, 1, argv ) ); } );
+    outputOf( [&]() { EXPECT_TRUE( without.init( &client, 1, argv ) ); } );
     EXPECT_TRUE( without.teamGraphic().tiles().empty() );
 }
 
@@ -587,13 +571,13 @@ TEST_F( SampleCoachAgentTest, NoTilesAfterKickOffOrWithTheOptionOff )
     const std::string port = std::to_string( M_server.listenPort() );
     const char * const argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
                                   "--use_hetero", "off" };
-    output_of( [&]() {
+    outputOf( [&]() {
             ASSERT_TRUE( off.init( &client, 7, argv ) );
             off.handleStart();
             off.parse( "(init l ok)" );
         } );
     allSent();
-    const Output quiet = output_of( [&]() {
+    const Output quiet = outputOf( [&]() {
             off.parse( see_global( 0 ).c_str() );
             off.action();
         } );
@@ -723,7 +707,7 @@ TEST_F( SampleCoachAgentTest, ListFormOrdersAllChangesOrNone )
     // pt_max 2 without multiple default types: the default type is the
     // goalie's alone, two uses of every other type; the ten field players
     // take 1, 1, 2, 2, ... 5, 5.
-    Output o = output_of( [&]() { M_coach.doFirstSubstitute(); } );
+    Output o = outputOf( [&]() { M_coach.doFirstSubstitute(); } );
     EXPECT_EQ( linesOf( o.out ).size(), 10u );
     EXPECT_EQ( linesOf( o.out ).front(), "VELDOR_base coach: change player 9 to type 1" );
     EXPECT_EQ( linesOf( o.out ).back(), "VELDOR_base coach: change player 8 to type 5" );
@@ -734,30 +718,30 @@ TEST_F( SampleCoachAgentTest, ListFormOrdersAllChangesOrNone )
     EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
 
     // One type outside the pool refuses the whole list.
-    o = output_of( [&]() { M_coach.substituteTo( { { 9, 6 }, { 10, 1 } } ); } );
+    o = outputOf( [&]() { M_coach.substituteTo( { { 9, 6 }, { 10, 1 } } ); } );
     EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 10 to type 1\n" );
     EXPECT_EQ( o.out, "" );
     EXPECT_TRUE( allSent().empty() );
     EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
 
     // The single form spends the pool entry before sending.
-    o = output_of( [&]() { M_coach.substituteTo( 2, 6 ); } );
+    o = outputOf( [&]() { M_coach.substituteTo( 2, 6 ); } );
     EXPECT_EQ( o.out, "VELDOR_base coach: change player 2 to type 6\n" );
     EXPECT_EQ( sent(), "(change_player_type 2 6)" );
     EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6 } ) );
 
     // A type named more often than the pool holds it: the surplus pair is
     // refused, the others go out.
-    o = output_of( [&]() { M_coach.substituteTo( { { 9, 6 }, { 10, 6 } } ); } );
+    o = outputOf( [&]() { M_coach.substituteTo( { { 9, 6 }, { 10, 6 } } ); } );
     EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 10 to type 6\n" );
     EXPECT_EQ( o.out, "VELDOR_base coach: change player 9 to type 6\n" );
     EXPECT_EQ( allSent(), std::vector< std::string >( { "(change_player_type 9 6)" } ) );
     EXPECT_TRUE( M_coach.playerTypePool().empty() );
 
-    o = output_of( [&]() { M_coach.substituteTo( std::vector< SampleCoach::Assignment >() ); } );
+    o = outputOf( [&]() { M_coach.substituteTo( std::vector< SampleCoach::Assignment >() ); } );
     EXPECT_EQ( o.err, "***WARNING*** VELDOR_base coach:  empty player type assignment.\n" );
 
-    o = output_of( [&]() { M_coach.substituteTo( 3, 6 ); } );
+    o = outputOf( [&]() { M_coach.substituteTo( 3, 6 ); } );
     EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 3 to type 6\n" );
     EXPECT_TRUE( allSent().empty() );
 }
@@ -810,7 +794,7 @@ TEST_F( SampleCoachAgentTest, NoAnnouncementWithoutFreeformOrBudget )
     const std::string port = std::to_string( M_server.listenPort() );
     const char * const argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
                                   "--use_hetero", "off" };
-    output_of( [&]() {
+    outputOf( [&]() {
             ASSERT_TRUE( coach.init( &client, 7, argv ) );
             coach.handleStart();
             coach.parse( "(init l ok)" );
@@ -824,7 +808,7 @@ TEST_F( SampleCoachAgentTest, NoAnnouncementWithoutFreeformOrBudget )
         coach.mutableWorld().incFreeformSent();
     }
     coach.mutableWorld().setPlayerType( marl::RIGHT, 2, 3 );
-    const Output o = output_of( [&]() {
+    const Output o = outputOf( [&]() {
             coach.parse( see_global( 0 ).c_str() );
             coach.action();
         } );
@@ -858,14 +842,14 @@ TEST_F( SampleCoachAgentTest, UnsentOrRefusedAnnouncementIsSaidAgain )
     EXPECT_EQ( decide( 0 ).out, "" );
 
     // refused by the server: said again at the next decision, and only then
-    output_of( [&]() { M_coach.parse( "(error cannot_say_freeform_while_playon)" ); } );
+    outputOf( [&]() { M_coach.parse( "(error cannot_say_freeform_while_playon)" ); } );
     o = decide( 0 );
     EXPECT_EQ( allSent(), std::vector< std::string >( { say } ) );
     EXPECT_EQ( decide( 0 ).out, "" );
     EXPECT_TRUE( allSent().empty() );
 
     // other refusals are not about the announcement
-    output_of( [&]() { M_coach.parse( "(error illegal_mode)" ); } );
+    outputOf( [&]() { M_coach.parse( "(error illegal_mode)" ); } );
     EXPECT_EQ( decide( 0 ).out, "" );
     EXPECT_TRUE( allSent().empty() );
 }
@@ -880,12 +864,12 @@ TEST_F( SampleCoachAgentTest, RefusedTypeChangeBeforeKickOffGoesToTheNextBestTyp
     startOnLeft( { "--use_hetero", "off" } );
     offerSixTypes();
     PlayerParamScope scope( M_coach, 2, false );
-    output_of( [&]() { M_coach.doFirstSubstitute(); } );
+    outputOf( [&]() { M_coach.doFirstSubstitute(); } );
     ASSERT_EQ( allSent().size(), 10u );  // 9, 10 to 1; 11, 2 to 2; ... 7, 8 to 5
     ASSERT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
 
     const auto reply = [&]( const std::string & text ) {
-        return output_of( [&]() { M_coach.parse( text.c_str() ); } );
+        return outputOf( [&]() { M_coach.parse( text.c_str() ); } );
     };
     reply( "(change_player_type 9 1)" );
     reply( "(ok change_player_type 9 1)" );

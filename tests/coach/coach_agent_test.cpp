@@ -1,7 +1,9 @@
 #include "marl/coach/coach_agent.h"
 
 #include "allocation_counter.h"
-#include "network/loopback_peer.h"
+#include "support/fixture_file.h"
+#include "support/loopback_peer.h"
+#include "support/output_capture.h"
 #include "support/temp_file.h"
 
 #include "marl/coach/global_visual_sensor.h"
@@ -32,6 +34,8 @@
 namespace {
 
 using marl::GameTime;
+using marl::test::Output;
+using marl::test::outputOf;
 
 // A coach whose strategy only records when it ran, with the protocol steps
 // opened for the tests.
@@ -55,82 +59,12 @@ protected:
       }
 };
 
-struct Output {
-    std::string out;
-    std::string err;
-};
-
-// Runs f and returns what it wrote to standard output and standard error.
-Output
-output_of( const std::function< void() > & f )
-{
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    f();
-    Output o;
-    o.out = testing::internal::GetCapturedStdout();
-    o.err = testing::internal::GetCapturedStderr();
-    return o;
-}
-
 // A global view with the goals and the ball only.
 std::string
 see_global( const int cycle )
 {
     return "(see_global " + std::to_string( cycle )
         + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))";
-}
-
-// The next datagram that reached the server, up to its NUL byte; empty when
-// none came within timeout_msec.
-std::string
-received_text( marl_test::LoopbackPeer & server,
-               const bool on_answer_port = false,
-               const int timeout_msec = 500 )
-{
-    std::string data;
-    const bool received = on_answer_port
-        ? server.receiveOnAnswerPort( data, timeout_msec )
-        : server.receiveOnListenPort( data, timeout_msec );
-    return received ? std::string( data.c_str() ) : std::string();
-}
-
-// Sends text with its NUL byte from the server's answering port, as the server does.
-bool
-answer_text( marl_test::LoopbackPeer & server,
-             const std::string & text )
-{
-    return server.answer( std::string( text.c_str(), text.size() + 1 ) );
-}
-
-std::vector< std::string >
-fixture_lines( const std::string & name )
-{
-    std::ifstream in( std::string( MARL_TEST_FIXTURES ) + "/server/" + name );
-    std::vector< std::string > lines;
-    std::string line;
-    while ( std::getline( in, line ) )
-    {
-        if ( ! line.empty() ) lines.push_back( line );
-    }
-    return lines;
-}
-
-std::string
-make_temp_dir()
-{
-    char templ[] = "/tmp/marl_coach_agent_test_XXXXXX";
-    const char * dir = ::mkdtemp( templ );
-    return dir ? std::string( dir ) : std::string();
-}
-
-std::string
-read_file( const std::string & path )
-{
-    std::ifstream in( path );
-    std::ostringstream os;
-    os << in.rdbuf();
-    return os.str();
 }
 
 // Keeps the process-wide server and player parameters of the moment and puts
@@ -158,7 +92,7 @@ private:
 
 class CoachAgentTest : public testing::Test {
 protected:
-    marl_test::LoopbackPeer M_server;
+    marl::test::LoopbackPeer M_server;
     marl::BasicClient M_client;
     TestCoach M_coach;
 
@@ -174,7 +108,7 @@ protected:
           for ( const std::string & w : words ) argv.push_back( w.c_str() );
 
           bool result = false;
-          const Output o = output_of( [&]() {
+          const Output o = outputOf( [&]() {
                   result = M_coach.init( &M_client, static_cast< int >( argv.size() ), argv.data() );
               } );
           M_init_output = o;
@@ -186,7 +120,7 @@ protected:
       {
           ASSERT_TRUE( init( args ) );
           ASSERT_TRUE( M_coach.handleStart() );
-          M_init_text = received_text( M_server );
+          M_init_text = M_server.receiveText( 500 );
       }
 
     // start, then the server's acceptance on the left side; drops what the coach answers.
@@ -194,12 +128,12 @@ protected:
       {
           start( args );
           M_coach.parse( "(init l ok)" );
-          while ( ! received_text( M_server, false, 50 ).empty() ) { }
+          while ( ! M_server.receiveText( 50 ).empty() ) { }
       }
 
     std::string sent( const int timeout_msec = 500 )
       {
-          return received_text( M_server, false, timeout_msec );
+          return M_server.receiveText( timeout_msec );
       }
 
     bool nothingSent()
@@ -253,7 +187,7 @@ TEST_F( CoachAgentTest, InitReplyRequestsTheEyeAndCompressionLevelsOneToNineOnly
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.args[1] );
-        marl_test::LoopbackPeer server;
+        marl::test::LoopbackPeer server;
         marl::BasicClient client;
         TestCoach coach;
         const std::string port = std::to_string( server.listenPort() );
@@ -264,12 +198,12 @@ TEST_F( CoachAgentTest, InitReplyRequestsTheEyeAndCompressionLevelsOneToNineOnly
             && coach.handleStart();
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE( ready );
-        ASSERT_EQ( received_text( server ), "(init VELDOR_base (version 13))" );
+        ASSERT_EQ( server.receiveText( 500 ), "(init VELDOR_base (version 13))" );
 
         coach.parse( "(init l ok)" );
         std::vector< std::string > sent;
-        for ( std::string t = received_text( server, false, 100 ); ! t.empty();
-              t = received_text( server, false, 100 ) )
+        for ( std::string t = server.receiveText( 100 ); ! t.empty();
+              t = server.receiveText( 100 ) )
         {
             sent.push_back( t );
         }
@@ -287,7 +221,7 @@ TEST_F( CoachAgentTest, InitCarriesTheCoachNameOnlyWhenAsked )
 TEST_F( CoachAgentTest, UnexpectedInitReplyEndsTheRun )
 {
     start();
-    const Output o = output_of( [&]() { M_coach.parse( "(init x ok)" ); } );
+    const Output o = outputOf( [&]() { M_coach.parse( "(init x ok)" ); } );
     EXPECT_EQ( o.err, prefix() + " received unexpected init message. (init x ok)\n" );
     EXPECT_FALSE( M_client.isServerAlive() );
 }
@@ -295,7 +229,7 @@ TEST_F( CoachAgentTest, UnexpectedInitReplyEndsTheRun )
 TEST_F( CoachAgentTest, InitReplyWithoutSideEndsTheRunSilently )
 {
     start();
-    const Output o = output_of( [&]() { M_coach.parse( "(init " ); } );
+    const Output o = outputOf( [&]() { M_coach.parse( "(init " ); } );
     EXPECT_EQ( o.err, "" );
     EXPECT_FALSE( M_client.isServerAlive() );
 }
@@ -326,8 +260,8 @@ TEST_F( CoachAgentTest, HelpPrintsBothOptionGroupsAndFails )
 
 TEST_F( CoachAgentTest, ConfigurationFileComesBeforeTheCommandLine )
 {
-    const std::string dir = make_temp_dir();
-    const std::string path = dir + "/coach.conf";
+    marl::test::TempDir dir;
+    const std::string path = dir.file( "coach.conf" );
     {
         std::ofstream conf( path );
         conf << "team_name : FROM_FILE\nport = 6000\n";
@@ -336,8 +270,6 @@ TEST_F( CoachAgentTest, ConfigurationFileComesBeforeTheCommandLine )
     EXPECT_EQ( M_coach.config().teamName(), "FROM_LINE" );
     // the port of the file gave way to the test server's port given first on the line
     EXPECT_EQ( M_coach.config().port(), M_server.listenPort() );
-    std::remove( path.c_str() );
-    ::rmdir( dir.c_str() );
 }
 
 // A team's coach with an option of its own, read as a team would: the agent's
@@ -381,7 +313,7 @@ TEST( CoachAgentOwnOptionsTest, ComeFromTheConfigurationFileThenTheCommandLine )
         for ( const std::string & arg : c.args ) argv.push_back( arg.c_str() );
         marl::BasicClient client;
         OwnOptionCoach coach;
-        const Output o = output_of( [&]() {
+        const Output o = outputOf( [&]() {
                 EXPECT_TRUE( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ) );
             } );
         const std::string where = c.args.empty() ? "no arguments" : c.args.back();
@@ -401,7 +333,7 @@ TEST_F( CoachAgentTest, EmptyHostFailsTheStart )
 {
     ASSERT_TRUE( init( { "--host", "" } ) );
     bool started = true;
-    const Output o = output_of( [&]() { started = M_coach.handleStart(); } );
+    const Output o = outputOf( [&]() { started = M_coach.handleStart(); } );
     EXPECT_FALSE( started );
     EXPECT_EQ( o.err, "VELDOR_base coach: ***ERROR*** coach: server host name is empty\n" );
     EXPECT_FALSE( M_client.isServerAlive() );
@@ -444,7 +376,7 @@ TEST( CoachAgentWithoutClientTest, EveryEntryReportsTheMissingClient )
     EXPECT_FALSE( coach.handleStart() );
     EXPECT_FALSE( coach.handleStartOffline() );
 
-    const Output o = output_of( [&]() {
+    const Output o = outputOf( [&]() {
             coach.handleMessage();
             coach.handleMessageOffline();
             coach.handleTimeout( 1, 50 );
@@ -517,7 +449,7 @@ TEST_F( CoachAgentTest, MalformedAndUnknownMessagesAreReportedAndDropped )
     {
         SCOPED_TRACE( c.msg );
         const std::string p = prefix();
-        const Output o = output_of( [&]() { M_coach.parse( c.msg.c_str() ); } );
+        const Output o = outputOf( [&]() { M_coach.parse( c.msg.c_str() ); } );
         const std::string err = c.err.empty() ? ""
             : c.err[0] == '!' ? c.err.substr( 1 ) + "\n"
             : p + c.err + "\n";
@@ -544,7 +476,7 @@ TEST_F( CoachAgentTest, RecordedServerMessagesAreAllUnderstood )
     for ( const char * file : { "server_param.txt", "player_param.txt",
                                 "clang.txt", "see_global.txt", "coach_replies.txt", "referee.txt" } )
     {
-        const std::vector< std::string > lines = fixture_lines( file );
+        const std::vector< std::string > lines = marl::test::fixtureLines( std::string( "server/" ) + file );
         ASSERT_FALSE( lines.empty() ) << file;
         messages.insert( messages.end(), lines.begin(), lines.end() );
     }
@@ -553,7 +485,7 @@ TEST_F( CoachAgentTest, RecordedServerMessagesAreAllUnderstood )
     std::string out;
     for ( const std::string & msg : messages )
     {
-        const Output o = output_of( [&]() { M_coach.parse( msg.c_str() ); } );
+        const Output o = outputOf( [&]() { M_coach.parse( msg.c_str() ); } );
         err += o.err;
         out += o.out;
     }
@@ -588,7 +520,7 @@ TEST_F( CoachAgentTest, EveryCutOfARecordedMessageIsDroppedSafely )
                                 "see_global.txt", "coach_replies.txt", "referee.txt",
                                 "hear_players.txt" } )
     {
-        const std::vector< std::string > lines = fixture_lines( file );
+        const std::vector< std::string > lines = marl::test::fixtureLines( std::string( "server/" ) + file );
         messages.insert( messages.end(), lines.begin(), lines.end() );
     }
 
@@ -695,7 +627,7 @@ TEST_F( CoachAgentTest, GlobalViewsTakeNoAllocationOnceWarm )
     M_coach.parse( "(hear 0 referee play_on)" );
 
     // the last recorded view, at advancing cycles, as during play
-    const std::string view = fixture_lines( "see_global.txt" ).back();
+    const std::string view = marl::test::fixtureLines( "server/see_global.txt" ).back();
     const std::string body = view.substr( view.find( " ((g r)" ) );
     std::vector< std::string > views;
     for ( int cycle = 1; cycle <= 40; ++cycle )
@@ -768,14 +700,14 @@ TEST_F( CoachAgentTest, HandleMessageDrainsEveryDatagramAndDecidesAfterThink )
 {
     // the init reply comes from the server's answering port
     start();
-    ASSERT_TRUE( answer_text( M_server, "(init l ok)" ) );
-    output_of( [&]() { M_coach.handleMessage(); } );
-    while ( ! received_text( M_server, true, 50 ).empty() ) { }
-    ASSERT_TRUE( answer_text( M_server, "(hear 0 referee play_on)" ) );
-    ASSERT_TRUE( answer_text( M_server, see_global( 5 ) ) );
-    ASSERT_TRUE( answer_text( M_server, "(think)" ) );
+    ASSERT_TRUE( M_server.answerText( "(init l ok)" ) );
+    outputOf( [&]() { M_coach.handleMessage(); } );
+    while ( ! M_server.receiveText( 50, true ).empty() ) { }
+    ASSERT_TRUE( M_server.answerText( "(hear 0 referee play_on)" ) );
+    ASSERT_TRUE( M_server.answerText( see_global( 5 ) ) );
+    ASSERT_TRUE( M_server.answerText( "(think)" ) );
 
-    const Output o = output_of( [&]() { M_coach.handleMessage(); } );
+    const Output o = outputOf( [&]() { M_coach.handleMessage(); } );
     EXPECT_EQ( M_coach.currentTime(), GameTime( 5, 0 ) );
     EXPECT_NE( o.err.find( "VELDOR_base coach: parser used several steps -- missed an action!"
                            "  received3 messages     start time=[0, 0] end time=[5, 0]\n" ),
@@ -783,7 +715,7 @@ TEST_F( CoachAgentTest, HandleMessageDrainsEveryDatagramAndDecidesAfterThink )
     ASSERT_EQ( M_coach.M_decisions.size(), 1u );
     EXPECT_EQ( M_coach.M_decisions.back(), GameTime( 5, 0 ) );
     // the coach talks to the port that sent its init reply
-    EXPECT_EQ( received_text( M_server, true ), "(done)" );
+    EXPECT_EQ( M_server.receiveText( 500, true ), "(done)" );
 }
 
 struct InitWaitCase {
@@ -808,30 +740,30 @@ TEST( CoachAgentInitTest, InitIsSentAgainWhileTheServerSaysNothingAndAFailedStar
     for ( const InitWaitCase & c : cases )
     {
         SCOPED_TRACE( c.name );
-        marl_test::LoopbackPeer server;
+        marl::test::LoopbackPeer server;
         marl::BasicClient client;
         TestCoach coach;
         const std::string port = std::to_string( server.listenPort() );
         const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
                                 "--server_wait_seconds", "5" };
         std::string err;
-        output_of( [&]() {
+        outputOf( [&]() {
                 ASSERT_TRUE( coach.init( &client, 7, argv ) );
                 ASSERT_TRUE( coach.handleStart() );
             } );
-        ASSERT_EQ( received_text( server ), "(init VELDOR_base (version 13))" );
+        ASSERT_EQ( server.receiveText( 500 ), "(init VELDOR_base (version 13))" );
         if ( *c.early_reply != '\0' )
         {
-            ASSERT_TRUE( answer_text( server, c.early_reply ) );
+            ASSERT_TRUE( server.answerText( c.early_reply ) );
             ::usleep( 20000 );
-            err += output_of( [&]() { coach.handleMessage(); } ).err;
+            err += outputOf( [&]() { coach.handleMessage(); } ).err;
         }
 
         int waited = 0;
         for ( int count = 1; client.isServerAlive() && waited < 10000; ++count )
         {
             waited += 50;
-            err += output_of( [&]() { coach.handleTimeout( count, waited ); } ).err;
+            err += outputOf( [&]() { coach.handleTimeout( count, waited ); } ).err;
         }
         EXPECT_FALSE( client.isServerAlive() );
         if ( c.gives_up_at_msec < 0 )
@@ -847,40 +779,40 @@ TEST( CoachAgentInitTest, InitIsSentAgainWhileTheServerSaysNothingAndAFailedStar
 
         // inits only: no probe, no decision, no other command before the reply
         int inits = 1;
-        for ( std::string text = received_text( server, false, 50 ); ! text.empty();
-              text = received_text( server, false, 50 ) )
+        for ( std::string text = server.receiveText( 50 ); ! text.empty();
+              text = server.receiveText( 50 ) )
         {
             EXPECT_EQ( text, "(init VELDOR_base (version 13))" );
             ++inits;
         }
         EXPECT_EQ( inits, c.inits );
-        EXPECT_TRUE( received_text( server, true, 0 ).empty() );
+        EXPECT_TRUE( server.receiveText( 0, true ).empty() );
         EXPECT_TRUE( coach.M_decisions.empty() );
     }
 }
 
 TEST( CoachAgentInitTest, DuplicateInitReplyChangesNothingAndConnectedMeansNotFailed )
 {
-    marl_test::LoopbackPeer server;
+    marl::test::LoopbackPeer server;
     marl::BasicClient client;
     TestCoach coach;
     const std::string port = std::to_string( server.listenPort() );
     const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(), "--compression", "3" };
-    output_of( [&]() {
+    outputOf( [&]() {
             ASSERT_TRUE( coach.init( &client, 7, argv ) );
             ASSERT_TRUE( coach.handleStart() );
         } );
-    ASSERT_EQ( received_text( server ), "(init VELDOR_base (version 13))" );
-    ASSERT_TRUE( answer_text( server, "(init r ok)" ) );
-    ASSERT_TRUE( answer_text( server, "(init r ok)" ) );
+    ASSERT_EQ( server.receiveText( 500 ), "(init VELDOR_base (version 13))" );
+    ASSERT_TRUE( server.answerText( "(init r ok)" ) );
+    ASSERT_TRUE( server.answerText( "(init r ok)" ) );
     ::usleep( 20000 );
-    output_of( [&]() { coach.handleMessage(); } );
+    outputOf( [&]() { coach.handleMessage(); } );
     EXPECT_FALSE( coach.neverConnected() );
     EXPECT_EQ( coach.world().ourSide(), marl::RIGHT );
     // one eye request and one compression request, not two of each
-    EXPECT_EQ( received_text( server, true ), "(eye on)" );
-    EXPECT_EQ( received_text( server, true ), "(compression 3)" );
-    EXPECT_TRUE( received_text( server, true, 50 ).empty() );
+    EXPECT_EQ( server.receiveText( 500, true ), "(eye on)" );
+    EXPECT_EQ( server.receiveText( 500, true ), "(compression 3)" );
+    EXPECT_TRUE( server.receiveText( 50, true ).empty() );
 }
 
 struct SilenceCase {
@@ -898,7 +830,7 @@ TEST_F( CoachAgentTest, SilentServerIsProbedWithoutTheEyeAndGivenUpAfterItsWait 
     for ( const SilenceCase & c : cases )
     {
         SCOPED_TRACE( c.use_eye );
-        marl_test::LoopbackPeer server;
+        marl::test::LoopbackPeer server;
         marl::BasicClient client;
         TestCoach coach;
         const std::string port = std::to_string( server.listenPort() );
@@ -909,8 +841,8 @@ TEST_F( CoachAgentTest, SilentServerIsProbedWithoutTheEyeAndGivenUpAfterItsWait 
         ASSERT_TRUE( coach.init( &client, 9, argv ) );
         ASSERT_TRUE( coach.handleStart() );
         testing::internal::GetCapturedStdout();
-        ASSERT_EQ( received_text( server ), "(init VELDOR_base (version 13))" );
-        output_of( [&]() { coach.parse( "(init l ok)" ); } );
+        ASSERT_EQ( server.receiveText( 500 ), "(init VELDOR_base (version 13))" );
+        outputOf( [&]() { coach.parse( "(init l ok)" ); } );
         std::string answer;
         while ( server.receiveOnListenPort( answer, 50 ) ) { }
 
@@ -932,7 +864,7 @@ TEST_F( CoachAgentTest, SilentServerIsProbedWithoutTheEyeAndGivenUpAfterItsWait 
         }
         EXPECT_EQ( probes, c.check_balls );
 
-        const Output o = output_of( [&]() { coach.handleTimeout( count, waited + 50 ); } );
+        const Output o = outputOf( [&]() { coach.handleTimeout( count, waited + 50 ); } );
         EXPECT_EQ( o.out, "VELDOR_base coach: waited " + std::to_string( ( waited + 50 ) / 1000 )
                    + " seconds. server down??\n" );
         EXPECT_FALSE( client.isServerAlive() );
@@ -953,7 +885,7 @@ TEST_F( CoachAgentTest, EndOfGameSaysByeAndKeepsThePlayModeFromTheWorld )
     EXPECT_NE( M_coach.world().gameMode().type(), marl::GameMode::TimeOver );
 
     // the loop ends now: no second bye
-    const Output o = output_of( [&]() { M_coach.finalize(); } );
+    const Output o = outputOf( [&]() { M_coach.finalize(); } );
     EXPECT_EQ( o.out, "VELDOR_base coach: finished.\n" );
     EXPECT_TRUE( nothingSent() );
 }
@@ -961,7 +893,7 @@ TEST_F( CoachAgentTest, EndOfGameSaysByeAndKeepsThePlayModeFromTheWorld )
 TEST_F( CoachAgentTest, FinalizeSaysByeWhileTheServerIsAlive )
 {
     startOnLeft();
-    const Output o = output_of( [&]() { M_coach.finalize(); } );
+    const Output o = outputOf( [&]() { M_coach.finalize(); } );
     EXPECT_EQ( sent(), "(bye)" );
     EXPECT_EQ( o.out, "VELDOR_base coach: finished.\n" );
     EXPECT_FALSE( M_client.isServerAlive() );
@@ -997,7 +929,7 @@ TEST_F( CoachAgentTest, SubstitutionsAreRecordedForTheRightSide )
 TEST_F( CoachAgentTest, CompressionSwitchesOnlyOnTheServersConfirmation )
 {
     startOnLeft();
-    Output o = output_of( [&]() { M_coach.parse( "(ok compression 3)" ); } );
+    Output o = outputOf( [&]() { M_coach.parse( "(ok compression 3)" ); } );
     EXPECT_EQ( o.out, prefix() + " set compression level 3\n" );
     EXPECT_EQ( M_client.compressionLevel(), 3 );
 
@@ -1010,12 +942,12 @@ TEST_F( CoachAgentTest, CompressionSwitchesOnlyOnTheServersConfirmation )
     decompressor.decompress( data.data(), static_cast< int >( data.size() ), text );
     EXPECT_STREQ( text.c_str(), "(look)" );
 
-    o = output_of( [&]() { M_coach.parse( "(ok compression 12)" ); } );
+    o = outputOf( [&]() { M_coach.parse( "(ok compression 12)" ); } );
     EXPECT_EQ( o.out, prefix() + " set compression level 12\n" );
     EXPECT_EQ( o.err, "***ERROR*** unsupported compression level 12\n" );
     EXPECT_EQ( M_client.compressionLevel(), 3 );
 
-    o = output_of( [&]() { M_coach.parse( "(ok compression x)" ); } );
+    o = outputOf( [&]() { M_coach.parse( "(ok compression x)" ); } );
     EXPECT_EQ( o.out, "" );
     EXPECT_EQ( M_client.compressionLevel(), 3 );
 }
@@ -1055,7 +987,7 @@ TEST_F( CoachAgentTest, SlowedDownServerStretchesTheWaitInterval )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.param );
-        marl_test::LoopbackPeer server;
+        marl::test::LoopbackPeer server;
         marl::BasicClient client;
         TestCoach coach;
         const std::string port = std::to_string( server.listenPort() );
@@ -1092,7 +1024,7 @@ TEST_F( CoachAgentTest, ChangePlayerTypeChecksItsArguments )
     for ( const Case & c : cases )
     {
         bool result = true;
-        const Output o = output_of( [&]() { result = M_coach.doChangePlayerType( c.unum, c.type ); } );
+        const Output o = outputOf( [&]() { result = M_coach.doChangePlayerType( c.unum, c.type ); } );
         EXPECT_FALSE( result );
         EXPECT_EQ( o.err, c.err );
     }
@@ -1117,7 +1049,7 @@ TEST_F( CoachAgentTest, UnconfirmedTypeChangesAreSentAgainBeforeKickOffOnly )
 {
     startOnLeft();
     const auto decide = [&]( const int cycle ) {
-        return output_of( [&]() {
+        return outputOf( [&]() {
                 M_coach.parse( see_global( cycle ).c_str() );
                 M_coach.action();
             } );
@@ -1130,7 +1062,7 @@ TEST_F( CoachAgentTest, UnconfirmedTypeChangesAreSentAgainBeforeKickOffOnly )
     ASSERT_EQ( sent(), "(change_player_type 3 2)" );
     ASSERT_EQ( sent(), "(change_player_type 4 3)" );
     // both of the server's confirmations count, a refusal stops nothing else yet
-    output_of( [&]() {
+    outputOf( [&]() {
             M_coach.parse( "(ok change_player_type 3 2)" );
             M_coach.parse( "(change_player_type 4 3)" );
         } );
@@ -1146,20 +1078,20 @@ TEST_F( CoachAgentTest, UnconfirmedTypeChangesAreSentAgainBeforeKickOffOnly )
 
     // a refused change is not sent again (the server answers in order: the
     // refusal is the next answer after the confirmations)
-    output_of( [&]() {
+    outputOf( [&]() {
             M_coach.parse( "(ok change_player_type 4 3)" );
             M_coach.parse( "(ok change_player_type 2 1)" );
         } );
     ASSERT_TRUE( M_coach.doChangePlayerType( 5, 4 ) );
     ASSERT_EQ( sent(), "(change_player_type 5 4)" );
-    output_of( [&]() { M_coach.parse( "(warning max_of_that_type_on_field)" ); } );
+    outputOf( [&]() { M_coach.parse( "(warning max_of_that_type_on_field)" ); } );
     for ( int i = 0; i < 4; ++i ) decide( 0 );
     EXPECT_TRUE( nothingSent() );
 
     // after the kick-off a second copy would spend a substitution
     ASSERT_TRUE( M_coach.doChangePlayerType( 6, 5 ) );
     ASSERT_EQ( sent(), "(change_player_type 6 5)" );
-    output_of( [&]() { M_coach.parse( "(hear 0 referee kick_off_l)" ); } );
+    outputOf( [&]() { M_coach.parse( "(hear 0 referee kick_off_l)" ); } );
     const Output after = decide( 1 );
     for ( int cycle = 2; cycle < 6; ++cycle ) decide( cycle );
     EXPECT_TRUE( nothingSent() );
@@ -1179,7 +1111,7 @@ TEST_F( CoachAgentTest, FreeformKeepsToTheLengthLimitAndTheProtocolForm )
     for ( const std::size_t length : { std::size_t( size + 1 ), std::size_t( 0 ) } )
     {
         bool result = true;
-        const Output o = output_of( [&]() {
+        const Output o = outputOf( [&]() {
                 result = M_coach.doSayFreeform( std::string( length, 'a' ) );
             } );
         EXPECT_FALSE( result );
@@ -1189,7 +1121,7 @@ TEST_F( CoachAgentTest, FreeformKeepsToTheLengthLimitAndTheProtocolForm )
 
     M_coach.parse( "(hear 10 referee play_on)" );
     bool result = true;
-    const Output o = output_of( [&]() { result = M_coach.doSayFreeform( "hello" ); } );
+    const Output o = outputOf( [&]() { result = M_coach.doSayFreeform( "hello" ); } );
     EXPECT_FALSE( result );
     EXPECT_EQ( o.err, prefix() + " ***WARNING*** cannot send freeform now. \n" );
     EXPECT_TRUE( nothingSent() );
@@ -1203,7 +1135,7 @@ TEST_F( CoachAgentTest, OldProtocolSaysOutsidePlayOnOnly )
 
     M_coach.parse( "(hear 10 referee play_on)" );
     bool result = true;
-    const Output o = output_of( [&]() { result = M_coach.doSayFreeform( "hello" ); } );
+    const Output o = outputOf( [&]() { result = M_coach.doSayFreeform( "hello" ); } );
     EXPECT_FALSE( result );
     EXPECT_EQ( o.err, prefix() + " ***WARNING*** cannot send message while playon. \n" );
 }
@@ -1234,11 +1166,11 @@ TEST_F( CoachAgentTest, TeamGraphicTilesAreLimitedPerCoachTime )
         ASSERT_EQ( sent(), "(team_graphic (1 0 " + tile.str() + "))" );
     }
     // a missing tile counts too
-    const Output o = output_of( [&]() { EXPECT_FALSE( M_coach.doTeamGraphic( 5, 5, graphic ) ); } );
+    const Output o = outputOf( [&]() { EXPECT_FALSE( M_coach.doTeamGraphic( 5, 5, graphic ) ); } );
     EXPECT_EQ( o.err, prefix() + " ***WARNING*** The xpm tile (5,5) does not found in the team graphic.\n" );
 
     // the 33rd call is refused without a look at the tile
-    const Output refused = output_of( [&]() { EXPECT_FALSE( M_coach.doTeamGraphic( 5, 5, graphic ) ); } );
+    const Output refused = outputOf( [&]() { EXPECT_FALSE( M_coach.doTeamGraphic( 5, 5, graphic ) ); } );
     EXPECT_EQ( refused.err, "" );
     EXPECT_FALSE( M_coach.doTeamGraphic( 0, 0, graphic ) );
     EXPECT_TRUE( nothingSent() );
@@ -1278,7 +1210,7 @@ TEST_F( CoachAgentTest, LogFileNamesJoinDirectoryTeamAndExtension )
 
 TEST_F( CoachAgentTest, DebugLogThatCannotBeOpenedEndsTheRun )
 {
-    marl_test::LoopbackPeer server;
+    marl::test::LoopbackPeer server;
     marl::BasicClient client;
     TestCoach coach;
     const std::string port = std::to_string( server.listenPort() );
@@ -1289,7 +1221,7 @@ TEST_F( CoachAgentTest, DebugLogThatCannotBeOpenedEndsTheRun )
     ASSERT_TRUE( coach.handleStart() );
     testing::internal::GetCapturedStdout();
 
-    const Output o = output_of( [&]() { coach.parse( "(init l ok)" ); } );
+    const Output o = outputOf( [&]() { coach.parse( "(init l ok)" ); } );
     EXPECT_EQ( o.err, "VELDOR_base coach:  Failed to open the debug log file "
                "[/nonexistent/marl/dir/VELDOR_base-coach.log]\n" );
     EXPECT_FALSE( client.isServerAlive() );
@@ -1300,25 +1232,26 @@ TEST_F( CoachAgentTest, OfflineLogThatCannotBeOpenedFailsTheStart )
 {
     ASSERT_TRUE( init( { "--offline_logging", "--log_dir", "/nonexistent/marl/dir" } ) );
     bool started = true;
-    const Output o = output_of( [&]() { started = M_coach.handleStart(); } );
+    const Output o = outputOf( [&]() { started = M_coach.handleStart(); } );
     EXPECT_FALSE( started );
     EXPECT_EQ( o.err, "Failed to open the offline client log file "
                "[/nonexistent/marl/dir/VELDOR_base-coach.ocl]\n" );
     EXPECT_FALSE( M_client.isServerAlive() );
-    EXPECT_EQ( received_text( M_server, false, 50 ), "" );
+    EXPECT_EQ( M_server.receiveText( 50 ), "" );
 }
 
 TEST_F( CoachAgentTest, RecordedMessagesAndDecisionsReplayAtTheSameTimes )
 {
-    const std::string dir = make_temp_dir();
+    marl::test::TempDir temp;
+    const std::string & dir = temp.path();
     ASSERT_FALSE( dir.empty() );
-    const std::string log = dir + "/VELDOR_base-coach.ocl";
+    const std::string log = temp.file( "VELDOR_base-coach.ocl" );
 
     // record every received message, and a think line at each decision
     std::vector< GameTime > recorded;
     GameTime last_time;
     {
-        marl_test::LoopbackPeer server;
+        marl::test::LoopbackPeer server;
         marl::BasicClient client;
         TestCoach coach;
         const std::string port = std::to_string( server.listenPort() );
@@ -1328,7 +1261,7 @@ TEST_F( CoachAgentTest, RecordedMessagesAndDecisionsReplayAtTheSameTimes )
         ASSERT_TRUE( coach.init( &client, 8, argv ) );
         ASSERT_TRUE( coach.handleStart() );
         testing::internal::GetCapturedStdout();
-        ASSERT_EQ( received_text( server ), "(init VELDOR_base (version 13))" );
+        ASSERT_EQ( server.receiveText( 500 ), "(init VELDOR_base (version 13))" );
 
         const std::vector< std::string > script = {
             "(init l ok)", see_global( 0 ), "(hear 0 referee kick_off_l)", see_global( 1 ),
@@ -1337,8 +1270,8 @@ TEST_F( CoachAgentTest, RecordedMessagesAndDecisionsReplayAtTheSameTimes )
         int waited = 0;
         for ( const std::string & msg : script )
         {
-            ASSERT_TRUE( answer_text( server, msg ) );
-            const Output o = output_of( [&]() {
+            ASSERT_TRUE( server.answerText( msg ) );
+            const Output o = outputOf( [&]() {
                     coach.handleMessage();
                     if ( client.isServerAlive() )
                     {
@@ -1355,7 +1288,7 @@ TEST_F( CoachAgentTest, RecordedMessagesAndDecisionsReplayAtTheSameTimes )
     };
     EXPECT_EQ( recorded, expected );
 
-    const std::string before = read_file( log );
+    const std::string before = marl::test::readFile( log );
     EXPECT_EQ( before.substr( 0, 21 ), "(init l ok)\n(think)\n(" ) << before;
 
     // replay, with the recording switch still on
@@ -1363,7 +1296,7 @@ TEST_F( CoachAgentTest, RecordedMessagesAndDecisionsReplayAtTheSameTimes )
     TestCoach replay;
     const char * argv[] = { "sample_coach", "--offline_client_mode", "--offline_logging",
                             "--log_dir", dir.c_str() };
-    const Output o = output_of( [&]() {
+    const Output o = outputOf( [&]() {
             ASSERT_TRUE( replay.init( &replay_client, 5, argv ) );
             replay_client.run( &replay );
         } );
@@ -1371,34 +1304,29 @@ TEST_F( CoachAgentTest, RecordedMessagesAndDecisionsReplayAtTheSameTimes )
     EXPECT_EQ( replay.currentTime(), last_time );
     EXPECT_NE( o.out.find( "VELDOR_base coach: finished.\n" ), std::string::npos );
     // replaying never writes think lines into the file it reads
-    EXPECT_EQ( read_file( log ), before );
-
-    std::remove( log.c_str() );
-    ::rmdir( dir.c_str() );
+    EXPECT_EQ( marl::test::readFile( log ), before );
 }
 
 TEST_F( CoachAgentTest, ReplayOfAnEmptyLogEndsAtOnce )
 {
-    const std::string dir = make_temp_dir();
-    const std::string log = dir + "/VELDOR_base-coach.ocl";
+    marl::test::TempDir temp;
+    const std::string & dir = temp.path();
+    const std::string log = temp.file( "VELDOR_base-coach.ocl" );
     std::ofstream( log ).close();
 
     const char * argv[] = { "sample_coach", "--offline_client_mode", "--log_dir", dir.c_str() };
-    const Output o = output_of( [&]() {
+    const Output o = outputOf( [&]() {
             ASSERT_TRUE( M_coach.init( &M_client, 4, argv ) );
             M_client.run( &M_coach );
         } );
     EXPECT_TRUE( M_coach.M_decisions.empty() );
     EXPECT_NE( o.out.find( "VELDOR_base coach: finished.\n" ), std::string::npos );
-
-    std::remove( log.c_str() );
-    ::rmdir( dir.c_str() );
 }
 
 TEST_F( CoachAgentTest, ReplayWithoutItsLogFailsTheStart )
 {
     const char * argv[] = { "sample_coach", "--offline_client_mode", "--log_dir", "/nonexistent/marl/dir" };
-    const Output o = output_of( [&]() {
+    const Output o = outputOf( [&]() {
             ASSERT_TRUE( M_coach.init( &M_client, 4, argv ) );
             M_client.run( &M_coach );
         } );

@@ -3,7 +3,7 @@
 #include "marl/compression/gzcompressor.h"
 #include "marl/param/cmd_line_parser.h"
 
-#include "network/loopback_peer.h"
+#include "support/loopback_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 namespace {
 
 using marl::BasicClient;
-using marl_test::LoopbackPeer;
+using marl::test::LoopbackPeer;
 
 // An agent whose every step is a hook of the test; it records what the loop
 // calls. Without hooks it drains the socket and stops at the first time-out.

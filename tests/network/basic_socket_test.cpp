@@ -1,7 +1,7 @@
 #include "marl/network/basic_socket.h"
 #include "marl/network/udp_socket.h"
 
-#include "network/loopback_peer.h"
+#include "support/loopback_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST( BasicSocketTest, StreamSocketConnectsWritesAndReadsWithoutBlocking )
     ASSERT_EQ( socket.connectToPresetAddr(), 0 );
     ASSERT_NE( socket.setNonBlocking(), -1 );
 
-    ASSERT_TRUE( marl_test::waitReadable( listener.fd() ) );
+    ASSERT_TRUE( marl::test::waitReadable( listener.fd() ) );
     const int accepted = ::accept( listener.fd(), nullptr, nullptr );
     ASSERT_GE( accepted, 0 );
 
@@ -76,7 +76,7 @@ TEST( BasicSocketTest, StreamSocketConnectsWritesAndReadsWithoutBlocking )
     EXPECT_EQ( std::string( buf, 3 ), "abc" );
 
     ASSERT_EQ( ::send( accepted, "xy", 2, 0 ), 2 );
-    ASSERT_TRUE( marl_test::waitReadable( socket.fd() ) );
+    ASSERT_TRUE( marl::test::waitReadable( socket.fd() ) );
     ASSERT_EQ( socket.receive( buf, sizeof( buf ) ), 2 );
     EXPECT_EQ( std::string( buf, 2 ), "xy" );
     ::close( accepted );

@@ -1,6 +1,6 @@
 #include "marl/network/udp_socket.h"
 
-#include "network/loopback_peer.h"
+#include "support/loopback_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 namespace {
 
 using marl::UDPSocket;
-using marl_test::LoopbackPeer;
-using marl_test::waitReadable;
+using marl::test::LoopbackPeer;
+using marl::test::waitReadable;
 
 // Receives one datagram on socket, waiting at most two seconds for it.
 std::string

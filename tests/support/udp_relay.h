@@ -18,6 +18,8 @@
 // with that seed. The relay runs on a thread of its own, polls with a short
 // time-out and stops when destroyed or after its lifetime.
 
+#include "support/loopback_socket.h"
+
 #include "marl/compression/gzcompressor.h"
 
 #include <arpa/inet.h>
@@ -97,41 +99,6 @@ private:
     const Clock::time_point M_end;
     std::thread M_thread;
 
-    static int openLoopback()
-      {
-          const int fd = ::socket( AF_INET, SOCK_DGRAM, 0 );
-          sockaddr_in addr = loopback( 0 );
-          ::bind( fd, reinterpret_cast< sockaddr * >( &addr ), sizeof( addr ) );
-          return fd;
-      }
-
-    static sockaddr_in loopback( const int port )
-      {
-          sockaddr_in addr;
-          std::memset( &addr, 0, sizeof( addr ) );
-          addr.sin_family = AF_INET;
-          addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-          addr.sin_port = htons( static_cast< std::uint16_t >( port ) );
-          return addr;
-      }
-
-    static int portOf( const int fd )
-      {
-          sockaddr_in addr;
-          socklen_t size = sizeof( addr );
-          ::getsockname( fd, reinterpret_cast< sockaddr * >( &addr ), &size );
-          return ntohs( addr.sin_port );
-      }
-
-    static void sendTo( const int fd,
-                        const int port,
-                        const std::string & data )
-      {
-          const sockaddr_in to = loopback( port );
-          ::sendto( fd, data.data(), data.size(), 0, reinterpret_cast< const sockaddr * >( &to ),
-                    sizeof( to ) );
-      }
-
     // The text of a datagram: inflated when it is a zlib stream.
     static std::string textOf( const std::string & data )
       {
@@ -199,7 +166,7 @@ private:
               }
               else
               {
-                  sendTo( from_fd, to_port, data );
+                  sendToLoopback( from_fd, to_port, data );
                   releaseHeld( link, true );
               }
           }
@@ -215,7 +182,7 @@ private:
           {
               if ( now >= it->release || ( after_send && it->until_next ) )
               {
-                  sendTo( it->from_fd, it->to_port, it->data );
+                  sendToLoopback( it->from_fd, it->to_port, it->data );
                   it = link.held.erase( it );
               }
               else
@@ -295,9 +262,9 @@ public:
               const LinkFaults & to_server,
               const int lifetime_msec = 60000 )
         : M_server_port( server_port ),
-          M_init_fd( openLoopback() ),
-          M_dedicated_fd( openLoopback() ),
-          M_server_fd( openLoopback() ),
+          M_init_fd( openLoopbackSocket() ),
+          M_dedicated_fd( openLoopbackSocket() ),
+          M_server_fd( openLoopbackSocket() ),
           M_coach_port( 0 ),
           M_server_dedicated_port( 0 ),
           M_stop( false ),

@@ -1,55 +1,28 @@
-#ifndef MARL_TESTS_NETWORK_LOOPBACK_PEER_H
-#define MARL_TESTS_NETWORK_LOOPBACK_PEER_H
+#ifndef MARL_TESTS_SUPPORT_LOOPBACK_PEER_H
+#define MARL_TESTS_SUPPORT_LOOPBACK_PEER_H
 
 // A stand-in server for socket tests: it listens on one 127.0.0.1 port and
 // answers from a second one, as the soccer server does. Every wait is bounded.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/select.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "support/loopback_socket.h"
 
 #include <cstring>
 #include <string>
 
-namespace marl_test {
+namespace marl {
+namespace test {
 
 class LoopbackPeer {
 private:
-    int M_listen_fd;
-    int M_answer_fd;
+    const int M_listen_fd;
+    const int M_answer_fd;
     sockaddr_in M_last_sender;
-
-    static int openBound()
-      {
-          const int fd = ::socket( AF_INET, SOCK_DGRAM, 0 );
-          sockaddr_in addr;
-          std::memset( &addr, 0, sizeof( addr ) );
-          addr.sin_family = AF_INET;
-          addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-          addr.sin_port = 0;
-          ::bind( fd, reinterpret_cast< sockaddr * >( &addr ), sizeof( addr ) );
-          return fd;
-      }
-
-    static int portOf( const int fd )
-      {
-          sockaddr_in addr;
-          socklen_t size = sizeof( addr );
-          ::getsockname( fd, reinterpret_cast< sockaddr * >( &addr ), &size );
-          return ntohs( addr.sin_port );
-      }
 
     bool receiveOn( const int fd,
                     std::string & data,
                     const int timeout_msec )
       {
-          fd_set read_fds;
-          FD_ZERO( &read_fds );
-          FD_SET( fd, &read_fds );
-          timeval timeout = { timeout_msec / 1000, ( timeout_msec % 1000 ) * 1000 };
-          if ( ::select( fd + 1, &read_fds, nullptr, nullptr, &timeout ) <= 0 )
+          if ( ! waitReadable( fd, timeout_msec ) )
           {
               return false;
           }
@@ -68,8 +41,8 @@ private:
 
 public:
     LoopbackPeer()
-        : M_listen_fd( openBound() ),
-          M_answer_fd( openBound() )
+        : M_listen_fd( openLoopbackSocket() ),
+          M_answer_fd( openLoopbackSocket() )
       {
           std::memset( &M_last_sender, 0, sizeof( M_last_sender ) );
       }
@@ -100,6 +73,19 @@ public:
           return receiveOn( M_answer_fd, data, timeout_msec );
       }
 
+    // The text of the next datagram on the listening port (or, with
+    // on_answer_port, on the answering port), up to its NUL byte; empty when
+    // none came within timeout_msec.
+    std::string receiveText( const int timeout_msec,
+                             const bool on_answer_port = false )
+      {
+          std::string data;
+          const bool received = on_answer_port
+              ? receiveOnAnswerPort( data, timeout_msec )
+              : receiveOnListenPort( data, timeout_msec );
+          return received ? std::string( data.c_str() ) : std::string();
+      }
+
     // The port of the last datagram's sender; 0 before any.
     int lastSenderPort() const { return ntohs( M_last_sender.sin_port ); }
 
@@ -107,14 +93,7 @@ public:
     bool sendTo( const int port,
                  const std::string & data )
       {
-          sockaddr_in to;
-          std::memset( &to, 0, sizeof( to ) );
-          to.sin_family = AF_INET;
-          to.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-          to.sin_port = htons( static_cast< uint16_t >( port ) );
-          const ssize_t n = ::sendto( M_answer_fd, data.data(), data.size(), 0,
-                                      reinterpret_cast< const sockaddr * >( &to ), sizeof( to ) );
-          return n == static_cast< ssize_t >( data.size() );
+          return sendToLoopback( M_answer_fd, port, data );
       }
 
     // Sends data from the answering port to the sender of the last datagram.
@@ -125,20 +104,15 @@ public:
                                       sizeof( M_last_sender ) );
           return n == static_cast< ssize_t >( data.size() );
       }
+
+    // Sends text with its NUL byte from the answering port, as the server does.
+    bool answerText( const std::string & text )
+      {
+          return answer( std::string( text.c_str(), text.size() + 1 ) );
+      }
 };
 
-// Waits at most timeout_msec for fd to become readable.
-inline bool
-waitReadable( const int fd,
-              const int timeout_msec = 2000 )
-{
-    fd_set read_fds;
-    FD_ZERO( &read_fds );
-    FD_SET( fd, &read_fds );
-    timeval timeout = { timeout_msec / 1000, ( timeout_msec % 1000 ) * 1000 };
-    return ::select( fd + 1, &read_fds, nullptr, nullptr, &timeout ) > 0;
-}
-
-}  // namespace marl_test
+}  // namespace test
+}  // namespace marl
 
 #endif
