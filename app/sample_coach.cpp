@@ -161,7 +161,7 @@ SampleCoach::sendTeamGraphic()
     if ( count > 0 )
     {
         std::cout << config().teamName() << " coach: " << currentTime()
-                  << " send team_graphic " << count << " tiles" << std::endl;
+                  << " send team_graphic " << count << " tiles\n";
     }
 }
 
@@ -358,7 +358,7 @@ SampleCoach::substituteTo( const int unum,
 
     std::cout << config().teamName() << " coach: "
               << "change player " << unum << " to type " << type
-              << std::endl;
+              << '\n';
     doChangePlayerType( unum, type );
 }
 
@@ -396,7 +396,7 @@ SampleCoach::substituteTo( const std::vector< Assignment > & assignments )
         }
         std::cout << config().teamName() << " coach: "
                   << "change player " << a.first << " to type " << a.second
-                  << std::endl;
+                  << '\n';
         accepted.push_back( a );
     }
 
@@ -489,7 +489,7 @@ SampleCoach::sayPlayerTypes()
     M_announce_again = false;
 
     std::cout << config().teamName() << " coach: " << currentTime()
-              << " send freeform " << msg << std::endl;
+              << " send freeform " << msg << '\n';
 }
 
 void

@@ -108,7 +108,7 @@ GlobalWorldModel::setTeamName( const SideID side,
     if ( name.empty() )
     {
         std::cerr << "global_world_model:" << __LINE__
-                  << " *** ERROR *** Empty team name " << std::endl;
+                  << " *** ERROR *** Empty team name \n";
     }
 
     switch ( side ) {
@@ -120,7 +120,7 @@ GlobalWorldModel::setTeamName( const SideID side,
         break;
     default:
         std::cerr << "global_world_model:" << __LINE__
-                  << " *** ERROR *** Invalid side = " << side << std::endl;
+                  << " *** ERROR *** Invalid side = " << side << '\n';
         break;
     }
 }
@@ -148,7 +148,7 @@ GlobalWorldModel::updatePlayMode( const GameMode & mode,
              && M_freeform_allowed > 0
              && param.sayCoachCntMax() > 0 )
         {
-            std::cerr << "coach: " << now << " add new freeform allowed" << std::endl;
+            std::cerr << "coach: " << now << " add new freeform allowed\n";
             M_freeform_allowed += param.sayCoachCntMax();
         }
     }
@@ -173,7 +173,7 @@ GlobalWorldModel::updateAfterSeeGlobal( const GlobalVisualSensor & view,
     {
         std::cerr << "global_world_model " << __LINE__
                   << " missed cycles? last updated time = " << M_see_time
-                  << " current = " << now << std::endl;
+                  << " current = " << now << '\n';
     }
 
     M_time = now;
@@ -288,20 +288,20 @@ GlobalWorldModel::setPlayerType( const SideID side,
     if ( side == NEUTRAL )
     {
         std::cerr << "global_world_model:" << __LINE__
-                  << " ***ERROR*** Illegal side = " << side << std::endl;
+                  << " ***ERROR*** Illegal side = " << side << '\n';
         return;
     }
     if ( ! validUnum( unum ) )
     {
         std::cerr << "global_world_model:" << __LINE__
-                  << " ***ERROR*** Illegal unum " << unum << std::endl;
+                  << " ***ERROR*** Illegal unum " << unum << '\n';
         return;
     }
     if ( type != -1
          && ( type < 0 || static_cast< std::size_t >( type ) >= playerTypeCount() ) )
     {
         std::cerr << "global_world_model:" << __LINE__
-                  << " ***ERROR*** Illegal player type id " << type << std::endl;
+                  << " ***ERROR*** Illegal player type id " << type << '\n';
         return;
     }
 
@@ -331,13 +331,13 @@ GlobalWorldModel::heteroID( const SideID side,
     if ( side == NEUTRAL )
     {
         std::cerr << "global_world_model:" << __LINE__
-                  << " ***ERROR*** Invalid side = " << side << std::endl;
+                  << " ***ERROR*** Invalid side = " << side << '\n';
         return -1;
     }
     if ( ! validUnum( unum ) )
     {
         std::cerr << "global_world_model:" << __LINE__
-                  << " ***ERROR*** Invalid unum = " << unum << std::endl;
+                  << " ***ERROR*** Invalid unum = " << unum << '\n';
         return -1;
     }
     return ( side == LEFT ? M_left_hetero_id : M_right_hetero_id )[unum - 1];
@@ -423,29 +423,32 @@ GlobalWorldModel::getPlayerNearestTo( const Vector2D & point ) const
 GlobalWorldModel::BallStatus
 GlobalWorldModel::getBallStatus() const
 {
+    // Read at each call: a later server_param may change the goal width and
+    // the ball size, and the few additions cost nothing next to a view.
     const ServerParam & param = ServerParam::instance();
-    static const double WIDTH = param.goalWidth() * 0.5 + ServerParam::DEFAULT_GOAL_POST_RADIUS;
-    static const Rect2D GOAL_L( Vector2D( -ServerParam::DEFAULT_PITCH_LENGTH * 0.5
-                                          - ServerParam::DEFAULT_GOAL_DEPTH
-                                          - param.ballSize(),
-                                          -WIDTH ),
-                                ServerParam::DEFAULT_GOAL_DEPTH,
-                                WIDTH * 2.0 );
-    static const Rect2D GOAL_R( Vector2D( ServerParam::DEFAULT_PITCH_LENGTH * 0.5
-                                          + param.ballSize(),
-                                          -WIDTH ),
-                                ServerParam::DEFAULT_GOAL_DEPTH,
-                                WIDTH * 2.0 );
-    static const Rect2D PITCH( Vector2D( -ServerParam::DEFAULT_PITCH_LENGTH * 0.5
-                                         - param.ballSize() * 0.5,
-                                         -ServerParam::DEFAULT_PITCH_WIDTH * 0.5
-                                         - param.ballSize() * 0.5 ),
-                               ServerParam::DEFAULT_PITCH_LENGTH + param.ballSize(),
-                               ServerParam::DEFAULT_PITCH_WIDTH + param.ballSize() );
+    const double width = param.goalWidth() * 0.5 + ServerParam::DEFAULT_GOAL_POST_RADIUS;
+    const double ball_size = param.ballSize();
+    const Rect2D goal_l( Vector2D( -ServerParam::DEFAULT_PITCH_LENGTH * 0.5
+                                   - ServerParam::DEFAULT_GOAL_DEPTH
+                                   - ball_size,
+                                   -width ),
+                         ServerParam::DEFAULT_GOAL_DEPTH,
+                         width * 2.0 );
+    const Rect2D goal_r( Vector2D( ServerParam::DEFAULT_PITCH_LENGTH * 0.5
+                                   + ball_size,
+                                   -width ),
+                         ServerParam::DEFAULT_GOAL_DEPTH,
+                         width * 2.0 );
+    const Rect2D pitch( Vector2D( -ServerParam::DEFAULT_PITCH_LENGTH * 0.5
+                                  - ball_size * 0.5,
+                                  -ServerParam::DEFAULT_PITCH_WIDTH * 0.5
+                                  - ball_size * 0.5 ),
+                        ServerParam::DEFAULT_PITCH_LENGTH + ball_size,
+                        ServerParam::DEFAULT_PITCH_WIDTH + ball_size );
 
-    if ( GOAL_L.contains( M_ball_pos ) ) return BALL_GOAL_L;
-    if ( GOAL_R.contains( M_ball_pos ) ) return BALL_GOAL_R;
-    if ( PITCH.contains( M_ball_pos ) ) return BALL_IN_FIELD;
+    if ( goal_l.contains( M_ball_pos ) ) return BALL_GOAL_L;
+    if ( goal_r.contains( M_ball_pos ) ) return BALL_GOAL_R;
+    if ( pitch.contains( M_ball_pos ) ) return BALL_IN_FIELD;
     return BALL_OUT_OF_FIELD;
 }
 

@@ -255,7 +255,7 @@ PlayerTypeAnalyzer::reset( const int unum )
     if ( ! validUnum( unum ) )
     {
         std::cerr << "player_type_analyzer " << __LINE__
-                  << " Illegal unum = " << unum << std::endl;
+                  << " Illegal unum = " << unum << '\n';
         return;
     }
     M_opponent_data[unum - 1].setUnknownType( typeCount() );
@@ -499,7 +499,7 @@ PlayerTypeAnalyzer::analyze()
         if ( ! validUnum( p->unum() ) )
         {
             std::cerr << "player_type_analyzer " << __LINE__
-                      << " Illegal uniform number " << p->unum() << std::endl;
+                      << " Illegal uniform number " << p->unum() << '\n';
             continue;
         }
         if ( analyzing )
@@ -563,7 +563,7 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
     {
         std::cout << M_world.time() << ' ' << our_name
                   << " Coach: no player type for opponent " << opponent.unum()
-                  << ". restart analysis." << std::endl;
+                  << ". restart analysis.\n";
         data.setUnknownType( n );
         return;
     }
@@ -572,7 +572,7 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
     {
         std::cout << M_world.time() << ' ' << our_name
                   << " Coach: determined opponent " << opponent.unum()
-                  << " type = " << remaining << std::endl;
+                  << " type = " << remaining << '\n';
         data.M_type = remaining;
         ++M_type_use_count[remaining];
         markIfTaken( remaining );

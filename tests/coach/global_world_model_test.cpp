@@ -512,6 +512,29 @@ TEST( GlobalWorldModelTest, BallStatus )
     }
 }
 
+// The goal mouths and the pitch follow a server_param that arrives after the
+// ball status was first asked for.
+TEST( GlobalWorldModelTest, BallStatusFollowsALaterServerParam )
+{
+    // wide goal: half width 10 + 0.06; big ball: goals from x 53.5, pitch to 53
+    const struct { const char * pairs; Vector2D ball; GlobalWorldModel::BallStatus before, after; } cases[] = {
+        { "(goal_width 20)", Vector2D( 53.0, 9.0 ), GlobalWorldModel::BALL_OUT_OF_FIELD, GlobalWorldModel::BALL_GOAL_R },
+        { "(goal_width 20)", Vector2D( -53.0, -10.0 ), GlobalWorldModel::BALL_OUT_OF_FIELD, GlobalWorldModel::BALL_GOAL_L },
+        { "(ball_size 1)", Vector2D( 52.9, 0.0 ), GlobalWorldModel::BALL_GOAL_R, GlobalWorldModel::BALL_IN_FIELD },
+    };
+    for ( const auto & c : cases )
+    {
+        GlobalWorldModel world;
+        ViewFeeder feeder;
+        std::ostringstream ball;
+        ball << "((b) " << c.ball.x << ' ' << c.ball.y << " 0 0)";
+        feeder.feed( world, GameTime( 0, 0 ), "", ball.str() );
+        EXPECT_EQ( world.getBallStatus(), c.before ) << c.ball;
+        const ServerParamOverride changed( c.pairs );
+        EXPECT_EQ( world.getBallStatus(), c.after ) << c.pairs << ' ' << c.ball;
+    }
+}
+
 TEST( GlobalWorldModelTest, Print )
 {
     GlobalWorldModel world;
