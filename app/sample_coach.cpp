@@ -56,6 +56,7 @@ SampleCoach::SampleCoach()
 
     M_last_announced_types.fill( 0 );
     M_announce_again = false;
+    M_first_substituted = false;
 }
 
 SampleCoach::~SampleCoach()
@@ -168,15 +169,13 @@ SampleCoach::sendTeamGraphic()
 void
 SampleCoach::doSubstitute()
 {
-    static bool S_first_substituted = false;
-
     if ( config().useHetero()
-         && ! S_first_substituted
+         && ! M_first_substituted
          && currentTime().cycle() == 0
          && currentTime().stopped() > 10 )
     {
         doFirstSubstitute();
-        S_first_substituted = true;
+        M_first_substituted = true;
     }
 }
 

@@ -47,6 +47,8 @@ private:
     std::set< Assignment > M_refused_changes;
     // the own team's logo; empty unless use_team_graphic is on
     marl::TeamGraphic M_team_graphic;
+    // the first substitution has been made (it is made once per coach)
+    bool M_first_substituted;
 
 public:
     // Hears the own players through the framework's standard say-message

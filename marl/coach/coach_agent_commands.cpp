@@ -1,0 +1,202 @@
+// The commands of the coach: their checks, their per-decision limits and
+// the sending of their text.
+#include "marl/coach/coach_agent.h"
+
+#include "marl/coach/coach_agent_impl.h"
+#include "marl/coach/coach_command.h"
+#include "marl/common/basic_client.h"
+#include "marl/common/game_mode.h"
+#include "marl/common/player_param.h"
+#include "marl/common/server_param.h"
+#include "marl/common/team_graphic.h"
+
+#include <iostream>
+
+namespace marl {
+
+//
+// per-decision limits
+//
+
+bool
+CoachAgentImpl::countTeamGraphic( const GameTime & now,
+                                  const int limit )
+{
+    if ( M_team_graphic_time != now )
+    {
+        M_team_graphic_count = 0;
+    }
+    M_team_graphic_time = now;
+    // counting stops one past the limit: every further call is refused all the same
+    if ( M_team_graphic_count <= limit )
+    {
+        ++M_team_graphic_count;
+    }
+    return M_team_graphic_count <= limit;
+}
+
+//
+// commands
+//
+
+bool
+CoachAgent::sendText( const char * text )
+{
+    return M_client
+        && M_client->sendMessage( text ) > 0;
+}
+
+bool
+CoachAgent::sendCommand( const CoachCommand & command )
+{
+    CoachCommandBuffer & text = M_impl->M_command_text;
+    command.toStr( text.start() );
+    if ( text.empty() )
+    {
+        return false;
+    }
+    return sendText( text.text() );
+}
+
+bool
+CoachAgent::doChangePlayerType( const int unum,
+                                const int type )
+{
+    if ( unum < 1 || 11 < unum )
+    {
+        std::cerr << M_config.teamName() << "coach: " << M_world.time()
+                  << " doChangePlayerType. Illegal player number = " << unum << std::endl;
+        return false;
+    }
+
+    if ( type < 0 || PlayerParam::instance().playerTypes() <= type )
+    {
+        std::cerr << M_config.teamName() << " coach: " << M_world.time()
+                  << "doChangePlayerType. Illegal player type = " << type << std::endl;
+        return false;
+    }
+
+    if ( ! sendCommand( CoachChangePlayerTypeCommand( unum, type ) ) )
+    {
+        return false;
+    }
+    M_impl->M_pending_type_changes.emplace_back( unum, type );
+    M_impl->M_unconfirmed_changes.sent( unum, type, M_impl->M_decision_steps );
+    return true;
+}
+
+bool
+CoachAgent::doChangePlayerTypes( const std::vector< TypePair > & types )
+{
+    if ( types.empty() )
+    {
+        return false;
+    }
+
+    bool result = false;
+    for ( const TypePair & p : types )
+    {
+        result = doChangePlayerType( p.first, p.second );
+    }
+    return result;
+}
+
+bool
+CoachAgent::doSayFreeform( const std::string & msg )
+{
+    if ( msg.empty()
+         || static_cast< long >( msg.length() ) > ServerParam::instance().sayCoachMsgSize() )
+    {
+        std::cerr << M_config.teamName() << " coach: " << M_world.time()
+                  << " ***WARNING** invalid free form message length = " << msg.length()
+                  << std::endl;
+        return false;
+    }
+
+    if ( M_config.version() < 7.0 )
+    {
+        if ( M_world.gameMode().type() == GameMode::PlayOn )
+        {
+            std::cerr << M_config.teamName() << " coach: " << M_world.time()
+                      << " ***WARNING*** cannot send message while playon. " << std::endl;
+            return false;
+        }
+        M_world.incFreeformSent();
+        return sendCommand( CoachSayCommand( msg ) );
+    }
+
+    if ( ! M_world.canSendFreeform() )
+    {
+        std::cerr << M_config.teamName() << " coach: " << M_world.time()
+                  << " ***WARNING*** cannot send freeform now. " << std::endl;
+        return false;
+    }
+
+    M_world.incFreeformSent();
+    CoachCommandBuffer & text = M_impl->M_command_text;
+    text.start() << "(say (freeform \"" << msg << "\"))";
+    return sendText( text.text() );
+}
+
+bool
+CoachAgent::doTeamGraphic( const int x,
+                           const int y,
+                           const TeamGraphic & graphic )
+{
+    if ( ! M_impl->countTeamGraphic( M_impl->M_clock.time(), M_config.maxTeamGraphicPerCycle() ) )
+    {
+        return false;
+    }
+
+    const TeamGraphic::Map::const_iterator tile = graphic.tiles().find( TeamGraphic::Index( x, y ) );
+    if ( tile == graphic.tiles().end() )
+    {
+        std::cerr << M_config.teamName() << " coach: " << M_world.time()
+                  << " ***WARNING*** The xpm tile (" << x << "," << y
+                  << ") does not found in the team graphic." << std::endl;
+        return false;
+    }
+
+    CoachCommandBuffer & text = M_impl->M_command_text;
+    std::ostream & os = text.start();
+    os << "(team_graphic (" << x << ' ' << y << ' ';
+    tile->second->print( os );
+    os << "))";
+    return sendText( text.text() );
+}
+
+bool
+CoachAgent::doEye( const bool on )
+{
+    return sendCommand( CoachEyeCommand( on ) );
+}
+
+bool
+CoachAgent::doLook()
+{
+    return sendCommand( CoachLookCommand() );
+}
+
+bool
+CoachAgent::doTeamNames()
+{
+    return sendCommand( CoachTeamNamesCommand() );
+}
+
+bool
+CoachAgent::doCheckBall()
+{
+    return sendCommand( CoachCheckBallCommand() );
+}
+
+void
+CoachAgent::sendByeCommand()
+{
+    sendCommand( CoachByeCommand() );
+    if ( M_client )
+    {
+        M_client->setServerAlive( false );
+    }
+}
+
+}  // namespace marl

@@ -1,0 +1,557 @@
+// The handlers of the server's messages: the dispatch on the leading
+// keyword, the clock step of timed messages, and one handler per message.
+#include "marl/coach/coach_agent.h"
+
+#include "marl/coach/coach_agent_impl.h"
+#include "marl/coach/coach_command.h"
+#include "marl/common/basic_client.h"
+#include "marl/common/player_param.h"
+#include "marl/common/player_type.h"
+#include "marl/common/server_param.h"
+#include "marl/common/team_graphic.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+namespace marl {
+
+namespace {
+
+// Compares prefix byte for byte with the start of msg; stops at the end of msg.
+bool
+starts_with( const char * msg,
+             const std::string_view prefix )
+{
+    return std::strncmp( msg, prefix.data(), prefix.size() ) == 0;
+}
+
+// One entry of a table of messages: the leading text of a message, compared
+// byte for byte including its trailing blank or parenthesis, and what it is.
+template < typename Kind >
+struct PrefixEntry {
+    std::string_view prefix;
+    Kind kind;
+};
+
+// The kind of the first entry whose prefix begins msg; other when none does.
+template < typename Kind, std::size_t N >
+Kind
+kind_of( const PrefixEntry< Kind > ( &table )[N],
+         const char * msg,
+         const Kind other )
+{
+    for ( const PrefixEntry< Kind > & entry : table )
+    {
+        if ( starts_with( msg, entry.prefix ) )
+        {
+            return entry.kind;
+        }
+    }
+    return other;
+}
+
+// A handler of one kind of server message.
+typedef void ( CoachAgent::*Handler )( const char * );
+
+}  // namespace
+
+//
+// dispatch
+//
+
+void
+CoachAgent::parse( const char * msg )
+{
+    static const PrefixEntry< Handler > handlers[] = {
+        { "(see_global ", &CoachAgent::analyzeSeeGlobal },
+        { "(hear ", &CoachAgent::analyzeHear },
+        { "(think)", &CoachAgent::analyzeThink },
+        { "(change_player_type ", &CoachAgent::analyzeChangePlayerType },
+        { "(clang ", &CoachAgent::analyzeClang },
+        { "(player_type ", &CoachAgent::analyzePlayerType },
+        { "(player_param ", &CoachAgent::analyzePlayerParam },
+        { "(server_param ", &CoachAgent::analyzeServerParam },
+        { "(ok ", &CoachAgent::analyzeOK },
+        { "(error ", &CoachAgent::analyzeError },
+        { "(warning ", &CoachAgent::analyzeWarning },
+        { "(score ", &CoachAgent::analyzeScore },
+        { "(init ", &CoachAgent::analyzeInit },
+        { "(include ", &CoachAgent::analyzeInclude },
+    };
+
+    const Handler handler = kind_of( handlers, msg, Handler( nullptr ) );
+    if ( handler )
+    {
+        ( this->*handler )( msg );
+        return;
+    }
+
+    printPrefix( std::cerr ) << " received unsupported Message : [" << msg << "]" << std::endl;
+}
+
+void
+CoachAgent::analyzeThink( const char * )
+{
+    M_impl->M_think_received = true;
+}
+
+void
+CoachAgent::analyzeClang( const char * )
+{
+    // the coach language of the players is not read
+}
+
+//
+// clock
+//
+
+bool
+CoachAgent::analyzeCycle( const char * msg,
+                          const bool by_see_global )
+{
+    if ( ! M_impl->M_clock.advance( msg, by_see_global ) )
+    {
+        std::cerr << M_config.teamName() << " coach:" << M_world.time()
+                  << " ***ERROR*** failed to parse time msg=[" << msg << "]" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+//
+// handlers
+//
+
+void
+CoachAgent::analyzeInit( const char * msg )
+{
+    if ( M_impl->M_init_replied )
+    {
+        // a duplicate of the reply (the network may deliver one twice)
+        return;
+    }
+
+    char side_char = '\0';
+    if ( std::sscanf( msg, "(init %c ok)", &side_char ) != 1 )
+    {
+        M_client->setServerAlive( false );
+        return;
+    }
+
+    SideID side = NEUTRAL;
+    switch ( side_char ) {
+    case 'l':
+        side = LEFT;
+        break;
+    case 'r':
+        side = RIGHT;
+        break;
+    default:
+        printPrefix( std::cerr ) << " received unexpected init message. " << msg << std::endl;
+        M_client->setServerAlive( false );
+        return;
+    }
+
+    // the reply comes from the port the server keeps for this coach: from now
+    // on only that address and port is listened to and spoken to
+    M_client->acceptOnlyLastSender();
+    M_impl->M_init_replied = true;
+
+    M_world.init( side, static_cast< int >( M_config.version() ) );
+
+    if ( M_config.debug() )
+    {
+        openDebugLog();
+    }
+
+    if ( M_config.useEye() )
+    {
+        doEye( true );
+    }
+
+    if ( M_config.hearSay() )
+    {
+        M_impl->M_audio_sensor.setTeamName( M_config.teamName() );
+    }
+
+    if ( 1 <= M_config.compression() && M_config.compression() <= 9 )
+    {
+        sendCommand( CoachCompressionCommand( M_config.compression() ) );
+    }
+}
+
+void
+CoachAgent::analyzeSeeGlobal( const char * msg )
+{
+    if ( ! analyzeCycle( msg, true ) )
+    {
+        return;
+    }
+
+    M_impl->M_visual_sensor.parse( msg, M_config.version(), M_impl->M_clock.time() );
+
+    if ( M_impl->M_visual_sensor.time() == M_impl->M_clock.time() )
+    {
+        M_world.updateAfterSeeGlobal( M_impl->M_visual_sensor, M_impl->M_clock.time() );
+    }
+}
+
+void
+CoachAgent::analyzeHear( const char * msg )
+{
+    if ( ! analyzeCycle( msg, false ) )
+    {
+        return;
+    }
+
+    long cycle = 0;
+    char sender[128];
+    if ( std::sscanf( msg, "(hear %ld %127s ", &cycle, sender ) != 2 )
+    {
+        printPrefix( std::cerr ) << " Error. failed to parse audio sender. [" << msg << std::endl;
+        return;
+    }
+
+    if ( std::strcmp( sender, "referee" ) == 0 )
+    {
+        analyzeHearReferee( msg );
+    }
+    else if ( std::strncmp( sender, "(p", 2 ) == 0 )
+    {
+        analyzeHearPlayer( msg );
+    }
+}
+
+void
+CoachAgent::analyzeHearReferee( const char * msg )
+{
+    long cycle = 0;
+    char mode[512];
+    if ( std::sscanf( msg, "(hear %ld referee %511[^)]", &cycle, mode ) != 2 )
+    {
+        printPrefix( std::cerr ) << " ***ERROR*** Failed to scan playmode." << msg << std::endl;
+        return;
+    }
+
+    if ( ! M_impl->M_game_mode.update( mode, M_impl->M_clock.time() ) )
+    {
+        // fouls without a free kick, cards and other announcements
+        return;
+    }
+
+    M_impl->updateServerStatus();
+
+    if ( M_impl->M_game_mode.isGameEndMode() )
+    {
+        sendByeCommand();
+        return;
+    }
+
+    M_world.updatePlayMode( M_impl->M_game_mode, M_impl->M_clock.time() );
+}
+
+void
+CoachAgent::analyzeHearPlayer( const char * msg )
+{
+    if ( M_config.hearSay() )
+    {
+        M_impl->M_audio_sensor.parsePlayerMessage( msg, M_impl->M_clock.time() );
+    }
+}
+
+void
+CoachAgent::analyzeChangePlayerType( const char * msg )
+{
+    int unum = -1;
+    int type = -1;
+
+    if ( std::sscanf( msg, " ( ok change_player_type %d %d ) ", &unum, &type ) == 2 )
+    {
+        // the server confirms one of our own changes: it and any older one
+        // whose answer went missing are answered
+        std::deque< TypePair > & pending = M_impl->M_pending_type_changes;
+        const std::deque< TypePair >::iterator confirmed
+            = std::find( pending.begin(), pending.end(), TypePair( unum, type ) );
+        if ( confirmed != pending.end() )
+        {
+            pending.erase( pending.begin(), confirmed + 1 );
+        }
+        M_impl->M_unconfirmed_changes.answered( unum, type );
+        return;
+    }
+
+    if ( std::sscanf( msg, " ( change_player_type %d %d ) ", &unum, &type ) == 2 )
+    {
+        // our player has changed: that confirms our change too
+        M_impl->M_unconfirmed_changes.answered( unum, type );
+        M_world.setPlayerType( M_world.ourSide(), unum, type );
+        return;
+    }
+
+    if ( std::sscanf( msg, " ( change_player_type %d ) ", &unum ) == 1 )
+    {
+        M_world.setPlayerType( M_world.theirSide(), unum, -1 );
+        return;
+    }
+
+    std::cerr << " ***ERROR*** parse error. " << msg << std::endl;
+}
+
+void
+CoachAgent::analyzePlayerType( const char * msg )
+{
+    const PlayerType player_type( ServerParam::instance(), msg, M_config.version() );
+    PlayerTypeSet::instance().insert( player_type );
+}
+
+void
+CoachAgent::analyzePlayerParam( const char * msg )
+{
+    PlayerParam::instance().parse( msg, M_config.version() );
+}
+
+void
+CoachAgent::analyzeServerParam( const char * msg )
+{
+    ServerParam & param = ServerParam::instance();
+    param.parse( msg, M_config.version() );
+    PlayerTypeSet::instance().resetDefaultType( param );
+    M_world.initFreeformCount();
+
+    if ( ! param.synchMode()
+         && param.slowDownFactor() >= 2 )
+    {
+        M_client->setIntervalMSec( static_cast< long >( M_config.intervalMSec() )
+                                   * param.slowDownFactor() );
+    }
+}
+
+namespace {
+
+// What analyzeOK does with each kind of reply.
+enum class OKReply {
+    SAY,
+    TEAM_GRAPHIC,
+    LOOK,
+    CHECK_BALL,
+    CHANGE_PLAYER_TYPE,
+    COMPRESSION,
+    EYE,
+    TEAM_NAMES,
+    OTHER,
+};
+
+// The kind of reply of an "(ok ...)" message.
+OKReply
+ok_reply_of( const char * msg )
+{
+    static const PrefixEntry< OKReply > prefixes[] = {
+        { "(ok say)", OKReply::SAY },
+        { "(ok team_graphic ", OKReply::TEAM_GRAPHIC },
+        { "(ok look ", OKReply::LOOK },
+        { "(ok check_ball ", OKReply::CHECK_BALL },
+        { "(ok change_player_type ", OKReply::CHANGE_PLAYER_TYPE },
+        { "(ok compression ", OKReply::COMPRESSION },
+        { "(ok eye ", OKReply::EYE },
+        { "(ok team_names ", OKReply::TEAM_NAMES },
+    };
+    return kind_of( prefixes, msg, OKReply::OTHER );
+}
+
+}  // namespace
+
+void
+CoachAgent::analyzeOK( const char * msg )
+{
+    switch ( ok_reply_of( msg ) ) {
+    case OKReply::SAY:
+        break;
+    case OKReply::TEAM_GRAPHIC:
+        analyzeOKTeamGraphic( msg );
+        break;
+    case OKReply::LOOK:
+        printPrefix( std::cout ) << "recv (ok look ..." << std::endl;
+        break;
+    case OKReply::CHECK_BALL:
+        printPrefix( std::cout ) << " recv (ok check_ball ..." << std::endl;
+        break;
+    case OKReply::CHANGE_PLAYER_TYPE:
+        analyzeChangePlayerType( msg );
+        break;
+    case OKReply::COMPRESSION: {
+        int level = 0;
+        if ( std::sscanf( msg, "(ok compression %d)", &level ) == 1 )
+        {
+            printPrefix( std::cout ) << " set compression level " << level << std::endl;
+            M_client->setCompressionLevel( level );
+        }
+        break;
+    }
+    case OKReply::TEAM_NAMES:
+        printPrefix( std::cout ) << " recv " << msg << std::endl;
+        analyzeTeamNames( msg );
+        break;
+    case OKReply::EYE:
+    case OKReply::OTHER:
+        printPrefix( std::cout ) << " recv " << msg << std::endl;
+        break;
+    }
+}
+
+void
+CoachAgent::analyzeOKTeamGraphic( const char * msg )
+{
+    // Only tiles of the largest team graphic can be acknowledged; anything
+    // else would let the server grow the set without end.
+    static const int MAX_X = TeamGraphic::MAX_WIDTH / TeamGraphic::TILE_SIZE;
+    static const int MAX_Y = TeamGraphic::MAX_HEIGHT / TeamGraphic::TILE_SIZE;
+
+    int x = -1;
+    int y = -1;
+    if ( std::sscanf( msg, "(ok team_graphic %d %d)", &x, &y ) != 2
+         || x < 0 || MAX_X <= x
+         || y < 0 || MAX_Y <= y )
+    {
+        printPrefix( std::cout ) << " recv illegal message. " << msg << std::endl;
+        return;
+    }
+
+    M_team_graphic_ok_set.insert( TileIndex( x, y ) );
+}
+
+void
+CoachAgent::analyzeTeamNames( const char * msg )
+{
+    char left[32];
+    char right[32];
+    int left_end = -1;
+    int right_end = -1;
+    const int n = std::sscanf( msg,
+                               "(ok team_names (team l %31[^)]%n) (team r %31[^)]%n))",
+                               left, &left_end, right, &right_end );
+
+    // A name is complete only when the server's closing parenthesis follows it;
+    // a longer name would otherwise be stored cut.
+    const bool left_read = n >= 1 && left_end >= 0 && msg[left_end] == ')';
+    const bool right_read = n >= 2 && right_end >= 0 && msg[right_end] == ')';
+    if ( ( n >= 1 && ! left_read )
+         || ( n >= 2 && ! right_read ) )
+    {
+        printPrefix( std::cerr ) << " ***ERROR*** Failed to read team names. " << msg << std::endl;
+    }
+
+    if ( left_read )
+    {
+        M_world.setTeamName( LEFT, left );
+        if ( right_read )
+        {
+            M_world.setTeamName( RIGHT, right );
+        }
+    }
+}
+
+namespace {
+
+// What a refusal from the server answers.
+enum class RefusedCommand {
+    FREEFORM,
+    TYPE_CHANGE,
+    OTHER,
+};
+
+// Replies that only a say command, or only a change_player_type command, gets.
+RefusedCommand
+refused_command_of( const char * msg )
+{
+    static const PrefixEntry< RefusedCommand > replies[] = {
+        { "(error cannot_say_freeform_while_playon)", RefusedCommand::FREEFORM },
+        { "(error said_too_many_messages)", RefusedCommand::FREEFORM },
+        { "(warning no_team_found)", RefusedCommand::TYPE_CHANGE },
+        { "(warning no_such_player)", RefusedCommand::TYPE_CHANGE },
+        { "(error out_of_range_player_type)", RefusedCommand::TYPE_CHANGE },
+        { "(warning cannot_sub_while_playon)", RefusedCommand::TYPE_CHANGE },
+        { "(warning no_subs_left)", RefusedCommand::TYPE_CHANGE },
+        { "(warning max_of_that_type_on_field)", RefusedCommand::TYPE_CHANGE },
+        { "(warning no_left_of_that_type)", RefusedCommand::TYPE_CHANGE },
+        { "(warning cannot_change_goalie)", RefusedCommand::TYPE_CHANGE },
+    };
+    return kind_of( replies, msg, RefusedCommand::OTHER );
+}
+
+}  // namespace
+
+void
+CoachAgent::analyzeError( const char * msg )
+{
+    printPrefix( std::cerr ) << " recv " << msg << std::endl;
+    if ( M_client
+         && M_client->clientMode() == BasicClient::ONLINE
+         && M_world.ourSide() == NEUTRAL )
+    {
+        // Only the init has been sent: the server will not take this coach
+        // (a version it does not speak, no such team, a coach already there).
+        // Nothing more goes out, not even the bye.
+        std::cerr << M_config.teamName() << " coach: ***ERROR*** the server refused the init of protocol version "
+                  << M_config.version() << ": " << msg << std::endl;
+        if ( starts_with( msg, "(error already_have_coach)" ) )
+        {
+            // another init gets the same answer: nothing to try again
+            std::cerr << M_config.teamName() << " coach: ***ERROR*** the server already has a coach for this"
+                      << " team: the reply to an earlier init was lost, or another coach of the team is"
+                      << " connected" << std::endl;
+        }
+        M_client->setServerAlive( false );
+        return;
+    }
+    handleRefusal( msg );
+}
+
+void
+CoachAgent::analyzeWarning( const char * msg )
+{
+    printPrefix( std::cerr ) << " recv " << msg << std::endl;
+    handleRefusal( msg );
+}
+
+void
+CoachAgent::handleRefusal( const char * msg )
+{
+    switch ( refused_command_of( msg ) ) {
+    case RefusedCommand::FREEFORM:
+        handleFreeformRefused( msg );
+        break;
+    case RefusedCommand::TYPE_CHANGE: {
+        std::deque< TypePair > & pending = M_impl->M_pending_type_changes;
+        if ( pending.empty() )
+        {
+            break;
+        }
+        const TypePair refused = pending.front();
+        pending.pop_front();
+        // the server would refuse it again: it is not sent again
+        M_impl->M_unconfirmed_changes.answered( refused.first, refused.second );
+        handlePlayerTypeRefused( refused.first, refused.second, msg );
+        break;
+    }
+    case RefusedCommand::OTHER:
+        break;
+    }
+}
+
+void
+CoachAgent::analyzeScore( const char * msg )
+{
+    printPrefix( std::cerr ) << " recv " << msg << std::endl;
+}
+
+void
+CoachAgent::analyzeInclude( const char * msg )
+{
+    printPrefix( std::cerr ) << " recv " << msg << std::endl;
+}
+
+}  // namespace marl

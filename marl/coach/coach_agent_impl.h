@@ -1,0 +1,87 @@
+#ifndef MARL_COACH_COACH_AGENT_IMPL_H
+#define MARL_COACH_COACH_AGENT_IMPL_H
+
+#include "marl/coach/coach_agent.h"
+#include "marl/coach/coach_audio_sensor.h"
+#include "marl/coach/coach_clock.h"
+#include "marl/coach/coach_command_buffer.h"
+#include "marl/coach/global_visual_sensor.h"
+#include "marl/coach/unconfirmed_type_changes.h"
+#include "marl/common/game_mode.h"
+#include "marl/common/game_time.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace marl {
+
+// The protocol state of one CoachAgent, shared by the files that implement
+// it (the agent, its message handlers and its commands) and by no one else:
+// the connection's progress, the clock, the play mode, the two sensors, the
+// type changes awaiting an answer and the per-decision limits of the
+// commands. Every counter lives here, one set per agent, so that agents in
+// one process never share them.
+class CoachAgentImpl {
+public:
+    // how often the init goes out again while the server has said nothing
+    static constexpr int INIT_RESEND_MSEC = 500;
+
+    // the server's init reply arrived: the coach is connected
+    bool M_init_replied;
+    // some datagram of the server came before the init reply
+    bool M_heard_before_reply;
+    // inits sent so far
+    int M_init_sends;
+    bool M_think_received;
+    // own type changes the server has not confirmed yet
+    UnconfirmedTypeChanges M_unconfirmed_changes;
+    // decisions so far: the clock of the unconfirmed changes
+    long M_decision_steps;
+    // the changes due again in this decision (reserved once)
+    std::vector< UnconfirmedTypeChanges::Change > M_due_changes;
+    GameTime M_last_decision_time;
+    CoachClock M_clock;
+    GameMode M_game_mode;
+    GlobalVisualSensor M_visual_sensor;
+    CoachAudioSensor M_audio_sensor;
+    // the --coach-config file when the built-in options were read from it; else empty
+    std::string M_coach_config_file;
+    // type changes sent and not yet answered, oldest first: the server answers
+    // commands in order, and its refusals do not name the change
+    std::deque< CoachAgent::TypePair > M_pending_type_changes;
+    // the coach time of the latest team_graphic call, and the calls counted in
+    // it, up to one past max_team_graphic_per_cycle
+    GameTime M_team_graphic_time;
+    int M_team_graphic_count;
+    // the text of the command being sent, reused from one command to the next
+    CoachCommandBuffer M_command_text;
+
+    CoachAgentImpl()
+        : M_init_replied( false ),
+          M_heard_before_reply( false ),
+          M_init_sends( 0 ),
+          M_think_received( false ),
+          M_decision_steps( 0 ),
+          M_last_decision_time( -1, 0 ),
+          M_clock(),
+          M_team_graphic_time( -1, 0 ),
+          M_team_graphic_count( 0 )
+      {
+          M_due_changes.reserve( 11 );
+      }
+
+    // Counts one team_graphic call at now; false once more than limit
+    // calls have been counted at this coach time.
+    bool countTeamGraphic( const GameTime & now,
+                           const int limit );
+
+    void updateServerStatus()
+      {
+          M_clock.setServerCycleStopped( M_game_mode.isServerCycleStoppedMode() );
+      }
+};
+
+}  // namespace marl
+
+#endif

@@ -1,0 +1,68 @@
+#include "app/sample_coach.h"
+
+#include "marl/common/basic_client.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The sample coach replaying a recording, its protocol steps opened for the test.
+class OfflineSampleCoach : public SampleCoach {
+public:
+    using marl::CoachAgent::parse;
+    using marl::CoachAgent::action;
+
+    bool init()
+      {
+          const char * argv[] = { "sample_coach", "--offline_client_mode" };
+          testing::internal::CaptureStdout();
+          const bool result = SampleCoach::init( &M_client, 2, argv );
+          testing::internal::GetCapturedStdout();
+          return result;
+      }
+
+    // One global view at cycle 0 and the decision; what went to standard error.
+    std::string decideBeforeKickOff()
+      {
+          testing::internal::CaptureStderr();
+          parse( "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))" );
+          action();
+          return testing::internal::GetCapturedStderr();
+      }
+
+private:
+    marl::BasicClient M_client;
+};
+
+// The header of the type table that the first substitution writes.
+const char * const TYPE_TABLE_HEADER = "id speed step inc  power  stam decay moment dprate";
+
+TEST( SampleCoachInstancesTest, EachCoachMakesItsOwnFirstSubstitutionOnce )
+{
+    OfflineSampleCoach first;
+    OfflineSampleCoach second;
+    ASSERT_TRUE( first.init() );
+    ASSERT_TRUE( second.init() );
+
+    // after more than 10 stopped steps before kick-off, once per coach
+    std::vector< int > substituted_at_first;
+    std::vector< int > substituted_at_second;
+    for ( int step = 1; step <= 13; ++step )
+    {
+        if ( first.decideBeforeKickOff().find( TYPE_TABLE_HEADER ) != std::string::npos )
+        {
+            substituted_at_first.push_back( step );
+        }
+        if ( second.decideBeforeKickOff().find( TYPE_TABLE_HEADER ) != std::string::npos )
+        {
+            substituted_at_second.push_back( step );
+        }
+    }
+    EXPECT_EQ( substituted_at_first, std::vector< int >( { 11 } ) );
+    EXPECT_EQ( substituted_at_second, std::vector< int >( { 11 } ) );
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "marl/coach/coach_agent.h"
+
+#include "allocation_counter.h"
+
+#include "marl/coach/coach_command.h"
+#include "marl/common/basic_client.h"
+#include "marl/common/team_graphic.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A coach whose strategy does nothing.
+class IdleCoach : public marl::CoachAgent {
+protected:
+    void actionImpl() override { }
+};
+
+// A coach replaying a recording: whatever it sends is taken without a socket.
+class OfflineCoach {
+public:
+    explicit OfflineCoach( const std::vector< std::string > & args )
+      {
+          std::vector< const char * > argv = { "sample_coach", "--offline_client_mode" };
+          for ( const std::string & a : args ) argv.push_back( a.c_str() );
+          testing::internal::CaptureStdout();
+          M_initialised = M_coach.init( &M_client, static_cast< int >( argv.size() ), argv.data() );
+          testing::internal::GetCapturedStdout();
+      }
+
+    bool initialised() const { return M_initialised; }
+    IdleCoach & coach() { return M_coach; }
+
+private:
+    marl::BasicClient M_client;
+    IdleCoach M_coach;
+    bool M_initialised;
+};
+
+// A logo of two tiles, (0, 0) and (1, 0), each of one colour.
+marl::TeamGraphic
+two_tile_graphic()
+{
+    const std::string row = std::string( 8, '.' ) + std::string( 8, '#' );
+    std::vector< const char * > xpm = { "16 8 2 1", ". c #009900", "# c #ffffff" };
+    xpm.insert( xpm.end(), 8, row.c_str() );
+    marl::TeamGraphic graphic;
+    EXPECT_TRUE( graphic.createXpmTiles( xpm.data() ) );
+    return graphic;
+}
+
+TEST( CoachAgentInstancesTest, TwoAgentsSideBySideCountTheirTeamGraphicTilesApart )
+{
+    OfflineCoach first( { "--max_team_graphic_per_cycle", "2" } );
+    OfflineCoach second( { "--max_team_graphic_per_cycle", "2" } );
+    ASSERT_TRUE( first.initialised() );
+    ASSERT_TRUE( second.initialised() );
+    const marl::TeamGraphic graphic = two_tile_graphic();
+
+    // both at the same coach time, [0, 0]: each has its own two tiles
+    EXPECT_TRUE( first.coach().doTeamGraphic( 0, 0, graphic ) );
+    EXPECT_TRUE( first.coach().doTeamGraphic( 1, 0, graphic ) );
+    EXPECT_TRUE( second.coach().doTeamGraphic( 0, 0, graphic ) );
+    EXPECT_FALSE( first.coach().doTeamGraphic( 0, 0, graphic ) );
+    EXPECT_TRUE( second.coach().doTeamGraphic( 1, 0, graphic ) );
+    EXPECT_FALSE( second.coach().doTeamGraphic( 0, 0, graphic ) );
+}
+
+TEST( CoachAgentInstancesTest, SendingACommandAllocatesNothingOnceWarm )
+{
+    OfflineCoach offline( {} );
+    ASSERT_TRUE( offline.initialised() );
+    const marl::CoachChangePlayerTypeCommand change( 10, 0 );
+    const marl::CoachDoneCommand done;
+    ASSERT_TRUE( offline.coach().sendCommand( change ) );
+
+    const long before = marl::test::allocationCount();
+    for ( int i = 0; i < 20; ++i )
+    {
+        EXPECT_TRUE( offline.coach().sendCommand( change ) );
+        EXPECT_TRUE( offline.coach().sendCommand( done ) );
+    }
+    EXPECT_EQ( marl::test::allocationCount() - before, 0 );
+}
+
+}  // namespace
