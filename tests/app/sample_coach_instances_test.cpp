@@ -1,5 +1,7 @@
 #include "app/sample_coach.h"
 
+#include "support/output_capture.h"
+
 #include "marl/common/basic_client.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +20,18 @@ public:
     bool init()
       {
           const char * argv[] = { "sample_coach", "--offline_client_mode" };
-          testing::internal::CaptureStdout();
-          const bool result = SampleCoach::init( &M_client, 2, argv );
-          testing::internal::GetCapturedStdout();
+          bool result = false;
+          marl::test::outputOf( [&]() { result = SampleCoach::init( &M_client, 2, argv ); } );
           return result;
       }
 
     // One global view at cycle 0 and the decision; what went to standard error.
     std::string decideBeforeKickOff()
       {
-          testing::internal::CaptureStderr();
-          parse( "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))" );
-          action();
-          return testing::internal::GetCapturedStderr();
+          return marl::test::outputOf( [this]() {
+                  parse( "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))" );
+                  action();
+              } ).err;
       }
 
 private:

@@ -1,6 +1,7 @@
 #include "marl/coach/coach_agent.h"
 
 #include "allocation_counter.h"
+#include "support/output_capture.h"
 
 #include "marl/coach/coach_command.h"
 #include "marl/common/basic_client.h"
@@ -26,9 +27,9 @@ public:
       {
           std::vector< const char * > argv = { "sample_coach", "--offline_client_mode" };
           for ( const std::string & a : args ) argv.push_back( a.c_str() );
-          testing::internal::CaptureStdout();
-          M_initialised = M_coach.init( &M_client, static_cast< int >( argv.size() ), argv.data() );
-          testing::internal::GetCapturedStdout();
+          marl::test::outputOf( [&]() {
+                  M_initialised = M_coach.init( &M_client, static_cast< int >( argv.size() ), argv.data() );
+              } );
       }
 
     bool initialised() const { return M_initialised; }
@@ -37,7 +38,7 @@ public:
 private:
     marl::BasicClient M_client;
     IdleCoach M_coach;
-    bool M_initialised;
+    bool M_initialised = false;
 };
 
 // A logo of two tiles, (0, 0) and (1, 0), each of one colour.

@@ -1,5 +1,7 @@
 #include "marl/coach/coach_clock.h"
 
+#include "support/output_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,9 +82,11 @@ TEST( CoachClockTest, StoppedStepsAreCountedByGlobalViewsOnlyWhileTheCycleStands
     {
         SCOPED_TRACE( s.msg );
         clock.setServerCycleStopped( s.server_cycle_stopped );
-        testing::internal::CaptureStderr();
-        const bool advanced = clock.advance( s.msg, s.by_global_view );
-        EXPECT_EQ( testing::internal::GetCapturedStderr(), s.err );
+        bool advanced = false;
+        const marl::test::Output o = marl::test::outputOf( [&]() {
+                advanced = clock.advance( s.msg, s.by_global_view );
+            } );
+        EXPECT_EQ( o.err, s.err );
         long cycle = 0;
         EXPECT_EQ( advanced, CoachClock::readCycle( s.msg, &cycle ) );
         EXPECT_EQ( clock.time(), s.time );
