@@ -30,13 +30,6 @@ hasLength( const char * msg,
     return true;
 }
 
-// Length of the sub-message text from its header to the end of the heard text.
-std::size_t
-subLength( const char * msg )
-{
-    return std::strlen( msg );
-}
-
 // The payload characters [offset, offset + count) of a sub-message known to be long enough.
 std::string_view
 field( const char * msg,
@@ -96,112 +89,223 @@ peelBodyPlayerRecord( std::int64_t & value,
     return record;
 }
 
-// Checks and decodes a player sub-message of "P" to "O": the header and length - 1 base-74
-// digits. Returns false after writing the too-short or the decode-failure report.
+// Writes the failure's report for the failing text. Returns false, for the decoders to return.
 bool
-decodePlayerMessage( const char * class_name,
-                     const char * msg,
-                     const int length,
-                     std::int64_t * value )
+report( const SayMessageFailure & failure,
+        const char * text )
 {
-    if ( ! hasLength( msg, length ) )
+    std::cerr << failure.error;
+    if ( failure.quote != SayMessageFailure::BARE )
     {
-        std::cerr << class_name << "::parse()" << " Illegal message [" << msg << "] len = " << subLength( msg )
-                  << std::endl;
-        return false;
+        std::cerr << text << ']';
     }
+    if ( failure.quote == SayMessageFailure::QUOTED_WITH_LENGTH )
+    {
+        std::cerr << " len = " << std::strlen( text );
+    }
+    std::cerr << std::endl;
+    if ( failure.debug )
+    {
+        dlog.addText( Logger::SENSOR, failure.debug, text );
+    }
+    return false;
+}
 
-    if ( ! AudioCodec::i().decodeStrToInt64( field( msg, 1, length - 1 ), value ) )
-    {
-        const char * rest = msg + 1;
-        std::cerr << class_name << "::parse()" << " Failed to parse [" << rest << "]" << std::endl;
-        dlog.addText( Logger::SENSOR, "%s: Failed to decode Player Info [%s]", class_name, rest );
-        return false;
-    }
-    return true;
+// The payload fields, each at `offset` in a sub-message long enough for it; each returns false
+// after the failure's report with the text from the field on.
+
+// `count` characters as one base-74 integer.
+bool
+decodeInteger( const char * msg,
+               const int offset,
+               const int count,
+               std::int64_t * value,
+               const SayMessageFailure & failure )
+{
+    return AudioCodec::i().decodeStrToInt64( field( msg, offset, count ), value )
+        || report( failure, msg + offset );
+}
+
+// 5 characters: a ball position and velocity.
+bool
+decodeBall( const char * msg,
+            const int offset,
+            Vector2D * pos,
+            Vector2D * vel,
+            const SayMessageFailure & failure )
+{
+    return AudioCodec::i().decodeStr5ToPosVel( field( msg, offset, 5 ), pos, vel )
+        || report( failure, msg + offset );
+}
+
+// 1 character: its alphabet index, which must lie within [min, max].
+bool
+decodeIndex( const char * msg,
+             const int offset,
+             const int min,
+             const int max,
+             int * index,
+             const SayMessageFailure & failure )
+{
+    *index = AudioCodec::i().charToInt( msg[offset] );
+    return ( min <= *index && *index <= max )
+        || report( failure, msg + offset );
 }
 
 }  // namespace
 
 //
-// b
+// the common steps
 //
 
-int
-BallMessageParser::parse( const int sender,
-                          const double &,
-                          const char * msg,
-                          const GameTime & current )
+FixedLengthMessageParser::FixedLengthMessageParser( std::shared_ptr< AudioMemory > memory,
+                                                    const char header,
+                                                    const int length,
+                                                    const SayMessageFailure & too_short )
+    : AudioMemoryParser( std::move( memory ) ),
+      M_header( header ),
+      M_length( length ),
+      M_too_short( too_short )
 {
-    if ( *msg != HEADER )
+
+}
+
+int
+FixedLengthMessageParser::parse( const int sender,
+                                 const double &,
+                                 const char * msg,
+                                 const GameTime & current )
+{
+    if ( *msg != M_header )
     {
         return 0;
     }
 
-    if ( ! hasLength( msg, LENGTH ) )
+    if ( ! hasLength( msg, M_length ) )
     {
-        std::cerr << "***ERROR*** BallMessageParser::parse()" << " Illegal ball message [" << msg << "]"
-                  << std::endl;
-        dlog.addText( Logger::SENSOR, "BallMessageParser: Illegal ball info [%s]", msg );
+        report( M_too_short, msg );
         return -1;
     }
 
+    return decode( sender, msg, current ) ? M_length : -1;
+}
+
+IntegerMessageParser::IntegerMessageParser( std::shared_ptr< AudioMemory > memory,
+                                            const char header,
+                                            const int length,
+                                            const SayMessageFailure & too_short,
+                                            const SayMessageFailure & undecodable )
+    : FixedLengthMessageParser( std::move( memory ), header, length, too_short ),
+      M_undecodable( undecodable )
+{
+
+}
+
+bool
+IntegerMessageParser::decode( const int sender,
+                              const char * msg,
+                              const GameTime & current )
+{
+    std::int64_t value = 0;
+    if ( ! decodeInteger( msg, 1, length() - 1, &value, M_undecodable ) )
+    {
+        return false;
+    }
+    store( sender, value, current );
+    return true;
+}
+
+RateMessageParser::RateMessageParser( std::shared_ptr< AudioMemory > memory,
+                                      const char header,
+                                      const SayMessageFailure & too_short,
+                                      const SayMessageFailure & undecodable )
+    : FixedLengthMessageParser( std::move( memory ), header, 2, too_short ),
+      M_undecodable( undecodable )
+{
+
+}
+
+// The codec gives every character of its alphabet a rate within [0, 1] and ERROR_VALUE to any
+// other, so that value is the only failure.
+bool
+RateMessageParser::decode( const int sender,
+                           const char * msg,
+                           const GameTime & current )
+{
+    const double rate = AudioCodec::i().decodeCharToPercentage( msg[1] );
+    if ( rate == AudioCodec::ERROR_VALUE )
+    {
+        return report( M_undecodable, msg + 1 );
+    }
+    store( sender, rate, current );
+    return true;
+}
+
+//
+// b
+//
+
+BallMessageParser::BallMessageParser( std::shared_ptr< AudioMemory > memory )
+    : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
+                                { "***ERROR*** BallMessageParser::parse() Illegal ball message [",
+                                  SayMessageFailure::QUOTED, "BallMessageParser: Illegal ball info [%s]" } )
+{
+
+}
+
+bool
+BallMessageParser::decode( const int sender,
+                           const char * msg,
+                           const GameTime & current )
+{
     Vector2D pos;
     Vector2D vel;
-    if ( ! AudioCodec::i().decodeStr5ToPosVel( field( msg, 1, 5 ), &pos, &vel ) )
+    if ( ! decodeBall( msg, 1, &pos, &vel,
+                       { "***ERROR*** BallMessageParser::parse() Failed to decode ball [",
+                         SayMessageFailure::QUOTED, "BallMessageParser: Failed to decode Ball Info [%s]" } ) )
     {
-        std::cerr << "***ERROR*** BallMessageParser::parse()" << " Failed to decode ball [" << msg + 1 << "]"
-                  << std::endl;
-        dlog.addText( Logger::SENSOR, "BallMessageParser: Failed to decode Ball Info [%s]", msg + 1 );
-        return -1;
+        return false;
     }
 
     dlog.addText( Logger::SENSOR, "BallMessageParser::parse() success! pos(%.1f %.1f) vel(%.1f %.1f)",
                   pos.x, pos.y, vel.x, vel.y );
     M_memory->setBall( sender, pos, vel, current );
-    return LENGTH;
+    return true;
 }
 
 //
 // p
 //
 
-int
-PassMessageParser::parse( const int sender,
-                          const double &,
-                          const char * msg,
-                          const GameTime & current )
+PassMessageParser::PassMessageParser( std::shared_ptr< AudioMemory > memory )
+    : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
+                                { "PassMessageParser::parse() Illegal pass pass message [",
+                                  SayMessageFailure::QUOTED_WITH_LENGTH, "PassMessageParser Failed to decode Pass Info [%s]" } )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
 
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        std::cerr << "PassMessageParser::parse()" << " Illegal pass pass message [" << msg
-                  << "] len = " << subLength( msg ) << std::endl;
-        dlog.addText( Logger::SENSOR, "PassMessageParser Failed to decode Pass Info [%s]", msg );
-        return -1;
-    }
+}
 
+bool
+PassMessageParser::decode( const int sender,
+                           const char * msg,
+                           const GameTime & current )
+{
     int receiver = 0;
     Vector2D receive_pos;
     if ( ! AudioCodec::i().decodeStr4ToUnumPos( field( msg, 1, 4 ), &receiver, &receive_pos ) )
     {
-        std::cerr << "PassMessageParser::parse()" << " Failed to parse [" << msg + 1 << "]" << std::endl;
-        dlog.addText( Logger::SENSOR, "PassMessageParser: Failed to decode Pass Info [%s]", msg + 1 );
-        return -1;
+        return report( { "PassMessageParser::parse() Failed to parse [",
+                         SayMessageFailure::QUOTED, "PassMessageParser: Failed to decode Pass Info [%s]" },
+                       msg + 1 );
     }
 
     Vector2D ball_pos;
     Vector2D ball_vel;
-    if ( ! AudioCodec::i().decodeStr5ToPosVel( field( msg, 5, 5 ), &ball_pos, &ball_vel ) )
+    if ( ! decodeBall( msg, 5, &ball_pos, &ball_vel,
+                       { "***ERROR*** PassMessageParser::parse() Failed to decode ball [",
+                         SayMessageFailure::QUOTED, "PassMessageParser: Failed to decode Ball Info [%s]" } ) )
     {
-        std::cerr << "***ERROR*** PassMessageParser::parse()" << " Failed to decode ball [" << msg + 5 << "]"
-                  << std::endl;
-        dlog.addText( Logger::SENSOR, "PassMessageParser: Failed to decode Ball Info [%s]", msg + 5 );
-        return -1;
+        return false;
     }
 
     dlog.addText( Logger::SENSOR,
@@ -210,85 +314,61 @@ PassMessageParser::parse( const int sender,
                   receiver, receive_pos.x, receive_pos.y, ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y );
     M_memory->setPass( sender, receiver, receive_pos, current );
     M_memory->setBall( sender, ball_pos, ball_vel, current );
-    return LENGTH;
+    return true;
 }
 
 //
 // i
 //
 
-int
-InterceptMessageParser::parse( const int sender,
-                               const double &,
-                               const char * msg,
-                               const GameTime & current )
+InterceptMessageParser::InterceptMessageParser( std::shared_ptr< AudioMemory > memory )
+    : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
+                                { "InterceptMessageParser::parse() Illegal message = [",
+                                  SayMessageFailure::QUOTED, "AudioSensor: Failed to decode intercept info [%s]" } )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
 
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        std::cerr << "InterceptMessageParser::parse()" << " Illegal message = [" << msg << "]" << std::endl;
-        dlog.addText( Logger::SENSOR, "AudioSensor: Failed to decode intercept info [%s]", msg );
-        return -1;
-    }
+}
 
-    const int number = AudioCodec::i().charToInt( msg[1] );
-    if ( number < 1 || 22 < number )
+bool
+InterceptMessageParser::decode( const int sender,
+                                const char * msg,
+                                const GameTime & current )
+{
+    int number = 0;
+    int cycle = 0;
+    if ( ! decodeIndex( msg, 1, 1, 22, &number,
+                        { "InterceptMessageParser::parse()  Illegal player number. message = [",
+                          SayMessageFailure::QUOTED, "InterceptMessageParser: Failed to decode intercept info [%s]" } )
+         || ! decodeIndex( msg, 2, 0, AudioCodec::CHAR_SIZE - 1, &cycle,
+                           { "InterceptMessageParser::parse()  Illegal cycle. message = [",
+                             SayMessageFailure::QUOTED, "InterceptMessageParser: Failed to decode intercept info [%s]" } ) )
     {
-        std::cerr << "InterceptMessageParser::parse() " << " Illegal player number. message = [" << msg + 1 << "]"
-                  << std::endl;
-        dlog.addText( Logger::SENSOR, "InterceptMessageParser: Failed to decode intercept info [%s]", msg + 1 );
-        return -1;
-    }
-
-    const int cycle = AudioCodec::i().charToInt( msg[2] );
-    if ( cycle < 0 )
-    {
-        std::cerr << "InterceptMessageParser::parse() " << " Illegal cycle. message = [" << msg + 2 << "]"
-                  << std::endl;
-        dlog.addText( Logger::SENSOR, "InterceptMessageParser: Failed to decode intercept info [%s]", msg + 2 );
-        return -1;
+        return false;
     }
 
     dlog.addText( Logger::SENSOR, "InterceptMessageParser: success! number=%d cycle=%d", number, cycle );
     M_memory->setIntercept( sender, number, cycle, current );
-    return LENGTH;
+    return true;
 }
 
 //
 // g
 //
 
-int
-GoalieMessageParser::parse( const int sender,
-                            const double &,
-                            const char * msg,
+GoalieMessageParser::GoalieMessageParser( std::shared_ptr< AudioMemory > memory )
+    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
+                            { "GoalieMessageParser::parse(). Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, "GoalieMessageParser: Failed to decode Goalie Info [%s]" },
+                            { "GoalieMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+                              "GoalieMessageParser: Failed to decode Goalie Info [%s]" } )
+{
+
+}
+
+void
+GoalieMessageParser::store( const int sender,
+                            std::int64_t value,
                             const GameTime & current )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
-
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        std::cerr << "GoalieMessageParser::parse()." << " Illegal message [" << msg << "] len = " << subLength( msg )
-                  << std::endl;
-        dlog.addText( Logger::SENSOR, "GoalieMessageParser: Failed to decode Goalie Info [%s]", msg );
-        return -1;
-    }
-
-    std::int64_t value = 0;
-    if ( ! AudioCodec::i().decodeStrToInt64( field( msg, 1, 4 ), &value ) )
-    {
-        std::cerr << "GoalieMessageParser::parse()" << " Failed to parse [" << msg + 1 << "]" << std::endl;
-        dlog.addText( Logger::SENSOR, "GoalieMessageParser: Failed to decode Goalie Info [%s]", msg + 1 );
-        return -1;
-    }
-
     const AngleDeg body( static_cast< double >( peel( value, 360 ) ) - 180.0 );
     Vector2D pos;
     pos.y = -20.0 + 0.1 * peel( value, 400 );
@@ -297,80 +377,55 @@ GoalieMessageParser::parse( const int sender,
     dlog.addText( Logger::SENSOR, "GoalieMessageParser: success! goalie pos = (%.2f %.2f) body = %.1f",
                   pos.x, pos.y, body.degrees() );
     M_memory->setOpponentGoalie( sender, pos, body, current );
-    return LENGTH;
 }
 
 //
 // o
 //
 
-int
-OffsideLineMessageParser::parse( const int sender,
-                                 const double &,
-                                 const char * msg,
+OffsideLineMessageParser::OffsideLineMessageParser( std::shared_ptr< AudioMemory > memory )
+    : RateMessageParser( std::move( memory ), HEADER,
+                         { "OffsideLineMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED,
+                           "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]" },
+                         { "OffsideLineMessageParser::parse() Failed to read offside line", SayMessageFailure::BARE,
+                           "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]" } )
+{
+
+}
+
+void
+OffsideLineMessageParser::store( const int sender,
+                                 const double rate,
                                  const GameTime & current )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
-
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        std::cerr << "OffsideLineMessageParser::parse()" << " Illegal message [" << msg << "]" << std::endl;
-        dlog.addText( Logger::SENSOR, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]", msg );
-        return -1;
-    }
-
-    const double rate = AudioCodec::i().decodeCharToPercentage( msg[1] );
-    if ( rate == AudioCodec::ERROR_VALUE )
-    {
-        std::cerr << "OffsideLineMessageParser::parse()" << " Failed to read offside line" << std::endl;
-        dlog.addText( Logger::SENSOR, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]", msg + 1 );
-        return -1;
-    }
-
     const double x = rate * 42.0 + 10.0;
     dlog.addText( Logger::SENSOR, "OffsideLineMessageParser: success! x=%.1f rate=%.3f", x, rate );
     M_memory->setOffsideLine( sender, x, current );
-    return LENGTH;
 }
 
 //
 // d
 //
 
-int
-DefenseLineMessageParser::parse( const int sender,
-                                 const double &,
-                                 const char * msg,
+DefenseLineMessageParser::DefenseLineMessageParser( std::shared_ptr< AudioMemory > memory )
+    : RateMessageParser( std::move( memory ), HEADER,
+                         { "DefenseLineMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED,
+                           "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]" },
+                         // the established error text, kept word for word although it names the offside line
+                         { "DefenseLineMessageParser::parser() Failed to read offside line [", SayMessageFailure::QUOTED,
+                           "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]" } )
+{
+
+}
+
+void
+DefenseLineMessageParser::store( const int sender,
+                                 const double rate,
                                  const GameTime & current )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
-
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        std::cerr << "DefenseLineMessageParser::parse()" << " Illegal message [" << msg << "]" << std::endl;
-        dlog.addText( Logger::SENSOR, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]", msg );
-        return -1;
-    }
-
-    const double rate = AudioCodec::i().decodeCharToPercentage( msg[1] );
-    if ( rate == AudioCodec::ERROR_VALUE )
-    {
-        std::cerr << "DefenseLineMessageParser::parser()" << " Failed to read offside line [" << msg + 1 << "]"
-                  << std::endl;
-        dlog.addText( Logger::SENSOR, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]", msg + 1 );
-        return -1;
-    }
-
     const double x = rate * 42.0 + 52.0;
     dlog.addText( Logger::SENSOR, "DefenseLineMessageParser::parse() success! x=%.1f rate=%.3f", x, rate );
     M_memory->setDefenseLine( sender, x, current );
-    return LENGTH;
 }
 
 //
@@ -396,144 +451,100 @@ WaitRequestMessageParser::parse( const int sender,
 // h
 //
 
-int
-PassRequestMessageParser::parse( const int sender,
-                                 const double &,
-                                 const char * msg,
-                                 const GameTime & current )
+PassRequestMessageParser::PassRequestMessageParser( std::shared_ptr< AudioMemory > memory )
+    : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
+                                { "PassRequestMessageParser::parse() Illegal pass request message [",
+                                  SayMessageFailure::QUOTED_WITH_LENGTH, nullptr } )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
 
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        std::cerr << "PassRequestMessageParser::parse()" << " Illegal pass request message [" << msg
-                  << "] len = " << subLength( msg ) << std::endl;
-        return -1;
-    }
+}
 
+bool
+PassRequestMessageParser::decode( const int sender,
+                                  const char * msg,
+                                  const GameTime & current )
+{
     Vector2D pos;
     if ( ! AudioCodec::i().decodeStr3ToPos( field( msg, 1, 3 ), &pos ) )
     {
-        std::cerr << "PassRequestMessage::parse()" << " Failed to decode pass request potiiton. [" << msg + 1 << "]"
-                  << std::endl;
-        dlog.addText( Logger::SENSOR, "AudioSensor: Failed to decode hey pass potiiton" );
-        return -1;
+        return report( { "PassRequestMessage::parse() Failed to decode pass request potiiton. [",
+                         SayMessageFailure::QUOTED, "AudioSensor: Failed to decode hey pass potiiton" },
+                       msg + 1 );
     }
 
     dlog.addText( Logger::SENSOR, "PassRequestMessageParser: success! sender = %d  request pos = (%.2f %.2f)",
                   sender, pos.x, pos.y );
     M_memory->setPassRequest( sender, pos, current );
-    return LENGTH;
+    return true;
 }
 
 //
 // s
 //
 
-int
-StaminaMessageParser::parse( const int sender,
-                             const double &,
-                             const char * msg,
+StaminaMessageParser::StaminaMessageParser( std::shared_ptr< AudioMemory > memory )
+    : RateMessageParser( std::move( memory ), HEADER,
+                         { "StaminaMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED,
+                           "StaminaMessageParser: Failed to decode Stamina Rate [%s]" },
+                         { "StaminaMessageParser::parser() Failed to read stamina rate [", SayMessageFailure::QUOTED,
+                           "StaminaMessageParser: Failed to decode Stamina Rate [%s]" } )
+{
+
+}
+
+void
+StaminaMessageParser::store( const int sender,
+                             const double rate,
                              const GameTime & current )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
-
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        std::cerr << "StaminaMessageParser::parse()" << " Illegal message [" << msg << "]" << std::endl;
-        dlog.addText( Logger::SENSOR, "StaminaMessageParser: Failed to decode Stamina Rate [%s]", msg );
-        return -1;
-    }
-
-    const double rate = AudioCodec::i().decodeCharToPercentage( msg[1] );
-    if ( rate < 0.0 || 1.00001 < rate )
-    {
-        std::cerr << "StaminaMessageParser::parser()" << " Failed to read stamina rate [" << msg + 1 << "]"
-                  << std::endl;
-        dlog.addText( Logger::SENSOR, "StaminaMessageParser: Failed to decode Stamina Rate [%s]", msg + 1 );
-        return -1;
-    }
-
     dlog.addText( Logger::SENSOR, "StaminaMessageParser::parse() success! rate=%f stamina=%.1f",
                   rate, rate * ServerParam::instance().staminaMax() );
     M_memory->setStamina( sender, rate, current );
-    return LENGTH;
 }
 
 //
 // r
 //
 
-int
-RecoveryMessageParser::parse( const int sender,
-                              const double &,
-                              const char * msg,
+RecoveryMessageParser::RecoveryMessageParser( std::shared_ptr< AudioMemory > memory )
+    : RateMessageParser( std::move( memory ), HEADER,
+                         { "RecoveryMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED,
+                           "RecoveryMessageParser: Failed to decode Recovery Rate [%s]" },
+                         { "RecoveryMessageParser::parser() Failed to read recovery rate [", SayMessageFailure::QUOTED,
+                           "RecoveryMessageParser: Failed to decode Recovery Rate [%s]" } )
+{
+
+}
+
+void
+RecoveryMessageParser::store( const int sender,
+                              const double rate,
                               const GameTime & current )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
-
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        std::cerr << "RecoveryMessageParser::parse()" << " Illegal message [" << msg << "]" << std::endl;
-        dlog.addText( Logger::SENSOR, "RecoveryMessageParser: Failed to decode Recovery Rate [%s]", msg );
-        return -1;
-    }
-
-    const double rate = AudioCodec::i().decodeCharToPercentage( msg[1] );
-    if ( rate == AudioCodec::ERROR_VALUE )
-    {
-        std::cerr << "RecoveryMessageParser::parser()" << " Failed to read recovery rate [" << msg + 1 << "]"
-                  << std::endl;
-        dlog.addText( Logger::SENSOR, "RecoveryMessageParser: Failed to decode Recovery Rate [%s]", msg + 1 );
-        return -1;
-    }
-
     const ServerParam & sp = ServerParam::instance();
     dlog.addText( Logger::SENSOR, "RecoverMessageParser::parse() success! rate=%f recovery=%.3f",
                   rate, ( sp.recoverInit() - sp.recoverMin() ) * rate + sp.recoverMin() );
     M_memory->setRecovery( sender, rate, current );
-    return LENGTH;
 }
 
 //
 // D
 //
 
-int
-DribbleMessageParser::parse( const int sender,
-                             const double &,
-                             const char * msg,
+DribbleMessageParser::DribbleMessageParser( std::shared_ptr< AudioMemory > memory )
+    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
+                            { "DribbleMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+                            { "DribbleMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+                              "DribbleMessageParser: Failed to decode Dribble Info [%s]" } )
+{
+
+}
+
+void
+DribbleMessageParser::store( const int sender,
+                             std::int64_t value,
                              const GameTime & current )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
-
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        std::cerr << "DribbleMessageParser::parse()" << " Illegal message [" << msg << "] len = " << subLength( msg )
-                  << std::endl;
-        return -1;
-    }
-
-    std::int64_t value = 0;
-    if ( ! AudioCodec::i().decodeStrToInt64( field( msg, 1, 3 ), &value ) )
-    {
-        std::cerr << "DribbleMessageParser::parse()" << " Failed to parse [" << msg + 1 << "]" << std::endl;
-        dlog.addText( Logger::SENSOR, "DribbleMessageParser: Failed to decode Dribble Info [%s]", msg + 1 );
-        return -1;
-    }
-
     const int count = static_cast< int >( peel( value, 10 ) ) + 1;
     Vector2D target;
     target.y = -34.0 + 0.5 * peel( value, 136 );
@@ -542,39 +553,26 @@ DribbleMessageParser::parse( const int sender,
     dlog.addText( Logger::SENSOR, "DribbleMessageParser: success! sender = %d  target_pos=(%.2f %.2f) count=%d",
                   sender, target.x, target.y, count );
     M_memory->setDribbleTarget( sender, target, count, current );
-    return LENGTH;
 }
 
 //
 // G
 //
 
-int
-BallGoalieMessageParser::parse( const int sender,
-                                const double &,
-                                const char * msg,
+BallGoalieMessageParser::BallGoalieMessageParser( std::shared_ptr< AudioMemory > memory )
+    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
+                            { "BallGoalieMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+                            { "BallGoalieMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+                              "BallGoalieMessageParser: Failed to decode Goalie Info [%s]" } )
+{
+
+}
+
+void
+BallGoalieMessageParser::store( const int sender,
+                                std::int64_t value,
                                 const GameTime & current )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
-
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        std::cerr << "BallGoalieMessageParser::parse()" << " Illegal message [" << msg << "] len = "
-                  << subLength( msg ) << std::endl;
-        return -1;
-    }
-
-    std::int64_t value = 0;
-    if ( ! AudioCodec::i().decodeStrToInt64( field( msg, 1, 9 ), &value ) )
-    {
-        std::cerr << "BallGoalieMessageParser::parse()" << " Failed to parse [" << msg + 1 << "]" << std::endl;
-        dlog.addText( Logger::SENSOR, "BallGoalieMessageParser: Failed to decode Goalie Info [%s]", msg + 1 );
-        return -1;
-    }
-
     const double max_speed = ServerParam::instance().ballSpeedMax();
 
     const AngleDeg goalie_body( static_cast< double >( peel( value, 360 ) ) - 180.0 );
@@ -597,59 +595,51 @@ BallGoalieMessageParser::parse( const int sender,
                   goalie_pos.x, goalie_pos.y, goalie_body.degrees() );
     M_memory->setBall( sender, ball_pos, ball_vel, current );
     M_memory->setOpponentGoalie( sender, goalie_pos, goalie_body, current );
-    return LENGTH;
 }
 
 //
 // P
 //
 
-int
-OnePlayerMessageParser::parse( const int sender,
-                               const double &,
-                               const char * msg,
+OnePlayerMessageParser::OnePlayerMessageParser( std::shared_ptr< AudioMemory > memory )
+    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
+                            { "OnePlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+                            { "OnePlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+                              "OnePlayerMessageParser: Failed to decode Player Info [%s]" } )
+{
+
+}
+
+void
+OnePlayerMessageParser::store( const int sender,
+                               std::int64_t value,
                                const GameTime & current )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
-
-    std::int64_t value = 0;
-    if ( ! decodePlayerMessage( "OnePlayerMessageParser", msg, LENGTH, &value ) )
-    {
-        return -1;
-    }
-
     const PlayerRecord p = peelPlayerRecord( value );
 
     dlog.addText( Logger::SENSOR, "OnePlayerMessageParser: success! unum = %d  pos(%.1f %.1f)",
                   p.unum, p.pos.x, p.pos.y );
     M_memory->setPlayer( sender, p.unum, p.pos, current );
-    return LENGTH;
 }
 
 //
 // Q
 //
 
-int
-TwoPlayerMessageParser::parse( const int sender,
-                               const double &,
-                               const char * msg,
+TwoPlayerMessageParser::TwoPlayerMessageParser( std::shared_ptr< AudioMemory > memory )
+    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
+                            { "TwoPlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+                            { "TwoPlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+                              "TwoPlayerMessageParser: Failed to decode Player Info [%s]" } )
+{
+
+}
+
+void
+TwoPlayerMessageParser::store( const int sender,
+                               std::int64_t value,
                                const GameTime & current )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
-
-    std::int64_t value = 0;
-    if ( ! decodePlayerMessage( "TwoPlayerMessageParser", msg, LENGTH, &value ) )
-    {
-        return -1;
-    }
-
     // peeled least significant first; reported and stored most significant first
     const PlayerRecord low = peelPlayerRecord( value );
     const PlayerRecord high = peelPlayerRecord( value );
@@ -660,30 +650,26 @@ TwoPlayerMessageParser::parse( const int sender,
                   low.unum, low.pos.x, low.pos.y );
     M_memory->setPlayer( sender, high.unum, high.pos, current );
     M_memory->setPlayer( sender, low.unum, low.pos, current );
-    return LENGTH;
 }
 
 //
 // R
 //
 
-int
-ThreePlayerMessageParser::parse( const int sender,
-                                 const double &,
-                                 const char * msg,
+ThreePlayerMessageParser::ThreePlayerMessageParser( std::shared_ptr< AudioMemory > memory )
+    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
+                            { "ThreePlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+                            { "ThreePlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+                              "ThreePlayerMessageParser: Failed to decode Player Info [%s]" } )
+{
+
+}
+
+void
+ThreePlayerMessageParser::store( const int sender,
+                                 std::int64_t value,
                                  const GameTime & current )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
-
-    std::int64_t value = 0;
-    if ( ! decodePlayerMessage( "ThreePlayerMessageParser", msg, LENGTH, &value ) )
-    {
-        return -1;
-    }
-
     // peeled least significant first; reported and stored most significant first
     const PlayerRecord low = peelPlayerRecord( value );
     const PlayerRecord middle = peelPlayerRecord( value );
@@ -698,30 +684,26 @@ ThreePlayerMessageParser::parse( const int sender,
     M_memory->setPlayer( sender, high.unum, high.pos, current );
     M_memory->setPlayer( sender, middle.unum, middle.pos, current );
     M_memory->setPlayer( sender, low.unum, low.pos, current );
-    return LENGTH;
 }
 
 //
 // S
 //
 
-int
-SelfMessageParser::parse( const int sender,
-                          const double &,
-                          const char * msg,
+SelfMessageParser::SelfMessageParser( std::shared_ptr< AudioMemory > memory )
+    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
+                            { "SelfMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+                            { "SelfMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+                              "SelfMessageParser: Failed to decode Player Info [%s]" } )
+{
+
+}
+
+void
+SelfMessageParser::store( const int sender,
+                          std::int64_t value,
                           const GameTime & current )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
-
-    std::int64_t value = 0;
-    if ( ! decodePlayerMessage( "SelfMessageParser", msg, LENGTH, &value ) )
-    {
-        return -1;
-    }
-
     const double stamina = peel( value, 11 ) * ServerParam::instance().staminaMax() / 10.0;
     const double body = AngleDeg( peel( value, 60 ) * 6.0 - 180.0 ).degrees();
     Vector2D pos;
@@ -731,105 +713,86 @@ SelfMessageParser::parse( const int sender,
     dlog.addText( Logger::SENSOR, "SelfMessageParser: success! unum = %d  pos(%.1f %.1f) body=%.1f stamina=%f",
                   sender, pos.x, pos.y, body, stamina );
     M_memory->setPlayer( sender, sender, pos, body, stamina, current );
-    return LENGTH;
 }
 
 //
 // T
 //
 
-int
-TeammateMessageParser::parse( const int sender,
-                              const double &,
-                              const char * msg,
+TeammateMessageParser::TeammateMessageParser( std::shared_ptr< AudioMemory > memory )
+    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
+                            { "TeammateMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+                            { "TeammateMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+                              "TeammateMessageParser: Failed to decode Player Info [%s]" } )
+{
+
+}
+
+void
+TeammateMessageParser::store( const int sender,
+                              std::int64_t value,
                               const GameTime & current )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
-
-    std::int64_t value = 0;
-    if ( ! decodePlayerMessage( "TeammateMessageParser", msg, LENGTH, &value ) )
-    {
-        return -1;
-    }
-
     const BodyPlayerRecord p = peelBodyPlayerRecord( value, 98, 151, 11, 0.7 );
 
     dlog.addText( Logger::SENSOR, "TeammateMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
                   p.unum, p.pos.x, p.pos.y, p.body );
     M_memory->setPlayer( sender, p.unum, p.pos, p.body, -1.0, current );
-    return LENGTH;
 }
 
 //
 // O
 //
 
-int
-OpponentMessageParser::parse( const int sender,
-                              const double &,
-                              const char * msg,
+OpponentMessageParser::OpponentMessageParser( std::shared_ptr< AudioMemory > memory )
+    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
+                            { "OpponentMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+                            { "OpponentMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+                              "OpponentMessageParser: Failed to decode Player Info [%s]" } )
+{
+
+}
+
+void
+OpponentMessageParser::store( const int sender,
+                              std::int64_t value,
                               const GameTime & current )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
-
-    std::int64_t value = 0;
-    if ( ! decodePlayerMessage( "OpponentMessageParser", msg, LENGTH, &value ) )
-    {
-        return -1;
-    }
-
     const BodyPlayerRecord p = peelBodyPlayerRecord( value, 98, 151, 11, 0.7 );
 
     dlog.addText( Logger::SENSOR, "OpponentMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
                   p.unum, p.pos.x, p.pos.y, p.body );
     M_memory->setPlayer( sender, p.unum + 11, p.pos, p.body, -1.0, current );
-    return LENGTH;
 }
 
 //
 // B
 //
 
-int
-BallPlayerMessageParser::parse( const int sender,
-                                const double &,
-                                const char * msg,
-                                const GameTime & current )
+BallPlayerMessageParser::BallPlayerMessageParser( std::shared_ptr< AudioMemory > memory )
+    : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
+                                { "BallPlayerMessageParser::parse() Illegal message [",
+                                  SayMessageFailure::QUOTED_WITH_LENGTH, nullptr } )
 {
-    if ( *msg != HEADER )
-    {
-        return 0;
-    }
 
-    if ( ! hasLength( msg, LENGTH ) )
-    {
-        std::cerr << "BallPlayerMessageParser::parse()" << " Illegal message [" << msg << "] len = "
-                  << subLength( msg ) << std::endl;
-        return -1;
-    }
+}
 
+bool
+BallPlayerMessageParser::decode( const int sender,
+                                 const char * msg,
+                                 const GameTime & current )
+{
     Vector2D ball_pos;
     Vector2D ball_vel;
-    if ( ! AudioCodec::i().decodeStr5ToPosVel( field( msg, 1, 5 ), &ball_pos, &ball_vel ) )
-    {
-        std::cerr << "***ERROR*** BallPlayerMessageParser::parse()" << " Failed to decode ball [" << msg + 1 << "]"
-                  << std::endl;
-        dlog.addText( Logger::SENSOR, "BallPlayerMessageParser: Failed to decode Ball Info [%s]", msg + 1 );
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if ( ! AudioCodec::i().decodeStrToInt64( field( msg, 6, 4 ), &value ) )
+    if ( ! decodeBall( msg, 1, &ball_pos, &ball_vel,
+                       { "***ERROR*** BallPlayerMessageParser::parse() Failed to decode ball [",
+                         SayMessageFailure::QUOTED, "BallPlayerMessageParser: Failed to decode Ball Info [%s]" } )
+         || ! decodeInteger( msg, 6, 4, &value,
+                             { "BallPlayerMessageParser::parse() Failed to parse [",
+                               SayMessageFailure::QUOTED, "BallPlayerMessageParser: Failed to decode Player Info [%s]" } ) )
     {
-        std::cerr << "BallPlayerMessageParser::parse()" << " Failed to parse [" << msg + 6 << "]" << std::endl;
-        dlog.addText( Logger::SENSOR, "BallPlayerMessageParser: Failed to decode Player Info [%s]", msg + 6 );
-        return -1;
+        return false;
     }
 
     const BodyPlayerRecord p = peelBodyPlayerRecord( value, 69, 106, 22, 1.0 );
@@ -841,7 +804,7 @@ BallPlayerMessageParser::parse( const int sender,
                   p.unum, p.pos.x, p.pos.y, p.body );
     M_memory->setBall( sender, ball_pos, ball_vel, current );
     M_memory->setPlayer( sender, p.unum, p.pos, p.body, -1.0, current );
-    return LENGTH;
+    return true;
 }
 
 std::vector< std::shared_ptr< SayMessageParser > >

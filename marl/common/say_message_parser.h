@@ -4,6 +4,7 @@
 #include "marl/common/audio_memory.h"
 #include "marl/common/game_time.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,8 +31,8 @@ public:
 };
 
 // Base of the parsers that write to a shared AudioMemory. The memory is shared with the other
-// parsers and the world model, and lives as long as its last holder. Each parser below takes
-// this constructor over (`explicit Parser( std::shared_ptr< AudioMemory > memory )`).
+// parsers and the world model, and lives as long as its last holder. Each parser below is made
+// from the memory alone (`explicit Parser( std::shared_ptr< AudioMemory > memory )`).
 class AudioMemoryParser
     : public SayMessageParser {
 protected:
@@ -43,76 +44,186 @@ public:
       { }
 };
 
+// The report of one way a sub-message fails, given the failing text (the sub-message from its
+// header, or from the failing field, to the end of the heard text): one line on standard error
+// and, unless `debug` is null, one debug-log line at the sensor level.
+struct SayMessageFailure {
+    // What follows `error` on the error line.
+    enum Quote {
+        BARE,                // nothing
+        QUOTED,              // the failing text and "]"
+        QUOTED_WITH_LENGTH,  // the failing text, "] len = " and the failing text's length
+    };
+
+    const char * error;
+    Quote quote;
+    const char * debug;  // a format whose one %s is the failing text (it may leave the text out)
+};
+
+// Base of the parsers of a sub-message of fixed length: parse() does the steps common to them
+// all and each parser decodes only its payload. parse() returns 0 when `msg` does not begin with
+// the header; writes the too-short report and returns -1 when fewer than `length` characters
+// (header included) are left; otherwise calls decode() and returns `length` when it succeeds,
+// -1 when it fails.
+class FixedLengthMessageParser
+    : public AudioMemoryParser {
+private:
+    const char M_header;
+    const int M_length;
+    const SayMessageFailure M_too_short;
+
+public:
+    char header() const final { return M_header; }
+
+    int parse( const int sender,
+               const double & dir,
+               const char * msg,
+               const GameTime & current ) final;
+
+protected:
+    FixedLengthMessageParser( std::shared_ptr< AudioMemory > memory,
+                              const char header,
+                              const int length,
+                              const SayMessageFailure & too_short );
+
+    // The whole length of the sub-message, header included.
+    int length() const { return M_length; }
+
+    // Called with `msg` at the header and at least `length` characters left. Stores the decoded
+    // values under `sender` at `current` and returns true, or writes the failure's report and
+    // returns false with nothing stored.
+    virtual bool decode( const int sender,
+                         const char * msg,
+                         const GameTime & current ) = 0;
+};
+
+// Base of the parsers whose payload is one base-74 integer of all length - 1 characters, on
+// which the parser lays out its fields: decode() reads the integer, or writes the `undecodable`
+// report for the text after the header and fails.
+class IntegerMessageParser
+    : public FixedLengthMessageParser {
+private:
+    const SayMessageFailure M_undecodable;
+
+protected:
+    IntegerMessageParser( std::shared_ptr< AudioMemory > memory,
+                          const char header,
+                          const int length,
+                          const SayMessageFailure & too_short,
+                          const SayMessageFailure & undecodable );
+
+    // Takes the fields off `value`, least significant first, logs them and stores them.
+    virtual void store( const int sender,
+                        std::int64_t value,
+                        const GameTime & current ) = 0;
+
+private:
+    bool decode( const int sender,
+                 const char * msg,
+                 const GameTime & current ) final;
+};
+
+// Base of the parsers whose payload is one character of a rate from 0 to 1: decode() reads it,
+// or writes the `undecodable` report for the text after the header (a character outside the
+// codec's alphabet) and fails.
+class RateMessageParser
+    : public FixedLengthMessageParser {
+private:
+    const SayMessageFailure M_undecodable;
+
+protected:
+    RateMessageParser( std::shared_ptr< AudioMemory > memory,
+                       const char header,
+                       const SayMessageFailure & too_short,
+                       const SayMessageFailure & undecodable );
+
+    // Logs and stores what the rate stands for.
+    virtual void store( const int sender,
+                        const double rate,
+                        const GameTime & current ) = 0;
+
+private:
+    bool decode( const int sender,
+                 const char * msg,
+                 const GameTime & current ) final;
+};
+
 // "b": ball position and velocity (5 characters, 31 bits).
 class BallMessageParser
-    : public AudioMemoryParser {
+    : public FixedLengthMessageParser {
 public:
     static constexpr char HEADER = 'b';
     static constexpr int LENGTH = 6;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit BallMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    bool decode( const int sender, const char * msg, const GameTime & current ) override;
 };
 
 // "p": pass receiver and receive position (4 characters), then the ball (5 characters).
 class PassMessageParser
-    : public AudioMemoryParser {
+    : public FixedLengthMessageParser {
 public:
     static constexpr char HEADER = 'p';
     static constexpr int LENGTH = 10;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit PassMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    bool decode( const int sender, const char * msg, const GameTime & current ) override;
 };
 
 // "i": interceptor number 1 to 22 (one character's index) and its cycles (one character's index).
 class InterceptMessageParser
-    : public AudioMemoryParser {
+    : public FixedLengthMessageParser {
 public:
     static constexpr char HEADER = 'i';
     static constexpr int LENGTH = 3;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit InterceptMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    bool decode( const int sender, const char * msg, const GameTime & current ) override;
 };
 
 // "g": opponent goalie position and body (4 characters, one integer).
 class GoalieMessageParser
-    : public AudioMemoryParser {
+    : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'g';
     static constexpr int LENGTH = 5;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit GoalieMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    void store( const int sender, std::int64_t value, const GameTime & current ) override;
 };
 
 // "o": offside line x = rate * 42 + 10 (one percentage character).
 class OffsideLineMessageParser
-    : public AudioMemoryParser {
+    : public RateMessageParser {
 public:
     static constexpr char HEADER = 'o';
     static constexpr int LENGTH = 2;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit OffsideLineMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    void store( const int sender, const double rate, const GameTime & current ) override;
 };
 
 // "d": defense line x = rate * 42 + 52 (one percentage character).
 class DefenseLineMessageParser
-    : public AudioMemoryParser {
+    : public RateMessageParser {
 public:
     static constexpr char HEADER = 'd';
     static constexpr int LENGTH = 2;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit DefenseLineMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    void store( const int sender, const double rate, const GameTime & current ) override;
 };
 
 // "w": wait request, no payload.
@@ -124,151 +235,164 @@ public:
 
     using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
+    // Always succeeds: stores the request and returns LENGTH (0 for another header).
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
 };
 
 // "h": pass request position (3 characters, 18 bits).
 class PassRequestMessageParser
-    : public AudioMemoryParser {
+    : public FixedLengthMessageParser {
 public:
     static constexpr char HEADER = 'h';
     static constexpr int LENGTH = 4;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit PassRequestMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    bool decode( const int sender, const char * msg, const GameTime & current ) override;
 };
 
 // "s": the speaker's stamina rate (one percentage character).
 class StaminaMessageParser
-    : public AudioMemoryParser {
+    : public RateMessageParser {
 public:
     static constexpr char HEADER = 's';
     static constexpr int LENGTH = 2;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit StaminaMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    void store( const int sender, const double rate, const GameTime & current ) override;
 };
 
 // "r": the speaker's recovery rate (one percentage character).
 class RecoveryMessageParser
-    : public AudioMemoryParser {
+    : public RateMessageParser {
 public:
     static constexpr char HEADER = 'r';
     static constexpr int LENGTH = 2;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit RecoveryMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    void store( const int sender, const double rate, const GameTime & current ) override;
 };
 
 // "D": dribble target and dash count (3 characters, one integer).
 class DribbleMessageParser
-    : public AudioMemoryParser {
+    : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'D';
     static constexpr int LENGTH = 4;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit DribbleMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    void store( const int sender, std::int64_t value, const GameTime & current ) override;
 };
 
 // "G": ball position and velocity with the opponent goalie (9 characters, one integer).
 class BallGoalieMessageParser
-    : public AudioMemoryParser {
+    : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'G';
     static constexpr int LENGTH = 10;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit BallGoalieMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    void store( const int sender, std::int64_t value, const GameTime & current ) override;
 };
 
 // "P": one player record (3 characters).
 class OnePlayerMessageParser
-    : public AudioMemoryParser {
+    : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'P';
     static constexpr int LENGTH = 4;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit OnePlayerMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    void store( const int sender, std::int64_t value, const GameTime & current ) override;
 };
 
 // "Q": two player records in one integer (6 characters).
 class TwoPlayerMessageParser
-    : public AudioMemoryParser {
+    : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'Q';
     static constexpr int LENGTH = 7;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit TwoPlayerMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    void store( const int sender, std::int64_t value, const GameTime & current ) override;
 };
 
 // "R": three player records in one integer (9 characters).
 class ThreePlayerMessageParser
-    : public AudioMemoryParser {
+    : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'R';
     static constexpr int LENGTH = 10;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit ThreePlayerMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    void store( const int sender, std::int64_t value, const GameTime & current ) override;
 };
 
 // "S": the speaker's own position, body and stamina (4 characters, one integer).
 class SelfMessageParser
-    : public AudioMemoryParser {
+    : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'S';
     static constexpr int LENGTH = 5;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit SelfMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    void store( const int sender, std::int64_t value, const GameTime & current ) override;
 };
 
 // "T": a teammate's number, position and body (4 characters, one integer).
 class TeammateMessageParser
-    : public AudioMemoryParser {
+    : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'T';
     static constexpr int LENGTH = 5;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit TeammateMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    void store( const int sender, std::int64_t value, const GameTime & current ) override;
 };
 
 // "O": an opponent's number, position and body (4 characters, one integer); stored as 11 + number.
 class OpponentMessageParser
-    : public AudioMemoryParser {
+    : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'O';
     static constexpr int LENGTH = 5;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit OpponentMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    void store( const int sender, std::int64_t value, const GameTime & current ) override;
 };
 
 // "B": the ball (5 characters, 31 bits), then one player with body (4 characters, one integer).
 class BallPlayerMessageParser
-    : public AudioMemoryParser {
+    : public FixedLengthMessageParser {
 public:
     static constexpr char HEADER = 'B';
     static constexpr int LENGTH = 10;
 
-    using AudioMemoryParser::AudioMemoryParser;
-    char header() const override { return HEADER; }
-    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) override;
+    explicit BallPlayerMessageParser( std::shared_ptr< AudioMemory > memory );
+
+private:
+    bool decode( const int sender, const char * msg, const GameTime & current ) override;
 };
 
 // The standard set of say-message parsers, one new parser per kind that a team's players usually
