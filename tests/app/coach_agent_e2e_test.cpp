@@ -1,8 +1,11 @@
 // The coach program end to end: the real program against a scriptable
 // stand-in server on 127.0.0.1, and in offline replay. Every wait is bounded.
 
+#include "support/child_process.h"
 #include "support/fixture_file.h"
-#include "support/loopback_peer.h"
+#include "support/programs.h"
+#include "support/scripted_server.h"
+#include "support/temp_file.h"
 
 #include "app/sample_coach.h"
 #include "marl/common/player_type.h"
@@ -11,14 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -27,209 +24,14 @@
 #include <string>
 #include <vector>
 
-extern char ** environ;
-
 namespace {
 
+using marl::test::ChildProcess;
+using marl::test::coachProgram;
 using marl::test::fixtureLines;
-
-const std::string PROGRAM = std::string( MARL_BIN_DIR ) + "/sample_coach";
-
-std::string
-read_file( const std::string & path )
-{
-    std::ifstream in( path );
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// A fresh directory under /tmp, removed with its files at the end of the test.
-class TempDir {
-public:
-    TempDir()
-      {
-          char name[] = "/tmp/marl_coach_e2e_XXXXXX";
-          const char * dir = ::mkdtemp( name );
-          M_path = dir ? dir : "";
-      }
-
-    ~TempDir()
-      {
-          for ( const std::string & f : M_files )
-          {
-              std::remove( ( M_path + "/" + f ).c_str() );
-          }
-          ::rmdir( M_path.c_str() );
-      }
-
-    TempDir( const TempDir & ) = delete;
-    TempDir & operator=( const TempDir & ) = delete;
-
-    const std::string & path() const { return M_path; }
-
-    // The path of a file in the directory that the destructor removes.
-    std::string file( const std::string & name )
-      {
-          M_files.push_back( name );
-          return M_path + "/" + name;
-      }
-
-private:
-    std::string M_path;
-    std::vector< std::string > M_files;
-};
-
-// The program in a child process with its standard output and error in
-// files of dir. The child is killed if a test leaves it running.
-class CoachProgram {
-public:
-    CoachProgram( TempDir & dir,
-                  const std::string & name,
-                  const std::vector< std::string > & args )
-        : M_out_path( dir.file( name + ".out" ) ),
-          M_err_path( dir.file( name + ".err" ) )
-      {
-          std::vector< char * > argv;
-          argv.push_back( const_cast< char * >( PROGRAM.c_str() ) );
-          for ( const std::string & a : args )
-          {
-              argv.push_back( const_cast< char * >( a.c_str() ) );
-          }
-          argv.push_back( nullptr );
-
-          posix_spawn_file_actions_t actions;
-          posix_spawn_file_actions_init( &actions );
-          posix_spawn_file_actions_addopen( &actions, 1, M_out_path.c_str(),
-                                            O_WRONLY | O_CREAT | O_TRUNC, 0600 );
-          posix_spawn_file_actions_addopen( &actions, 2, M_err_path.c_str(),
-                                            O_WRONLY | O_CREAT | O_TRUNC, 0600 );
-          if ( posix_spawn( &M_pid, PROGRAM.c_str(), &actions, nullptr, argv.data(), environ ) != 0 )
-          {
-              M_pid = -1;
-          }
-          posix_spawn_file_actions_destroy( &actions );
-      }
-
-    ~CoachProgram()
-      {
-          if ( M_pid > 0 )
-          {
-              ::kill( M_pid, SIGKILL );
-              ::waitpid( M_pid, nullptr, 0 );
-          }
-      }
-
-    CoachProgram( const CoachProgram & ) = delete;
-    CoachProgram & operator=( const CoachProgram & ) = delete;
-
-    bool started() const { return M_pid > 0; }
-
-    // The exit status, or -1 when the program did not end normally within timeout_msec.
-    int exitStatus( const int timeout_msec = 10000 )
-      {
-          for ( int waited = 0; waited <= timeout_msec; waited += 10 )
-          {
-              int status = 0;
-              if ( ::waitpid( M_pid, &status, WNOHANG ) == M_pid )
-              {
-                  M_pid = -1;
-                  return WIFEXITED( status ) ? WEXITSTATUS( status ) : -1;
-              }
-              ::usleep( 10000 );
-          }
-          return -1;
-      }
-
-    std::string out() const { return read_file( M_out_path ); }
-    std::string err() const { return read_file( M_err_path ); }
-
-private:
-    pid_t M_pid = -1;
-    const std::string M_out_path;
-    const std::string M_err_path;
-};
-
-// The stand-in server's side of one coach session: the coach's init arrives
-// on the listening port and everything after it goes through the answering
-// port, optionally compressed once the coach has been told so.
-class ServerSession {
-public:
-    marl::test::LoopbackPeer M_peer;
-
-    std::vector< std::string > coachArgs( const std::vector< std::string > & more ) const
-      {
-          std::vector< std::string > args = { "--host", "127.0.0.1",
-                                              "--port", std::to_string( M_peer.listenPort() ) };
-          args.insert( args.end(), more.begin(), more.end() );
-          return args;
-      }
-
-    // The init command, on the listening port.
-    std::string receiveInit()
-      {
-          std::string data;
-          return M_peer.receiveOnListenPort( data, 10000 ) ? std::string( data.c_str() ) : "";
-      }
-
-    // Sends text with its NUL byte from the answering port.
-    bool send( const std::string & text )
-      {
-          const std::string raw( text.c_str(), text.size() + 1 );
-          if ( M_compressor )
-          {
-              std::string compressed;
-              M_compressor->compress( raw.data(), static_cast< int >( raw.size() ), compressed );
-              return M_peer.answer( compressed );
-          }
-          return M_peer.answer( raw );
-      }
-
-    // Skips other messages until text arrives on the answering port; false
-    // when it does not arrive within timeout_msec.
-    bool waitFor( const std::string & text,
-                  const int timeout_msec = 5000 )
-      {
-          std::string received;
-          for ( int waited = 0; waited < timeout_msec; waited += 100 )
-          {
-              if ( receive( &received, 100 ) && received == text )
-              {
-                  return true;
-              }
-          }
-          return false;
-      }
-
-    // The next message on the answering port, decompressed when compression is on.
-    bool receive( std::string * text,
-                  const int timeout_msec )
-      {
-          std::string data;
-          if ( ! M_peer.receiveOnAnswerPort( data, timeout_msec ) )
-          {
-              return false;
-          }
-          if ( M_decompressor )
-          {
-              std::string raw;
-              M_decompressor->decompress( data.data(), static_cast< int >( data.size() ), raw );
-              data = raw;
-          }
-          *text = data.c_str();
-          return true;
-      }
-
-    void startCompression( const int level )
-      {
-          M_compressor.reset( new marl::GZCompressor( level ) );
-          M_decompressor.reset( new marl::GZDecompressor() );
-      }
-
-private:
-    std::unique_ptr< marl::GZCompressor > M_compressor;
-    std::unique_ptr< marl::GZDecompressor > M_decompressor;
-};
+using marl::test::readFile;
+using marl::test::TempDir;
+using marl::test::ScriptedServer;
 
 std::string
 see_global( const int cycle )
@@ -249,9 +51,9 @@ contains( const std::string & text,
 TEST( CoachAgentE2ETest, HandshakeCompressionThinkAndByeOnline )
 {
     TempDir dir;
-    ServerSession server;
-    CoachProgram coach( dir, "coach",
-                        server.coachArgs( { "--compression", "3", "--server_wait_seconds", "5" } ) );
+    ScriptedServer server;
+    ChildProcess coach( coachProgram(), server.coachArgs( { "--compression", "3", "--server_wait_seconds", "5" } ),
+                        dir, "coach" );
     ASSERT_TRUE( coach.started() );
 
     ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 13))" ) << coach.err();
@@ -269,7 +71,7 @@ TEST( CoachAgentE2ETest, HandshakeCompressionThinkAndByeOnline )
     ASSERT_TRUE( server.send( "(hear 0 referee time_up)" ) );
     EXPECT_TRUE( server.waitFor( "(bye)" ) ) << coach.err();
 
-    EXPECT_EQ( coach.exitStatus(), 0 ) << coach.err();
+    EXPECT_EQ( coach.wait(), 0 ) << coach.err();
     const std::string out = coach.out();
     EXPECT_TRUE( contains( out, "VELDOR_base coach: [-1, 0] set compression level 3\n" ) ) << out;
     EXPECT_TRUE( contains( out, "VELDOR_base coach: finished.\n" ) ) << out;
@@ -290,9 +92,9 @@ TEST( CoachAgentE2ETest, SilentServerIsGivenUpAfterItsWait )
     {
         SCOPED_TRACE( c.use_eye );
         TempDir dir;
-        ServerSession server;
-        CoachProgram coach( dir, "coach",
-                            server.coachArgs( { "--server_wait_seconds", "1", "--use_eye", c.use_eye } ) );
+        ScriptedServer server;
+        ChildProcess coach( coachProgram(), server.coachArgs( { "--server_wait_seconds", "1", "--use_eye", c.use_eye } ),
+                            dir, "coach" );
         ASSERT_TRUE( coach.started() );
         ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 13))" );
         ASSERT_TRUE( server.send( "(init r ok)" ) );
@@ -300,7 +102,7 @@ TEST( CoachAgentE2ETest, SilentServerIsGivenUpAfterItsWait )
         // without the eye the coach asks before it gives up
         EXPECT_EQ( server.waitFor( "(check_ball)", c.probes ? 3000 : 1500 ), c.probes );
 
-        EXPECT_EQ( coach.exitStatus(), 0 ) << coach.err();
+        EXPECT_EQ( coach.wait(), 0 ) << coach.err();
         EXPECT_TRUE( contains( coach.out(), c.line ) ) << coach.out();
         EXPECT_TRUE( contains( coach.out(), "VELDOR_base coach: finished.\n" ) );
     }
@@ -309,17 +111,17 @@ TEST( CoachAgentE2ETest, SilentServerIsGivenUpAfterItsWait )
 TEST( CoachAgentE2ETest, UnsupportedVersionEndsWithStatusOne )
 {
     TempDir dir;
-    CoachProgram coach( dir, "coach", { "--version", "14" } );
+    ChildProcess coach( coachProgram(), { "--version", "14" }, dir, "coach" );
     ASSERT_TRUE( coach.started() );
-    EXPECT_EQ( coach.exitStatus(), 1 );
+    EXPECT_EQ( coach.wait(), 1 );
     EXPECT_TRUE( contains( coach.err(), "Unsupported client version: 14\n" ) ) << coach.err();
 }
 
 TEST( CoachAgentE2ETest, MalformedMessagesAreReportedAndTheRunGoesOn )
 {
     TempDir dir;
-    ServerSession server;
-    CoachProgram coach( dir, "coach", server.coachArgs( { "--server_wait_seconds", "5" } ) );
+    ScriptedServer server;
+    ChildProcess coach( coachProgram(), server.coachArgs( { "--server_wait_seconds", "5" } ), dir, "coach" );
     ASSERT_TRUE( coach.started() );
     ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 13))" );
     ASSERT_TRUE( server.send( "(init l ok)" ) );
@@ -355,7 +157,7 @@ TEST( CoachAgentE2ETest, MalformedMessagesAreReportedAndTheRunGoesOn )
     EXPECT_TRUE( server.waitFor( "(done)" ) ) << coach.err();
     ASSERT_TRUE( server.send( "(hear 20 referee time_up)" ) );
     EXPECT_TRUE( server.waitFor( "(bye)" ) ) << coach.err();
-    EXPECT_EQ( coach.exitStatus(), 0 );
+    EXPECT_EQ( coach.wait(), 0 );
 
     const std::string err = coach.err();
     EXPECT_TRUE( contains( err, " received unsupported Message : [\xff" ) ) << err;
@@ -399,10 +201,10 @@ TEST( CoachAgentE2ETest, RecordedMatchReplaysToTheSameDecisions )
     std::string online_out;
 
     {
-        ServerSession server;
+        ScriptedServer server;
         std::vector< std::string > args = logging;
         args.push_back( "--offline_logging" );
-        CoachProgram coach( dir, "online", server.coachArgs( args ) );
+        ChildProcess coach( coachProgram(), server.coachArgs( args ), dir, "online" );
         ASSERT_TRUE( coach.started() );
         ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 13))" );
 
@@ -438,30 +240,30 @@ TEST( CoachAgentE2ETest, RecordedMatchReplaysToTheSameDecisions )
             }
         }
         EXPECT_TRUE( server.waitFor( "(bye)" ) );
-        ASSERT_EQ( coach.exitStatus(), 0 ) << coach.err();
+        ASSERT_EQ( coach.wait(), 0 ) << coach.err();
         online_out = coach.out();
     }
     ASSERT_EQ( std::rename( log.c_str(), online_log.c_str() ), 0 );
-    const std::string recorded = read_file( ocl );
+    const std::string recorded = readFile( ocl );
 
-    CoachProgram replay( dir, "replay", [&]() {
+    ChildProcess replay( coachProgram(), [&]() {
             std::vector< std::string > args = logging;
             args.push_back( "--offline_client_mode" );
             return args;
-        }() );
+        }(), dir, "replay" );
     ASSERT_TRUE( replay.started() );
-    ASSERT_EQ( replay.exitStatus(), 0 ) << replay.err();
+    ASSERT_EQ( replay.wait(), 0 ) << replay.err();
     // the strategy said and did the same, at the same times
     EXPECT_EQ( replay.out(), online_out );
     EXPECT_TRUE( contains( replay.out(), "VELDOR_base coach: finished.\n" ) );
 
-    const std::vector< std::string > online = decisions_and_clock( read_file( online_log ) );
-    const std::vector< std::string > offline = decisions_and_clock( read_file( log ) );
+    const std::vector< std::string > online = decisions_and_clock( readFile( online_log ) );
+    const std::vector< std::string > offline = decisions_and_clock( readFile( log ) );
     EXPECT_GE( std::count( online.begin(), online.end(), std::string( "0 DECISION" ) ), 1 );
     EXPECT_GE( online.size(), 8u );
     EXPECT_EQ( online, offline );
     // the replay read the log without writing to it
-    EXPECT_EQ( read_file( ocl ), recorded );
+    EXPECT_EQ( readFile( ocl ), recorded );
 }
 
 TEST( CoachAgentE2ETest, ReplayOfAnEmptyLogEndsAtOnce )
@@ -469,9 +271,10 @@ TEST( CoachAgentE2ETest, ReplayOfAnEmptyLogEndsAtOnce )
     TempDir dir;
     std::ofstream( dir.file( "VELDOR_base-coach.ocl" ) ).close();
 
-    CoachProgram replay( dir, "replay", { "--offline_client_mode", "--log_dir", dir.path() } );
+    ChildProcess replay( coachProgram(), { "--offline_client_mode", "--log_dir", dir.path() },
+                         dir, "replay" );
     ASSERT_TRUE( replay.started() );
-    EXPECT_EQ( replay.exitStatus( 3000 ), 0 ) << replay.err();
+    EXPECT_EQ( replay.wait( std::chrono::milliseconds( 3000 ) ), 0 ) << replay.err();
     EXPECT_TRUE( contains( replay.out(), "VELDOR_base coach: finished.\n" ) ) << replay.out();
 }
 
@@ -506,11 +309,12 @@ TEST( CoachAgentE2ETest, ReplayOfARealMatchAgreesWithTheServer )
     TempDir dir;
     {
         std::ofstream log( dir.file( "VELDOR_base-coach.ocl" ) );
-        log << read_file( std::string( MARL_TEST_FIXTURES ) + "/server/match_excerpt.ocl" );
+        log << readFile( std::string( MARL_TEST_FIXTURES ) + "/server/match_excerpt.ocl" );
     }
-    CoachProgram replay( dir, "replay", { "--offline_client_mode", "--log_dir", dir.path() } );
+    ChildProcess replay( coachProgram(), { "--offline_client_mode", "--log_dir", dir.path() },
+                         dir, "replay" );
     ASSERT_TRUE( replay.started() );
-    ASSERT_EQ( replay.exitStatus(), 0 ) << replay.err();
+    ASSERT_EQ( replay.wait(), 0 ) << replay.err();
     const std::string err = replay.err();
 
     EXPECT_FALSE( contains( err, "add new freeform allowed" ) ) << err;
@@ -529,7 +333,7 @@ namespace {
 // A synchronous step of the scripted server: the view, "(think)", and what
 // the coach sends up to its "(done)".
 std::vector< std::string >
-think_step( ServerSession & server,
+think_step( ScriptedServer & server,
             const std::string & view )
 {
     std::vector< std::string > sent;
@@ -565,9 +369,9 @@ view_with_opponent_5( const int cycle )
 TEST( CoachAgentE2ETest, AnnouncementWaitsOutTheSetPlayThatAKickEnds )
 {
     TempDir dir;
-    ServerSession server;
-    CoachProgram coach( dir, "coach",
-                        server.coachArgs( { "--use_hetero", "off", "--server_wait_seconds", "5" } ) );
+    ScriptedServer server;
+    ChildProcess coach( coachProgram(), server.coachArgs( { "--use_hetero", "off", "--server_wait_seconds", "5" } ),
+                        dir, "coach" );
     ASSERT_TRUE( coach.started() );
     ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 13))" ) << coach.err();
 
@@ -624,7 +428,7 @@ TEST( CoachAgentE2ETest, AnnouncementWaitsOutTheSetPlayThatAKickEnds )
     }
     ASSERT_TRUE( server.send( "(hear 8 referee time_up)" ) );
     EXPECT_TRUE( server.waitFor( "(bye)" ) ) << coach.err();
-    EXPECT_EQ( coach.exitStatus(), 0 ) << coach.err();
+    EXPECT_EQ( coach.wait(), 0 ) << coach.err();
 
     EXPECT_EQ( refused, std::vector< std::string >{} ) << coach.out();
     EXPECT_EQ( accepted, std::vector< std::string >{
@@ -640,14 +444,14 @@ TEST( CoachAgentE2ETest, InitRefusedWithAnyErrorEndsTheRunAtOnce )
     for ( const char * reply : { "(error no_such_team)", "(error illegal_client_version)" } )
     {
         TempDir dir;
-        ServerSession server;
-        CoachProgram coach( dir, "coach", server.coachArgs( { "--version", "9", "--use_team_graphic", "on",
-                                                              "--server_wait_seconds", "2" } ) );
+        ScriptedServer server;
+        ChildProcess coach( coachProgram(), server.coachArgs( { "--version", "9", "--use_team_graphic", "on",
+                                                              "--server_wait_seconds", "2" } ), dir, "coach" );
         ASSERT_TRUE( coach.started() );
         ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 9))" ) << coach.err();
         ASSERT_TRUE( server.send( reply ) );
 
-        EXPECT_EQ( coach.exitStatus( 3000 ), 1 ) << reply << coach.err();
+        EXPECT_EQ( coach.wait( std::chrono::milliseconds( 3000 ) ), 1 ) << reply << coach.err();
         EXPECT_TRUE( contains( coach.err(), "VELDOR_base coach: ***ERROR*** the server refused the init of "
                                             "protocol version 9: " + std::string( reply ) + "\n" ) )
             << coach.err();

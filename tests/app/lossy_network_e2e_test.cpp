@@ -95,14 +95,9 @@ finalTypes( const std::string & truth_text,
             const char wanted_side )
 {
     std::map< int, int > types;
-    std::istringstream truth( truth_text );
-    int cycle = 0;
-    char side = '?';
-    int unum = 0;
-    int type = 0;
-    while ( truth >> cycle >> side >> unum >> type )
+    for ( const marl::test::TruthChange & change : marl::test::truthChanges( truth_text, wanted_side ) )
     {
-        if ( side == wanted_side ) types[unum] = type;
+        types[change.unum] = change.type;
     }
     return types;
 }

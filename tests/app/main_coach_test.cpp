@@ -1,116 +1,36 @@
+#include "support/child_process.h"
 #include "support/loopback_peer.h"
+#include "support/programs.h"
+#include "support/temp_file.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-extern char ** environ;
-
 namespace {
 
-const std::string PROGRAM = std::string( MARL_BIN_DIR ) + "/sample_coach";
+using marl::test::TempDir;
 
-// The program running in a child process, its standard output and error
-// going to temporary files. The child is killed if a test leaves it running.
-class CoachProcess {
-private:
-    pid_t M_pid = -1;
-    std::string M_out_path;
-    std::string M_err_path;
-
-    static std::string makeTempPath()
-      {
-          char name[] = "/tmp/marl_main_XXXXXX";
-          ::close( ::mkstemp( name ) );
-          return name;
-      }
-
-    static std::string readFile( const std::string & path )
-      {
-          std::ifstream in( path );
-          std::ostringstream out;
-          out << in.rdbuf();
-          return out.str();
-      }
-
-public:
-    explicit CoachProcess( const std::vector< std::string > & args )
-        : M_out_path( makeTempPath() ),
-          M_err_path( makeTempPath() )
-      {
-          std::vector< char * > argv;
-          argv.push_back( const_cast< char * >( PROGRAM.c_str() ) );
-          for ( const std::string & a : args )
-          {
-              argv.push_back( const_cast< char * >( a.c_str() ) );
-          }
-          argv.push_back( nullptr );
-
-          posix_spawn_file_actions_t actions;
-          posix_spawn_file_actions_init( &actions );
-          posix_spawn_file_actions_addopen( &actions, 1, M_out_path.c_str(), O_WRONLY | O_TRUNC, 0 );
-          posix_spawn_file_actions_addopen( &actions, 2, M_err_path.c_str(), O_WRONLY | O_TRUNC, 0 );
-          if ( posix_spawn( &M_pid, PROGRAM.c_str(), &actions, nullptr, argv.data(), environ ) != 0 )
-          {
-              M_pid = -1;
-          }
-          posix_spawn_file_actions_destroy( &actions );
-      }
-
-    ~CoachProcess()
-      {
-          if ( M_pid > 0 )
-          {
-              ::kill( M_pid, SIGKILL );
-              ::waitpid( M_pid, nullptr, 0 );
-          }
-          std::remove( M_out_path.c_str() );
-          std::remove( M_err_path.c_str() );
-      }
-
-    bool started() const { return M_pid > 0; }
-
-    void signal( const int sig ) { ::kill( M_pid, sig ); }
-
-    // Waits at most ten seconds for the child to end. Returns its wait status,
-    // or -1 when it did not end in time.
-    int waitForExit()
-      {
-          for ( int i = 0; i < 1000; ++i )
-          {
-              int status = 0;
-              if ( ::waitpid( M_pid, &status, WNOHANG ) == M_pid )
-              {
-                  M_pid = -1;
-                  return status;
-              }
-              ::usleep( 10000 );
-          }
-          return -1;
-      }
-
-    std::string out() const { return readFile( M_out_path ); }
-    std::string err() const { return readFile( M_err_path ); }
-};
+using marl::test::ChildProcess;
+using marl::test::coachProgram;
 
 TEST( MainCoachTest, TerminationSignalsEndTheProgramWithStatusOne )
 {
     for ( const int sig : { SIGTERM, SIGINT, SIGHUP } )
     {
         marl::test::LoopbackPeer server;
-        CoachProcess coach( { "--host", "127.0.0.1", "--port", std::to_string( server.listenPort() ) } );
+        TempDir dir;
+        ChildProcess coach( coachProgram(), { "--host", "127.0.0.1", "--port", std::to_string( server.listenPort() ) },
+                            dir, "coach" );
         ASSERT_TRUE( coach.started() );
 
         // the init command shows that the program is in its loop
@@ -119,10 +39,9 @@ TEST( MainCoachTest, TerminationSignalsEndTheProgramWithStatusOne )
         EXPECT_EQ( init.rfind( "(init ", 0 ), 0u ) << init;
 
         coach.signal( sig );
-        const int status = coach.waitForExit();
-        ASSERT_NE( status, -1 ) << "still running after signal " << sig;
-        ASSERT_TRUE( WIFEXITED( status ) ) << sig;
-        EXPECT_EQ( WEXITSTATUS( status ), 1 ) << sig;
+        const int status = coach.wait();
+        ASSERT_NE( status, -1 ) << "still running, or ended by a signal, after signal " << sig;
+        EXPECT_EQ( status, 1 ) << sig;
         EXPECT_NE( coach.err().find( "Killed. Exiting...\n" ), std::string::npos ) << coach.err();
 
         // on the way out the coach still says goodbye to the live server
@@ -135,14 +54,15 @@ TEST( MainCoachTest, TerminationSignalsEndTheProgramWithStatusOne )
 TEST( MainCoachTest, ServerThatNeverAnswersEndsTheRunWithStatusOneAfterBothBanners )
 {
     marl::test::LoopbackPeer server;
-    CoachProcess coach( { "--host", "127.0.0.1", "--port", std::to_string( server.listenPort() ),
-                          "--server_wait_seconds", "0" } );
+    TempDir dir;
+    ChildProcess coach( coachProgram(), { "--host", "127.0.0.1", "--port", std::to_string( server.listenPort() ),
+                                          "--server_wait_seconds", "0" },
+                        dir, "coach" );
     ASSERT_TRUE( coach.started() );
-    const int status = coach.waitForExit();
+    const int status = coach.wait();
     ASSERT_NE( status, -1 );
-    ASSERT_TRUE( WIFEXITED( status ) );
     // without an init reply the coach has failed, and says so
-    EXPECT_EQ( WEXITSTATUS( status ), 1 ) << coach.err();
+    EXPECT_EQ( status, 1 ) << coach.err();
     EXPECT_NE( coach.err().find( "VELDOR_base coach: ***ERROR*** no reply to the init from 127.0.0.1:"
                                  + std::to_string( server.listenPort() ) + "\n" ),
                std::string::npos )
@@ -273,13 +193,13 @@ TEST( MainCoachTest, OptionsComeFromDefaultsThenTheFileThenTheCommandLine )
 
         std::vector< std::string > args;
         for ( const std::string & a : c.args ) args.push_back( fill( a ) );
-        CoachProcess coach( args );
+        TempDir dir;
+        ChildProcess coach( coachProgram(), args, dir, "coach" );
         ASSERT_TRUE( coach.started() );
-        const int status = coach.waitForExit();
+        const int status = coach.wait();
         std::remove( conf_path );
-        ASSERT_NE( status, -1 ) << "still running";
-        ASSERT_TRUE( WIFEXITED( status ) );
-        EXPECT_EQ( WEXITSTATUS( status ), c.status ) << coach.err();
+        ASSERT_NE( status, -1 ) << "still running, or ended by a signal";
+        EXPECT_EQ( status, c.status ) << coach.err();
 
         std::string data;
         if ( c.init.empty() )
@@ -316,12 +236,10 @@ TEST( MainCoachTest, OptionsComeFromDefaultsThenTheFileThenTheCommandLine )
 
 TEST( MainCoachTest, HelpEndsTheProgramWithStatusOneAfterTheBanner )
 {
-    CoachProcess coach( { "--help" } );
+    TempDir dir;
+    ChildProcess coach( coachProgram(), { "--help" }, dir, "coach" );
     ASSERT_TRUE( coach.started() );
-    const int status = coach.waitForExit();
-    ASSERT_NE( status, -1 );
-    ASSERT_TRUE( WIFEXITED( status ) );
-    EXPECT_EQ( WEXITSTATUS( status ), 1 );
+    EXPECT_EQ( coach.wait(), 1 );
 
     const std::string out = coach.out();
     EXPECT_EQ( out.rfind( std::string( 66, '*' ) + "\n", 0 ), 0u ) << out;

@@ -3,6 +3,8 @@
 // none wrongly, soon after play resumes.
 
 #include "support/child_process.h"
+#include "support/programs.h"
+#include "support/temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -21,7 +24,6 @@
 
 namespace {
 
-const std::string PROGRAM = std::string( MARL_BIN_DIR ) + "/sample_coach";
 const std::string TEAM = "VELDOR_base";
 
 struct TypeChange {
@@ -127,22 +129,16 @@ class RealMatchReplay
 TEST_P( RealMatchReplay, DeterminesEveryHiddenChangeRightSoonAfterPlayResumes )
 {
     const std::string fixture = std::string( MARL_TEST_FIXTURES ) + "/real-matches/" + GetParam();
-    char dir_name[] = "/tmp/marl_real_match_XXXXXX";
-    ASSERT_NE( ::mkdtemp( dir_name ), nullptr );
-    const std::string dir = dir_name;
-    const std::string log = dir + "/" + TEAM + "-coach.ocl";
-    const std::string out = dir + "/replay.out";
-    const std::string err = dir + "/replay.err";
+    marl::test::TempDir dir;
+    const std::string log = dir.file( TEAM + "-coach.ocl" );
     ASSERT_TRUE( gunzip( fixture + "/" + TEAM + "-coach.ocl.gz", log ) );
 
-    const int status = marl::test::runToEnd( PROGRAM,
-                                             { "--offline_client_mode", "--log_dir", dir, "--team_name", TEAM },
-                                             out, err, 60000 );
-    std::ifstream out_in( out );
-    const std::string output( ( std::istreambuf_iterator< char >( out_in ) ), std::istreambuf_iterator< char >() );
+    marl::test::ChildProcess replay( marl::test::coachProgram(),
+                                     { "--offline_client_mode", "--log_dir", dir.path(), "--team_name", TEAM },
+                                     dir, "replay" );
+    const int status = replay.wait( std::chrono::seconds( 60 ) );
+    const std::string output = replay.out();
     const std::vector< int > play_on = playOnCycles( log );
-    for ( const std::string & f : { log, out, err } ) std::remove( f.c_str() );
-    ::rmdir( dir.c_str() );
 
     ASSERT_EQ( status, 0 );
     EXPECT_EQ( output.find( "no player type" ), std::string::npos );

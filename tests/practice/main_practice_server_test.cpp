@@ -1,36 +1,20 @@
 // The practice server program on its own: how it ends, and its option errors.
 // Every wait is bounded.
 
+#include "support/child_process.h"
+#include "support/programs.h"
+#include "support/temp_file.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
-extern char ** environ;
-
 namespace {
-
-const std::string SERVER = std::string(MARL_BIN_DIR) + "/practice_server";
-
-std::string
-readFile(const std::string & path)
-{
-    std::ifstream in(path);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 struct Ending {
     int status = -1;     // exit status; -1 when it had to be killed
@@ -45,53 +29,15 @@ runServer(const std::vector<std::string> & args,
           int signal_number,
           std::chrono::milliseconds limit)
 {
-    // CTest runs the tests of this file in parallel processes: each run needs files of its own.
-    static int run_count = 0;
-    const std::string stem = ::testing::TempDir() + "main_practice_server_test." + std::to_string(::getpid()) + "."
-                             + std::to_string(++run_count);
-    const std::string out_path = stem + ".out";
-    const std::string err_path = stem + ".err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all = { SERVER };
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string & arg : all) {
-        argv.push_back(&arg[0]);
+    marl::test::TempDir dir;
+    marl::test::ChildProcess server(marl::test::practiceServerProgram(), args, dir, "server");
+    if (signal_number != 0 && ! server.awaitOutput(std::regex("listening on"), limit).empty()) {
+        server.signal(signal_number);
     }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
     Ending ending;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        return ending;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    bool signalled = signal_number == 0;
-    for (;;) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            break;
-        }
-        if (! signalled && readFile(out_path).find("listening on") != std::string::npos) {
-            ::kill(pid, signal_number);
-            signalled = true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ending.out = readFile(out_path);
-    ending.err = readFile(err_path);
-    std::remove(out_path.c_str());
-    std::remove(err_path.c_str());
+    ending.status = server.wait(limit);
+    ending.out = server.out();
+    ending.err = server.err();
     return ending;
 }
 

@@ -5,52 +5,20 @@
 // processes on 127.0.0.1, and the checks of what the coach inferred. Every
 // wait is bounded.
 
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/child_process.h"
+#include "support/programs.h"
+#include "support/temp_file.h"
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char ** environ;
 
 namespace marl {
 namespace test {
-
-inline const std::string &
-coachProgram()
-{
-    static const std::string path = std::string( MARL_BIN_DIR ) + "/sample_coach";
-    return path;
-}
-
-inline const std::string &
-practiceServerProgram()
-{
-    static const std::string path = std::string( MARL_BIN_DIR ) + "/practice_server";
-    return path;
-}
-
-inline std::string
-readFile( const std::string & path )
-{
-    std::ifstream in( path );
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 inline int
 countMatches( const std::string & text,
@@ -59,77 +27,6 @@ countMatches( const std::string & text,
     return static_cast< int >( std::distance( std::sregex_iterator( text.begin(), text.end(), pattern ),
                                               std::sregex_iterator() ) );
 }
-
-// A child process with its standard output and error in files; killed if
-// still running when the object goes.
-class ChildProcess {
-public:
-    ChildProcess( const std::vector< std::string > & args,
-                  const std::string & out_path,
-                  const std::string & err_path )
-      {
-          posix_spawn_file_actions_t actions;
-          posix_spawn_file_actions_init( &actions );
-          posix_spawn_file_actions_addopen( &actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644 );
-          posix_spawn_file_actions_addopen( &actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644 );
-          std::vector< char * > argv;
-          for ( const std::string & arg : args )
-          {
-              argv.push_back( const_cast< char * >( arg.c_str() ) );
-          }
-          argv.push_back( nullptr );
-          if ( posix_spawn( &M_pid, argv[0], &actions, nullptr, argv.data(), environ ) != 0 )
-          {
-              M_pid = -1;
-          }
-          posix_spawn_file_actions_destroy( &actions );
-      }
-
-    ~ChildProcess()
-      {
-          if ( M_pid > 0 && ! M_done )
-          {
-              ::kill( M_pid, SIGKILL );
-              ::waitpid( M_pid, nullptr, 0 );
-          }
-      }
-
-    ChildProcess( const ChildProcess & ) = delete;
-    ChildProcess & operator=( const ChildProcess & ) = delete;
-
-    bool started() const { return M_pid > 0; }
-
-    // The exit status, or -1 when the process had to be killed after limit.
-    int wait( const std::chrono::milliseconds limit )
-      {
-          const auto deadline = std::chrono::steady_clock::now() + limit;
-          while ( M_pid > 0 && ! M_done )
-          {
-              int status = 0;
-              if ( ::waitpid( M_pid, &status, WNOHANG ) == M_pid )
-              {
-                  M_done = true;
-                  M_status = WIFEXITED( status ) ? WEXITSTATUS( status ) : -1;
-                  break;
-              }
-              if ( std::chrono::steady_clock::now() > deadline )
-              {
-                  ::kill( M_pid, SIGKILL );
-                  ::waitpid( M_pid, nullptr, 0 );
-                  M_done = true;
-                  M_status = -1;
-                  break;
-              }
-              std::this_thread::sleep_for( std::chrono::milliseconds( 20 ) );
-          }
-          return M_status;
-      }
-
-private:
-    pid_t M_pid = -1;
-    bool M_done = false;
-    int M_status = -1;
-};
 
 // What a match is played with besides the coach's options.
 struct MatchSetup {
@@ -168,79 +65,88 @@ inline MatchRun
 playPracticeMatch( const MatchSetup & setup )
 {
     const char * const team = "VELDOR_base";
-    char dir_name[] = "/tmp/marl_practice_e2e_XXXXXX";
-    const std::string dir = ::mkdtemp( dir_name ) ? dir_name : "/tmp";
-    const std::string truth = dir + "/truth.txt";
+    TempDir dir;
+    const std::string truth = dir.file( "truth.txt" );
+    const std::string coach_log = dir.file( std::string( team ) + "-coach.ocl" );
     MatchRun run;
     {
-        std::vector< std::string > server_args = { practiceServerProgram(), "--port", "0", "--verbose", "--seed",
-                                                   setup.seed, "--half_time", std::to_string( setup.half_time ),
-                                                   "--kick_off_wait", "40", "--idle_timeout", "10", "--truth",
-                                                   truth, "--coaches", setup.two_coaches ? "2" : "1" };
+        std::vector< std::string > server_args = { "--port", "0", "--verbose", "--seed", setup.seed, "--half_time",
+                                                   std::to_string( setup.half_time ), "--kick_off_wait", "40",
+                                                   "--idle_timeout", "10", "--truth", truth, "--coaches",
+                                                   setup.two_coaches ? "2" : "1" };
         if ( setup.synch )
         {
             server_args.push_back( "--synch" );
         }
         server_args.insert( server_args.end(), setup.server_options.begin(), setup.server_options.end() );
-        ChildProcess server( server_args, dir + "/server.out", dir + "/server.err" );
+        ChildProcess server( practiceServerProgram(), server_args, dir, "server" );
         if ( ! server.started() )
         {
             return run;
         }
-        int port = 0;
-        const std::regex listening( "practice_server: listening on 127\\.0\\.0\\.1:([0-9]+)" );
-        for ( int i = 0; i < 100 && port == 0; ++i )
+        const std::string port_text = server.awaitOutput(
+            std::regex( "practice_server: listening on 127\\.0\\.0\\.1:([0-9]+)" ), std::chrono::seconds( 5 ) );
+        if ( ! port_text.empty() )
         {
-            std::smatch match;
-            const std::string out = readFile( dir + "/server.out" );
-            if ( std::regex_search( out, match, listening ) )
-            {
-                port = std::stoi( match[1] );
-            }
-            else
-            {
-                std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
-            }
-        }
-        if ( port != 0 )
-        {
+            const int port = std::stoi( port_text );
             const int coach_port = setup.coach_port ? setup.coach_port( port ) : port;
-            std::vector< std::string > args = { coachProgram(), "--team_name", team, "--host", "127.0.0.1",
+            std::vector< std::string > args = { "--team_name", team, "--host", "127.0.0.1",
                                                 "--port", std::to_string( coach_port ), "--use_team_graphic",
-                                                "true", "--offline_logging", "--log_dir", dir };
+                                                "true", "--offline_logging", "--log_dir", dir.path() };
             args.insert( args.end(), setup.coach_options.begin(), setup.coach_options.end() );
-            ChildProcess coach( args, dir + "/coach.out", dir + "/coach.err" );
+            ChildProcess coach( coachProgram(), args, dir, "coach" );
             if ( setup.two_coaches )
             {
-                ChildProcess other( { coachProgram(), "--team_name", "PRACTICE_opp", "--host", "127.0.0.1",
-                                      "--port", std::to_string( port ) },
-                                    dir + "/other.out", dir + "/other.err" );
+                ChildProcess other( coachProgram(), { "--team_name", "PRACTICE_opp", "--host", "127.0.0.1",
+                                                      "--port", std::to_string( port ) },
+                                    dir, "other" );
                 run.other_status = other.wait( std::chrono::seconds( 60 ) );
+                run.other_out = other.out();
             }
             if ( setup.during )
             {
                 setup.during();
             }
             run.coach_status = coach.wait( std::chrono::seconds( 60 ) );
+            run.coach_out = coach.out();
+            run.coach_err = coach.err();
         }
         run.server_status = server.wait( std::chrono::seconds( 15 ) );
+        run.server_out = server.out();
+        run.server_err = server.err();
     }
-    const std::string coach_log = dir + "/" + team + "-coach.ocl";
-    run.coach_out = readFile( dir + "/coach.out" );
-    run.coach_err = readFile( dir + "/coach.err" );
     run.coach_log = readFile( coach_log );
-    run.server_out = readFile( dir + "/server.out" );
-    run.server_err = readFile( dir + "/server.err" );
     run.truth = readFile( truth );
-    run.other_out = readFile( dir + "/other.out" );
-    for ( const std::string & path :
-          { truth, coach_log, dir + "/server.out", dir + "/server.err", dir + "/coach.out", dir + "/coach.err",
-            dir + "/other.out", dir + "/other.err" } )
-    {
-        std::remove( path.c_str() );
-    }
-    ::rmdir( dir.c_str() );
     return run;
+}
+
+// One line of the practice server's truth file: from cycle on, the player
+// unum of its side has that type.
+struct TruthChange {
+    int cycle;
+    int unum;
+    int type;
+};
+
+// The changes of the truth file's text for the players of side, in file order.
+inline std::vector< TruthChange >
+truthChanges( const std::string & truth_text,
+              const char wanted_side )
+{
+    std::vector< TruthChange > changes;
+    std::istringstream truth( truth_text );
+    int cycle = 0;
+    char side = '?';
+    int unum = 0;
+    int type = 0;
+    while ( truth >> cycle >> side >> unum >> type )
+    {
+        if ( side == wanted_side )
+        {
+            changes.push_back( { cycle, unum, type } );
+        }
+    }
+    return changes;
 }
 
 struct Inference {
@@ -256,24 +162,7 @@ checkInferences( const std::string & coach_out,
                  const std::string & truth_text,
                  const char opponent_side = 'r' )
 {
-    struct TruthChange {
-        int cycle;
-        int unum;
-        int type;
-    };
-    std::vector< TruthChange > changes;
-    std::istringstream truth( truth_text );
-    int cycle = 0;
-    char side = '?';
-    int unum = 0;
-    int type = 0;
-    while ( truth >> cycle >> side >> unum >> type )
-    {
-        if ( side == opponent_side )
-        {
-            changes.push_back( { cycle, unum, type } );
-        }
-    }
+    const std::vector< TruthChange > changes = truthChanges( truth_text, opponent_side );
     Inference result;
     const std::regex determined(
         "\\[([0-9]+), *[0-9]+\\] \\S+ Coach: determined opponent ([0-9]+) type = ([0-9]+)" );

@@ -1,0 +1,36 @@
+#ifndef MARL_TESTS_SUPPORT_PROGRAMS_H
+#define MARL_TESTS_SUPPORT_PROGRAMS_H
+
+// The project's programs that end-to-end tests run. The build names a
+// program's path only to the test programs that it builds after that
+// program, so a test never runs a program older than its own build.
+
+#include <string>
+
+namespace marl {
+namespace test {
+
+#ifdef MARL_SAMPLE_COACH_PROGRAM
+inline
+const std::string &
+coachProgram()
+{
+    static const std::string path = MARL_SAMPLE_COACH_PROGRAM;
+    return path;
+}
+#endif
+
+#ifdef MARL_PRACTICE_SERVER_PROGRAM
+inline
+const std::string &
+practiceServerProgram()
+{
+    static const std::string path = MARL_PRACTICE_SERVER_PROGRAM;
+    return path;
+}
+#endif
+
+}  // namespace test
+}  // namespace marl
+
+#endif
