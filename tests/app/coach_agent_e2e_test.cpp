@@ -26,12 +26,8 @@
 
 namespace {
 
-using marl::test::ChildProcess;
-using marl::test::coachProgram;
-using marl::test::fixtureLines;
-using marl::test::readFile;
-using marl::test::TempDir;
-using marl::test::ScriptedServer;
+// the tests' shared helpers: support/
+using namespace marl::test;
 
 std::string
 see_global( const int cycle )

@@ -24,11 +24,8 @@
 
 namespace {
 
-using marl::test::countMatches;
-using marl::test::LinkFaults;
-using marl::test::MatchRun;
-using marl::test::MatchSetup;
-using marl::test::UdpRelay;
+// the tests' shared helpers: support/
+using namespace marl::test;
 
 constexpr int HALF_TIME = 100;
 

@@ -19,11 +19,8 @@
 
 namespace {
 
-using marl::test::ChildProcess;
-using marl::test::coachProgram;
-using marl::test::fixtureLines;
-using marl::test::ScriptedServer;
-using marl::test::TempDir;
+// the tests' shared helpers: support/
+using namespace marl::test;
 
 bool
 contains( const std::string & text,

@@ -25,12 +25,8 @@
 
 namespace {
 
-using marl::test::checkInferences;
-using marl::test::Inference;
-using marl::test::LinkFaults;
-using marl::test::MatchRun;
-using marl::test::MatchSetup;
-using marl::test::UdpRelay;
+// the tests' shared helpers: support/
+using namespace marl::test;
 
 // the tiles of the sample coach's built-in logo
 constexpr std::size_t LOGO_TILES = 175;
@@ -95,7 +91,7 @@ finalTypes( const std::string & truth_text,
             const char wanted_side )
 {
     std::map< int, int > types;
-    for ( const marl::test::TruthChange & change : marl::test::truthChanges( truth_text, wanted_side ) )
+    for ( const TruthChange & change : truthChanges( truth_text, wanted_side ) )
     {
         types[change.unum] = change.type;
     }

@@ -11,11 +11,8 @@
 
 namespace {
 
-using marl::test::checkInferences;
-using marl::test::countMatches;
-using marl::test::Inference;
-using marl::test::MatchRun;
-using marl::test::MatchSetup;
+// the tests' shared helpers: support/
+using namespace marl::test;
 
 constexpr int HALF_TIME = 150;
 

@@ -11,23 +11,11 @@ namespace marl {
 namespace test {
 
 #ifdef MARL_SAMPLE_COACH_PROGRAM
-inline
-const std::string &
-coachProgram()
-{
-    static const std::string path = MARL_SAMPLE_COACH_PROGRAM;
-    return path;
-}
+inline std::string coachProgram() { return MARL_SAMPLE_COACH_PROGRAM; }
 #endif
 
 #ifdef MARL_PRACTICE_SERVER_PROGRAM
-inline
-const std::string &
-practiceServerProgram()
-{
-    static const std::string path = MARL_PRACTICE_SERVER_PROGRAM;
-    return path;
-}
+inline std::string practiceServerProgram() { return MARL_PRACTICE_SERVER_PROGRAM; }
 #endif
 
 }  // namespace test
