@@ -1,5 +1,6 @@
 #include "app/sample_coach.h"
 
+#include "support/coach_init.h"
 #include "support/loopback_peer.h"
 #include "support/output_capture.h"
 
@@ -381,19 +382,7 @@ protected:
     bool init( const std::vector< std::string > & args,
                Output * output = nullptr )
       {
-          std::vector< std::string > words = { "sample_coach",
-                                               "--host", "127.0.0.1",
-                                               "--port", std::to_string( M_server.listenPort() ) };
-          words.insert( words.end(), args.begin(), args.end() );
-          std::vector< const char * > argv;
-          for ( const std::string & w : words ) argv.push_back( w.c_str() );
-
-          bool result = false;
-          const Output o = outputOf( [&]() {
-                  result = M_coach.init( &M_client, static_cast< int >( argv.size() ), argv.data() );
-              } );
-          if ( output ) *output = o;
-          return result;
+          return marl::test::initAgainst( M_coach, M_client, M_server.listenPort(), args, output );
       }
 
     // init, connect, and the server's acceptance on the left side; what the

@@ -1,6 +1,7 @@
 #include "marl/coach/coach_agent.h"
 
 #include "allocation_counter.h"
+#include "support/coach_init.h"
 #include "support/fixture_file.h"
 #include "support/loopback_peer.h"
 #include "support/output_capture.h"
@@ -67,6 +68,24 @@ see_global( const int cycle )
         + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))";
 }
 
+// Initialises coach with the coach program's command line aimed at server,
+// then args, and starts it; what they print is dropped. Returns whether both
+// succeeded.
+bool
+startAgainst( TestCoach & coach,
+              marl::BasicClient & client,
+              const marl::test::LoopbackPeer & server,
+              const std::vector< std::string > & args = {} )
+{
+    if ( ! marl::test::initAgainst( coach, client, server.listenPort(), args ) )
+    {
+        return false;
+    }
+    bool started = false;
+    outputOf( [&]() { started = coach.handleStart(); } );
+    return started;
+}
+
 // Keeps the process-wide server and player parameters of the moment and puts
 // them back when it goes, so that a test's parameter messages do not leak.
 class ParamRestorer {
@@ -100,19 +119,7 @@ protected:
     // Returns the result of init.
     bool init( const std::vector< std::string > & args = {} )
       {
-          std::vector< std::string > words = { "sample_coach",
-                                               "--host", "127.0.0.1",
-                                               "--port", std::to_string( M_server.listenPort() ) };
-          words.insert( words.end(), args.begin(), args.end() );
-          std::vector< const char * > argv;
-          for ( const std::string & w : words ) argv.push_back( w.c_str() );
-
-          bool result = false;
-          const Output o = outputOf( [&]() {
-                  result = M_coach.init( &M_client, static_cast< int >( argv.size() ), argv.data() );
-              } );
-          M_init_output = o;
-          return result;
+          return marl::test::initAgainst( M_coach, M_client, M_server.listenPort(), args, &M_init_output );
       }
 
     // init, connect and take the init command off the wire.
@@ -190,14 +197,7 @@ TEST_F( CoachAgentTest, InitReplyRequestsTheEyeAndCompressionLevelsOneToNineOnly
         marl::test::LoopbackPeer server;
         marl::BasicClient client;
         TestCoach coach;
-        const std::string port = std::to_string( server.listenPort() );
-        std::vector< const char * > argv = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str() };
-        for ( const std::string & a : c.args ) argv.push_back( a.c_str() );
-        testing::internal::CaptureStdout();
-        const bool ready = coach.init( &client, static_cast< int >( argv.size() ), argv.data() )
-            && coach.handleStart();
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE( ready );
+        ASSERT_TRUE( startAgainst( coach, client, server, c.args ) );
         ASSERT_EQ( server.receiveText( 500 ), "(init VELDOR_base (version 13))" );
 
         coach.parse( "(init l ok)" );
@@ -743,14 +743,8 @@ TEST( CoachAgentInitTest, InitIsSentAgainWhileTheServerSaysNothingAndAFailedStar
         marl::test::LoopbackPeer server;
         marl::BasicClient client;
         TestCoach coach;
-        const std::string port = std::to_string( server.listenPort() );
-        const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
-                                "--server_wait_seconds", "5" };
         std::string err;
-        outputOf( [&]() {
-                ASSERT_TRUE( coach.init( &client, 7, argv ) );
-                ASSERT_TRUE( coach.handleStart() );
-            } );
+        ASSERT_TRUE( startAgainst( coach, client, server, { "--server_wait_seconds", "5" } ) );
         ASSERT_EQ( server.receiveText( 500 ), "(init VELDOR_base (version 13))" );
         if ( *c.early_reply != '\0' )
         {
@@ -796,12 +790,7 @@ TEST( CoachAgentInitTest, DuplicateInitReplyChangesNothingAndConnectedMeansNotFa
     marl::test::LoopbackPeer server;
     marl::BasicClient client;
     TestCoach coach;
-    const std::string port = std::to_string( server.listenPort() );
-    const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(), "--compression", "3" };
-    outputOf( [&]() {
-            ASSERT_TRUE( coach.init( &client, 7, argv ) );
-            ASSERT_TRUE( coach.handleStart() );
-        } );
+    ASSERT_TRUE( startAgainst( coach, client, server, { "--compression", "3" } ) );
     ASSERT_EQ( server.receiveText( 500 ), "(init VELDOR_base (version 13))" );
     ASSERT_TRUE( server.answerText( "(init r ok)" ) );
     ASSERT_TRUE( server.answerText( "(init r ok)" ) );
@@ -833,14 +822,8 @@ TEST_F( CoachAgentTest, SilentServerIsProbedWithoutTheEyeAndGivenUpAfterItsWait 
         marl::test::LoopbackPeer server;
         marl::BasicClient client;
         TestCoach coach;
-        const std::string port = std::to_string( server.listenPort() );
-        const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
-                                "--server_wait_seconds", "5",
-                                "--use_eye", c.use_eye ? "on" : "off" };
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE( coach.init( &client, 9, argv ) );
-        ASSERT_TRUE( coach.handleStart() );
-        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE( startAgainst( coach, client, server,
+                                   { "--server_wait_seconds", "5", "--use_eye", c.use_eye ? "on" : "off" } ) );
         ASSERT_EQ( server.receiveText( 500 ), "(init VELDOR_base (version 13))" );
         outputOf( [&]() { coach.parse( "(init l ok)" ); } );
         std::string answer;
@@ -990,12 +973,7 @@ TEST_F( CoachAgentTest, SlowedDownServerStretchesTheWaitInterval )
         marl::test::LoopbackPeer server;
         marl::BasicClient client;
         TestCoach coach;
-        const std::string port = std::to_string( server.listenPort() );
-        const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str() };
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE( coach.init( &client, 5, argv ) );
-        ASSERT_TRUE( coach.handleStart() );
-        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE( startAgainst( coach, client, server ) );
         coach.parse( c.param );
         EXPECT_EQ( client.intervalMSec(), c.interval );
     }
@@ -1213,13 +1191,7 @@ TEST_F( CoachAgentTest, DebugLogThatCannotBeOpenedEndsTheRun )
     marl::test::LoopbackPeer server;
     marl::BasicClient client;
     TestCoach coach;
-    const std::string port = std::to_string( server.listenPort() );
-    const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
-                            "--debug", "--log_dir", "/nonexistent/marl/dir" };
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE( coach.init( &client, 8, argv ) );
-    ASSERT_TRUE( coach.handleStart() );
-    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE( startAgainst( coach, client, server, { "--debug", "--log_dir", "/nonexistent/marl/dir" } ) );
 
     const Output o = outputOf( [&]() { coach.parse( "(init l ok)" ); } );
     EXPECT_EQ( o.err, "VELDOR_base coach:  Failed to open the debug log file "
@@ -1254,13 +1226,7 @@ TEST_F( CoachAgentTest, RecordedMessagesAndDecisionsReplayAtTheSameTimes )
         marl::test::LoopbackPeer server;
         marl::BasicClient client;
         TestCoach coach;
-        const std::string port = std::to_string( server.listenPort() );
-        const char * argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
-                                "--offline_logging", "--log_dir", dir.c_str() };
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE( coach.init( &client, 8, argv ) );
-        ASSERT_TRUE( coach.handleStart() );
-        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE( startAgainst( coach, client, server, { "--offline_logging", "--log_dir", dir } ) );
         ASSERT_EQ( server.receiveText( 500 ), "(init VELDOR_base (version 13))" );
 
         const std::vector< std::string > script = {

@@ -1,5 +1,7 @@
 #include "practice/practice_server.h"
 
+#include "support/loopback_socket.h"
+
 #include "marl/coach/global_visual_sensor.h"
 #include "marl/compression/gzcompressor.h"
 #include "practice/practice_params.h"
@@ -32,16 +34,9 @@ namespace {
 class TestCoachClient {
 public:
     explicit TestCoachClient(int port)
-      {
-          M_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-          sockaddr_in local{};
-          local.sin_family = AF_INET;
-          local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-          ::bind(M_fd, reinterpret_cast<sockaddr *>(&local), sizeof(local));
-          M_server.sin_family = AF_INET;
-          M_server.sin_port = htons(static_cast<std::uint16_t>(port));
-          M_server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      }
+        : M_fd(marl::test::openLoopbackSocket()),
+          M_server(marl::test::loopbackAddress(port))
+      { }
 
     ~TestCoachClient() { ::close(M_fd); }
 
@@ -112,6 +107,21 @@ public:
           return std::string();
       }
 
+    // Sends the init of team at version; the reply.
+    std::string init(const std::string & team,
+                     const std::string & version = "13")
+      {
+          send("(init " + team + " (version " + version + "))");
+          return receive();
+      }
+
+    // Sends command; the reply, as reply() finds it.
+    std::string command(const std::string & text)
+      {
+          send(text);
+          return reply();
+      }
+
     void compress(int level)
       {
           M_compressor = std::make_unique<marl::GZCompressor>(level);
@@ -121,8 +131,8 @@ public:
     int serverPort() const { return ntohs(M_server.sin_port); }
 
 private:
-    int M_fd = -1;
-    sockaddr_in M_server{};
+    const int M_fd;
+    sockaddr_in M_server;
     std::unique_ptr<marl::GZCompressor> M_compressor;
     std::unique_ptr<marl::GZDecompressor> M_decompressor;
 };
@@ -177,23 +187,40 @@ private:
     std::thread M_thread;
 };
 
+// A practice server of the test's options in a thread of its own, for coaches
+// of the test on 127.0.0.1.
+class PracticeServerTest : public ::testing::Test {
+protected:
+    // The server's options; it ends five seconds after the last coach message.
+    practice::PracticeOptions M_options;
+    std::unique_ptr<RunningServer> M_server;
+
+    PracticeServerTest() { M_options.idle_timeout = 5.0; }
+
+    // Starts the server with the options. Returns whether it opened its port.
+    bool startServer()
+      {
+          M_server = std::make_unique<RunningServer>(M_options);
+          return M_server->opened();
+      }
+
+    // The server's init port.
+    int port() const { return M_server->port(); }
+};
+
 const char * const TILE_ROWS = "\"8 8 1 1\" \"a c #000000\" \"aaaaaaaa\" \"aaaaaaaa\" \"aaaaaaaa\" \"aaaaaaaa\" "
                                "\"aaaaaaaa\" \"aaaaaaaa\" \"aaaaaaaa\" \"aaaaaaaa\"";
 
-TEST(PracticeServerTest, HandshakeParametersAndCommandReplies)
+TEST_F(PracticeServerTest, HandshakeParametersAndCommandReplies)
 {
-    practice::PracticeOptions options;
-    options.synch = true;
-    options.half_time = 20;
-    options.kick_off_wait = 30;  // 100 ms steps until the eye is on: time for the commands below
-    options.idle_timeout = 5.0;
-    RunningServer server(options);
-    ASSERT_TRUE(server.opened());
+    M_options.synch = true;
+    M_options.half_time = 20;
+    M_options.kick_off_wait = 30;  // 100 ms steps until the eye is on: time for the commands below
+    ASSERT_TRUE(startServer());
 
-    TestCoachClient coach(server.port());
-    coach.send("(init VELDOR_base (version 13))");
-    EXPECT_EQ(coach.receive(), "(init l ok)");
-    EXPECT_NE(coach.serverPort(), server.port());
+    TestCoachClient coach(port());
+    EXPECT_EQ(coach.init("VELDOR_base"), "(init l ok)");
+    EXPECT_NE(coach.serverPort(), port());
     EXPECT_EQ(coach.receive().rfind("(server_param (", 0), 0u);
     EXPECT_EQ(coach.receive().rfind("(player_param (", 0), 0u);
     for (int id = 0; id < 18; ++id) {
@@ -231,7 +258,7 @@ TEST(PracticeServerTest, HandshakeParametersAndCommandReplies)
     }
 
     // Others on the init port.
-    TestCoachClient second(server.port());
+    TestCoachClient second(port());
     const struct {
         const char * init;
         const char * reply;
@@ -243,29 +270,24 @@ TEST(PracticeServerTest, HandshakeParametersAndCommandReplies)
     for (const auto & c : inits) {
         second.send(c.init);
         EXPECT_EQ(second.receive(), c.reply) << c.init;
-        EXPECT_EQ(second.serverPort(), server.port());
+        EXPECT_EQ(second.serverPort(), port());
     }
 }
 
 // In play_on the server takes freeform messages only in its windows; right
 // after play began the window is closed.
-TEST(PracticeServerTest, FreeformDuringPlayOnOutsideTheWindowIsRefused)
+TEST_F(PracticeServerTest, FreeformDuringPlayOnOutsideTheWindowIsRefused)
 {
-    practice::PracticeOptions options;
-    options.synch = true;
-    options.half_time = 40;
-    options.kick_off_wait = 5;
-    options.idle_timeout = 5.0;
-    RunningServer server(options);
-    ASSERT_TRUE(server.opened());
+    M_options.synch = true;
+    M_options.half_time = 40;
+    M_options.kick_off_wait = 5;
+    ASSERT_TRUE(startServer());
 
-    TestCoachClient coach(server.port());
-    coach.send("(init VELDOR_base (version 13))");
-    ASSERT_EQ(coach.receive(), "(init l ok)");
+    TestCoachClient coach(port());
+    ASSERT_EQ(coach.init("VELDOR_base"), "(init l ok)");
     coach.send("(say (freeform \"before\"))");
     EXPECT_EQ(coach.reply(), "(ok say)");
-    coach.send("(eye on)");
-    EXPECT_EQ(coach.reply(), "(ok eye on)");
+    EXPECT_EQ(coach.command("(eye on)"), "(ok eye on)");
 
     bool play_on = false;
     for (int i = 0; i < 2000 && ! play_on; ++i) {
@@ -281,15 +303,11 @@ TEST(PracticeServerTest, FreeformDuringPlayOnOutsideTheWindowIsRefused)
     EXPECT_EQ(coach.reply(), "(error cannot_say_freeform_while_playon)");
 }
 
-TEST(PracticeServerTest, MalformedCommandsGetAnErrorAndChangeNothing)
+TEST_F(PracticeServerTest, MalformedCommandsGetAnErrorAndChangeNothing)
 {
-    practice::PracticeOptions options;
-    options.idle_timeout = 5.0;
-    RunningServer server(options);
-    ASSERT_TRUE(server.opened());
-    TestCoachClient coach(server.port());
-    coach.send("(init VELDOR_base (version 13))");
-    ASSERT_EQ(coach.receive(), "(init l ok)");
+    ASSERT_TRUE(startServer());
+    TestCoachClient coach(port());
+    ASSERT_EQ(coach.init("VELDOR_base"), "(init l ok)");
 
     const std::string garbage[] = {
         "", "(", ")", "say", "(say", "(say (freeform \"", "(say (freeform \"tab\there\"))",
@@ -304,62 +322,48 @@ TEST(PracticeServerTest, MalformedCommandsGetAnErrorAndChangeNothing)
             << "[" << text.substr(0, 40) << "] -> " << reply;
     }
     // Still served, still before the kick-off with every player on the default type.
-    coach.send("(check_ball)");
-    EXPECT_EQ(coach.reply(), "(ok check_ball 0 in_field)");
-    coach.send("(change_player_type 9 1)");
-    EXPECT_EQ(coach.reply(), "(change_player_type 9 1)");
+    EXPECT_EQ(coach.command("(check_ball)"), "(ok check_ball 0 in_field)");
+    EXPECT_EQ(coach.command("(change_player_type 9 1)"), "(change_player_type 9 1)");
 }
 
-TEST(PracticeServerTest, ASecondCoachTakesTheOtherSideAndHearsHiddenChanges)
+TEST_F(PracticeServerTest, ASecondCoachTakesTheOtherSideAndHearsHiddenChanges)
 {
-    practice::PracticeOptions options;
-    options.kick_off_wait = 50;  // 100 ms steps without an eye: 5 s before the kick-off
-    options.opponent_changes = 0;
-    options.idle_timeout = 5.0;
-    RunningServer server(options);
-    ASSERT_TRUE(server.opened());
+    M_options.kick_off_wait = 50;  // 100 ms steps without an eye: 5 s before the kick-off
+    M_options.opponent_changes = 0;
+    ASSERT_TRUE(startServer());
 
-    TestCoachClient left(server.port());
-    left.send("(init VELDOR_base (version 13))");
-    EXPECT_EQ(left.receive(), "(init l ok)");
-    TestCoachClient right(server.port());
-    right.send("(init PRACTICE_opp (version 13))");
-    EXPECT_EQ(right.receive(), "(init r ok)");
+    TestCoachClient left(port());
+    EXPECT_EQ(left.init("VELDOR_base"), "(init l ok)");
+    TestCoachClient right(port());
+    EXPECT_EQ(right.init("PRACTICE_opp"), "(init r ok)");
     EXPECT_NE(left.serverPort(), right.serverPort());
 
-    left.send("(change_player_type 9 4)");
-    EXPECT_EQ(left.reply(), "(change_player_type 9 4)");
+    EXPECT_EQ(left.command("(change_player_type 9 4)"), "(change_player_type 9 4)");
     EXPECT_EQ(left.reply(), "(ok change_player_type 9 4)");
     EXPECT_EQ(right.reply(), "(change_player_type 9)");  // the type stays hidden
 
     // A command of the left coach sent to the init port is refused there.
-    left.sendToPort(server.port(), "(eye on)");
+    left.sendToPort(port(), "(eye on)");
     EXPECT_EQ(left.reply(), "(error only_init_allowed_on_init_port)");
 }
 
-TEST(PracticeServerTest, WithTwoCoachesTheMatchWaitsForTheSecond)
+TEST_F(PracticeServerTest, WithTwoCoachesTheMatchWaitsForTheSecond)
 {
-    practice::PracticeOptions options;
-    options.synch = true;
-    options.coaches = 2;
-    options.idle_timeout = 5.0;
-    RunningServer server(options);
-    ASSERT_TRUE(server.opened());
+    M_options.synch = true;
+    M_options.coaches = 2;
+    ASSERT_TRUE(startServer());
 
-    TestCoachClient left(server.port());
-    left.send("(init VELDOR_base (version 13))");
-    ASSERT_EQ(left.receive(), "(init l ok)");
-    left.send("(eye on)");
-    EXPECT_EQ(left.reply(), "(ok eye on)");
+    TestCoachClient left(port());
+    ASSERT_EQ(left.init("VELDOR_base"), "(init l ok)");
+    EXPECT_EQ(left.command("(eye on)"), "(ok eye on)");
     // Nothing moves yet: no view comes within a few simulator steps.
     std::string text;
     while (! (text = left.receive(400)).empty()) {
         EXPECT_NE(text.rfind("(see_global", 0), 0u) << text;
     }
 
-    TestCoachClient right(server.port());
-    right.send("(init PRACTICE_opp (version 13))");
-    ASSERT_EQ(right.receive(), "(init r ok)");
+    TestCoachClient right(port());
+    ASSERT_EQ(right.init("PRACTICE_opp"), "(init r ok)");
     bool view = false;
     for (int i = 0; i < 100 && ! view; ++i) {
         text = left.receive();
@@ -368,30 +372,25 @@ TEST(PracticeServerTest, WithTwoCoachesTheMatchWaitsForTheSecond)
     EXPECT_TRUE(view);
 }
 
-TEST(PracticeServerTest, WholeSynchronousMatchInVersionSixWithCompression)
+TEST_F(PracticeServerTest, WholeSynchronousMatchInVersionSixWithCompression)
 {
     const std::string truth = ::testing::TempDir() + "practice_server_test_truth.txt";
-    practice::PracticeOptions options;
-    options.synch = true;
-    options.half_time = 40;
-    options.kick_off_wait = 12;
-    options.half_time_break = 5;
-    options.idle_timeout = 5.0;
-    options.truth_file = truth;
-    RunningServer server(options);
-    ASSERT_TRUE(server.opened());
+    M_options.synch = true;
+    M_options.half_time = 40;
+    M_options.kick_off_wait = 12;
+    M_options.half_time_break = 5;
+    M_options.truth_file = truth;
+    ASSERT_TRUE(startServer());
 
-    TestCoachClient coach(server.port());
+    TestCoachClient coach(port());
     coach.send("(init PRACTICE_opp coach_name (version 6))");
     EXPECT_EQ(coach.receive(), "(init r ok)");
     // below version 7 no parameter or type messages: the players' clang follow
     EXPECT_EQ(coach.receive().rfind("(clang (ver (p \"PRACTICE_opp\" ", 0), 0u);
 
-    coach.send("(compression 3)");
-    EXPECT_EQ(coach.reply(), "(ok compression 3)");  // the confirmation is plain
+    EXPECT_EQ(coach.command("(compression 3)"), "(ok compression 3)");  // the confirmation is plain
     coach.compress(3);
-    coach.send("(eye on)");
-    EXPECT_EQ(coach.reply(), "(ok eye on)");
+    EXPECT_EQ(coach.command("(eye on)"), "(ok eye on)");
 
     int views = 0;
     int hidden_changes = 0;
@@ -423,7 +422,7 @@ TEST(PracticeServerTest, WholeSynchronousMatchInVersionSixWithCompression)
             }
         }
     }
-    EXPECT_TRUE(server.endsWithin(std::chrono::seconds(5)));  // the coach left after time_up
+    EXPECT_TRUE(M_server->endsWithin(std::chrono::seconds(5)));  // the coach left after time_up
     ASSERT_FALSE(referee.empty());
     EXPECT_EQ(referee.front(), "(hear 0 referee kick_off_l)");
     EXPECT_EQ(referee.back(), "(hear 80 referee time_up)");
@@ -488,27 +487,22 @@ rightTypesByCycle(const std::string & truth_path)
 // the clock). Most of the opponents' steps of play follow the plain motion
 // law, as on the simulator; every step that does not is in the
 // disturbances file; every kind of disturbance happens.
-TEST(PracticeServerTest, DisturbedStepsAreRareAndAllListed)
+TEST_F(PracticeServerTest, DisturbedStepsAreRareAndAllListed)
 {
     const std::string truth = ::testing::TempDir() + "practice_server_test_law_truth.txt";
     const std::string disturbances = ::testing::TempDir() + "practice_server_test_disturbances.txt";
-    practice::PracticeOptions options;
-    options.synch = true;
-    options.half_time = 3000;
-    options.kick_off_wait = 5;
-    options.half_time_break = 5;
-    options.seed = 2;
-    options.idle_timeout = 5.0;
-    options.truth_file = truth;
-    options.disturbances_file = disturbances;
-    RunningServer server(options);
-    ASSERT_TRUE(server.opened());
+    M_options.synch = true;
+    M_options.half_time = 3000;
+    M_options.kick_off_wait = 5;
+    M_options.half_time_break = 5;
+    M_options.seed = 2;
+    M_options.truth_file = truth;
+    M_options.disturbances_file = disturbances;
+    ASSERT_TRUE(startServer());
 
-    TestCoachClient coach(server.port());
-    coach.send("(init VELDOR_base (version 13))");
-    ASSERT_EQ(coach.receive(), "(init l ok)");
-    coach.send("(eye on)");
-    ASSERT_EQ(coach.reply(), "(ok eye on)");
+    TestCoachClient coach(port());
+    ASSERT_EQ(coach.init("VELDOR_base"), "(init l ok)");
+    ASSERT_EQ(coach.command("(eye on)"), "(ok eye on)");
 
     marl::GlobalVisualSensor sensor;
     std::vector<RightSideView> views;
@@ -540,7 +534,7 @@ TEST(PracticeServerTest, DisturbedStepsAreRareAndAllListed)
         }
     }
     ASSERT_TRUE(over);
-    ASSERT_TRUE(server.endsWithin(std::chrono::seconds(5)));
+    ASSERT_TRUE(M_server->endsWithin(std::chrono::seconds(5)));
 
     std::set<std::tuple<int, int>> disturbed;  // (cycle, unum) of the right side
     std::set<std::string> kinds;
@@ -585,7 +579,7 @@ TEST(PracticeServerTest, DisturbedStepsAreRareAndAllListed)
         }
         const auto & type_of = std::prev(types.upper_bound(before.cycle))->second;
         for (int u = 0; u < practice::PLAYERS_PER_SIDE; ++u) {
-            const double decay = server.types().at(type_of[u]).playerDecay();
+            const double decay = M_server->types().at(type_of[u]).playerDecay();
             const marl::Vector2D expected = (after.pos[u] - before.pos[u]) * decay;
             // Six significant digits: a position to 0.0001 m at most.
             const double tolerance = decay * 0.00012;
