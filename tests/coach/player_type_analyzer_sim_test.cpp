@@ -1,6 +1,6 @@
 // Opponents of known hidden types play a match under the server's rules of
-// motion; the analyzer watches it through see_global texts taken over by the
-// world model. It must never settle on a wrong type, never exclude the true
+// motion, as the practice server simulates them; the analyzer watches it
+// through see_global texts taken over by the world model. It must never settle on a wrong type, never exclude the true
 // one, and work out most of them within a few hundred cycles.
 
 #include "marl/coach/global_visual_sensor.h"
@@ -12,6 +12,9 @@
 #include "marl/common/server_param.h"
 #include "marl/geometry/angle_deg.h"
 #include "common/stderr_capture.h"
+#include "practice/body_physics.h"
+#include "practice/collisions.h"
+#include "practice/player_type_draw.h"
 #include "view_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -63,43 +66,21 @@ recordedTypes( const ServerParam & server_param )
     return types;
 }
 
-// player_types types drawn as the server draws them: the default type, then
-// one delta per group, uniform within the player parameters' ranges.
-// speed_delta_max widens the speed range (0 on the current server).
+// player_types types drawn from seed as the practice server draws them, with
+// speed_delta_max as the top of the speed delta range (0 on the current
+// server).
 std::vector< PlayerType >
 drawnTypes( const ServerParam & sp,
             const PlayerParam & pp,
             const unsigned seed,
             const double speed_delta_max )
 {
+    PlayerParam widened;
+    widened.parse( pp.toStr().c_str(), 13.0 );
+    widened.parse( ( "(player_param (player_speed_max_delta_max " + std::to_string( speed_delta_max ) + "))" ).c_str(),
+                   13.0 );
     std::mt19937 rng( seed );
-    const auto draw = [&]( const double lo, const double hi ) {
-        return lo + ( hi - lo ) * std::uniform_real_distribution< double >( 0.0, 1.0 )( rng );
-    };
-
-    std::vector< PlayerType > types;
-    types.emplace_back( sp );
-    for ( int id = 1; id < pp.playerTypes(); ++id )
-    {
-        const double speed = draw( pp.playerSpeedMaxDeltaMin(), speed_delta_max );
-        const double dpr = draw( pp.newDashPowerRateDeltaMin(), pp.newDashPowerRateDeltaMax() );
-        const double decay = draw( pp.playerDecayDeltaMin(), pp.playerDecayDeltaMax() );
-        const double kick = draw( pp.kickableMarginDeltaMin(), pp.kickableMarginDeltaMax() );
-        const double extra = draw( pp.extraStaminaDeltaMin(), pp.extraStaminaDeltaMax() );
-        types.emplace_back( sp, id,
-                            sp.playerSpeedMax() + speed,
-                            sp.staminaIncMax() + dpr * pp.newStaminaIncMaxDeltaFactor(),
-                            sp.playerDecay() + decay,
-                            sp.inertiaMoment() + decay * pp.inertiaMomentDeltaFactor(),
-                            sp.dashPowerRate() + dpr,
-                            sp.playerSize(),
-                            sp.kickableMargin() + kick,
-                            sp.kickRand() + kick * pp.kickRandDeltaFactor(),
-                            sp.extraStamina() + extra,
-                            sp.effortInit() + extra * pp.effortMaxDeltaFactor(),
-                            sp.effortMin() + extra * pp.effortMinDeltaFactor() );
-    }
-    return types;
+    return practice::drawPlayerTypes( sp, widened, rng );
 }
 
 struct SimPlayer {
@@ -107,28 +88,21 @@ struct SimPlayer {
     int unum = 0;
     bool goalie = false;
     const PlayerType * type = nullptr;
-    Vector2D pos;
-    Vector2D vel;
-    double body = 0.0;
-    double stamina = 0.0;
-    double effort = 1.0;
-    int tackle_left = 0;   // views still showing the tackle
-    bool kicked = false;   // kicked in the last step
-    Vector2D target;       // where it strolls to
+    practice::PlayerBody motion;  // tackle_cycles: views still showing the tackle
+    Vector2D target;              // where it strolls to
 };
 
-// One match between two teams under the server's rules of motion:
-// dash acceleration effort x dash_power_rate x power x direction rate along
-// the body (capped at player_accel_max), speed capped at player_speed_max,
-// a noise vector with both components uniform in +-(player_rand x speed),
-// position += velocity, velocity *= player_decay; turns reduced by
-// 1 + inertia_moment x speed with noisy moments; kicks only within the
-// kicker's kickable area, the ball moving with ball_rand noise and
-// ball_decay; overlapping objects pushed apart with their velocities
-// reversed and cut to a tenth; players in a tackle frozen for
-// tackle_cycles. The ball leaving the field gives a kick-in, during which
-// the referee keeps the defending side 9.15 metres away; the next kick
-// restarts play. Every step yields the see_global text a coach receives.
+// One match between two teams under the server's rules of motion, as the
+// practice server's units apply them (practice::BodyPhysics: dashes, turns
+// with noisy moments, kicks within the kickable area, the move with its
+// limits, noise and decay, stamina and effort; practice::separateOverlap:
+// overlapping objects pushed apart with their velocities reversed and cut to
+// a tenth). The practice server dashes along the body only: a dash to the
+// side or back is its push turned to that direction, at the server's
+// direction rate. Players in a tackle are frozen for tackle_cycles. The ball
+// leaving the field gives a kick-in, during which the referee keeps the
+// defending side 9.15 metres away; the next kick restarts play. Every step
+// yields the see_global text a coach receives.
 class Match {
 public:
     Match( const ServerParam & sp,
@@ -136,7 +110,8 @@ public:
            const std::vector< const PlayerType * > & right_types,
            const unsigned seed )
         : M_sp( sp ),
-          M_rng( seed )
+          M_rng( seed ),
+          M_physics( sp, M_rng )
       {
           for ( int i = 0; i < TEAM_SIZE; ++i )
           {
@@ -153,18 +128,22 @@ public:
     // The referee word announced during the last step, or empty.
     const std::string & refereeWord() const { return M_referee; }
 
-    // One simulation step.
+    // One simulation step: every player acts, then everything moves.
     void step()
       {
           M_referee.clear();
-          for ( SimPlayer & p : M_players ) p.kicked = false;
+          for ( SimPlayer & p : M_players ) p.motion.kicked = false;
 
-          Vector2D ball_accel( 0.0, 0.0 );
           for ( SimPlayer & p : M_players )
           {
-              act( p, &ball_accel );
+              act( p );
           }
-          moveBall( ball_accel );
+          for ( SimPlayer & p : M_players )
+          {
+              M_physics.movePlayer( p.motion, *p.type );
+              M_physics.updateStamina( p.motion, *p.type );
+          }
+          M_physics.moveBall( M_ball );
           collide();
           ++M_cycle;
           refereeStep();
@@ -175,19 +154,20 @@ public:
       {
           std::string text = "(see_global " + std::to_string( M_cycle )
               + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) ";
-          appendNumbers( &text, { M_ball_pos.x, M_ball_pos.y, M_ball_vel.x, M_ball_vel.y } );
+          appendNumbers( &text, { M_ball.pos.x, M_ball.pos.y, M_ball.vel.x, M_ball.vel.y } );
           text += ")";
           for ( const SimPlayer & p : M_players )
           {
+              const practice::PlayerBody & m = p.motion;
               text += p.side == marl::LEFT ? " ((p \"OUR_team\" " : " ((p \"THEIR_team\" ";
               text += std::to_string( p.unum );
               text += p.goalie ? " goalie) " : ") ";
-              appendNumbers( &text, { p.pos.x, p.pos.y, p.vel.x, p.vel.y } );
+              appendNumbers( &text, { m.pos.x, m.pos.y, m.vel.x, m.vel.y } );
               char buf[32];
-              std::snprintf( buf, sizeof( buf ), " %.0f 0", std::round( p.body ) );
+              std::snprintf( buf, sizeof( buf ), " %.0f 0", std::round( m.body ) );
               text += buf;
-              if ( p.kicked ) text += " k";
-              if ( p.tackle_left > 0 ) text += " t";
+              if ( m.kicked ) text += " k";
+              if ( m.tackle_cycles > 0 ) text += " t";
               text += ")";
           }
           text += ")";
@@ -229,21 +209,13 @@ private:
           p.unum = unum;
           p.goalie = ( unum == 1 );
           p.type = type;
-          p.pos = p.goalie
+          p.motion.pos = p.goalie
               ? Vector2D( side == marl::LEFT ? -48.0 : 48.0, 0.0 )
               : randomPoint();
-          p.body = uniform( -180.0, 180.0 );
-          p.stamina = M_sp.staminaMax();
-          p.effort = type->effortMax();
+          p.motion.body = uniform( -180.0, 180.0 );
+          M_physics.resetStamina( p.motion, *type );
           p.target = randomPoint();
           return p;
-      }
-
-    Vector2D noise( const double rand,
-                    const double speed )
-      {
-          const double r = rand * speed;
-          return Vector2D( uniform( -r, r ), uniform( -r, r ) );
       }
 
     bool setPlayOfSide( const SideID side ) const
@@ -259,8 +231,8 @@ private:
           const SimPlayer * chaser = nullptr;
           for ( const SimPlayer & q : M_players )
           {
-              if ( q.side != p.side || q.goalie || q.tackle_left > 0 ) continue;
-              const double d = q.pos.distanceTo( M_ball_pos );
+              if ( q.side != p.side || q.goalie || q.motion.tackle_cycles > 0 ) continue;
+              const double d = q.motion.pos.distanceTo( M_ball.pos );
               if ( d < best ) { best = d; chaser = &q; }
           }
           // during a set play only the side that takes it goes to the ball
@@ -268,52 +240,45 @@ private:
               && ( M_mode == "play_on" || setPlayOfSide( p.side ) );
       }
 
-    void act( SimPlayer & p,
-              Vector2D * ball_accel )
+    void act( SimPlayer & p )
       {
-          Vector2D accel( 0.0, 0.0 );
-          double turn = 0.0;
-
-          if ( p.tackle_left > 0 )
+          practice::PlayerBody & m = p.motion;
+          if ( m.tackle_cycles > 0 )
           {
-              --p.tackle_left;
+              --m.tackle_cycles;
           }
           else if ( isChaser( p ) )
           {
-              const double dist = p.pos.distanceTo( M_ball_pos );
-              const double to_ball = ( M_ball_pos - p.pos ).direction().degrees();
-              if ( dist <= p.type->kickableArea() )
+              const double to_ball = ( M_ball.pos - m.pos ).direction().degrees();
+              if ( m.pos.distanceTo( M_ball.pos ) <= p.type->kickableArea() )
               {
-                  kick( p, ball_accel );
+                  M_physics.kick( m, *p.type, M_ball, uniform( 20.0, 100.0 ), uniform( -180.0, 180.0 ) );
               }
-              else if ( std::fabs( AngleDeg::normalize( to_ball - p.body ) ) > 20.0 )
+              else if ( std::fabs( AngleDeg::normalize( to_ball - m.body ) ) > 20.0 )
               {
-                  turn = turnMomentTo( p, to_ball );
+                  M_physics.turn( m, *p.type, turnMomentTo( p, to_ball ) );
               }
               else
               {
-                  accel = dash( p, 100.0, 0.0 );
+                  dash( p, 100.0, 0.0 );
               }
           }
           else
           {
-              strollOrIdle( p, &accel, &turn );
+              strollOrIdle( p );
           }
-
-          moveTurning( p, accel, turn );
       }
 
     // A field player's own business: runs, turns, stands, now and then
     // tackles; back into the field when it strays.
-    void strollOrIdle( SimPlayer & p,
-                       Vector2D * accel,
-                       double * turn )
+    void strollOrIdle( SimPlayer & p )
       {
-          if ( std::fabs( p.pos.x ) > 48.0 || std::fabs( p.pos.y ) > 31.0 )
+          practice::PlayerBody & m = p.motion;
+          if ( std::fabs( m.pos.x ) > 48.0 || std::fabs( m.pos.y ) > 31.0 )
           {
               p.target = randomPoint();
           }
-          if ( p.pos.distanceTo( p.target ) < 2.0 || chance( 0.01 ) )
+          if ( m.pos.distanceTo( p.target ) < 2.0 || chance( 0.01 ) )
           {
               p.target = randomPoint();
           }
@@ -323,20 +288,19 @@ private:
           {
               const double power = chance( 0.5 ) ? 100.0 : uniform( 10.0, 100.0 );
               static const double DIRS[] = { 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 45.0, -90.0, 90.0, 180.0 };
-              const double dir = DIRS[std::uniform_int_distribution< int >( 0, 9 )( M_rng )];
-              *accel = dash( p, power, dir );
+              dash( p, power, DIRS[std::uniform_int_distribution< int >( 0, 9 )( M_rng )] );
           }
           else if ( r < 0.65 )
           {
-              *turn = uniform( -180.0, 180.0 );
+              M_physics.turn( m, *p.type, uniform( -180.0, 180.0 ) );
           }
           else if ( r < 0.85 )
           {
-              *turn = turnMomentTo( p, ( p.target - p.pos ).direction().degrees() );
+              M_physics.turn( m, *p.type, turnMomentTo( p, ( p.target - m.pos ).direction().degrees() ) );
           }
           else if ( r < 0.86 && ! p.goalie )
           {
-              p.tackle_left = M_sp.tackleCycles();
+              m.tackle_cycles = M_sp.tackleCycles();
           }
       }
 
@@ -344,122 +308,38 @@ private:
     double turnMomentTo( const SimPlayer & p,
                          const double dir ) const
       {
-          const double angle = AngleDeg::normalize( dir - p.body );
-          return angle * ( 1.0 + p.type->inertiaMoment() * p.vel.length() );
+          const double angle = AngleDeg::normalize( dir - p.motion.body );
+          return angle * ( 1.0 + p.type->inertiaMoment() * p.motion.vel.length() );
       }
 
-    Vector2D dash( SimPlayer & p,
-                   double power,
-                   const double dir )
+    // The practice server's dash, its push turned by dir off the body at the
+    // server's rate for that direction.
+    void dash( SimPlayer & p,
+               const double power,
+               const double dir )
       {
-          power = std::min( power, std::max( 0.0, p.stamina ) );
-          p.stamina -= power;
-          const double edp = p.effort * p.type->dashPowerRate() * power * M_sp.dashDirRate( dir );
-          return Vector2D::fromPolar( edp, AngleDeg( p.body + dir ) );
-      }
-
-    void kick( SimPlayer & p,
-               Vector2D * ball_accel )
-      {
-          p.kicked = true;
-          const double power = uniform( 20.0, 100.0 );
-          const Vector2D rel = M_ball_pos - p.pos;
-          const double dir_diff = std::fabs( AngleDeg::normalize( rel.direction().degrees() - p.body ) );
-          const double gap = std::max( 0.0, rel.length() - p.type->playerSize() - M_sp.ballSize() );
-          const double rate = M_sp.kickPowerRate()
-              * ( 1.0 - 0.25 * dir_diff / 180.0 - 0.25 * gap / p.type->kickableMargin() );
-          *ball_accel += Vector2D::fromPolar( power * rate, AngleDeg( p.body + uniform( -180.0, 180.0 ) ) );
-      }
-
-    // Turn (if any), then the move of one step.
-    void moveTurning( SimPlayer & p,
-                      Vector2D accel,
-                      const double moment )
-      {
-          if ( moment != 0.0 )
-          {
-              const double clipped = std::max( M_sp.minmoment(), std::min( M_sp.maxmoment(), moment ) );
-              const double noisy = clipped * ( 1.0 + uniform( -M_sp.playerRand(), M_sp.playerRand() ) );
-              p.body = AngleDeg::normalize( p.body + noisy / ( 1.0 + p.type->inertiaMoment() * p.vel.length() ) );
-          }
-
-          if ( accel.length() > M_sp.playerAccelMax() )
-          {
-              accel.scaleToLength( M_sp.playerAccelMax() );
-          }
-          p.vel += accel;
-          if ( p.vel.length() > p.type->playerSpeedMax() )
-          {
-              p.vel.scaleToLength( p.type->playerSpeedMax() );
-          }
-          p.vel += noise( M_sp.playerRand(), p.vel.length() );
-          p.pos += p.vel;
-          p.vel *= p.type->playerDecay();
-
-          recoverStamina( p );
-      }
-
-    void recoverStamina( SimPlayer & p )
-      {
-          const double max = M_sp.staminaMax();
-          if ( p.stamina <= 0.3 * max )
-          {
-              p.effort = std::max( p.type->effortMin(), p.effort - 0.005 );
-          }
-          if ( p.stamina >= 0.6 * max )
-          {
-              p.effort = std::min( p.type->effortMax(), p.effort + 0.01 );
-          }
-          p.stamina = std::min( max, p.stamina + p.type->staminaIncMax() );
-      }
-
-    void moveBall( Vector2D accel )
-      {
-          if ( accel.length() > M_sp.ballAccelMax() )
-          {
-              accel.scaleToLength( M_sp.ballAccelMax() );
-          }
-          M_ball_vel += accel;
-          if ( M_ball_vel.length() > M_sp.ballSpeedMax() )
-          {
-              M_ball_vel.scaleToLength( M_sp.ballSpeedMax() );
-          }
-          M_ball_vel += noise( M_sp.ballRand(), M_ball_vel.length() );
-          M_ball_pos += M_ball_vel;
-          M_ball_vel *= M_sp.ballDecay();
+          practice::PlayerBody & m = p.motion;
+          const Vector2D before = m.accel;
+          M_physics.dash( m, *p.type, power );
+          const double push = ( m.accel - before ).length();
+          m.accel = before + Vector2D::fromPolar( push * M_sp.dashDirRate( dir ), AngleDeg( m.body + dir ) );
       }
 
     // Overlapping objects are pushed apart, their velocities reversed and
     // cut to a tenth.
     void collide()
       {
-          const double player_size = M_sp.playerSize();
           for ( std::size_t i = 0; i < M_players.size(); ++i )
           {
-              SimPlayer & a = M_players[i];
+              practice::PlayerBody & a = M_players[i].motion;
+              const double a_size = M_players[i].type->playerSize();
               for ( std::size_t k = i + 1; k < M_players.size(); ++k )
               {
-                  SimPlayer & b = M_players[k];
-                  const Vector2D rel = b.pos - a.pos;
-                  const double d = rel.length();
-                  if ( d < 2.0 * player_size && d > 1.0e-9 )
-                  {
-                      const Vector2D push = rel * ( ( 2.0 * player_size - d ) / d * 0.5 );
-                      a.pos -= push;
-                      b.pos += push;
-                      a.vel *= -0.1;
-                      b.vel *= -0.1;
-                  }
+                  practice::PlayerBody & b = M_players[k].motion;
+                  practice::separateOverlap( { a.pos, a.vel, a_size },
+                                             { b.pos, b.vel, M_players[k].type->playerSize() } );
               }
-              const Vector2D rel = M_ball_pos - a.pos;
-              const double d = rel.length();
-              const double touch = player_size + M_sp.ballSize();
-              if ( d < touch && d > 1.0e-9 )
-              {
-                  M_ball_pos = a.pos + rel * ( touch / d );
-                  M_ball_vel *= -0.1;
-                  a.vel *= -0.1;
-              }
+              practice::separateOverlap( { a.pos, a.vel, a_size }, { M_ball.pos, M_ball.vel, M_sp.ballSize() } );
           }
       }
 
@@ -468,11 +348,11 @@ private:
       {
           if ( M_mode == "play_on" )
           {
-              if ( std::fabs( M_ball_pos.x ) > 52.5 || std::fabs( M_ball_pos.y ) > 34.0 )
+              if ( std::fabs( M_ball.pos.x ) > 52.5 || std::fabs( M_ball.pos.y ) > 34.0 )
               {
-                  M_ball_pos = Vector2D( std::max( -52.0, std::min( 52.0, M_ball_pos.x ) ),
-                                         std::max( -34.0, std::min( 34.0, M_ball_pos.y ) ) );
-                  M_ball_vel = Vector2D( 0.0, 0.0 );
+                  M_ball.pos = Vector2D( std::max( -52.0, std::min( 52.0, M_ball.pos.x ) ),
+                                         std::max( -34.0, std::min( 34.0, M_ball.pos.y ) ) );
+                  M_ball.vel = Vector2D( 0.0, 0.0 );
                   M_mode = chance( 0.5 ) ? "kick_in_l" : "kick_in_r";
                   M_referee = M_mode;
               }
@@ -480,7 +360,7 @@ private:
           }
 
           bool kicked = false;
-          for ( const SimPlayer & p : M_players ) kicked = kicked || p.kicked;
+          for ( const SimPlayer & p : M_players ) kicked = kicked || p.motion.kicked;
           if ( kicked )
           {
               M_mode = "play_on";
@@ -491,19 +371,19 @@ private:
           for ( SimPlayer & p : M_players )
           {
               if ( setPlayOfSide( p.side ) ) continue;
-              const Vector2D rel = p.pos - M_ball_pos;
+              const Vector2D rel = p.motion.pos - M_ball.pos;
               if ( rel.length() < 9.15 )
               {
-                  p.pos = M_ball_pos + Vector2D::fromPolar( 9.2, rel.direction() );
+                  p.motion.pos = M_ball.pos + Vector2D::fromPolar( 9.2, rel.direction() );
               }
           }
       }
 
     const ServerParam & M_sp;
     std::mt19937 M_rng;
+    const practice::BodyPhysics M_physics;
     std::vector< SimPlayer > M_players;
-    Vector2D M_ball_pos;
-    Vector2D M_ball_vel;
+    practice::BallBody M_ball;
     int M_cycle = 0;
     std::string M_mode = "play_on";
     std::string M_referee;
