@@ -10,6 +10,7 @@
 #include "bench/bench_coach.h"
 #include "bench/circular_play.h"
 #include "bench/fixtures.h"
+#include "tests/support/fixture_file.h"
 
 #include "marl/coach/global_visual_sensor.h"
 #include "marl/coach/global_world_model.h"
@@ -110,6 +111,8 @@ namespace {
 using marl_bench::BenchCoach;
 using marl_bench::CircularPlay;
 using marl_bench::TimedText;
+using marl_bench::startPlay;
+using marl_bench::teammateSay;
 
 constexpr long WARM_UP_CYCLES = 2 * CircularPlay::PERIOD;
 constexpr long COUNTED_CYCLES = 10 * CircularPlay::PERIOD;
@@ -127,19 +130,6 @@ struct Case {
     unsigned long * part = nullptr;
 };
 
-// A left-side world model at play_on since cycle 0, opponents 2 to 11 under analysis.
-void
-startPlay( marl::GlobalWorldModel & world )
-{
-    world.init( marl::LEFT, 13 );
-    marl::GameMode mode;
-    mode.update( "play_on", marl::GameTime( 0, 0 ) );
-    world.updatePlayMode( mode, marl::GameTime( 0, 0 ) );
-    for ( int unum = 2; unum <= 11; ++unum )
-    {
-        world.setPlayerType( marl::RIGHT, unum, -1 );
-    }
-}
 
 bool
 stillAnalyzing( const marl::GlobalWorldModel & world )
@@ -152,20 +142,6 @@ stillAnalyzing( const marl::GlobalWorldModel & world )
         }
     }
     return world.allPlayers().size() == 22;
-}
-
-std::string
-teammateSay()
-{
-    const marl::AudioCodec & codec = marl::AudioCodec::i();
-    std::string text = "b";
-    codec.encodePosVelToStr5( marl::Vector2D( 12.3, -4.5 ), marl::Vector2D( 1.2, -0.3 ), text );
-    text += 'p';
-    codec.encodeUnumPosToStr4( 9, marl::Vector2D( 30.0, 10.0 ), text );
-    codec.encodePosVelToStr5( marl::Vector2D( 12.3, -4.5 ), marl::Vector2D( 1.2, -0.3 ), text );
-    text += 'P';
-    codec.encodeInt64ToStr( 123456, 3, text );
-    return text;
 }
 
 // Runs one case; returns false when it allocated against its target or
@@ -209,8 +185,8 @@ main()
 {
     marl_bench::loadParameterSets();
 
-    const std::string view_v7 = marl_bench::readFixtureLine( "see_global/full_v7.txt" );
-    const std::string view_v6 = marl_bench::readFixtureLine( "see_global/full_v6.txt" );
+    const std::string view_v7 = marl::test::fixtureLine( "see_global/full_v7.txt" );
+    const std::string view_v6 = marl::test::fixtureLine( "see_global/full_v6.txt" );
 
     marl::GlobalVisualSensor sensor_v7;
     marl::GlobalVisualSensor sensor_v6;

@@ -5,9 +5,7 @@
 
 #include "bench/bench_coach.h"
 #include "bench/circular_play.h"
-
-#include "marl/common/audio_codec.h"
-#include "marl/geometry/vector_2d.h"
+#include "bench/fixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,21 +16,8 @@ namespace {
 using marl_bench::BenchCoach;
 using marl_bench::CircularPlay;
 using marl_bench::TimedText;
+using marl_bench::teammateSay;
 
-// A teammate's say message: the ball, a pass and an opponent's position.
-std::string
-teammateSay()
-{
-    const marl::AudioCodec & codec = marl::AudioCodec::i();
-    std::string text = "b";
-    codec.encodePosVelToStr5( marl::Vector2D( 12.3, -4.5 ), marl::Vector2D( 1.2, -0.3 ), text );
-    text += 'p';
-    codec.encodeUnumPosToStr4( 9, marl::Vector2D( 30.0, 10.0 ), text );
-    codec.encodePosVelToStr5( marl::Vector2D( 12.3, -4.5 ), marl::Vector2D( 1.2, -0.3 ), text );
-    text += 'P';
-    codec.encodeInt64ToStr( 123456, 3, text );
-    return text;
-}
 
 void
 skipUnlessAnalyzing( benchmark::State & state,

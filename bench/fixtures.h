@@ -2,16 +2,12 @@
 #define MARL_BENCH_FIXTURES_H
 
 #include <string>
-#include <vector>
+
+namespace marl {
+class GlobalWorldModel;
+}
 
 namespace marl_bench {
-
-// The lines of a file under tests/fixtures (name relative to that folder),
-// empty lines dropped; empty when the file cannot be read.
-std::vector< std::string > readFixtureLines( const std::string & name );
-
-// The first line of a fixture file; empty when it cannot be read.
-std::string readFixtureLine( const std::string & name );
 
 // Fills the process-wide ServerParam, PlayerParam and PlayerTypeSet from the
 // named server_param and player_param messages and the 18 player_type
@@ -19,6 +15,13 @@ std::string readFixtureLine( const std::string & name );
 // handshake. Only the first call does anything: the sets live as long as
 // the process.
 void loadParameterSets();
+
+// Loads the parameter sets, then makes world a left-side world model at
+// play_on since cycle 0, with opponents 2 to 11 under analysis.
+void startPlay( marl::GlobalWorldModel & world );
+
+// A teammate's say message: the ball, a pass and an opponent's position.
+std::string teammateSay();
 
 }  // namespace marl_bench
 

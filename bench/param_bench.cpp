@@ -2,30 +2,22 @@
 // connection: the whole named server_param message, the player_param message
 // and one player_type message (parse plus the derived values and dash table).
 
+#include "tests/support/fixture_file.h"
+
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
 #include "marl/common/server_param.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
 namespace {
 
-std::string
-readFixtureLine(const std::string & name)
-{
-    std::ifstream in(std::string(MARL_TEST_FIXTURES) + "/" + name);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 void
 BM_ServerParamNamed(benchmark::State & state)
 {
-    const std::string msg = readFixtureLine("server/server_param.txt");
+    const std::string msg = marl::test::fixtureLine("server/server_param.txt");
     marl::ServerParam param;
     for (auto _ : state)
     {
@@ -38,7 +30,7 @@ BENCHMARK(BM_ServerParamNamed);
 void
 BM_ServerParamFixed(benchmark::State & state)
 {
-    const std::string msg = readFixtureLine("server/server_param_v7.txt");
+    const std::string msg = marl::test::fixtureLine("server/server_param_v7.txt");
     marl::ServerParam param;
     for (auto _ : state)
     {
@@ -51,7 +43,7 @@ BENCHMARK(BM_ServerParamFixed);
 void
 BM_PlayerParamNamed(benchmark::State & state)
 {
-    const std::string msg = readFixtureLine("server/player_param.txt");
+    const std::string msg = marl::test::fixtureLine("server/player_param.txt");
     marl::PlayerParam param;
     for (auto _ : state)
     {
@@ -63,7 +55,7 @@ BENCHMARK(BM_PlayerParamNamed);
 void
 BM_PlayerTypeNamed(benchmark::State & state)
 {
-    const std::string msg = readFixtureLine("server/player_types.txt");
+    const std::string msg = marl::test::fixtureLine("server/player_types.txt");
     const marl::ServerParam param;
     for (auto _ : state)
     {

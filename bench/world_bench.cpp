@@ -17,21 +17,8 @@
 namespace {
 
 using marl_bench::CircularPlay;
+using marl_bench::startPlay;
 
-// A left-side world model at play_on since cycle 0, opponents 2 to 11 under analysis.
-void
-startPlay( marl::GlobalWorldModel & world )
-{
-    marl_bench::loadParameterSets();
-    world.init( marl::LEFT, 13 );
-    marl::GameMode mode;
-    mode.update( "play_on", marl::GameTime( 0, 0 ) );
-    world.updatePlayMode( mode, marl::GameTime( 0, 0 ) );
-    for ( int unum = 2; unum <= 11; ++unum )
-    {
-        world.setPlayerType( marl::RIGHT, unum, -1 );
-    }
-}
 
 // Skips the run when the analyzer decided anything: the state measured must
 // be the one with every type a candidate.
