@@ -1,8 +1,12 @@
 #ifndef MARL_FUZZ_FUZZ_INPUT_H
 #define MARL_FUZZ_FUZZ_INPUT_H
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,33 @@ lines_of( const std::uint8_t * data,
     }
     return lines;
 }
+
+// A file of this process's own under /tmp, for readers that take a path;
+// removed when the object goes (a function-local static: at exit).
+class ScratchFile {
+public:
+    ScratchFile( const std::string & stem,
+                 const std::string & extension )
+        : M_path( "/tmp/marl_fuzz_" + stem + "_" + std::to_string( ::getpid() ) + extension )
+      { }
+
+    ~ScratchFile() { std::remove( M_path.c_str() ); }
+
+    ScratchFile( const ScratchFile & ) = delete;
+    ScratchFile & operator=( const ScratchFile & ) = delete;
+
+    // Replaces the file's contents with the fuzzer's bytes. Returns its path.
+    const std::string & write( const std::uint8_t * data,
+                               const std::size_t size ) const
+      {
+          std::ofstream out( M_path, std::ios::binary | std::ios::trunc );
+          out.write( reinterpret_cast< const char * >( data ), static_cast< std::streamsize >( size ) );
+          return M_path;
+      }
+
+private:
+    const std::string M_path;
+};
 
 }  // namespace marl_fuzz
 

@@ -6,26 +6,11 @@
 
 #include "marl/common/team_graphic.h"
 
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
-
-// A file of this process's own, removed at exit.
-const std::string &
-xpm_path()
-{
-    static const std::string path = "/tmp/marl_fuzz_xpm_" + std::to_string( ::getpid() ) + ".xpm";
-    static const struct Remover {
-        ~Remover() { std::remove( path.c_str() ); }
-    } remover;
-    return path;
-}
 
 void
 print_tiles( const marl::TeamGraphic & graphic )
@@ -41,12 +26,9 @@ extern "C" int
 LLVMFuzzerTestOneInput( const std::uint8_t * data,
                         std::size_t size )
 {
-    {
-        std::ofstream out( xpm_path(), std::ios::binary | std::ios::trunc );
-        out.write( reinterpret_cast< const char * >( data ), static_cast< std::streamsize >( size ) );
-    }
+    static const marl_fuzz::ScratchFile xpm( "xpm", ".xpm" );
     marl::TeamGraphic from_file;
-    if ( from_file.readXpmFile( xpm_path().c_str() ) )
+    if ( from_file.readXpmFile( xpm.write( data, size ).c_str() ) )
     {
         print_tiles( from_file );
     }
