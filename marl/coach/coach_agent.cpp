@@ -46,7 +46,11 @@ CoachAgent::CoachAgent()
     M_world.setAudioMemory( std::make_shared< AudioMemory >() );
 }
 
-CoachAgent::~CoachAgent() = default;
+CoachAgent::~CoachAgent()
+{
+    // the debug log may hold the world's time as its clock: it must not outlive us
+    dlog.forgetTime( &M_world.time() );
+}
 
 const GlobalVisualSensor &
 CoachAgent::visualSensor() const

@@ -24,6 +24,12 @@ is_valid_unum( const int unum )
 
 }  // namespace
 
+std::ostream &
+CoachKeywordCommand::toStr( std::ostream & os ) const
+{
+    return os << '(' << M_name << ')';
+}
+
 CoachInitCommand::CoachInitCommand( const std::string & team_name,
                                     const double & version,
                                     const std::string & coach_name )
@@ -42,30 +48,6 @@ CoachInitCommand::toStr( std::ostream & os ) const
         os << ' ' << M_coach_name;
     }
     return os << " (version " << M_version << "))";
-}
-
-std::ostream &
-CoachByeCommand::toStr( std::ostream & os ) const
-{
-    return os << "(bye)";
-}
-
-std::ostream &
-CoachCheckBallCommand::toStr( std::ostream & os ) const
-{
-    return os << "(check_ball)";
-}
-
-std::ostream &
-CoachLookCommand::toStr( std::ostream & os ) const
-{
-    return os << "(look)";
-}
-
-std::ostream &
-CoachTeamNamesCommand::toStr( std::ostream & os ) const
-{
-    return os << "(team_names)";
 }
 
 CoachEyeCommand::CoachEyeCommand( const bool on )
@@ -210,12 +192,6 @@ std::ostream &
 CoachCompressionCommand::toStr( std::ostream & os ) const
 {
     return os << "(compression " << M_level << ')';
-}
-
-std::ostream &
-CoachDoneCommand::toStr( std::ostream & os ) const
-{
-    return os << "(done)";
 }
 
 }  // namespace marl

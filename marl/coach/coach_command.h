@@ -39,6 +39,26 @@ public:
     virtual std::string name() const = 0;
 };
 
+// A command that is its name alone in parentheses: "(NAME)".
+class CoachKeywordCommand : public CoachCommand {
+public:
+    Type type() const override { return M_type; }
+    std::ostream & toStr( std::ostream & os ) const override;
+    std::string name() const override { return M_name; }
+
+protected:
+    // name must live as long as the command (a string literal does)
+    CoachKeywordCommand( const Type type,
+                         const char * const name )
+        : M_type( type ),
+          M_name( name )
+      { }
+
+private:
+    const Type M_type;
+    const char * const M_name;
+};
+
 // "(init TEAM [COACH] (version V))". The coach name is written only when not empty.
 class CoachInitCommand : public CoachCommand {
 public:
@@ -57,35 +77,27 @@ private:
 };
 
 // "(bye)"
-class CoachByeCommand : public CoachCommand {
+class CoachByeCommand : public CoachKeywordCommand {
 public:
-    Type type() const override { return BYE; }
-    std::ostream & toStr( std::ostream & os ) const override;
-    std::string name() const override { return "bye"; }
+    CoachByeCommand() : CoachKeywordCommand( BYE, "bye" ) { }
 };
 
 // "(check_ball)"
-class CoachCheckBallCommand : public CoachCommand {
+class CoachCheckBallCommand : public CoachKeywordCommand {
 public:
-    Type type() const override { return CHECK_BALL; }
-    std::ostream & toStr( std::ostream & os ) const override;
-    std::string name() const override { return "check_ball"; }
+    CoachCheckBallCommand() : CoachKeywordCommand( CHECK_BALL, "check_ball" ) { }
 };
 
 // "(look)"
-class CoachLookCommand : public CoachCommand {
+class CoachLookCommand : public CoachKeywordCommand {
 public:
-    Type type() const override { return LOOK; }
-    std::ostream & toStr( std::ostream & os ) const override;
-    std::string name() const override { return "look"; }
+    CoachLookCommand() : CoachKeywordCommand( LOOK, "look" ) { }
 };
 
 // "(team_names)"
-class CoachTeamNamesCommand : public CoachCommand {
+class CoachTeamNamesCommand : public CoachKeywordCommand {
 public:
-    Type type() const override { return TEAM_NAMES; }
-    std::ostream & toStr( std::ostream & os ) const override;
-    std::string name() const override { return "team_names"; }
+    CoachTeamNamesCommand() : CoachKeywordCommand( TEAM_NAMES, "team_names" ) { }
 };
 
 // "(eye on)" or "(eye off)"
@@ -189,11 +201,9 @@ private:
 };
 
 // "(done)", the answer to "(think)" in synchronous mode.
-class CoachDoneCommand : public CoachCommand {
+class CoachDoneCommand : public CoachKeywordCommand {
 public:
-    Type type() const override { return DONE; }
-    std::ostream & toStr( std::ostream & os ) const override;
-    std::string name() const override { return "done"; }
+    CoachDoneCommand() : CoachKeywordCommand( DONE, "done" ) { }
 };
 
 }  // namespace marl

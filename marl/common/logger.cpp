@@ -26,6 +26,21 @@ fillLetter( const char filled,
     return fill ? filled : static_cast< char >( filled - 'A' + 'a' );
 }
 
+// A colour given as red, green and blue 0 to 255, as "#rrggbb".
+struct RgbText {
+    char text[32];
+};
+
+RgbText
+rgbText( const int r,
+         const int g,
+         const int b )
+{
+    RgbText color;
+    std::snprintf( color.text, sizeof( color.text ), "#%02x%02x%02x", r, g, b );
+    return color;
+}
+
 }  // namespace
 
 Logger::Logger()
@@ -69,6 +84,15 @@ Logger::setLogFlag( const GameTime * time,
     else
     {
         M_flags &= ~level;
+    }
+}
+
+void
+Logger::forgetTime( const GameTime * time )
+{
+    if ( M_time == time )
+    {
+        M_time = nullptr;
     }
 }
 
@@ -123,16 +147,6 @@ Logger::appendDrawing( const char * fixed,
 }
 
 void
-Logger::appendDrawing( const char * fixed,
-                       const int r, const int g, const int b )
-{
-    char color[32];
-    std::snprintf( color, sizeof( color ), "#%02x%02x%02x", r, g, b );
-    appendDrawing( fixed, color );
-}
-
-
-void
 Logger::addPoint( const std::int32_t level,
                   const double x, const double y,
                   const char * color )
@@ -149,9 +163,8 @@ Logger::addPoint( const std::int32_t level,
                   const int r, const int g, const int b )
 {
     if ( ! isEnabled( level ) ) return;
-    char fixed[DRAWING_BUFFER_SIZE];
-    std::snprintf( fixed, sizeof( fixed ), "%ld %d p %.4f %.4f ", cycle(), level, x, y );
-    appendDrawing( fixed, r, g, b );
+    const RgbText color = rgbText( r, g, b );
+    addPoint( level, x, y, color.text );
 }
 
 void
@@ -174,10 +187,8 @@ Logger::addLine( const std::int32_t level,
                  const int r, const int g, const int b )
 {
     if ( ! isEnabled( level ) ) return;
-    char fixed[DRAWING_BUFFER_SIZE];
-    std::snprintf( fixed, sizeof( fixed ), "%ld %d l %.4f %.4f %.4f %.4f ",
-                   cycle(), level, x1, y1, x2, y2 );
-    appendDrawing( fixed, r, g, b );
+    const RgbText color = rgbText( r, g, b );
+    addLine( level, x1, y1, x2, y2, color.text );
 }
 
 void
@@ -200,10 +211,8 @@ Logger::addArc( const std::int32_t level,
                 const int r, const int g, const int b )
 {
     if ( ! isEnabled( level ) ) return;
-    char fixed[DRAWING_BUFFER_SIZE];
-    std::snprintf( fixed, sizeof( fixed ), "%ld %d a %.4f %.4f %.4f %.4f %.4f ",
-                   cycle(), level, x, y, radius, start.degrees(), span );
-    appendDrawing( fixed, r, g, b );
+    const RgbText color = rgbText( r, g, b );
+    addArc( level, x, y, radius, start, span, color.text );
 }
 
 void
@@ -226,10 +235,8 @@ Logger::addCircle( const std::int32_t level,
                    const bool fill )
 {
     if ( ! isEnabled( level ) ) return;
-    char fixed[DRAWING_BUFFER_SIZE];
-    std::snprintf( fixed, sizeof( fixed ), "%ld %d %c %.4f %.4f %.4f ",
-                   cycle(), level, fillLetter( 'C', fill ), x, y, radius );
-    appendDrawing( fixed, r, g, b );
+    const RgbText color = rgbText( r, g, b );
+    addCircle( level, x, y, radius, color.text, fill );
 }
 
 void
@@ -254,10 +261,8 @@ Logger::addRect( const std::int32_t level,
                  const bool fill )
 {
     if ( ! isEnabled( level ) ) return;
-    char fixed[DRAWING_BUFFER_SIZE];
-    std::snprintf( fixed, sizeof( fixed ), "%ld %d %c %.4f %.4f %.4f %.4f ",
-                   cycle(), level, fillLetter( 'R', fill ), left, top, length, width );
-    appendDrawing( fixed, r, g, b );
+    const RgbText color = rgbText( r, g, b );
+    addRect( level, left, top, length, width, color.text, fill );
 }
 
 void
@@ -284,10 +289,8 @@ Logger::addTriangle( const std::int32_t level,
                      const bool fill )
 {
     if ( ! isEnabled( level ) ) return;
-    char fixed[DRAWING_BUFFER_SIZE];
-    std::snprintf( fixed, sizeof( fixed ), "%ld %d %c %.4f %.4f %.4f %.4f %.4f %.4f ",
-                   cycle(), level, fillLetter( 'T', fill ), x1, y1, x2, y2, x3, y3 );
-    appendDrawing( fixed, r, g, b );
+    const RgbText color = rgbText( r, g, b );
+    addTriangle( level, x1, y1, x2, y2, x3, y3, color.text, fill );
 }
 
 void
@@ -315,11 +318,8 @@ Logger::addSector( const std::int32_t level,
                    const bool fill )
 {
     if ( ! isEnabled( level ) ) return;
-    char fixed[DRAWING_BUFFER_SIZE];
-    std::snprintf( fixed, sizeof( fixed ), "%ld %d %c %.4f %.4f %.4f %.4f %.4f %.4f ",
-                   cycle(), level, fillLetter( 'S', fill ),
-                   x, y, min_radius, max_radius, start.degrees(), span );
-    appendDrawing( fixed, r, g, b );
+    const RgbText color = rgbText( r, g, b );
+    addSector( level, x, y, min_radius, max_radius, start, span, color.text, fill );
 }
 
 namespace {
@@ -354,9 +354,8 @@ Logger::addSector( const std::int32_t level,
                    const bool fill )
 {
     if ( ! isEnabled( level ) ) return;
-    addSector( level, sector.center().x, sector.center().y,
-               sector.minRadius(), sector.maxRadius(),
-               sector.startAngle(), sectorSpan( sector ), r, g, b, fill );
+    const RgbText color = rgbText( r, g, b );
+    addSector( level, sector, color.text, fill );
 }
 
 void
@@ -389,9 +388,8 @@ Logger::addMessage( const std::int32_t level,
                     const int r, const int g, const int b )
 {
     if ( ! isEnabled( level ) ) return;
-    char color[32];
-    std::snprintf( color, sizeof( color ), "#%02x%02x%02x", r, g, b );
-    addMessage( level, x, y, msg, color );
+    const RgbText color = rgbText( r, g, b );
+    addMessage( level, x, y, msg, color.text );
 }
 
 void

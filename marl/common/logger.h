@@ -55,12 +55,18 @@ public:
     bool open( const std::string & path );
     bool isOpen() const { return M_file.is_open(); }
 
-    // Sets the clock of the records (*time must outlive its use here; the
-    // coach agent passes its world model's time) and switches the given
-    // level bits on or off.
+    // Sets the clock of the records and switches the given level bits on or
+    // off. *time must stay alive until it is replaced or forgotten
+    // (forgetTime); the coach agent passes its world model's time and
+    // forgets it when it goes.
     void setLogFlag( const GameTime * time,
                      const std::int32_t level,
                      const bool on );
+
+    // Called by the owner of a clock before the clock goes: when time is the
+    // clock of the records, the logger keeps none, and records are dropped
+    // until a clock is set again. Another clock is kept.
+    void forgetTime( const GameTime * time );
 
     std::int32_t logFlags() const { return M_flags; }
 
@@ -187,8 +193,6 @@ private:
     // most 128 characters, then the colour text and the line feed.
     void appendDrawing( const char * fixed,
                         const char * color );
-    void appendDrawing( const char * fixed,
-                        const int r, const int g, const int b );
     long cycle() const;
 
     const GameTime * M_time;

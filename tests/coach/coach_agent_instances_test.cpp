@@ -1,14 +1,17 @@
 #include "marl/coach/coach_agent.h"
 
 #include "allocation_counter.h"
+#include "common/dlog_capture.h"
 #include "support/output_capture.h"
 
 #include "marl/coach/coach_command.h"
 #include "marl/common/basic_client.h"
+#include "marl/common/logger.h"
 #include "marl/common/team_graphic.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,29 @@ TEST( CoachAgentInstancesTest, SendingACommandAllocatesNothingOnceWarm )
         EXPECT_TRUE( offline.coach().sendCommand( done ) );
     }
     EXPECT_EQ( marl::test::allocationCount() - before, 0 );
+}
+
+TEST( CoachAgentInstancesTest, TheDebugLogForgetsTheClockOfAnAgentThatIsGone )
+{
+    using marl::dlog;
+    using marl::Logger;
+    marl::test::DlogCapture capture( 0 );
+    const std::vector< std::string > debug = { "--debug", "--debug_system" };
+
+    std::unique_ptr< OfflineCoach > first( new OfflineCoach( debug ) );
+    ASSERT_TRUE( first->initialised() );
+    {
+        // the latest agent's clock is the log's clock: the first one going leaves it
+        OfflineCoach second( debug );
+        ASSERT_TRUE( second.initialised() );
+        first.reset();
+        EXPECT_TRUE( dlog.isEnabled( Logger::SYSTEM ) );
+        dlog.addText( Logger::SYSTEM, "kept" );
+        EXPECT_EQ( capture.take(), std::vector< std::string >( { "1 M kept" } ) );
+    }
+    EXPECT_FALSE( dlog.isEnabled( Logger::SYSTEM ) );
+    dlog.addText( Logger::SYSTEM, "dropped" );
+    EXPECT_TRUE( capture.take().empty() );
 }
 
 }  // namespace

@@ -114,6 +114,12 @@ TEST_F( LoggerTest, DrawingRecordFormats )
           []( Logger & l, const marl::Sector2D & n, const marl::Sector2D & ) { l.addSector( 2, n, nullptr, true ); } },
         { "57 2 s 1.0000 1.0000 0.5000 2.0000 30.0000 300.0000 #ff0000\n",
           []( Logger & l, const marl::Sector2D &, const marl::Sector2D & w ) { l.addSector( 2, w, 255, 0, 0 ); } },
+        { "57 2 l 0.0000 1.0000 2.0000 3.0000 #0a0b0c\n",
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addLine( 2, 0.0, 1.0, 2.0, 3.0, 10, 11, 12 ); } },
+        { "57 2 R -1.0000 -2.0000 3.0000 4.0000 #010203\n",
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addRect( 2, -1.0, -2.0, 3.0, 4.0, 1, 2, 3, true ); } },
+        { "57 2 s 1.0000 1.0000 0.5000 2.0000 10.0000 20.0000 #ffff00\n",
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addSector( 2, 1.0, 1.0, 0.5, 2.0, 10.0, 20.0, 255, 255, 0 ); } },
     };
     for ( const auto & c : cases )
     {
@@ -126,6 +132,26 @@ TEST_F( LoggerTest, DrawingRecordFormats )
         EXPECT_EQ( M_logger.pending(), "" ) << "disabled: " << c.expected;
         M_logger.setLogFlag( &M_time, Logger::SENSOR, true );
     }
+}
+
+TEST_F( LoggerTest, ForgottenClockStopsTheRecordsButAnotherClockIsKept )
+{
+    const GameTime other( 3, 0 );
+    M_logger.forgetTime( &other );
+    M_logger.addText( 2, "kept" );
+    EXPECT_EQ( M_logger.pending(), "57 2 M kept\n" );
+    M_logger.clear();
+
+    M_logger.forgetTime( &M_time );
+    EXPECT_FALSE( M_logger.isEnabled( Logger::SENSOR ) );
+    M_logger.addText( 2, "dropped" );
+    M_logger.addPoint( 2, 0.0, 0.0 );
+    EXPECT_EQ( M_logger.pending(), "" );
+
+    // the level bits stay: a new clock brings the records back
+    M_logger.setLogFlag( &other, Logger::SYSTEM, false );
+    M_logger.addText( 2, "again" );
+    EXPECT_EQ( M_logger.pending(), "3 2 M again\n" );
 }
 
 TEST_F( LoggerTest, LongTextIsCutButEndsTheLine )
