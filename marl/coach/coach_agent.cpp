@@ -30,6 +30,19 @@ coachConfigParser( const std::string & path )
     return ConfFileParser( path, ":=", "" );
 }
 
+// False, with the error line of the entry point, when the agent has no client.
+bool
+has_client( const BasicClient * client,
+            const char * entry )
+{
+    if ( ! client )
+    {
+        std::cerr << entry << ". Client is not registered." << std::endl;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 //
@@ -319,9 +332,8 @@ CoachAgent::waitForInitReply( const int waited_msec )
 void
 CoachAgent::handleMessage()
 {
-    if ( ! M_client )
+    if ( ! has_client( M_client, "CoachAgent::handleMessage()" ) )
     {
-        std::cerr << "CoachAgent::handleMessage(). Client is not registered." << std::endl;
         return;
     }
 
@@ -361,9 +373,8 @@ CoachAgent::handleMessage()
 void
 CoachAgent::handleMessageOffline()
 {
-    if ( ! M_client )
+    if ( ! has_client( M_client, "CoachAgent::handleMessageOffline()" ) )
     {
-        std::cerr << "CoachAgent::handleMessageOffline(). Client is not registered." << std::endl;
         return;
     }
 
@@ -446,9 +457,8 @@ void
 CoachAgent::handleTimeout( const int /*timeout_count*/,
                            const int waited_msec )
 {
-    if ( ! M_client )
+    if ( ! has_client( M_client, "CoachAgent::handleTimeout()" ) )
     {
-        std::cerr << "CoachAgent::handleTimeout(). Client is not registered." << std::endl;
         return;
     }
 

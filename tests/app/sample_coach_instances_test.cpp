@@ -1,5 +1,6 @@
 #include "app/sample_coach.h"
 
+#include "support/coach_init.h"
 #include "support/output_capture.h"
 
 #include "marl/common/basic_client.h"
@@ -19,10 +20,8 @@ public:
 
     bool init()
       {
-          const char * argv[] = { "sample_coach", "--offline_client_mode" };
-          bool result = false;
-          marl::test::outputOf( [&]() { result = SampleCoach::init( &M_client, 2, argv ); } );
-          return result;
+          // the port is never used offline
+          return marl::test::initAgainst( *this, M_client, 6000, { "--offline_client_mode" } );
       }
 
     // One global view at cycle 0 and the decision; what went to standard error.

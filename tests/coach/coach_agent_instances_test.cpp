@@ -2,7 +2,7 @@
 
 #include "allocation_counter.h"
 #include "common/dlog_capture.h"
-#include "support/output_capture.h"
+#include "support/coach_init.h"
 
 #include "marl/coach/coach_command.h"
 #include "marl/common/basic_client.h"
@@ -26,13 +26,11 @@ protected:
 // A coach replaying a recording: whatever it sends is taken without a socket.
 class OfflineCoach {
 public:
-    explicit OfflineCoach( const std::vector< std::string > & args )
+    explicit OfflineCoach( std::vector< std::string > args )
       {
-          std::vector< const char * > argv = { "sample_coach", "--offline_client_mode" };
-          for ( const std::string & a : args ) argv.push_back( a.c_str() );
-          marl::test::outputOf( [&]() {
-                  M_initialised = M_coach.init( &M_client, static_cast< int >( argv.size() ), argv.data() );
-              } );
+          args.insert( args.begin(), "--offline_client_mode" );
+          // the port is never used offline
+          M_initialised = marl::test::initAgainst( M_coach, M_client, 6000, args );
       }
 
     bool initialised() const { return M_initialised; }
