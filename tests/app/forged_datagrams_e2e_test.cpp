@@ -131,14 +131,7 @@ playThroughRelay( const std::string & compression,
 std::string
 coachCommands( const std::string & server_out )
 {
-    std::string commands;
-    const std::regex command( "practice_server: \\[[0-9]+, [0-9]+\\] l (.*)" );
-    for ( auto it = std::sregex_iterator( server_out.begin(), server_out.end(), command );
-          it != std::sregex_iterator(); ++it )
-    {
-        commands += ( *it )[1].str() + "\n";
-    }
-    return commands;
+    return matchingLines( server_out, std::regex( "practice_server: \\[[0-9]+, [0-9]+\\] l (.*)" ), 1 );
 }
 
 // The lines of the recording up to the end of the game, sorted: what the

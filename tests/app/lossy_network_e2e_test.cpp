@@ -130,14 +130,7 @@ determinationCycles( const std::string & coach_out )
 std::string
 refusals( const std::string & server_out )
 {
-    std::string lines;
-    const std::regex refused( "practice_server: .* l .* -> \\((error|warning) .*" );
-    for ( auto it = std::sregex_iterator( server_out.begin(), server_out.end(), refused );
-          it != std::sregex_iterator(); ++it )
-    {
-        lines += it->str() + "\n";
-    }
-    return lines;
+    return matchingLines( server_out, std::regex( "practice_server: .* l .* -> \\((error|warning) .*" ) );
 }
 
 MatchRun

@@ -557,11 +557,8 @@ TEST_F( SampleCoachAgentTest, NoTilesAfterKickOffOrWithTheOptionOff )
 
     TestSampleCoach off;
     marl::BasicClient client;
-    const std::string port = std::to_string( M_server.listenPort() );
-    const char * const argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
-                                  "--use_hetero", "off" };
+    ASSERT_TRUE( marl::test::initAgainst( off, client, M_server.listenPort(), { "--use_hetero", "off" } ) );
     outputOf( [&]() {
-            ASSERT_TRUE( off.init( &client, 7, argv ) );
             off.handleStart();
             off.parse( "(init l ok)" );
         } );
@@ -780,11 +777,8 @@ TEST_F( SampleCoachAgentTest, NoAnnouncementWithoutFreeformOrBudget )
 
     TestSampleCoach coach;
     marl::BasicClient client;
-    const std::string port = std::to_string( M_server.listenPort() );
-    const char * const argv[] = { "sample_coach", "--host", "127.0.0.1", "--port", port.c_str(),
-                                  "--use_hetero", "off" };
+    ASSERT_TRUE( marl::test::initAgainst( coach, client, M_server.listenPort(), { "--use_hetero", "off" } ) );
     outputOf( [&]() {
-            ASSERT_TRUE( coach.init( &client, 7, argv ) );
             coach.handleStart();
             coach.parse( "(init l ok)" );
         } );

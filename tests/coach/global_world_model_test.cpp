@@ -71,6 +71,15 @@ public:
           world.updateAfterSeeGlobal( M_sensor, now );
       }
 
+    // Hands over a view of cycle 0 with the ball alone, lying at pos.
+    void feedBallAt( GlobalWorldModel & world,
+                     const Vector2D & pos )
+      {
+          std::ostringstream ball;
+          ball << "((b) " << pos.x << ' ' << pos.y << " 0 0)";
+          feed( world, GameTime( 0, 0 ), "", ball.str() );
+      }
+
 private:
     GlobalVisualSensor M_sensor;
 };
@@ -505,9 +514,7 @@ TEST( GlobalWorldModelTest, BallStatus )
     {
         GlobalWorldModel world;
         ViewFeeder feeder;
-        std::ostringstream ball;
-        ball << "((b) " << c.ball.x << ' ' << c.ball.y << " 0 0)";
-        feeder.feed( world, GameTime( 0, 0 ), "", ball.str() );
+        feeder.feedBallAt( world, c.ball );
         EXPECT_EQ( world.getBallStatus(), c.status ) << c.ball;
     }
 }
@@ -526,9 +533,7 @@ TEST( GlobalWorldModelTest, BallStatusFollowsALaterServerParam )
     {
         GlobalWorldModel world;
         ViewFeeder feeder;
-        std::ostringstream ball;
-        ball << "((b) " << c.ball.x << ' ' << c.ball.y << " 0 0)";
-        feeder.feed( world, GameTime( 0, 0 ), "", ball.str() );
+        feeder.feedBallAt( world, c.ball );
         EXPECT_EQ( world.getBallStatus(), c.before ) << c.ball;
         const ServerParamOverride changed( c.pairs );
         EXPECT_EQ( world.getBallStatus(), c.after ) << c.pairs << ' ' << c.ball;

@@ -36,6 +36,22 @@ expectDerived(const char * name,
     EXPECT_NEAR(value, base + delta * factor, 1e-5 * std::max(1.0, std::fabs(value))) << name;
 }
 
+// The delta of one group, value - base, checked within [low, high] up to
+// the messages' six digits.
+double
+deltaWithin(const char * name,
+            double value,
+            double base,
+            double low,
+            double high)
+{
+    const double slack = 1e-6;
+    const double delta = value - base;
+    EXPECT_GE(delta, low - slack) << name;
+    EXPECT_LE(delta, high + slack) << name;
+    return delta;
+}
+
 TEST_F(PlayerTypeDrawTest, TypesStayWithinTheDeltaRangesAndKeepTheirFactors)
 {
     std::mt19937 rng(42);
@@ -48,36 +64,30 @@ TEST_F(PlayerTypeDrawTest, TypesStayWithinTheDeltaRangesAndKeepTheirFactors)
     EXPECT_DOUBLE_EQ(standard.dashPowerRate(), sp.dashPowerRate());
     EXPECT_DOUBLE_EQ(standard.effortMax(), sp.effortInit());
 
-    const double slack = 1e-6;
     for (std::size_t id = 1; id < types.size(); ++id) {
         const marl::PlayerType & t = types[id];
         SCOPED_TRACE(id);
         EXPECT_EQ(t.id(), static_cast<int>(id));
 
-        const double dash = t.dashPowerRate() - sp.dashPowerRate();
-        EXPECT_GE(dash, pp.newDashPowerRateDeltaMin() - slack);
-        EXPECT_LE(dash, pp.newDashPowerRateDeltaMax() + slack);
+        const double dash = deltaWithin("dash_power_rate", t.dashPowerRate(), sp.dashPowerRate(),
+                                        pp.newDashPowerRateDeltaMin(), pp.newDashPowerRateDeltaMax());
         expectDerived("stamina_inc_max", t.staminaIncMax(), sp.staminaIncMax(), dash, pp.newStaminaIncMaxDeltaFactor());
 
-        const double decay = t.playerDecay() - sp.playerDecay();
-        EXPECT_GE(decay, pp.playerDecayDeltaMin() - slack);
-        EXPECT_LE(decay, pp.playerDecayDeltaMax() + slack);
+        const double decay = deltaWithin("player_decay", t.playerDecay(), sp.playerDecay(),
+                                         pp.playerDecayDeltaMin(), pp.playerDecayDeltaMax());
         expectDerived("inertia_moment", t.inertiaMoment(), sp.inertiaMoment(), decay, pp.inertiaMomentDeltaFactor());
 
-        const double kickable = t.kickableMargin() - sp.kickableMargin();
-        EXPECT_GE(kickable, pp.kickableMarginDeltaMin() - slack);
-        EXPECT_LE(kickable, pp.kickableMarginDeltaMax() + slack);
+        const double kickable = deltaWithin("kickable_margin", t.kickableMargin(), sp.kickableMargin(),
+                                            pp.kickableMarginDeltaMin(), pp.kickableMarginDeltaMax());
         expectDerived("kick_rand", t.kickRand(), sp.kickRand(), kickable, pp.kickRandDeltaFactor());
 
-        const double extra = t.extraStamina() - sp.extraStamina();
-        EXPECT_GE(extra, pp.extraStaminaDeltaMin() - slack);
-        EXPECT_LE(extra, pp.extraStaminaDeltaMax() + slack);
+        const double extra = deltaWithin("extra_stamina", t.extraStamina(), sp.extraStamina(),
+                                         pp.extraStaminaDeltaMin(), pp.extraStaminaDeltaMax());
         expectDerived("effort_max", t.effortMax(), sp.effortInit(), extra, pp.effortMaxDeltaFactor());
         expectDerived("effort_min", t.effortMin(), sp.effortMin(), extra, pp.effortMinDeltaFactor());
 
-        const double speed = t.playerSpeedMax() - sp.playerSpeedMax();
-        EXPECT_GE(speed, pp.playerSpeedMaxDeltaMin() - slack);
-        EXPECT_LE(speed, pp.playerSpeedMaxDeltaMax() + slack);
+        deltaWithin("player_speed_max", t.playerSpeedMax(), sp.playerSpeedMax(), pp.playerSpeedMaxDeltaMin(),
+                    pp.playerSpeedMaxDeltaMax());
         EXPECT_DOUBLE_EQ(t.playerSize(), sp.playerSize());
 
         // What the message carries is what the server simulates.

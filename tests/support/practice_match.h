@@ -28,6 +28,20 @@ countMatches( const std::string & text,
                                               std::sregex_iterator() ) );
 }
 
+// The matches of pattern in text, one a line: each its group (0: the whole match).
+inline std::string
+matchingLines( const std::string & text,
+               const std::regex & pattern,
+               const int group = 0 )
+{
+    std::string lines;
+    for ( auto it = std::sregex_iterator( text.begin(), text.end(), pattern ); it != std::sregex_iterator(); ++it )
+    {
+        lines += ( *it )[group].str() + "\n";
+    }
+    return lines;
+}
+
 // What a match is played with besides the coach's options.
 struct MatchSetup {
     std::vector< std::string > coach_options;
