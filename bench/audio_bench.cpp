@@ -1,11 +1,10 @@
 #include "marl/coach/coach_audio_sensor.h"
+#include "marl/coach/global_world_model.h"
 #include "marl/common/audio_codec.h"
 #include "marl/common/audio_memory.h"
-#include "marl/common/say_message_parser.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -31,13 +30,12 @@ threeSubMessages()
 void
 BM_HearThreeSubMessages( benchmark::State & state )
 {
-    auto memory = std::make_shared< AudioMemory >();
+    // the sensor and the world model as the coach agent sets them up
     CoachAudioSensor sensor;
+    GlobalWorldModel world;
     sensor.setTeamName( "VELDOR_base" );
-    for ( const std::shared_ptr< SayMessageParser > & parser : standardSayMessageParsers( memory ) )
-    {
-        sensor.addParser( parser );
-    }
+    addStandardSayMessageParsers( sensor, world );
+    const AudioMemory & memory = *world.audioMemory();
 
     const std::string message = threeSubMessages();
     int cycle = 0;
@@ -45,10 +43,10 @@ BM_HearThreeSubMessages( benchmark::State & state )
     {
         // one message per cycle, so that each kind starts afresh as in a match
         sensor.parsePlayerMessage( message.c_str(), GameTime( ++cycle, 0 ) );
-        benchmark::DoNotOptimize( memory->player().data() );
+        benchmark::DoNotOptimize( memory.player().data() );
     }
 
-    if ( memory->ball().size() != 2 || memory->pass().size() != 1 || memory->player().size() != 1 )
+    if ( memory.ball().size() != 2 || memory.pass().size() != 1 || memory.player().size() != 1 )
     {
         state.SkipWithError( "the message was not decoded" );
     }

@@ -8,17 +8,14 @@
 
 namespace marl_fuzz {
 
-// Hands add() one parser of every say-message kind, all writing to memory: the standard set a
-// coach registers, then the kinds it leaves out.
+// Hands add() one parser of each say-message kind that the standard set leaves out, all writing
+// to memory. A target registers the standard set as a coach does and then these, so that every
+// kind is heard.
 template < typename Add >
 void
-add_all_say_parsers( Add add,
-                     const std::shared_ptr< marl::AudioMemory > & memory )
+add_left_out_say_parsers( Add add,
+                          const std::shared_ptr< marl::AudioMemory > & memory )
 {
-    for ( const std::shared_ptr< marl::SayMessageParser > & parser : marl::standardSayMessageParsers( memory ) )
-    {
-        add( parser );
-    }
     add( std::make_shared< marl::StaminaMessageParser >( memory ) );
     add( std::make_shared< marl::RecoveryMessageParser >( memory ) );
     add( std::make_shared< marl::TwoPlayerMessageParser >( memory ) );

@@ -34,6 +34,7 @@ public:
 
     FuzzCoach()
       {
+          addStandardSayMessageParsers();
           M_graphic.createXpmTiles( LOGO, sizeof( LOGO ) / sizeof( LOGO[0] ) );
       }
 
@@ -93,7 +94,7 @@ LLVMFuzzerTestOneInput( const std::uint8_t * data,
     client.setServerAlive( true );
 
     const auto memory = coach.world().audioMemory();
-    marl_fuzz::add_all_say_parsers(
+    marl_fuzz::add_left_out_say_parsers(
         [&coach]( std::shared_ptr< marl::SayMessageParser > parser ) { coach.addSayMessageParser( parser ); },
         memory );
 

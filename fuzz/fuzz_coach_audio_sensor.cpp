@@ -7,6 +7,7 @@
 #include "fuzz_input.h"
 
 #include "marl/coach/coach_audio_sensor.h"
+#include "marl/coach/global_world_model.h"
 #include "marl/common/audio_memory.h"
 #include "marl/common/game_time.h"
 
@@ -17,10 +18,12 @@ extern "C" int
 LLVMFuzzerTestOneInput( const std::uint8_t * data,
                         std::size_t size )
 {
-    const auto memory = std::make_shared< marl::AudioMemory >();
     marl::CoachAudioSensor sensor;
+    marl::GlobalWorldModel world;
     sensor.setTeamName( "VELDOR_base" );
-    marl_fuzz::add_all_say_parsers(
+    marl::addStandardSayMessageParsers( sensor, world );
+    const std::shared_ptr< marl::AudioMemory > & memory = world.audioMemory();
+    marl_fuzz::add_left_out_say_parsers(
         [&sensor]( std::shared_ptr< marl::SayMessageParser > parser ) { sensor.addParser( parser ); },
         memory );
 

@@ -104,12 +104,7 @@ CoachAgent::removeSayMessageParser( const char header )
 void
 CoachAgent::addStandardSayMessageParsers()
 {
-    std::shared_ptr< AudioMemory > memory = std::make_shared< AudioMemory >();
-    M_world.setAudioMemory( memory );
-    for ( std::shared_ptr< SayMessageParser > & parser : standardSayMessageParsers( memory ) )
-    {
-        addSayMessageParser( std::move( parser ) );
-    }
+    marl::addStandardSayMessageParsers( M_impl->M_audio_sensor, M_world );
 }
 
 std::ostream &

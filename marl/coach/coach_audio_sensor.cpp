@@ -1,5 +1,6 @@
 #include "marl/coach/coach_audio_sensor.h"
 
+#include "marl/coach/global_world_model.h"
 #include "marl/common/logger.h"
 
 #include <cstdio>
@@ -235,6 +236,18 @@ CoachAudioSensor::parseTeammateMessage( const HearMessage & message )
             return;
         }
         cursor += consumed;
+    }
+}
+
+void
+addStandardSayMessageParsers( CoachAudioSensor & sensor,
+                              GlobalWorldModel & world )
+{
+    std::shared_ptr< AudioMemory > memory = std::make_shared< AudioMemory >();
+    world.setAudioMemory( memory );
+    for ( std::shared_ptr< SayMessageParser > & parser : standardSayMessageParsers( memory ) )
+    {
+        sensor.addParser( std::move( parser ) );
     }
 }
 

@@ -12,6 +12,8 @@
 
 namespace marl {
 
+class GlobalWorldModel;
+
 // One heard message of an own player.
 struct HearMessage {
     int sender = -1;    // the speaker's uniform number, 1 to 11
@@ -94,6 +96,13 @@ public:
     const GameTime & trainerMessageTime() const { return M_trainer_message_time; }
     const std::string & trainerMessage() const { return M_trainer_message; }
 };
+
+// Hears the own players as a coach does: registers the standard say-message parsers
+// (standardSayMessageParsers) on `sensor`, all writing to one new AudioMemory that `world` then
+// holds (world.audioMemory()). Call it once per sensor; a second call's parsers are refused as
+// duplicates, while `world` takes the new, unwritten memory.
+void addStandardSayMessageParsers( CoachAudioSensor & sensor,
+                                   GlobalWorldModel & world );
 
 }  // namespace marl
 

@@ -1,8 +1,8 @@
 #include "marl/coach/coach_audio_sensor.h"
 
+#include "marl/coach/global_world_model.h"
 #include "marl/common/audio_codec.h"
 #include "marl/common/audio_memory.h"
-#include "marl/common/free_message_parser.h"
 #include "marl/common/say_message_parser.h"
 
 #include "allocation_counter.h"
@@ -109,6 +109,7 @@ class CoachAudioSensorTest
     : public ::testing::Test {
 protected:
     CoachAudioSensor M_sensor;
+    GlobalWorldModel M_world;
     std::shared_ptr< AudioMemory > M_memory = std::make_shared< AudioMemory >();
 
     void SetUp() override
@@ -116,22 +117,11 @@ protected:
           M_sensor.setTeamName( "VELDOR_base" );
       }
 
-    // The parsers the sample coach registers.
+    // The parsers a coach registers, writing to the memory its world model holds.
     void addCoachParsers()
       {
-          M_sensor.addParser( std::make_shared< BallMessageParser >( M_memory ) );
-          M_sensor.addParser( std::make_shared< PassMessageParser >( M_memory ) );
-          M_sensor.addParser( std::make_shared< InterceptMessageParser >( M_memory ) );
-          M_sensor.addParser( std::make_shared< GoalieMessageParser >( M_memory ) );
-          M_sensor.addParser( std::make_shared< OffsideLineMessageParser >( M_memory ) );
-          M_sensor.addParser( std::make_shared< DefenseLineMessageParser >( M_memory ) );
-          M_sensor.addParser( std::make_shared< WaitRequestMessageParser >( M_memory ) );
-          M_sensor.addParser( std::make_shared< PassRequestMessageParser >( M_memory ) );
-          M_sensor.addParser( std::make_shared< DribbleMessageParser >( M_memory ) );
-          M_sensor.addParser( std::make_shared< BallGoalieMessageParser >( M_memory ) );
-          M_sensor.addParser( std::make_shared< OnePlayerMessageParser >( M_memory ) );
-          M_sensor.addParser( std::make_shared< BallPlayerMessageParser >( M_memory ) );
-          M_sensor.addParser( std::make_shared< FreeMessageParser< 3 > >( M_memory ) );
+          addStandardSayMessageParsers( M_sensor, M_world );
+          M_memory = M_world.audioMemory();
       }
 };
 
