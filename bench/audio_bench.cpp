@@ -1,6 +1,7 @@
+#include "bench/fixtures.h"
+
 #include "marl/coach/coach_audio_sensor.h"
 #include "marl/coach/global_world_model.h"
-#include "marl/common/audio_codec.h"
 #include "marl/common/audio_memory.h"
 
 #include <benchmark/benchmark.h>
@@ -10,22 +11,6 @@
 namespace {
 
 using namespace marl;
-
-// One teammate message of three sub-messages: the ball, a pass (receiver and ball again) and an
-// opponent seen at a position, as a player would say it.
-std::string
-threeSubMessages()
-{
-    const AudioCodec & codec = AudioCodec::i();
-    std::string text = "b";
-    codec.encodePosVelToStr5( Vector2D( 12.3, -4.5 ), Vector2D( 1.2, -0.3 ), text );
-    text += 'p';
-    codec.encodeUnumPosToStr4( 9, Vector2D( 30.0, 10.0 ), text );
-    codec.encodePosVelToStr5( Vector2D( 12.3, -4.5 ), Vector2D( 1.2, -0.3 ), text );
-    text += 'P';
-    codec.encodeInt64ToStr( 123456, 3, text );
-    return "(hear 120 (p \"VELDOR_base\" 7) \"" + text + "\")";
-}
 
 void
 BM_HearThreeSubMessages( benchmark::State & state )
@@ -37,7 +22,8 @@ BM_HearThreeSubMessages( benchmark::State & state )
     addStandardSayMessageParsers( sensor, world );
     const AudioMemory & memory = *world.audioMemory();
 
-    const std::string message = threeSubMessages();
+    // the ball, a pass (receiver and ball again) and an opponent seen at a position
+    const std::string message = "(hear 120 (p \"VELDOR_base\" 7) \"" + marl_bench::teammateSay() + "\")";
     int cycle = 0;
     for ( auto _ : state )
     {
