@@ -5,6 +5,7 @@
 #include "support/fixture_file.h"
 #include "support/loopback_peer.h"
 #include "support/output_capture.h"
+#include "support/param_restorer.h"
 #include "support/temp_file.h"
 
 #include "marl/coach/global_visual_sensor.h"
@@ -86,28 +87,7 @@ startAgainst( TestCoach & coach,
     return started;
 }
 
-// Keeps the process-wide server and player parameters of the moment and puts
-// them back when it goes, so that a test's parameter messages do not leak.
-class ParamRestorer {
-public:
-    ParamRestorer()
-        : M_server( marl::ServerParam::instance().toStr() ),
-          M_player( marl::PlayerParam::instance().toStr() )
-      { }
-
-    ~ParamRestorer()
-      {
-          testing::internal::CaptureStderr();
-          marl::ServerParam::instance().parse( M_server.c_str(), 13 );
-          marl::PlayerParam::instance().parse( M_player.c_str(), 13 );
-          const std::string err = testing::internal::GetCapturedStderr();
-          EXPECT_EQ( err, "" );
-      }
-
-private:
-    const std::string M_server;
-    const std::string M_player;
-};
+using marl::test::ParamRestorer;
 
 class CoachAgentTest : public testing::Test {
 protected:

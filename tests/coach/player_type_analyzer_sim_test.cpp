@@ -15,6 +15,7 @@
 #include "practice/body_physics.h"
 #include "practice/collisions.h"
 #include "practice/player_type_draw.h"
+#include "support/param_restorer.h"
 #include "view_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -598,30 +599,11 @@ TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundre
     EXPECT_GE( determined * 10, static_cast< int >( all.size() ) * 7 );
 }
 
-// Restores the process-wide parameter sets on leaving.
-class SavedParams {
-public:
-    SavedParams()
-        : M_server( ServerParam::instance().toStr() ),
-          M_player( PlayerParam::instance().toStr() )
-      { }
-
-    ~SavedParams()
-      {
-          ServerParam::instance().parse( M_server.c_str(), 13.0 );
-          PlayerParam::instance().parse( M_player.c_str(), 13.0 );
-      }
-
-private:
-    const std::string M_server;
-    const std::string M_player;
-};
-
 // The world model hands a hidden change to the analyzer it owns and takes
 // the types it determines over into its table of opponent types.
 TEST( PlayerTypeAnalyzerInWorldModel, TakesOverTheDeterminedTypes )
 {
-    SavedParams saved;
+    const marl::test::ParamRestorer saved;
     marl::test::StderrCapture quiet;
     ServerParam & sp = ServerParam::instance();
     PlayerParam & pp = PlayerParam::instance();
@@ -650,7 +632,7 @@ TEST( PlayerTypeAnalyzerInWorldModel, TakesOverTheDeterminedTypes )
 // opponents, while the goalie and the others keep the default type.
 TEST( PlayerTypeAnalyzerInWorldModel, ReportedChangesAreUnknownUntilDetermined )
 {
-    SavedParams saved;
+    const marl::test::ParamRestorer saved;
     marl::test::StderrCapture quiet;
     loadServerFixtures( ServerParam::instance(), PlayerParam::instance() );
 
