@@ -395,6 +395,24 @@ protected:
           while ( ! sent( 50 ).empty() ) { }
       }
 
+    // As startOnLeft, for a second coach against the same server. Returns
+    // the result of its init.
+    bool startAnotherOnLeft( TestSampleCoach & coach,
+                             marl::BasicClient & client,
+                             const std::vector< std::string > & args )
+      {
+          if ( ! marl::test::initAgainst( coach, client, M_server.listenPort(), args ) )
+          {
+              return false;
+          }
+          outputOf( [&]() {
+                  coach.handleStart();
+                  coach.parse( "(init l ok)" );
+              } );
+          allSent();
+          return true;
+      }
+
     // The next datagram that reached the server, up to its NUL byte.
     std::string sent( const int timeout_msec = 500 )
       {
@@ -557,12 +575,7 @@ TEST_F( SampleCoachAgentTest, NoTilesAfterKickOffOrWithTheOptionOff )
 
     TestSampleCoach off;
     marl::BasicClient client;
-    ASSERT_TRUE( marl::test::initAgainst( off, client, M_server.listenPort(), { "--use_hetero", "off" } ) );
-    outputOf( [&]() {
-            off.handleStart();
-            off.parse( "(init l ok)" );
-        } );
-    allSent();
+    ASSERT_TRUE( startAnotherOnLeft( off, client, { "--use_hetero", "off" } ) );
     const Output quiet = outputOf( [&]() {
             off.parse( see_global( 0 ).c_str() );
             off.action();
@@ -777,12 +790,7 @@ TEST_F( SampleCoachAgentTest, NoAnnouncementWithoutFreeformOrBudget )
 
     TestSampleCoach coach;
     marl::BasicClient client;
-    ASSERT_TRUE( marl::test::initAgainst( coach, client, M_server.listenPort(), { "--use_hetero", "off" } ) );
-    outputOf( [&]() {
-            coach.handleStart();
-            coach.parse( "(init l ok)" );
-        } );
-    allSent();
+    ASSERT_TRUE( startAnotherOnLeft( coach, client, { "--use_hetero", "off" } ) );
 
     // The budget used up: the table is not even compared.
     ASSERT_GE( coach.world().freeformAllowed(), 0 );
