@@ -13,6 +13,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace marl {
@@ -169,13 +170,93 @@ followsDirectly( const GameTime & last,
              && now.stopped() == last.stopped() + 1 );
 }
 
+// Whether a and b are closer than dist (dist2 being dist x dist). The test
+// on x alone passes over most pairs; where it fails, the squared distance
+// is not below dist2 either, so the result is that of the squared distance.
+bool
+closerThan( const Vector2D & a,
+            const Vector2D & b,
+            const double dist,
+            const double dist2 )
+{
+    return std::fabs( a.x - b.x ) < dist
+        && a.squaredDistanceTo( b ) < dist2;
+}
+
 bool
 validUnum( const int unum )
 {
     return 1 <= unum && unum <= PlayerTypeAnalyzer::MAX_UNUM;
 }
 
+// The lowest and the highest id in a nonzero word of ids, and their number.
+int
+lowestId( const std::uint64_t word )
+{
+    return __builtin_ctzll( word );
+}
+
+int
+highestId( const std::uint64_t word )
+{
+    return PlayerTypeAnalyzer::TypeIdSet::WORD_BITS - 1 - __builtin_clzll( word );
+}
+
+int
+idCount( const std::uint64_t word )
+{
+    return __builtin_popcountll( word );
+}
+
 }  // namespace
+
+int
+PlayerTypeAnalyzer::TypeIdSet::at( const std::size_t j ) const
+{
+    if ( j >= M_size )
+    {
+        throw std::out_of_range( "TypeIdSet::at" );
+    }
+    return ( *this )[j];
+}
+
+std::uint64_t
+PlayerTypeAnalyzer::TypeIdSet::wordRange( const int w ) const
+{
+    const std::size_t first = static_cast< std::size_t >( w ) * WORD_BITS;
+    if ( M_size >= first + WORD_BITS )
+    {
+        return ~std::uint64_t( 0 );
+    }
+    return M_size <= first ? 0 : ( std::uint64_t( 1 ) << ( M_size - first ) ) - 1;
+}
+
+void
+PlayerTypeAnalyzer::TypeIdSet::assign( const int j,
+                                       const bool in )
+{
+    const std::uint64_t bit = std::uint64_t( 1 ) << ( j % WORD_BITS );
+    std::uint64_t & word = M_words[j / WORD_BITS];
+    word = ( in ? word | bit : word & ~bit );
+}
+
+void
+PlayerTypeAnalyzer::TypeIdSet::clear( const int n )
+{
+    M_words.fill( 0 );
+    M_size = static_cast< std::size_t >( n );
+}
+
+void
+PlayerTypeAnalyzer::TypeIdSet::resize( const int n )
+{
+    M_size = static_cast< std::size_t >( n );
+    // ids from n on leave, so that a later growth finds them out
+    for ( int w = 0; w < WORDS; ++w )
+    {
+        M_words[w] &= wordRange( w );
+    }
+}
 
 PlayerTypeAnalyzer::Data::Data()
     : M_turned( false ),
@@ -196,14 +277,14 @@ PlayerTypeAnalyzer::Data::Data()
 void
 PlayerTypeAnalyzer::Data::setDefaultType( const int n )
 {
-    M_excluded.assign( static_cast< std::size_t >( std::max( 0, n ) ), 0 );
+    M_excluded.clear( n );
     M_type = 0;
 }
 
 void
 PlayerTypeAnalyzer::Data::setUnknownType( const int n )
 {
-    M_excluded.assign( static_cast< std::size_t >( std::max( 0, n ) ), 0 );
+    M_excluded.clear( n );
     M_type = -1;
     M_decay_min = 0.0;
     M_decay_max = std::numeric_limits< double >::infinity();
@@ -229,6 +310,9 @@ PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world,
       M_play_mode( 1 ),
       M_prev_ball_pos( 0.0, 0.0 ),
       M_prev_ball_vel( 0.0, 0.0 ),
+      M_least_max_accel( 0.0 ),
+      M_least_max_step( 0.0 ),
+      M_our_set_play( false ),
       M_max_kickable_area2( -1.0 ),
       M_max_decay_rounding( 0.0 )
 {
@@ -246,7 +330,7 @@ PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world,
 int
 PlayerTypeAnalyzer::typeCount() const
 {
-    return std::max( 0, M_player_param.playerTypes() );
+    return std::min( std::max( 0, M_player_param.playerTypes() ), PlayerParam::MAX_PLAYER_TYPES );
 }
 
 void
@@ -298,12 +382,26 @@ PlayerTypeAnalyzer::entryOf( DataArray & data,
     return validUnum( player.unum() ) ? &data[player.unum() - 1] : nullptr;
 }
 
-const PlayerTypeAnalyzer::TypeLimits *
-PlayerTypeAnalyzer::candidate( const Data & data,
-                               const int j ) const
+std::uint64_t
+PlayerTypeAnalyzer::candidateWord( const Data & data,
+                                   const int w ) const
 {
-    const TypeLimits & limits = M_type_limits[j];
-    return limits.type && data.M_excluded[j] == 0 && ! takenByOthers( j ) ? &limits : nullptr;
+    return M_known_types.word( w ) & ~M_taken_types.word( w ) & ~data.M_excluded.word( w );
+}
+
+template < typename F >
+void
+PlayerTypeAnalyzer::forEachCandidate( const Data & data,
+                                      F f ) const
+{
+    for ( int w = 0; w < data.M_excluded.wordCount(); ++w )
+    {
+        for ( std::uint64_t ids = candidateWord( data, w ); ids != 0; ids &= ids - 1 )
+        {
+            const int j = w * TypeIdSet::WORD_BITS + lowestId( ids );
+            f( j, M_type_limits[j] );
+        }
+    }
 }
 
 void
@@ -317,11 +415,14 @@ PlayerTypeAnalyzer::fitToTypeCount( const int n )
     {
         for ( Data & d : *data )
         {
-            d.M_excluded.resize( size, 0 );
+            if ( d.M_excluded.size() != size )
+            {
+                d.M_excluded.resize( n );
+            }
             if ( single_default )
             {
                 // the one use of the default type belongs to the goalie
-                d.M_excluded[0] = 1;
+                d.M_excluded.insert( 0 );
             }
         }
     }
@@ -336,6 +437,11 @@ PlayerTypeAnalyzer::fitToTypeCount( const int n )
     }
 
     M_type_limits.resize( size );
+    if ( M_known_types.size() != size )
+    {
+        M_known_types.resize( n );
+        M_taken_types.resize( n );
+    }
 }
 
 void
@@ -347,25 +453,39 @@ PlayerTypeAnalyzer::refreshTypeLimits()
     M_max_kickable_area2 = -1.0;
     M_max_decay_rounding = 0.0;
     M_known_decays = DecayRange{ std::numeric_limits< double >::infinity(), 0.0 };
+    M_least_max_accel = std::numeric_limits< double >::infinity();
+    M_least_max_step = std::numeric_limits< double >::infinity();
+    M_known_types.clear( n );
     const double spread = M_server_param.playerRand() * NOISE_SPREAD;
     const double max_dash_power = M_server_param.maxDashPower();
     const std::map< int, PlayerType > & known = M_player_types.playerTypeMap();
+    // the map is ordered by id: one walk beside the ids
+    std::map< int, PlayerType >::const_iterator it = known.lower_bound( 0 );
     for ( int j = 0; j < n; ++j )
     {
-        const std::map< int, PlayerType >::const_iterator it = known.find( j );
         TypeLimits & limits = M_type_limits[j];
-        limits.type = ( it == known.end() ? nullptr : &it->second );
-        if ( ! limits.type )
+        const bool found = ( it != known.end() && it->first == j );
+        limits.type = ( found ? &it->second : nullptr );
+        if ( ! found )
         {
             continue;
         }
+        ++it;
+        M_known_types.insert( j );
         const PlayerType & t = *limits.type;
-        limits.decay = t.playerDecay();
-        M_max_decay_rounding = std::max( M_max_decay_rounding, printedRounding( limits.decay ) );
+        if ( limits.decay != t.playerDecay() )
+        {
+            // printedRounding is worth keeping while the decay stays
+            limits.decay = t.playerDecay();
+            limits.decay_rounding = printedRounding( limits.decay );
+        }
+        M_max_decay_rounding = std::max( M_max_decay_rounding, limits.decay_rounding );
         M_known_decays.lo = std::min( M_known_decays.lo, limits.decay );
         M_known_decays.hi = std::max( M_known_decays.hi, limits.decay );
         limits.max_accel = t.effortMax() * t.dashPowerRate() * max_dash_power;
         limits.max_step = maxStepLength( t, limits.max_accel, spread );
+        M_least_max_accel = std::min( M_least_max_accel, limits.max_accel );
+        M_least_max_step = std::min( M_least_max_step, limits.max_step );
         const double area = t.kickableArea();
         M_max_kickable_area2 = std::max( M_max_kickable_area2, area * area );
     }
@@ -452,20 +572,14 @@ PlayerTypeAnalyzer::countTypeHolders()
     }
 }
 
-bool
-PlayerTypeAnalyzer::takenByOthers( const int j ) const
-{
-    return M_type_limits[j].taken;
-}
-
 void
 PlayerTypeAnalyzer::markIfTaken( const int j )
 {
     // the default type is ruled by allow_mult_default_type instead
     const int pt_max = M_player_param.ptMax();
-    M_type_limits[j].taken = ( j > 0
+    M_taken_types.assign( j, ( j > 0
                                && pt_max > 0
-                               && M_type_use_count[j] >= pt_max );
+                               && M_type_use_count[j] >= pt_max ) );
 }
 
 bool
@@ -482,6 +596,7 @@ PlayerTypeAnalyzer::analyze()
     const bool analyzing = anyUnderAnalysis();
     if ( analyzing )
     {
+        M_our_set_play = M_world.gameMode().isOurSetPlay( M_world.ourSide() );
         refreshTypeLimits();
         countTypeHolders();
         checkTurn();
@@ -533,20 +648,17 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
     int candidates = 0;
     int unknown = 0;
     int remaining = -1;
-    for ( int j = 0; j < n; ++j )
+    for ( int w = 0; w < data.M_excluded.wordCount(); ++w )
     {
-        if ( data.M_excluded[j] != 0 || takenByOthers( j ) )
+        const std::uint64_t known = candidateWord( data, w );
+        const std::uint64_t open = ( data.M_excluded.wordRange( w )
+                                     & ~data.M_excluded.word( w )
+                                     & ~M_taken_types.word( w ) );
+        candidates += idCount( known );
+        unknown += idCount( open & ~known );
+        if ( known != 0 )
         {
-            continue;
-        }
-        if ( M_type_limits[j].type )
-        {
-            ++candidates;
-            remaining = j;
-        }
-        else
-        {
-            ++unknown;
+            remaining = w * TypeIdSet::WORD_BITS + highestId( known );
         }
     }
     if ( unknown > 0
@@ -621,13 +733,12 @@ PlayerTypeAnalyzer::checkTackle()
 bool
 PlayerTypeAnalyzer::maybeClearedAtOurSetPlay( const Vector2D & pos ) const
 {
-    const GameMode & mode = M_world.gameMode();
-    if ( ! mode.isOurSetPlay( M_world.ourSide() ) )
+    if ( ! M_our_set_play )
     {
         return false;
     }
     return pos.squaredDistanceTo( M_world.ballPos() ) < REFEREE_BALL_DIST2
-        || ( mode.type() == GameMode::GoalKick
+        || ( M_world.gameMode().type() == GameMode::GoalKick
              && std::fabs( pos.x ) > GOAL_KICK_AREA_X
              && std::fabs( pos.y ) < GOAL_KICK_AREA_Y );
 }
@@ -653,7 +764,7 @@ PlayerTypeAnalyzer::nearTeammateClearedAway( const GlobalPlayerObject & opponent
 {
     const GameMode & mode = M_world.gameMode();
     if ( mode.type() == GameMode::PlayOn
-         || mode.isOurSetPlay( M_world.ourSide() ) )
+         || M_our_set_play )
     {
         return false;
     }
@@ -692,15 +803,7 @@ PlayerTypeAnalyzer::checkCollisions()
     const Records & opps = opponents();
     const Vector2D & ball = M_world.ballPos();
 
-    for ( const GlobalPlayerObject * p : opps )
-    {
-        Data * d = entryOf( M_opponent_data, *p );
-        if ( d && p->pos().squaredDistanceTo( ball ) < ball_dist2 )
-        {
-            d->M_maybe_collided = true;
-        }
-    }
-
+    // A pair of opponents marks both.
     for ( std::size_t i = 0; i < opps.size(); ++i )
     {
         Data * d = entryOf( M_opponent_data, *opps[i] );
@@ -710,7 +813,7 @@ PlayerTypeAnalyzer::checkCollisions()
             Data * other = entryOf( M_opponent_data, *opps[k] );
             if ( other
                  && opps[k]->unum() != opps[i]->unum()
-                 && opps[i]->pos().squaredDistanceTo( opps[k]->pos() ) < player_dist2 )
+                 && closerThan( opps[i]->pos(), opps[k]->pos(), player_dist, player_dist2 ) )
             {
                 d->M_maybe_collided = true;
                 other->M_maybe_collided = true;
@@ -718,39 +821,27 @@ PlayerTypeAnalyzer::checkCollisions()
         }
     }
 
+    // Every other cause marks the opponent alone: once marked, it need not
+    // be looked at again.
+    const Records & mates = teammates();
+    const auto near_teammate = [&]( const Vector2D & pos ) {
+        return std::any_of( mates.begin(), mates.end(), [&]( const GlobalPlayerObject * mate ) {
+            return closerThan( pos, mate->pos(), player_dist, player_dist2 );
+        } );
+    };
+    const auto near_post = [&]( const Vector2D & pos ) {
+        const double dx = std::fabs( pos.x ) - GOAL_POST_X;
+        const double dy = std::fabs( pos.y ) - post_y;
+        return dx * dx + dy * dy < post_dist2;
+    };
     for ( const GlobalPlayerObject * p : opps )
     {
         Data * d = entryOf( M_opponent_data, *p );
         if ( ! d || d->M_maybe_collided ) continue;
-        for ( const GlobalPlayerObject * mate : teammates() )
-        {
-            if ( p->pos().squaredDistanceTo( mate->pos() ) < player_dist2 )
-            {
-                d->M_maybe_collided = true;
-                break;
-            }
-        }
-    }
-
-    for ( const GlobalPlayerObject * p : opps )
-    {
-        Data * d = entryOf( M_opponent_data, *p );
-        if ( d && ! d->M_maybe_collided && nearTeammateClearedAway( *p ) )
-        {
-            d->M_maybe_collided = true;
-        }
-    }
-
-    for ( const GlobalPlayerObject * p : opps )
-    {
-        Data * d = entryOf( M_opponent_data, *p );
-        if ( ! d || d->M_maybe_collided ) continue;
-        const double dx = std::fabs( p->pos().x ) - GOAL_POST_X;
-        const double dy = std::fabs( p->pos().y ) - post_y;
-        if ( dx * dx + dy * dy < post_dist2 )
-        {
-            d->M_maybe_collided = true;
-        }
+        d->M_maybe_collided = ( p->pos().squaredDistanceTo( ball ) < ball_dist2
+                                || near_post( p->pos() )
+                                || nearTeammateClearedAway( *p )
+                                || near_teammate( p->pos() ) );
     }
 }
 
@@ -799,7 +890,6 @@ PlayerTypeAnalyzer::checkKick()
     for ( Data & d : M_teammate_data ) d.M_kicked = false;
     for ( Data & d : M_opponent_data ) d.M_kicked = false;
 
-    const int n = typeCount();
     const bool kicked = ballKicked();
 
     int kickers = 0;
@@ -862,21 +952,17 @@ PlayerTypeAnalyzer::checkKick()
     }
 
     const double dist = M_prev_ball_pos.distanceTo( opponent_kicker->M_pos );
-    for ( int j = 0; j < n; ++j )
-    {
-        const TypeLimits * t = candidate( *opponent_kicker, j );
-        if ( t && t->type->kickableArea() + 0.001 < dist )
+    forEachCandidate( *opponent_kicker, [&]( const int j, const TypeLimits & t ) {
+        if ( t.type->kickableArea() + 0.001 < dist )
         {
-            opponent_kicker->M_excluded[j] = 1;
+            opponent_kicker->M_excluded.insert( j );
         }
-    }
+    } );
 }
 
 void
 PlayerTypeAnalyzer::checkPlayerDecay()
 {
-    const int n = typeCount();
-
     for ( const GlobalPlayerObject * p : opponents() )
     {
         Data * d = entryOf( M_opponent_data, *p );
@@ -924,26 +1010,26 @@ PlayerTypeAnalyzer::checkPlayerDecay()
         // A step that no candidate explains was disturbed (a collision, a
         // post, the referee): it tells nothing about the type.
         range.intersect( M_known_decays );
-        bool explained = false;
-        for ( int j = 0; j < n && ! range.empty() && ! explained; ++j )
+        if ( range.empty() )
         {
-            const TypeLimits * t = candidate( *d, j );
-            explained = ( t && range.holds( t->decay ) );
+            continue;
         }
+        bool explained = false;
+        forEachCandidate( *d, [&]( const int, const TypeLimits & t ) {
+            explained = explained || range.holds( t.decay );
+        } );
         if ( ! explained )
         {
             continue;
         }
         d->M_decay_min = std::max( d->M_decay_min, range.lo );
         d->M_decay_max = std::min( d->M_decay_max, range.hi );
-        for ( int j = 0; j < n; ++j )
-        {
-            const TypeLimits * t = candidate( *d, j );
-            if ( t && ! range.holds( t->decay ) )
+        forEachCandidate( *d, [&]( const int j, const TypeLimits & t ) {
+            if ( ! range.holds( t.decay ) )
             {
-                d->M_excluded[j] = 1;
+                d->M_excluded.insert( j );
             }
-        }
+        } );
     }
 }
 
@@ -952,7 +1038,6 @@ PlayerTypeAnalyzer::checkPlayerSpeedMax()
 {
     const double rand = M_server_param.playerRand();
     const double spread = rand * NOISE_SPREAD;
-    const int n = typeCount();
     if ( spread >= 1.0 )
     {
         // noise that large could explain any motion
@@ -987,20 +1072,20 @@ PlayerTypeAnalyzer::checkPlayerSpeedMax()
         const double dash_x = std::max( 0.0, std::fabs( change.x ) - noise );
         const double dash_y = std::max( 0.0, std::fabs( change.y ) - noise );
         const double dash_accel = std::sqrt( dash_x * dash_x + dash_y * dash_y );
-
-        for ( int j = 0; j < n; ++j )
+        if ( dash_accel <= M_least_max_accel + POSITION_QUANTUM
+             && dist <= M_least_max_step + POSITION_QUANTUM )
         {
-            const TypeLimits * t = candidate( *d, j );
-            if ( ! t ) continue;
-            if ( dash_accel > t->max_accel + POSITION_QUANTUM )
-            {
-                d->M_excluded[j] = 1;
-            }
-            else if ( dist > t->max_step + POSITION_QUANTUM )
-            {
-                d->M_excluded[j] = 1;
-            }
+            // within the limits of every known type
+            continue;
         }
+
+        forEachCandidate( *d, [&]( const int j, const TypeLimits & t ) {
+            if ( dash_accel > t.max_accel + POSITION_QUANTUM
+                 || dist > t.max_step + POSITION_QUANTUM )
+            {
+                d->M_excluded.insert( j );
+            }
+        } );
     }
 }
 
@@ -1010,7 +1095,6 @@ PlayerTypeAnalyzer::checkTurnMoment()
     const double rand = M_server_param.playerRand();
     const double max_moment = std::max( std::fabs( M_server_param.maxmoment() ),
                                         std::fabs( M_server_param.minmoment() ) );
-    const int n = typeCount();
 
     for ( const GlobalPlayerObject * p : opponents() )
     {
@@ -1019,15 +1103,12 @@ PlayerTypeAnalyzer::checkTurnMoment()
 
         const double speed = d->M_vel.length();
         const double angle = std::fabs( AngleDeg::normalize( p->body() - d->M_body ) );
-        for ( int j = 0; j < n; ++j )
-        {
-            const TypeLimits * t = candidate( *d, j );
-            if ( t
-                 && angle > max_moment / ( 1.0 + speed * t->type->inertiaMoment() ) * ( 1.0 + rand ) + 1.0001 )
+        forEachCandidate( *d, [&]( const int j, const TypeLimits & t ) {
+            if ( angle > max_moment / ( 1.0 + speed * t.type->inertiaMoment() ) * ( 1.0 + rand ) + 1.0001 )
             {
-                d->M_excluded[j] = 1;
+                d->M_excluded.insert( j );
             }
-        }
+        } );
     }
 }
 

@@ -2,10 +2,13 @@
 #define MARL_COACH_PLAYER_TYPE_ANALYZER_H
 
 #include "marl/common/game_time.h"
+#include "marl/common/player_param.h"
 #include "marl/geometry/vector_2d.h"
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -13,7 +16,6 @@ namespace marl {
 
 class GlobalPlayerObject;
 class GlobalWorldModel;
-class PlayerParam;
 class PlayerType;
 class PlayerTypeSet;
 class ServerParam;
@@ -41,6 +43,44 @@ class ServerParam;
 // allocates nothing once the number of player types is stable.
 class PlayerTypeAnalyzer {
 public:
+    // A set of type ids, one bit each, sized to the current number of types
+    // (at most PlayerParam::MAX_PLAYER_TYPES). It reads like a vector of
+    // flags by type id: [j] is 1 when j is in the set, else 0. Whole words of
+    // 64 ids let the checks take the candidates of a player at once.
+    class TypeIdSet {
+    public:
+        static constexpr int WORD_BITS = 64;
+        static constexpr int WORDS = ( PlayerParam::MAX_PLAYER_TYPES + WORD_BITS - 1 ) / WORD_BITS;
+
+        std::size_t size() const { return M_size; }
+        int operator[]( const std::size_t j ) const
+          {
+              return static_cast< int >( ( M_words[j / WORD_BITS] >> ( j % WORD_BITS ) ) & 1u );
+          }
+        // The same after a check of j: std::out_of_range from size() on.
+        int at( const std::size_t j ) const;
+
+        // The words that hold ids below size(), and the ids of word w that
+        // are below size().
+        int wordCount() const { return static_cast< int >( ( M_size + WORD_BITS - 1 ) / WORD_BITS ); }
+        std::uint64_t word( const int w ) const { return M_words[w]; }
+        std::uint64_t wordRange( const int w ) const;
+
+        // Adds (in true) or removes id j, below size().
+        void assign( const int j,
+                     const bool in );
+        void insert( const int j ) { assign( j, true ); }
+        // Empties the set and sizes it to n ids (0 to MAX_PLAYER_TYPES).
+        void clear( const int n );
+        // Sizes the set to n ids (0 to MAX_PLAYER_TYPES), keeping those
+        // below n.
+        void resize( const int n );
+
+    private:
+        std::array< std::uint64_t, WORDS > M_words{};
+        std::size_t M_size = 0;
+    };
+
     // What the analyzer keeps of one player between two views. Teammate
     // entries use only the motion and the turned, kicked and tackling flags.
     struct Data {
@@ -52,8 +92,8 @@ public:
         Vector2D M_pos;         // position in the previous view
         Vector2D M_vel;         // velocity in the previous view
         double M_body;          // body direction in the previous view; -360: none yet
-        // nonzero: the type of that id is excluded; one entry per type id
-        std::vector< int > M_excluded;
+        // the excluded type ids; sized to the number of types
+        TypeIdSet M_excluded;
         // 0: default type, not under analysis; -1: under analysis;
         // otherwise the determined type id
         int M_type;
@@ -142,13 +182,13 @@ private:
     struct TypeLimits {
         const PlayerType * type = nullptr;
         double decay = 0.0;            // player_decay
+        double decay_rounding = 0.0;   // the rounding of the printed decay
         double max_accel = 0.0;        // the largest dash acceleration
         double max_step = 0.0;         // the longest step, noise included
-        bool taken = false;            // held by pt_max opponents already
     };
     using Records = std::vector< const GlobalPlayerObject * >;
 
-    // player_types of the player parameters, never below 0.
+    // player_types of the player parameters, within 0 to MAX_PLAYER_TYPES.
     int typeCount() const;
     // Fits every exclusion vector, the use counts and the table of known
     // types to the current number of types.
@@ -164,10 +204,8 @@ private:
     void analyze();
     // Counts the current holders of each type into M_type_use_count.
     void countTypeHolders();
-    // Whether other opponents already hold type j pt_max times, as last
-    // marked by markIfTaken.
-    bool takenByOthers( const int j ) const;
-    // Marks type j taken when its use count has reached pt_max.
+    // Marks type j taken (held by pt_max opponents already, so no candidate
+    // for anyone else) when its use count has reached pt_max.
     void markIfTaken( const int j );
     void decide( const GlobalPlayerObject & opponent,
                  Data & data );
@@ -182,11 +220,13 @@ private:
     void checkTurnMoment();
 
     // Whether, at a set play of ours, the referee may have cleared an
-    // opponent at pos away from the ball or out of the penalty area.
+    // opponent at pos away from the ball or out of the penalty area. Within
+    // an analysis only: it reads M_our_set_play.
     bool maybeClearedAtOurSetPlay( const Vector2D & pos ) const;
 
     // Whether, at a set play of the other side, the referee may have moved
-    // away a teammate that had just collided with this opponent.
+    // away a teammate that had just collided with this opponent. Within an
+    // analysis only, like maybeClearedAtOurSetPlay.
     bool nearTeammateClearedAway( const GlobalPlayerObject & opponent ) const;
 
     // Whether a tackle or a collision may have moved the ball, which views
@@ -202,10 +242,15 @@ private:
     // The entry of a record's uniform number in data; null outside 1 to 11.
     static Data * entryOf( DataArray & data,
                            const GlobalPlayerObject & player );
-    // The known type of id j when it is a candidate of data (not excluded,
-    // not taken by others), else null.
-    const TypeLimits * candidate( const Data & data,
-                                  const int j ) const;
+    // The candidates of data in word w of the type ids: known, not
+    // excluded, not taken by others.
+    std::uint64_t candidateWord( const Data & data,
+                                 const int w ) const;
+    // Calls f( j, limits of j ) for each candidate type j of data, by id;
+    // f may exclude j.
+    template < typename F >
+    void forEachCandidate( const Data & data,
+                           F f ) const;
 
     const GlobalWorldModel & M_world;
     const ServerParam & M_server_param;
@@ -224,6 +269,16 @@ private:
     // for an id the type set does not know), with the limits the checks
     // take from them. Refreshed at each analysis.
     std::vector< TypeLimits > M_type_limits;
+    // The ids of those known types. Refreshed with them.
+    TypeIdSet M_known_types;
+    // The types held pt_max times, as marked by markIfTaken.
+    TypeIdSet M_taken_types;
+    // The smallest largest dash acceleration and longest step of the known
+    // types: a step within both excludes none. Refreshed with them.
+    double M_least_max_accel;
+    double M_least_max_step;
+    // Whether the play mode is a set play of ours; taken at each analysis.
+    bool M_our_set_play;
 
     // The largest squared kickable area of those types; -1 when none is
     // known. Refreshed with them.
