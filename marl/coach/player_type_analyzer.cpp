@@ -189,7 +189,7 @@ validUnum( const int unum )
     return 1 <= unum && unum <= PlayerTypeAnalyzer::MAX_UNUM;
 }
 
-// The lowest and the highest id in a nonzero word of ids, and their number.
+// The lowest and the highest id in a nonzero word of ids.
 int
 lowestId( const std::uint64_t word )
 {
@@ -202,10 +202,11 @@ highestId( const std::uint64_t word )
     return PlayerTypeAnalyzer::TypeIdSet::WORD_BITS - 1 - __builtin_clzll( word );
 }
 
+// The number of ids in word, counted up to two: the decision needs no more.
 int
-idCount( const std::uint64_t word )
+idCountUpToTwo( const std::uint64_t word )
 {
-    return __builtin_popcountll( word );
+    return word == 0 ? 0 : ( ( word & ( word - 1 ) ) == 0 ? 1 : 2 );
 }
 
 }  // namespace
@@ -566,9 +567,15 @@ PlayerTypeAnalyzer::countTypeHolders()
             ++M_type_use_count[d.M_type];
         }
     }
-    for ( std::size_t j = 0; j < M_type_use_count.size(); ++j )
+    // only a held type can be taken
+    M_taken_types.clear( static_cast< int >( M_type_use_count.size() ) );
+    for ( const Data & d : M_opponent_data )
     {
-        markIfTaken( static_cast< int >( j ) );
+        if ( d.M_type > 0
+             && d.M_type < static_cast< int >( M_type_use_count.size() ) )
+        {
+            markIfTaken( d.M_type );
+        }
     }
 }
 
@@ -645,8 +652,9 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
     // Types whose parameters have not arrived cannot be told from motion:
     // they are never the result, and the opponent may hold one.
     const int n = typeCount();
+    // candidates counted up to two: none, one, more
     int candidates = 0;
-    int unknown = 0;
+    bool unknown = false;
     int remaining = -1;
     for ( int w = 0; w < data.M_excluded.wordCount(); ++w )
     {
@@ -654,14 +662,14 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
         const std::uint64_t open = ( data.M_excluded.wordRange( w )
                                      & ~data.M_excluded.word( w )
                                      & ~M_taken_types.word( w ) );
-        candidates += idCount( known );
-        unknown += idCount( open & ~known );
+        candidates = std::min( 2, candidates + idCountUpToTwo( known ) );
+        unknown = unknown || ( open & ~known ) != 0;
         if ( known != 0 )
         {
             remaining = w * TypeIdSet::WORD_BITS + highestId( known );
         }
     }
-    if ( unknown > 0
+    if ( unknown
          && ( candidates == 0
               || data.M_decay_max - data.M_decay_min > UNKNOWN_TYPE_DECAY_WIDTH ) )
     {
