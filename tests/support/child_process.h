@@ -98,17 +98,6 @@ public:
           if ( M_pid > 0 ) ::kill( M_pid, sig );
       }
 
-    // Waits at most limit for the child's end. Returns whether it has ended.
-    bool waitForEnd( const std::chrono::milliseconds limit )
-      {
-          const auto deadline = std::chrono::steady_clock::now() + limit;
-          while ( running() && std::chrono::steady_clock::now() < deadline )
-          {
-              std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
-          }
-          return ! running();
-      }
-
     // Waits at most limit for the child's end, and kills it after that.
     // Returns its exit status; -1 when it did not exit normally (a signal
     // ended it, it was killed, or it never started).
@@ -122,12 +111,6 @@ public:
           }
           return M_exit_status;
       }
-
-    // Once the child has ended: whether it exited by itself (not by a signal).
-    bool exited() const { return M_pid <= 0 && M_exit_status >= 0; }
-
-    // Once the child has ended: its exit status, -1 when it did not exit normally.
-    int exitStatus() const { return M_exit_status; }
 
     // The signal that ended the child; 0 while it runs or when none did.
     int endSignal() const { return M_end_signal; }
@@ -166,6 +149,17 @@ private:
     bool M_started = false;
     int M_exit_status = -1;
     int M_end_signal = 0;
+
+    // Waits at most limit for the child's end. Returns whether it has ended.
+    bool waitForEnd( const std::chrono::milliseconds limit )
+      {
+          const auto deadline = std::chrono::steady_clock::now() + limit;
+          while ( running() && std::chrono::steady_clock::now() < deadline )
+          {
+              std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+          }
+          return ! running();
+      }
 };
 
 }  // namespace test
