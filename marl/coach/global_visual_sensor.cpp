@@ -150,40 +150,34 @@ readNumberInFull( const char * p,
     return result.ptr;
 }
 
-// Reads a floating-point number starting exactly at p in a NUL-terminated
-// text (an optional sign, then what strtod accepts apart from hexadecimal
-// forms) and gives the value strtod gives, to the last bit. Returns the
-// position after the number, or null when there is none.
-//
-// One pass over the characters reads nearly every number of a view: the
-// digits before and after the point make an integer mantissa, the fraction
-// and the exponent a power of ten. When the mantissa is at most 2^53 and the
-// power within 10^-22 to 10^22, both are doubles exactly, and one
-// multiplication or division rounds the exact value once: the correctly
-// rounded value, the one strtod gives. The general reader takes the rest:
-// text without digits (infinity, nan, no number), more than 19 digits, and
-// powers beyond 10^22, such as the tiny velocities of a ball or player coming
-// to rest (-4.47035e-40), some 4 % of a match's numbers. It is called last,
-// so that the one pass keeps nothing across a call.
-const char *
-readNumberAt( const char * p,
-              double * value )
-{
-    const bool negative = ( *p == '-' );
-    p += ( negative || *p == '+' );
+// Digits that always make an exact double: 10^15 - 1 < 2^53.
+constexpr std::ptrdiff_t MAX_PLAIN_DIGITS = 15;
 
-    const char * const number = p;
-    std::uint64_t mantissa = 0;
-    p = accumulateDigits( p, &mantissa );
-    std::ptrdiff_t digits = p - number;
-    std::ptrdiff_t fraction_digits = 0;
-    if ( *p == '.' )
+// The characters a number of the fast path starts with: a digit or a sign.
+constexpr std::array< bool, 256 > NUMBER_STARTS = [] {
+    std::array< bool, 256 > table{};
+    for ( const unsigned char c : { '+', '-', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9' } )
     {
-        const char * const fraction = ++p;
-        p = accumulateDigits( p, &mantissa );
-        fraction_digits = p - fraction;
-        digits += fraction_digits;
+        table[c] = true;
     }
+    return table;
+}();
+
+// The rest of readNumberAt, for every number that is not a plain decimal of
+// at most MAX_PLAIN_DIGITS digits. start is the number's first character
+// (its sign, if any), p the position after its digits, of which there are
+// digits in mantissa, fraction_digits of them after the point. Kept out of
+// readNumberAt, so that the fast path saves no registers.
+[[gnu::noinline]] const char *
+readNumberBeyondDigits( const char * start,
+                        const char * p,
+                        const std::uint64_t mantissa,
+                        const std::ptrdiff_t digits,
+                        const std::ptrdiff_t fraction_digits,
+                        double * value )
+{
+    const bool negative = ( *start == '-' );
+    const char * const number = start + ( negative || *start == '+' );
     if ( digits == 0 )
     {
         // a second sign is no number; whatever else the text holds, the
@@ -210,6 +204,83 @@ readNumberAt( const char * p,
     return p;
 }
 
+// Reads a floating-point number at p in a NUL-terminated text, after
+// optional white space (an optional sign, then what strtod accepts apart
+// from hexadecimal forms), and gives the value strtod gives, to the last bit.
+// Returns the position after the number, or null when there is none.
+//
+// One pass over the characters reads nearly every number of a view: the
+// digits before and after the point make an integer mantissa, the fraction
+// and the exponent a power of ten. When the mantissa is at most 2^53 and the
+// power within 10^-22 to 10^22, both are doubles exactly, and one
+// multiplication or division rounds the exact value once: the correctly
+// rounded value, the one strtod gives. The general reader takes the rest:
+// text without digits (infinity, nan, no number), more than 19 digits, and
+// powers beyond 10^22, such as the tiny velocities of a ball or player coming
+// to rest (-4.47035e-40), some 4 % of a match's numbers.
+//
+// Most numbers of a view are plain decimals of a few digits (-20.95, 0.151,
+// 94): those end here, the rest go on in readNumberBeyondDigits. Where the
+// reading goes next never waits for a character's value: the first
+// character, a sign or a digit, is taken apart from the digits after it,
+// and the point is a branch. A pointer moved by a character's value (p +=
+// is_sign) would make every later load wait for that character, number
+// after number; a branch is predicted and the loads go ahead.
+const char *
+readNumberAt( const char * p,
+              double * value );
+
+// readNumberAt for a text that starts neither with a sign nor with a digit:
+// white space first (read over, as %lf does), ".5", "inf", or no number.
+[[gnu::noinline]] const char *
+readNumberAfterOddStart( const char * p,
+                         double * value )
+{
+    if ( isSpace( *p ) )
+    {
+        while ( isSpace( *p ) ) ++p;
+        return readNumberAt( p, value );
+    }
+    return readNumberBeyondDigits( p, p, 0, 0, 0, value );
+}
+
+[[gnu::always_inline]] inline const char *
+readNumberAt( const char * p,
+              double * value )
+{
+    const char * const start = p;
+    if ( ! NUMBER_STARTS[static_cast< unsigned char >( *start )] )
+    {
+        return readNumberAfterOddStart( start, value );
+    }
+    const unsigned first_digit = digitValue( *start );
+    const bool first_is_digit = ( first_digit <= 9 );
+    std::uint64_t mantissa = first_is_digit ? first_digit : 0;
+    p = accumulateDigits( start + 1, &mantissa );
+    std::ptrdiff_t digits = ( p - start - 1 ) + first_is_digit;
+    std::ptrdiff_t fraction_digits = 0;
+    if ( *p == '.' )
+    {
+        const char * const fraction = ++p;
+        p = accumulateDigits( fraction, &mantissa );
+        fraction_digits = p - fraction;
+        digits += fraction_digits;
+    }
+
+    // 'e' and 'E' are the two characters that give 'e' with the bit of
+    // lower case set
+    if ( ( *p | 0x20 ) == 'e'
+         || static_cast< std::size_t >( digits - 1 ) >= static_cast< std::size_t >( MAX_PLAIN_DIGITS ) )
+    {
+        return readNumberBeyondDigits( start, p, mantissa, digits, fraction_digits, value );
+    }
+    // at most 15 digits: the mantissa converts as a signed integer, exactly
+    *value = SIGN[*start == '-']
+        * ( static_cast< double >( static_cast< std::int64_t >( mantissa ) )
+            / EXACT_POWERS_OF_TEN[fraction_digits] );
+    return p;
+}
+
 // A position in a NUL-terminated message, offering the few formatted reads
 // the view grammar needs. Every read stops at the terminating NUL and never
 // looks beyond it; a read that fails leaves the position where the fault was
@@ -231,10 +302,13 @@ public:
 
     // Matches a literal pattern in which a blank stands for any run of
     // white space, none included, and every other character for itself.
-    bool match( std::string_view pattern )
+    // The pattern is a literal, its length known where it is matched.
+    template < std::size_t N >
+    bool match( const char ( &pattern )[N] )
       {
-          for ( const char c : pattern )
+          for ( std::size_t i = 0; i + 1 < N; ++i )
           {
+              const char c = pattern[i];
               if ( c == ' ' )
               {
                   skipSpaces();
@@ -251,16 +325,26 @@ public:
           return true;
       }
 
-    // A number after optional white space, as %lf reads it.
-    bool readDouble( double * value )
+    // count numbers into values, each after optional white space, as %lf
+    // reads them; false at the first that is missing.
+    bool readDoubles( double * values,
+                      const int count )
       {
-          skipSpaces();
-          const char * next = readNumberAt( M_pos, value );
-          if ( ! next )
+          const char * p = M_pos;
+          for ( int i = 0; i < count; ++i )
           {
-              return false;
+              // one blank is the usual separator; readNumberAt reads over
+              // any other white space
+              if ( *p == ' ' ) ++p;
+              const char * const next = readNumberAt( p, &values[i] );
+              if ( ! next )
+              {
+                  M_pos = p;
+                  return false;
+              }
+              p = next;
           }
-          M_pos = next;
+          M_pos = p;
           return true;
       }
 
@@ -300,6 +384,26 @@ public:
           *token = std::string_view( M_pos, length < max_length ? length : max_length );
           M_pos += token->size();
           return ! token->empty();
+      }
+
+    // Moves over the given token when the text at the cursor holds it as
+    // readToken( max_length ) would read it; false, and no move, otherwise.
+    // Compared in place: the text is not scanned for its end first.
+    bool skipToken( const std::string_view token,
+                    const std::size_t max_length )
+      {
+          // the token holds no NUL: the comparison stops at the text's end
+          if ( token.empty() || std::strncmp( M_pos, token.data(), token.size() ) != 0 )
+          {
+              return false;
+          }
+          const char next = M_pos[token.size()];
+          if ( token.size() < max_length && next != ' ' && next != '\0' )
+          {
+              return false;
+          }
+          M_pos += token.size();
+          return true;
       }
 
     // Moves to the next c; to the end when there is none.
@@ -360,6 +464,37 @@ public:
               }
           }
           return NEUTRAL;
+      }
+
+    // A team token of the message and the slot that already holds it (-1
+    // when none does).
+    struct Token {
+        std::string_view text;
+        int slot = -1;
+    };
+
+    // Reads the team token at the cursor, as readToken( MAX_TOKEN ) reads
+    // it; false when there is none. A token already in a slot is recognised
+    // in place. The slots are not changed: sideOf does that.
+    bool readToken( Cursor & cur,
+                    Token * token ) const
+      {
+          for ( int i = 0; i < 2; ++i )
+          {
+              if ( cur.skipToken( M_token[i], MAX_TOKEN ) )
+              {
+                  *token = Token{ M_token[i], i };
+                  return true;
+              }
+          }
+          token->slot = -1;
+          return cur.readToken( MAX_TOKEN, &token->text );
+      }
+
+    SideID sideOf( const Token & token )
+      {
+          if ( token.slot >= 0 ) return token.slot == 0 ? LEFT : RIGHT;
+          return sideOf( token.text );
       }
 
     std::string_view first() const { return M_token[0]; }
@@ -446,31 +581,28 @@ GlobalVisualSensor::parseObjects( const char * msg,
     // ball
     {
         const char * rest = cur.pos();
-        double x = 0.0, y = 0.0, vx = 0.0, vy = 0.0;
+        double v[4];
         if ( ! ( v7 ? cur.match( " ((b)" ) : cur.match( " ((ball)" ) )
-             || ! cur.readDouble( &x ) || ! cur.readDouble( &y )
-             || ! cur.readDouble( &vx ) || ! cur.readDouble( &vy ) )
+             || ! cur.readDoubles( v, 4 ) )
         {
             reportInvalid( __LINE__, "***ERROR*** invalide message(2) ", rest );
             return;
         }
-        M_ball_pos = Vector2D( x, y );
-        M_ball_vel = Vector2D( vx, vy );
+        M_ball_pos = Vector2D( v[0], v[1] );
+        M_ball_vel = Vector2D( v[2], v[3] );
         cur.match( " ) " );
     }
 
     TeamSlots slots;
-    std::string_view token;
-    GlobalPlayerObject player;
+    TeamSlots::Token token;
 
     while ( cur.seek( '(' ) )
     {
-        player.reset();
         const char * object_start = cur.pos();
 
         int unum = 0;
         if ( ! ( v7 ? cur.match( " ((p " ) : cur.match( " ((player " ) )
-             || ! cur.readToken( TeamSlots::MAX_TOKEN, &token )
+             || ! slots.readToken( cur, &token )
              || ! cur.readInt( &unum ) )
         {
             reportInvalid( __LINE__, "***ERROR*** invalide message(3) [", object_start );
@@ -485,21 +617,20 @@ GlobalVisualSensor::parseObjects( const char * msg,
         }
 
         cur.skipSpaces();
-        player.setIdentity( side, unum, cur.peek() == 'g' );
+        const bool goalie = ( cur.peek() == 'g' );
         cur.skipPast( ')' );
 
         const char * after_identity = cur.pos();
         double v[6];
-        bool read = true;
-        for ( int i = 0; i < 6 && read; ++i )
-        {
-            read = cur.readDouble( &v[i] );
-        }
-        if ( ! read )
+        if ( ! cur.readDoubles( v, 6 ) )
         {
             reportInvalid( __LINE__, "***ERROR*** invalide message(5) [", after_identity );
             break;
         }
+        // The record is built where it stays: a copy of a record just
+        // written would wait for the stores of its fields.
+        GlobalPlayerObject & player = M_players.emplace_back();
+        player.setIdentity( side, unum, goalie );
         player.setState( Vector2D( v[0], v[1] ), Vector2D( v[2], v[3] ), v[4], v[5] );
 
         if ( v7 )
@@ -526,7 +657,6 @@ GlobalVisualSensor::parseObjects( const char * msg,
             }
         }
 
-        M_players.push_back( player );
         cur.seek( ')' );
         cur.skipRun( ')' );
     }

@@ -331,6 +331,8 @@ TEST( GlobalVisualSensorTest, NumbersReadAsStrtodReadsThem )
         "9007199254740992", "9007199254740992e-22", "9007199254740993e-3", "1234567890123456789",
         "12345678901234567890", "1e22", "1e23", "4.5e-22", "4.5e-23", "1.5e+3", "2E-0", "-5.07276e-05",
         "0.0000000000000000001e3", "1.e5", "0e400", "5e-400",
+        // signs and first characters
+        "+5", "-.5", "+.5e1", "-0.0", "+0", "1.5E+3", "-9.", "000000000000000000001",
     };
     for ( const char * text : texts )
     {
@@ -344,6 +346,63 @@ TEST( GlobalVisualSensorTest, NumbersReadAsStrtodReadsThem )
         EXPECT_EQ( sensor.ballVel().x, expected ) << text;
         ASSERT_EQ( sensor.players().size(), 1u ) << text;
         EXPECT_EQ( sensor.players()[0].pos().x, expected ) << text;
+    }
+}
+
+// The server separates numbers by one blank; any run of white space reads
+// the same, as %lf reads it.
+TEST( GlobalVisualSensorTest, NumbersAfterAnyWhiteSpace )
+{
+    const char * const separators[] = { " ", "  ", "\t", " \t\n ", "\v\f\r" };
+    for ( const char * sep : separators )
+    {
+        const std::string s( sep );
+        const std::string msg = "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b)" + s + "1.5" + s + "-2"
+            + s + "0.25" + s + "-0.125) ((p \"A\" 2)" + s + "3" + s + "-4.5" + s + "0" + s + "0" + s + "30"
+            + s + "-10" + s + "k))";
+        GlobalVisualSensor sensor;
+        EXPECT_TRUE( parseInto( sensor, msg ).empty() ) << msg;
+        EXPECT_EQ( sensor.ballPos(), Vector2D( 1.5, -2.0 ) ) << msg;
+        EXPECT_EQ( sensor.ballVel(), Vector2D( 0.25, -0.125 ) ) << msg;
+        ASSERT_EQ( sensor.players().size(), 1u ) << msg;
+        EXPECT_EQ( sensor.players()[0].pos(), Vector2D( 3.0, -4.5 ) ) << msg;
+        EXPECT_EQ( sensor.players()[0].body(), 30.0 ) << msg;
+        EXPECT_EQ( sensor.players()[0].face(), 20.0 ) << msg;
+        EXPECT_TRUE( sensor.players()[0].kicked() ) << msg;
+    }
+}
+
+// A team token already seen is recognised where it stands: only the whole
+// token, up to a blank or the end, is the same team.
+TEST( GlobalVisualSensorTest, TeamTokensComparedWhole )
+{
+    const struct {
+        const char * objects;
+        std::size_t players;
+        std::vector< marl::SideID > sides;
+        std::size_t errors;
+    } cases[] = {
+        // a token that begins with a known one is another team
+        { " ((p \"A\" 1) 0 0 0 0 0 0) ((p \"A\"B 2) 0 0 0 0 0 0) ((p \"A\" 3) 0 0 0 0 0 0))", 3,
+          { marl::LEFT, marl::RIGHT, marl::LEFT }, 0 },
+        { " ((p \"AB\" 1) 0 0 0 0 0 0) ((p \"A\" 2) 0 0 0 0 0 0) ((p \"AB\" 3) 0 0 0 0 0 0))", 3,
+          { marl::LEFT, marl::RIGHT, marl::LEFT }, 0 },
+        // a third token ends the view
+        { " ((p \"A\" 1) 0 0 0 0 0 0) ((p \"B\" 2) 0 0 0 0 0 0) ((p \"A\"\" 3) 0 0 0 0 0 0))", 2,
+          { marl::LEFT, marl::RIGHT }, 1 },
+        // a known token cut by the end of the text
+        { " ((p \"A\" 1) 0 0 0 0 0 0) ((p \"A", 1, { marl::LEFT }, 1 },
+    };
+    for ( const auto & c : cases )
+    {
+        GlobalVisualSensor sensor;
+        EXPECT_EQ( parseInto( sensor, std::string( HEAD_V7 ) + c.objects ).size(), c.errors ) << c.objects;
+        ASSERT_EQ( sensor.players().size(), c.players ) << c.objects;
+        for ( std::size_t i = 0; i < c.players; ++i )
+        {
+            EXPECT_EQ( sensor.players()[i].side(), c.sides[i] ) << c.objects << " " << i;
+            EXPECT_EQ( sensor.players()[i].unum(), static_cast< int >( i + 1 ) ) << c.objects << " " << i;
+        }
     }
 }
 
