@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 namespace practice {
 
@@ -15,37 +14,6 @@ namespace {
 
 constexpr double NAMED_FORM_VERSION = 8.0;
 constexpr double SHORT_NAMES_VERSION = 7.0;
-
-// Writes the values of the fixed form, separated by blanks; bools as 0 or 1.
-class FixedFormWriter {
-public:
-    explicit FixedFormWriter(const char * type_word)
-      {
-          M_os << '(' << type_word;
-      }
-
-    template <typename T>
-    FixedFormWriter & operator()(const T value)
-      {
-          M_os << ' ' << value;
-          return *this;
-      }
-
-    FixedFormWriter & operator()(const bool value)
-      {
-          M_os << ' ' << (value ? 1 : 0);
-          return *this;
-      }
-
-    std::string str()
-      {
-          M_os << ')';
-          return M_os.str();
-      }
-
-private:
-    std::ostringstream M_os;
-};
 
 void
 appendNumber(std::string & out,
@@ -72,31 +40,7 @@ std::string
 serverParamMessage(const marl::ServerParam & p,
                    double version)
 {
-    if (version >= NAMED_FORM_VERSION) {
-        return p.toStr();
-    }
-    FixedFormWriter w("server_param");
-    w(p.goalWidth())(p.inertiaMoment())(p.playerSize())(p.playerDecay())(p.playerRand())(p.playerWeight())
-        (p.playerSpeedMax())(p.playerAccelMax())(p.staminaMax())(p.staminaIncMax())(p.recoverInit())
-        (p.recoverDecThr())(p.recoverMin())(p.recoverDec())(p.effortInit())(p.effortDecThr())(p.effortMin())
-        (p.effortDec())(p.effortIncThr())(p.effortInc())(p.kickRand())(p.teamActuatorNoise())(p.prandFactorL())
-        (p.prandFactorR())(p.kickRandFactorL())(p.kickRandFactorR())(p.ballSize())(p.ballDecay())(p.ballRand())
-        (p.ballWeight())(p.ballSpeedMax())(p.ballAccelMax())(p.dashPowerRate())(p.kickPowerRate())
-        (p.kickableMargin())(p.controlRadius())(p.controlRadiusWidth())(p.maxpower())(p.minpower())
-        (p.maxmoment())(p.minmoment())(p.maxneckmoment())(p.minneckmoment())(p.maxneckang())(p.minneckang())
-        (p.visibleAngle())(p.visibleDistance())(p.windDir())(p.windForce())(p.windAng())(p.windRand())
-        (p.kickableArea())(p.catchableAreaL())(p.catchableAreaW())(p.catchProbability())(p.goalieMaxMoves())
-        (p.ckickMargin())(p.offsideActiveAreaSize())(p.windNone())(p.windRandom())(p.sayCoachCntMax())
-        (p.sayCoachMsgSize())(p.clangWinSize())(p.clangDefineWin())(p.clangMetaWin())(p.clangAdviceWin())
-        (p.clangInfoWin())(p.clangMessDelay())(p.clangMessPerCycle())(p.halfTime())(p.simulatorStep())
-        (p.sendStep())(p.recvStep())(p.senseBodyStep())(p.stepLcm())(p.sayMsgSize())(p.hearMax())(p.hearInc())
-        (p.hearDecay())(p.catchBanCycle())(p.slowDownFactor())(p.useOffside())(p.forbidKickOffOffside())
-        (p.offsideKickMargin())(p.audioCutDist())(p.quantizeStep())(p.quantizeStepL())(p.dirQuantizeStep())
-        (p.distQuantizeStepL())(p.distQuantizeStepR())(p.landmarkDistQuantizeStepL())
-        (p.landmarkDistQuantizeStepR())(p.dirQuantizeStepL())(p.dirQuantizeStepR())(p.coach())
-        (p.coachWReferee())(p.oldCoachHear())(p.sendViStep())(p.startGoalL())(p.startGoalR())(p.fullstateL())
-        (p.fullstateR())(p.dropBallTime());
-    return w.str();
+    return version >= NAMED_FORM_VERSION ? p.toStr() : p.toFixedStr();
 }
 
 std::string
@@ -114,27 +58,14 @@ playerParamMessage(const marl::PlayerParam & p,
         }
         return text;
     }
-    FixedFormWriter w("player_param");
-    w(p.playerTypes())(p.subsMax())(p.ptMax())(p.playerSpeedMaxDeltaMin())(p.playerSpeedMaxDeltaMax())
-        (p.staminaIncMaxDeltaFactor())(p.playerDecayDeltaMin())(p.playerDecayDeltaMax())
-        (p.inertiaMomentDeltaFactor())(p.dashPowerRateDeltaMin())(p.dashPowerRateDeltaMax())
-        (p.playerSizeDeltaFactor())(p.kickableMarginDeltaMin())(p.kickableMarginDeltaMax())
-        (p.kickRandDeltaFactor())(p.extraStaminaDeltaMin())(p.extraStaminaDeltaMax())
-        (p.effortMaxDeltaFactor())(p.effortMinDeltaFactor());
-    return w.str();
+    return p.toFixedStr();
 }
 
 std::string
 playerTypeMessage(const marl::PlayerType & t,
                   double version)
 {
-    if (version >= NAMED_FORM_VERSION) {
-        return t.toStr();
-    }
-    FixedFormWriter w("player_type");
-    w(t.id())(t.playerSpeedMax())(t.staminaIncMax())(t.playerDecay())(t.inertiaMoment())(t.dashPowerRate())
-        (t.playerSize())(t.kickableMargin())(t.kickRand())(t.extraStamina())(t.effortMax())(t.effortMin());
-    return w.str();
+    return version >= NAMED_FORM_VERSION ? t.toStr() : t.toFixedStr();
 }
 
 void

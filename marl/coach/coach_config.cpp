@@ -1,6 +1,7 @@
 #include "marl/coach/coach_config.h"
 
 #include "marl/param/param_map.h"
+#include "marl/param/param_table.h"
 
 namespace marl {
 
@@ -9,87 +10,66 @@ CoachConfig::CoachConfig()
     setDefaultParam();
 }
 
+const ParamTable<CoachConfig> &
+CoachConfig::paramTable()
+{
+    // The order of registration, which is the order of the help screen.
+    static constexpr ParamField<CoachConfig> FIELDS[] = {
+        { "team_name", "t", &CoachConfig::M_team_name, "VELDOR_base" },
+        { "version", "v", &CoachConfig::M_version, 13.0 },
+        { "coach_name", &CoachConfig::M_coach_name, "Coach_base" },
+        { "use_coach_name", &CoachConfig::M_use_coach_name, false },
+        { "interval_msec", &CoachConfig::M_interval_msec, 50 },
+        { "server_wait_seconds", &CoachConfig::M_server_wait_seconds, 5 },
+        { "host", "h", &CoachConfig::M_host, "localhost" },
+        { "port", "p", &CoachConfig::M_port, 6002 },
+        { "compression", &CoachConfig::M_compression, -1 },
+        { "use_eye", &CoachConfig::M_use_eye, true },
+        { "hear_say", &CoachConfig::M_hear_say, true },
+        { "analyze_player_type", &CoachConfig::M_analyze_player_type, true },
+        { "use_advise", &CoachConfig::M_use_advise, true },
+        { "use_freeform", &CoachConfig::M_use_freeform, true },
+        { "use_hetero", &CoachConfig::M_use_hetero, true },
+        { "use_team_graphic", &CoachConfig::M_use_team_graphic, false },
+        { "team_graphic_file", &CoachConfig::M_team_graphic_file, "" },
+        { "max_team_graphic_per_cycle", &CoachConfig::M_max_team_graphic_per_cycle, 32 },
+        { "debug", &CoachConfig::M_debug, false, ParamForm::SWITCH },
+        { "log_dir", &CoachConfig::M_log_dir, "/tmp" },
+        { "offline_logging", &CoachConfig::M_offline_logging, false, ParamForm::SWITCH },
+        { "offline_log_ext", &CoachConfig::M_offline_log_ext, ".ocl" },
+        { "offline_client_mode", &CoachConfig::M_offline_client_mode, false, ParamForm::SWITCH },
+        { "debug_log_ext", &CoachConfig::M_debug_log_ext, ".log" },
+        // every debug level starts off
+        { "debug_system", &CoachConfig::M_debug_system, false, ParamForm::SWITCH },
+        { "debug_sensor", &CoachConfig::M_debug_sensor, false, ParamForm::SWITCH },
+        { "debug_world", &CoachConfig::M_debug_world, false, ParamForm::SWITCH },
+        { "debug_action", &CoachConfig::M_debug_action, false, ParamForm::SWITCH },
+        { "debug_intercept", &CoachConfig::M_debug_intercept, false, ParamForm::SWITCH },
+        { "debug_kick", &CoachConfig::M_debug_kick, false, ParamForm::SWITCH },
+        { "debug_dribble", &CoachConfig::M_debug_dribble, false, ParamForm::SWITCH },
+        { "debug_pass", &CoachConfig::M_debug_pass, false, ParamForm::SWITCH },
+        { "debug_cross", &CoachConfig::M_debug_cross, false, ParamForm::SWITCH },
+        { "debug_shoot", &CoachConfig::M_debug_shoot, false, ParamForm::SWITCH },
+        { "debug_clear", &CoachConfig::M_debug_clear, false, ParamForm::SWITCH },
+        { "debug_team", &CoachConfig::M_debug_team, false, ParamForm::SWITCH },
+        { "debug_role", &CoachConfig::M_debug_role, false, ParamForm::SWITCH },
+        { "debug_analyzer", &CoachConfig::M_debug_analyzer, false, ParamForm::SWITCH },
+        { "debug_recursive", &CoachConfig::M_debug_recursive, false, ParamForm::SWITCH },
+    };
+    static constexpr ParamTable<CoachConfig> TABLE(FIELDS);
+    return TABLE;
+}
+
 void
 CoachConfig::setDefaultParam()
 {
-    M_team_name = DEFAULT_TEAM_NAME;
-    M_coach_name = DEFAULT_COACH_NAME;
-    M_version = DEFAULT_VERSION;
-    M_use_coach_name = DEFAULT_USE_COACH_NAME;
-    M_interval_msec = DEFAULT_INTERVAL_MSEC;
-    M_server_wait_seconds = DEFAULT_SERVER_WAIT_SECONDS;
-    M_host = DEFAULT_HOST;
-    M_port = DEFAULT_PORT;
-    M_compression = DEFAULT_COMPRESSION;
-    M_use_eye = DEFAULT_USE_EYE;
-    M_hear_say = DEFAULT_HEAR_SAY;
-    M_analyze_player_type = DEFAULT_ANALYZE_PLAYER_TYPE;
-    M_use_advise = DEFAULT_USE_ADVISE;
-    M_use_freeform = DEFAULT_USE_FREEFORM;
-    M_use_hetero = DEFAULT_USE_HETERO;
-    M_use_team_graphic = DEFAULT_USE_TEAM_GRAPHIC;
-    M_team_graphic_file = DEFAULT_TEAM_GRAPHIC_FILE;
-    M_max_team_graphic_per_cycle = DEFAULT_MAX_TEAM_GRAPHIC_PER_CYCLE;
-    M_debug = DEFAULT_DEBUG;
-    M_log_dir = DEFAULT_LOG_DIR;
-    M_offline_logging = DEFAULT_OFFLINE_LOGGING;
-    M_offline_log_ext = DEFAULT_OFFLINE_LOG_EXT;
-    M_offline_client_mode = DEFAULT_OFFLINE_CLIENT_MODE;
-    M_debug_log_ext = DEFAULT_DEBUG_LOG_EXT;
-
-    for (bool * level_switch : { &M_debug_system, &M_debug_sensor, &M_debug_world,
-                                 &M_debug_action, &M_debug_intercept, &M_debug_kick,
-                                 &M_debug_dribble, &M_debug_pass, &M_debug_cross,
-                                 &M_debug_shoot, &M_debug_clear, &M_debug_team,
-                                 &M_debug_role, &M_debug_analyzer, &M_debug_recursive }) {
-        *level_switch = DEFAULT_DEBUG_LEVEL_SWITCH;
-    }
+    paramTable().setDefaults(*this);
 }
 
 void
 CoachConfig::createParamMap(ParamMap & param_map)
 {
-    // the order of registration is the order of the help screen
-    param_map.add()
-        ("team_name", "t", &M_team_name)
-        ("version", "v", &M_version)
-        ("coach_name", "", &M_coach_name)
-        ("use_coach_name", "", &M_use_coach_name)
-        ("interval_msec", "", &M_interval_msec)
-        ("server_wait_seconds", "", &M_server_wait_seconds)
-        ("host", "h", &M_host)
-        ("port", "p", &M_port)
-        ("compression", "", &M_compression)
-        ("use_eye", "", &M_use_eye)
-        ("hear_say", "", &M_hear_say)
-        ("analyze_player_type", "", &M_analyze_player_type)
-        ("use_advise", "", &M_use_advise)
-        ("use_freeform", "", &M_use_freeform)
-        ("use_hetero", "", &M_use_hetero)
-        ("use_team_graphic", "", &M_use_team_graphic)
-        ("team_graphic_file", "", &M_team_graphic_file)
-        ("max_team_graphic_per_cycle", "", &M_max_team_graphic_per_cycle)
-        ("debug", "", BoolSwitch(&M_debug))
-        ("log_dir", "", &M_log_dir)
-        ("offline_logging", "", BoolSwitch(&M_offline_logging))
-        ("offline_log_ext", "", &M_offline_log_ext)
-        ("offline_client_mode", "", BoolSwitch(&M_offline_client_mode))
-        ("debug_log_ext", "", &M_debug_log_ext)
-        ("debug_system", "", BoolSwitch(&M_debug_system))
-        ("debug_sensor", "", BoolSwitch(&M_debug_sensor))
-        ("debug_world", "", BoolSwitch(&M_debug_world))
-        ("debug_action", "", BoolSwitch(&M_debug_action))
-        ("debug_intercept", "", BoolSwitch(&M_debug_intercept))
-        ("debug_kick", "", BoolSwitch(&M_debug_kick))
-        ("debug_dribble", "", BoolSwitch(&M_debug_dribble))
-        ("debug_pass", "", BoolSwitch(&M_debug_pass))
-        ("debug_cross", "", BoolSwitch(&M_debug_cross))
-        ("debug_shoot", "", BoolSwitch(&M_debug_shoot))
-        ("debug_clear", "", BoolSwitch(&M_debug_clear))
-        ("debug_team", "", BoolSwitch(&M_debug_team))
-        ("debug_role", "", BoolSwitch(&M_debug_role))
-        ("debug_analyzer", "", BoolSwitch(&M_debug_analyzer))
-        ("debug_recursive", "", BoolSwitch(&M_debug_recursive));
+    paramTable().registerNamed(*this, param_map);
 }
 
 }  // namespace marl

@@ -6,43 +6,17 @@
 namespace marl {
 
 class ParamMap;
+template <typename Owner>
+class ParamTable;
 
 // The coach's own settings: identity, server address, waiting, optional
 // behaviours, log files and debug output. Filled once at start-up through the
 // option registry (built-in defaults, then the configuration file, then the
 // command line) and only read afterwards.
 class CoachConfig {
-public:
-    // Built-in defaults. Plain constants, so that they are usable during
-    // static initialisation (the coach object is a global).
-    static constexpr const char * DEFAULT_TEAM_NAME = "VELDOR_base";
-    static constexpr const char * DEFAULT_COACH_NAME = "Coach_base";
-    static constexpr double DEFAULT_VERSION = 13.0;
-    static constexpr bool DEFAULT_USE_COACH_NAME = false;
-    static constexpr int DEFAULT_INTERVAL_MSEC = 50;
-    static constexpr int DEFAULT_SERVER_WAIT_SECONDS = 5;
-    static constexpr const char * DEFAULT_HOST = "localhost";
-    static constexpr int DEFAULT_PORT = 6002;
-    static constexpr int DEFAULT_COMPRESSION = -1;
-    static constexpr bool DEFAULT_USE_EYE = true;
-    static constexpr bool DEFAULT_HEAR_SAY = true;
-    static constexpr bool DEFAULT_ANALYZE_PLAYER_TYPE = true;
-    static constexpr bool DEFAULT_USE_ADVISE = true;
-    static constexpr bool DEFAULT_USE_FREEFORM = true;
-    static constexpr bool DEFAULT_USE_HETERO = true;
-    static constexpr bool DEFAULT_USE_TEAM_GRAPHIC = false;
-    static constexpr const char * DEFAULT_TEAM_GRAPHIC_FILE = "";
-    static constexpr int DEFAULT_MAX_TEAM_GRAPHIC_PER_CYCLE = 32;
-    static constexpr bool DEFAULT_DEBUG = false;
-    static constexpr const char * DEFAULT_LOG_DIR = "/tmp";
-    static constexpr bool DEFAULT_OFFLINE_LOGGING = false;
-    static constexpr const char * DEFAULT_OFFLINE_LOG_EXT = ".ocl";
-    static constexpr bool DEFAULT_OFFLINE_CLIENT_MODE = false;
-    static constexpr const char * DEFAULT_DEBUG_LOG_EXT = ".log";
-    // every debug_ switch starts off
-    static constexpr bool DEFAULT_DEBUG_LEVEL_SWITCH = false;
-
 private:
+    // The settings; paramTable() gives each its option name, its short name
+    // and its built-in default.
     std::string M_team_name;
     std::string M_coach_name;
     double M_version;  // client protocol version; usable when 1 <= version < 14
@@ -93,6 +67,11 @@ public:
     // Registers the 39 options, named after the fields, into param_map. The
     // map writes into this object, which must outlive every use of the map.
     void createParamMap(ParamMap & param_map);
+
+    // Every option with its names, member and default: the one place an
+    // option is described. The table is a compile-time constant, usable
+    // during static initialisation (the coach object is a global).
+    static const ParamTable<CoachConfig> & paramTable();
 
     const std::string & teamName() const { return M_team_name; }
     const std::string & coachName() const { return M_coach_name; }

@@ -7,6 +7,8 @@
 namespace marl {
 
 class ParamMap;
+template <typename Owner>
+class ParamTable;
 
 // The rules by which the server makes its heterogeneous player types, as
 // announced in its "player_param" message: how many types exist (ids 0 to
@@ -24,38 +26,21 @@ public:
     // tables by player_types, so a huge value must not reach them.
     static constexpr int MAX_PLAYER_TYPES = 256;
 
+    // Defaults that other code names; the parameter table uses these, and
+    // holds every other default itself.
     static constexpr int DEFAULT_PLAYER_TYPES = 7;
-    static constexpr int DEFAULT_SUBS_MAX = 3;
     static constexpr int DEFAULT_PT_MAX = 3;
     // The server sends allow_mult_default_type only from protocol version 12;
     // absent, it counts as the current server's value: the default type is
     // the goalie's alone.
     static constexpr bool DEFAULT_ALLOW_MULT_DEFAULT_TYPE = false;
-    static constexpr double DEFAULT_PLAYER_SPEED_MAX_DELTA_MIN = 0.0;
-    static constexpr double DEFAULT_PLAYER_SPEED_MAX_DELTA_MAX = 0.0;
-    static constexpr double DEFAULT_STAMINA_INC_MAX_DELTA_FACTOR = 0.0;
-    static constexpr double DEFAULT_PLAYER_DECAY_DELTA_MIN = 0.0;
-    static constexpr double DEFAULT_PLAYER_DECAY_DELTA_MAX = 0.2;
-    static constexpr double DEFAULT_INERTIA_MOMENT_DELTA_FACTOR = 25.0;
-    static constexpr double DEFAULT_DASH_POWER_RATE_DELTA_MIN = 0.0;
-    static constexpr double DEFAULT_DASH_POWER_RATE_DELTA_MAX = 0.0;
-    static constexpr double DEFAULT_PLAYER_SIZE_DELTA_FACTOR = -100.0;
-    static constexpr double DEFAULT_KICKABLE_MARGIN_DELTA_MIN = 0.0;
-    static constexpr double DEFAULT_KICKABLE_MARGIN_DELTA_MAX = 0.2;
-    static constexpr double DEFAULT_KICK_RAND_DELTA_FACTOR = 0.5;
-    static constexpr double DEFAULT_EXTRA_STAMINA_DELTA_MIN = 0.0;
-    static constexpr double DEFAULT_EXTRA_STAMINA_DELTA_MAX = 100.0;
-    static constexpr double DEFAULT_EFFORT_MAX_DELTA_FACTOR = -0.002;
-    static constexpr double DEFAULT_EFFORT_MIN_DELTA_FACTOR = -0.002;
-    static constexpr int DEFAULT_RANDOM_SEED = -1;
-    static constexpr double DEFAULT_NEW_DASH_POWER_RATE_DELTA_MIN = 0.0;
-    static constexpr double DEFAULT_NEW_DASH_POWER_RATE_DELTA_MAX = 0.002;
-    static constexpr double DEFAULT_NEW_STAMINA_INC_MAX_DELTA_FACTOR = -10000.0;
 
 private:
     // Registry of every parameter; owned, lives as long as this object.
     std::unique_ptr<ParamMap> M_param_map;
 
+    // The parameters; paramTable() gives each its message name, its default
+    // and the message forms it appears in.
     int M_player_types;
     int M_subs_max;
     int M_pt_max;
@@ -108,6 +93,15 @@ public:
     // The set in the named message form, names in ascending byte order.
     std::string toStr() const;
 
+    // The fixed-order message form of protocol versions before 8, 19 values:
+    // "(player_param 7 3 3 0 ... -0.002)".
+    std::string toFixedStr() const;
+
+    // Every parameter with its message name, member, default and forms: the
+    // one place a parameter is described. Defaults, registration and both
+    // fixed-order directions follow it.
+    static const ParamTable<PlayerParam> & paramTable();
+
     // The registry of the parameters, in registration order.
     const ParamMap & paramMap() const { return *M_param_map; }
 
@@ -136,10 +130,6 @@ public:
     double newDashPowerRateDeltaMax() const { return M_new_dash_power_rate_delta_max; }
     double newStaminaIncMaxDeltaFactor() const { return M_new_stamina_inc_max_delta_factor; }
 
-private:
-    void setDefaultParam();
-    void registerParams();
-    bool parseFixedForm(const char * msg);
 };
 
 }  // namespace marl

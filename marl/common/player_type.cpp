@@ -3,6 +3,7 @@
 #include "marl/common/player_param.h"
 #include "marl/common/server_param.h"
 #include "marl/param/fixed_param_reader.h"
+#include "marl/param/fixed_param_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +185,18 @@ PlayerType::parseFixedForm(const char * msg)
     {
         reader(this->*(f.field));
     }
+}
+
+std::string
+PlayerType::toFixedStr() const
+{
+    FixedParamWriter writer("player_type");
+    writer(M_id);
+    for (const ParamField & f : PARAM_FIELDS)
+    {
+        writer(this->*(f.field));
+    }
+    return writer.str();
 }
 
 void

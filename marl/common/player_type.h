@@ -196,12 +196,16 @@ public:
     // "(player_type (id 0)(player_speed_max 1.2)...(effort_min 0.6))".
     std::string toStr() const;
 
+    // The type in the fixed-order form of protocol versions before 8, the
+    // id then the parameters in field order: "(player_type 0 1.2 45 ... 0.6)".
+    std::string toFixedStr() const;
+
     // "player_type id : N" and one "  name : value" line per parameter.
     std::ostream & print(std::ostream & os) const;
 
 private:
-    // The eleven parameters in field order with their message names; the
-    // named form, toStr and print follow this table.
+    // The eleven parameters in field order with their message names; both
+    // message forms, toStr, toFixedStr and print follow this table.
     struct ParamField {
         const char * name;
         double PlayerType::* field;

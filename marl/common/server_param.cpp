@@ -1,8 +1,8 @@
 #include "marl/common/server_param.h"
 
 #include "marl/geometry/min_max.h"
-#include "marl/param/fixed_param_reader.h"
 #include "marl/param/param_map.h"
+#include "marl/param/param_table.h"
 #include "marl/param/rcss_param_parser.h"
 
 #include <cmath>
@@ -12,9 +12,9 @@ namespace marl {
 ServerParam::ServerParam()
     : M_param_map(new ParamMap("server_param"))
 {
-    setDefaultParam();
+    paramTable().setDefaults(*this);
     setAdditionalParam();
-    registerParams();
+    paramTable().registerNamed(*this, *M_param_map);
 }
 
 ServerParam::~ServerParam() = default;
@@ -26,399 +26,216 @@ ServerParam::instance()
     return s_instance;
 }
 
-void
-ServerParam::setDefaultParam()
+const ParamTable<ServerParam> &
+ServerParam::paramTable()
 {
-    M_goal_width = DEFAULT_GOAL_WIDTH;
-    M_inertia_moment = DEFAULT_INERTIA_MOMENT;
-    M_player_size = DEFAULT_PLAYER_SIZE;
-    M_player_decay = DEFAULT_PLAYER_DECAY;
-    M_player_rand = DEFAULT_PLAYER_RAND;
-    M_player_weight = DEFAULT_PLAYER_WEIGHT;
-    M_player_speed_max = DEFAULT_PLAYER_SPEED_MAX;
-    M_player_accel_max = DEFAULT_PLAYER_ACCEL_MAX;
-    M_stamina_max = DEFAULT_STAMINA_MAX;
-    M_stamina_inc_max = DEFAULT_STAMINA_INC_MAX;
-    M_recover_init = DEFAULT_RECOVER_INIT;
-    M_recover_dec_thr = DEFAULT_RECOVER_DEC_THR;
-    M_recover_min = DEFAULT_RECOVER_MIN;
-    M_recover_dec = DEFAULT_RECOVER_DEC;
-    M_effort_init = DEFAULT_EFFORT_INIT;
-    M_effort_dec_thr = DEFAULT_EFFORT_DEC_THR;
-    M_effort_min = DEFAULT_EFFORT_MIN;
-    M_effort_dec = DEFAULT_EFFORT_DEC;
-    M_effort_inc_thr = DEFAULT_EFFORT_INC_THR;
-    M_effort_inc = DEFAULT_EFFORT_INC;
-    M_kick_rand = DEFAULT_KICK_RAND;
-    M_team_actuator_noise = DEFAULT_TEAM_ACTUATOR_NOISE;
-    M_prand_factor_l = DEFAULT_PLAYER_RAND_FACTOR_L;
-    M_prand_factor_r = DEFAULT_PLAYER_RAND_FACTOR_R;
-    M_kick_rand_factor_l = DEFAULT_KICK_RAND_FACTOR_L;
-    M_kick_rand_factor_r = DEFAULT_KICK_RAND_FACTOR_R;
-    M_ball_size = DEFAULT_BALL_SIZE;
-    M_ball_decay = DEFAULT_BALL_DECAY;
-    M_ball_rand = DEFAULT_BALL_RAND;
-    M_ball_weight = DEFAULT_BALL_WEIGHT;
-    M_ball_speed_max = DEFAULT_BALL_SPEED_MAX;
-    M_ball_accel_max = DEFAULT_BALL_ACCEL_MAX;
-    M_dash_power_rate = DEFAULT_DASH_POWER_RATE;
-    M_kick_power_rate = DEFAULT_KICK_POWER_RATE;
-    M_kickable_margin = DEFAULT_KICKABLE_MARGIN;
-    M_control_radius = DEFAULT_CONTROL_RADIUS;
-    M_maxpower = DEFAULT_MAX_POWER;
-    M_minpower = DEFAULT_MIN_POWER;
-    M_maxmoment = DEFAULT_MAX_MOMENT;
-    M_minmoment = DEFAULT_MIN_MOMENT;
-    M_maxneckmoment = DEFAULT_MAX_NECK_MOMENT;
-    M_minneckmoment = DEFAULT_MIN_NECK_MOMENT;
-    M_maxneckang = DEFAULT_MAX_NECK_ANGLE;
-    M_minneckang = DEFAULT_MIN_NECK_ANGLE;
-    M_visible_angle = DEFAULT_VISIBLE_ANGLE;
-    M_visible_distance = DEFAULT_VISIBLE_DISTANCE;
-    M_wind_dir = DEFAULT_WIND_DIR;
-    M_wind_force = DEFAULT_WIND_FORCE;
-    M_wind_ang = DEFAULT_WIND_ANGLE;
-    M_wind_rand = DEFAULT_WIND_RAND;
-    M_catchable_area_l = DEFAULT_CATCH_AREA_L;
-    M_catchable_area_w = DEFAULT_CATCH_AREA_W;
-    M_catch_probability = DEFAULT_CATCH_PROBABILITY;
-    M_goalie_max_moves = DEFAULT_GOALIE_MAX_MOVES;
-    M_ckick_margin = DEFAULT_CORNER_KICK_MARGIN;
-    M_offside_active_area_size = DEFAULT_OFFSIDE_ACTIVE_AREA_SIZE;
-    M_wind_none = DEFAULT_WIND_NONE;
-    M_wind_random = DEFAULT_USE_WIND_RANDOM;
-    M_say_coach_cnt_max = DEFAULT_COACH_SAY_COUNT_MAX;
-    M_say_coach_msg_size = DEFAULT_COACH_SAY_MSG_SIZE;
-    M_clang_win_size = DEFAULT_CLANG_WIN_SIZE;
-    M_clang_define_win = DEFAULT_CLANG_DEFINE_WIN;
-    M_clang_meta_win = DEFAULT_CLANG_META_WIN;
-    M_clang_advice_win = DEFAULT_CLANG_ADVICE_WIN;
-    M_clang_info_win = DEFAULT_CLANG_INFO_WIN;
-    M_clang_mess_delay = DEFAULT_CLANG_MESS_DELAY;
-    M_clang_mess_per_cycle = DEFAULT_CLANG_MESS_PER_CYCLE;
-    M_half_time = DEFAULT_HALF_TIME;
-    M_simulator_step = DEFAULT_SIMULATOR_STEP;
-    M_send_step = DEFAULT_SEND_STEP;
-    M_recv_step = DEFAULT_RECV_STEP;
-    M_sense_body_step = DEFAULT_SENSE_BODY_STEP;
-    M_step_lcm = 300;
-    M_say_msg_size = DEFAULT_PLAYER_SAY_MSG_SIZE;
-    M_hear_max = DEFAULT_PLAYER_HEAR_MAX;
-    M_hear_inc = DEFAULT_PLAYER_HEAR_INC;
-    M_hear_decay = DEFAULT_PLAYER_HEAR_DECAY;
-    M_catch_ban_cycle = DEFAULT_CATCH_BAN_CYCLE;
-    M_slow_down_factor = DEFAULT_SLOW_DOWN_FACTOR;
-    M_use_offside = DEFAULT_USE_OFFSIDE;
-    M_forbid_kick_off_offside = DEFAULT_KICKOFF_OFFSIDE;
-    M_offside_kick_margin = DEFAULT_OFFSIDE_KICK_MARGIN;
-    M_audio_cut_dist = DEFAULT_AUDIO_CUT_DIST;
-    M_quantize_step = DEFAULT_DIST_QUANTIZE_STEP;
-    M_quantize_step_l = DEFAULT_LANDMARK_DIST_QUANTIZE_STEP;
-    M_dir_quantize_step = DEFAULT_DIR_QUANTIZE_STEP;
-    M_dist_quantize_step_l = 0.1;
-    M_dist_quantize_step_r = 0.1;
-    M_landmark_dist_quantize_step_l = 0.01;
-    M_landmark_dist_quantize_step_r = 0.01;
-    M_dir_quantize_step_l = 0.1;
-    M_dir_quantize_step_r = 0.1;
-    M_coach = DEFAULT_COACH_MODE;
-    M_coach_w_referee = DEFAULT_COACH_WITH_REFEREE_MODE;
-    M_old_coach_hear = DEFAULT_USE_OLD_COACH_HEAR;
-    M_slowness_on_top_for_left_team = DEFAULT_SLOWNESS_ON_TOP_FOR_LEFT_TEAM;
-    M_slowness_on_top_for_right_team = DEFAULT_SLOWNESS_ON_TOP_FOR_RIGHT_TEAM;
-    M_start_goal_l = DEFAULT_START_GOAL_L;
-    M_start_goal_r = DEFAULT_START_GOAL_R;
-    M_fullstate_l = DEFAULT_FULLSTATE_L;
-    M_fullstate_r = DEFAULT_FULLSTATE_R;
-    M_drop_ball_time = DEFAULT_DROP_BALL_TIME;
-    M_synch_mode = DEFAULT_SYNC_MODE;
-    M_synch_offset = DEFAULT_SYNC_OFFSET;
-    M_synch_micro_sleep = DEFAULT_SYNC_MICRO_SLEEP;
-    M_point_to_ban = DEFAULT_POINT_TO_BAN;
-    M_point_to_duration = DEFAULT_POINT_TO_DURATION;
-    M_port = DEFAULT_PLAYER_PORT;
-    M_coach_port = DEFAULT_TRAINER_PORT;
-    M_olcoach_port = DEFAULT_ONLINE_COACH_PORT;
-    M_verbose = DEFAULT_VERBOSE_MODE;
-    M_send_vi_step = DEFAULT_COACH_SEND_VI_STEP;
-    M_replay = DEFAULT_REPLAY_FILE;
-    M_landmark_file = DEFAULT_LANDMARK_FILE;
-    M_send_comms = DEFAULT_SEND_COMMS != 0;
-    M_text_logging = DEFAULT_TEXT_LOGGING;
-    M_game_logging = DEFAULT_GAME_LOGGING;
-    M_game_log_version = DEFAULT_GAME_LOG_VERSION;
-    M_text_log_dir = DEFAULT_TEXT_LOG_DIR;
-    M_game_log_dir = DEFAULT_GAME_LOG_DIR;
-    M_text_log_fixed_name = DEFAULT_TEXT_LOG_FIXED_NAME;
-    M_game_log_fixed_name = DEFAULT_GAME_LOG_FIXED_NAME;
-    M_text_log_fixed = DEFAULT_USE_TEXT_LOG_FIXED;
-    M_game_log_fixed = DEFAULT_USE_GAME_LOG_FIXED;
-    M_text_log_dated = DEFAULT_USE_TEXT_LOG_DATED;
-    M_game_log_dated = DEFAULT_USE_GAME_LOG_DATED;
-    M_log_date_format = DEFAULT_LOG_DATE_FORMAT;
-    M_log_times = DEFAULT_LOG_TIMES;
-    M_record_messages = DEFAULT_RECORD_MESSAGES;
-    M_text_log_compression = DEFAULT_TEXT_LOG_COMPRESSION;
-    M_game_log_compression = DEFAULT_GAME_LOG_COMPRESSION;
-    M_profile = DEFAULT_USE_PROFILE;
-    M_tackle_dist = DEFAULT_TACKLE_DIST;
-    M_tackle_back_dist = DEFAULT_TACKLE_BACK_DIST;
-    M_tackle_width = DEFAULT_TACKLE_WIDTH;
-    M_tackle_exponent = DEFAULT_TACKLE_EXPONENT;
-    M_tackle_cycles = DEFAULT_TACKLE_CYCLES;
-    M_tackle_power_rate = DEFAULT_TACKLE_POWER_RATE;
-    M_freeform_wait_period = DEFAULT_FREEFORM_WAIT_PERIOD;
-    M_freeform_send_period = DEFAULT_FREEFORM_SEND_PERIOD;
-    M_free_kick_faults = DEFAULT_FREE_KICK_FAULTS;
-    M_back_passes = DEFAULT_BACK_PASSES;
-    M_proper_goal_kicks = DEFAULT_PROPER_GOAL_KICKS;
-    M_stopped_ball_vel = DEFAULT_STOPPED_BALL_VEL;
-    M_max_goal_kicks = DEFAULT_MAX_GOAL_KICKS;
-    M_clang_del_win = DEFAULT_CLANG_DEL_WIN;
-    M_clang_rule_win = DEFAULT_CLANG_RULE_WIN;
-    M_auto_mode = DEFAULT_AUTO_MODE;
-    M_kick_off_wait = DEFAULT_KICK_OFF_WAIT;
-    M_connect_wait = DEFAULT_CONNECT_WAIT;
-    M_game_over_wait = DEFAULT_GAME_OVER_WAIT;
-    M_team_l_start = DEFAULT_TEAM_L_START;
-    M_team_r_start = DEFAULT_TEAM_R_START;
-    M_keepaway = DEFAULT_KEEPAWAY_MODE;
-    M_keepaway_length = DEFAULT_KEEPAWAY_LENGTH;
-    M_keepaway_width = DEFAULT_KEEPAWAY_WIDTH;
-    M_keepaway_logging = DEFAULT_KEEPAWAY_LOGGING;
-    M_keepaway_log_dir = DEFAULT_KEEPAWAY_LOG_DIR;
-    M_keepaway_log_fixed_name = DEFAULT_KEEPAWAY_LOG_FIXED_NAME;
-    M_keepaway_log_fixed = DEFAULT_KEEPAWAY_LOG_FIXED;
-    M_keepaway_log_dated = DEFAULT_KEEPAWAY_LOG_DATED;
-    M_keepaway_start = DEFAULT_KEEPAWAY_START;
-    M_nr_normal_halfs = DEFAULT_NR_NORMAL_HALFS;
-    M_nr_extra_halfs = DEFAULT_NR_EXTRA_HALFS;
-    M_penalty_shoot_outs = DEFAULT_PENALTY_SHOOT_OUTS;
-    M_pen_before_setup_wait = DEFAULT_PEN_BEFORE_SETUP_WAIT;
-    M_pen_setup_wait = DEFAULT_PEN_SETUP_WAIT;
-    M_pen_ready_wait = DEFAULT_PEN_READY_WAIT;
-    M_pen_taken_wait = DEFAULT_PEN_TAKEN_WAIT;
-    M_pen_nr_kicks = DEFAULT_PEN_NR_KICKS;
-    M_pen_max_extra_kicks = DEFAULT_PEN_MAX_EXTRA_KICKS;
-    M_pen_dist_x = DEFAULT_PEN_DIST_X;
-    M_pen_random_winner = DEFAULT_PEN_RANDOM_WINNER;
-    M_pen_allow_mult_kicks = DEFAULT_PEN_ALLOW_MULT_KICKS;
-    M_pen_max_goalie_dist_x = DEFAULT_PEN_MAX_GOALIE_DIST_X;
-    M_pen_coach_moves_players = DEFAULT_PEN_COACH_MOVES_PLAYERS;
-    M_module_dir = DEFAULT_MODULE_DIR;
-    M_ball_stuck_area = DEFAULT_BALL_STUCK_AREA;
-    M_coach_msg_file = "";
-    M_max_tackle_power = DEFAULT_MAX_TACKLE_POWER;
-    M_max_back_tackle_power = DEFAULT_MAX_BACK_TACKLE_POWER;
-    M_player_speed_max_min = DEFAULT_PLAYER_SPEED_MAX_MIN;
-    M_extra_stamina = DEFAULT_EXTRA_STAMINA;
-    M_synch_see_offset = DEFAULT_SYNCH_SEE_OFFSET;
-    M_extra_half_time = EXTRA_HALF_TIME;
-    M_stamina_capacity = STAMINA_CAPACITY;
-    M_max_dash_angle = MAX_DASH_ANGLE;
-    M_min_dash_angle = MIN_DASH_ANGLE;
-    M_dash_angle_step = DASH_ANGLE_STEP;
-    M_side_dash_rate = SIDE_DASH_RATE;
-    M_back_dash_rate = BACK_DASH_RATE;
-    M_max_dash_power = MAX_DASH_POWER;
-    M_min_dash_power = MIN_DASH_POWER;
-    M_max_monitors = -1;
-    M_min_catch_probability = 0.0;
-    M_reliable_catch_area_l = 0.0;
-}
-
-void
-ServerParam::registerParams()
-{
-    M_param_map->add()
-        ("goal_width", "", &M_goal_width)
-        ("inertia_moment", "", &M_inertia_moment)
-        ("player_size", "", &M_player_size)
-        ("player_decay", "", &M_player_decay)
-        ("player_rand", "", &M_player_rand)
-        ("player_weight", "", &M_player_weight)
-        ("player_speed_max", "", &M_player_speed_max)
-        ("player_accel_max", "", &M_player_accel_max)
-        ("stamina_max", "", &M_stamina_max)
-        ("stamina_inc_max", "", &M_stamina_inc_max)
-        ("recover_init", "", &M_recover_init)
-        ("recover_dec_thr", "", &M_recover_dec_thr)
-        ("recover_min", "", &M_recover_min)
-        ("recover_dec", "", &M_recover_dec)
-        ("effort_init", "", &M_effort_init)
-        ("effort_dec_thr", "", &M_effort_dec_thr)
-        ("effort_min", "", &M_effort_min)
-        ("effort_dec", "", &M_effort_dec)
-        ("effort_inc_thr", "", &M_effort_inc_thr)
-        ("effort_inc", "", &M_effort_inc)
-        ("kick_rand", "", &M_kick_rand)
-        ("team_actuator_noise", "", &M_team_actuator_noise)
-        ("prand_factor_l", "", &M_prand_factor_l)
-        ("prand_factor_r", "", &M_prand_factor_r)
-        ("kick_rand_factor_l", "", &M_kick_rand_factor_l)
-        ("kick_rand_factor_r", "", &M_kick_rand_factor_r)
-        ("ball_size", "", &M_ball_size)
-        ("ball_decay", "", &M_ball_decay)
-        ("ball_rand", "", &M_ball_rand)
-        ("ball_weight", "", &M_ball_weight)
-        ("ball_speed_max", "", &M_ball_speed_max)
-        ("ball_accel_max", "", &M_ball_accel_max)
-        ("dash_power_rate", "", &M_dash_power_rate)
-        ("kick_power_rate", "", &M_kick_power_rate)
-        ("kickable_margin", "", &M_kickable_margin)
-        ("control_radius", "", &M_control_radius)
-        ("maxpower", "", &M_maxpower)
-        ("minpower", "", &M_minpower)
-        ("maxmoment", "", &M_maxmoment)
-        ("minmoment", "", &M_minmoment)
-        ("maxneckmoment", "", &M_maxneckmoment)
-        ("minneckmoment", "", &M_minneckmoment)
-        ("maxneckang", "", &M_maxneckang)
-        ("minneckang", "", &M_minneckang)
-        ("visible_angle", "", &M_visible_angle)
-        ("visible_distance", "", &M_visible_distance)
-        ("wind_dir", "", &M_wind_dir)
-        ("wind_force", "", &M_wind_force)
-        ("wind_ang", "", &M_wind_ang)
-        ("wind_rand", "", &M_wind_rand)
-        ("catchable_area_l", "", &M_catchable_area_l)
-        ("catchable_area_w", "", &M_catchable_area_w)
-        ("catch_probability", "", &M_catch_probability)
-        ("goalie_max_moves", "", &M_goalie_max_moves)
-        ("ckick_margin", "", &M_ckick_margin)
-        ("offside_active_area_size", "", &M_offside_active_area_size)
-        ("wind_none", "", BoolSwitch(&M_wind_none))
-        ("wind_random", "", BoolSwitch(&M_wind_random))
-        ("say_coach_cnt_max", "", &M_say_coach_cnt_max)
-        ("say_coach_msg_size", "", &M_say_coach_msg_size)
-        ("clang_win_size", "", &M_clang_win_size)
-        ("clang_define_win", "", &M_clang_define_win)
-        ("clang_meta_win", "", &M_clang_meta_win)
-        ("clang_advice_win", "", &M_clang_advice_win)
-        ("clang_info_win", "", &M_clang_info_win)
-        ("clang_mess_delay", "", &M_clang_mess_delay)
-        ("clang_mess_per_cycle", "", &M_clang_mess_per_cycle)
-        ("half_time", "", &M_half_time)
-        ("simulator_step", "", &M_simulator_step)
-        ("send_step", "", &M_send_step)
-        ("recv_step", "", &M_recv_step)
-        ("sense_body_step", "", &M_sense_body_step)
-        ("say_msg_size", "", &M_say_msg_size)
-        ("hear_max", "", &M_hear_max)
-        ("hear_inc", "", &M_hear_inc)
-        ("hear_decay", "", &M_hear_decay)
-        ("catch_ban_cycle", "", &M_catch_ban_cycle)
-        ("slow_down_factor", "", &M_slow_down_factor)
-        ("use_offside", "", &M_use_offside)
-        ("forbid_kick_off_offside", "", &M_forbid_kick_off_offside)
-        ("offside_kick_margin", "", &M_offside_kick_margin)
-        ("audio_cut_dist", "", &M_audio_cut_dist)
-        ("quantize_step", "", &M_quantize_step)
-        ("quantize_step_l", "", &M_quantize_step_l)
-        ("coach", "", BoolSwitch(&M_coach))
-        ("coach_w_referee", "", BoolSwitch(&M_coach_w_referee))
-        ("old_coach_hear", "", BoolSwitch(&M_old_coach_hear))
-        ("slowness_on_top_for_left_team", "", &M_slowness_on_top_for_left_team)
-        ("slowness_on_top_for_right_team", "", &M_slowness_on_top_for_right_team)
-        ("start_goal_l", "", &M_start_goal_l)
-        ("start_goal_r", "", &M_start_goal_r)
-        ("fullstate_l", "", &M_fullstate_l)
-        ("fullstate_r", "", &M_fullstate_r)
-        ("drop_ball_time", "", &M_drop_ball_time)
-        ("synch_mode", "", &M_synch_mode)
-        ("synch_offset", "", &M_synch_offset)
-        ("synch_micro_sleep", "", &M_synch_micro_sleep)
-        ("point_to_ban", "", &M_point_to_ban)
-        ("point_to_duration", "", &M_point_to_duration)
-        ("port", "", &M_port)
-        ("coach_port", "", &M_coach_port)
-        ("olcoach_port", "", &M_olcoach_port)
-        ("verbose", "", &M_verbose)
-        ("send_vi_step", "", &M_send_vi_step)
-        ("replay", "", &M_replay)
-        ("landmark_file", "", &M_landmark_file)
-        ("send_comms", "", &M_send_comms)
-        ("text_logging", "", &M_text_logging)
-        ("game_logging", "", &M_game_logging)
-        ("game_log_version", "", &M_game_log_version)
-        ("text_log_dir", "", &M_text_log_dir)
-        ("game_log_dir", "", &M_game_log_dir)
-        ("text_log_fixed_name", "", &M_text_log_fixed_name)
-        ("game_log_fixed_name", "", &M_game_log_fixed_name)
-        ("text_log_fixed", "", &M_text_log_fixed)
-        ("game_log_fixed", "", &M_game_log_fixed)
-        ("text_log_dated", "", &M_text_log_dated)
-        ("game_log_dated", "", &M_game_log_dated)
-        ("log_date_format", "", &M_log_date_format)
-        ("log_times", "", &M_log_times)
-        ("record_messages", "", &M_record_messages)
-        ("text_log_compression", "", &M_text_log_compression)
-        ("game_log_compression", "", &M_game_log_compression)
-        ("profile", "", &M_profile)
-        ("tackle_dist", "", &M_tackle_dist)
-        ("tackle_back_dist", "", &M_tackle_back_dist)
-        ("tackle_width", "", &M_tackle_width)
-        ("tackle_exponent", "", &M_tackle_exponent)
-        ("tackle_cycles", "", &M_tackle_cycles)
-        ("tackle_power_rate", "", &M_tackle_power_rate)
-        ("freeform_wait_period", "", &M_freeform_wait_period)
-        ("freeform_send_period", "", &M_freeform_send_period)
-        ("free_kick_faults", "", &M_free_kick_faults)
-        ("back_passes", "", &M_back_passes)
-        ("proper_goal_kicks", "", &M_proper_goal_kicks)
-        ("stopped_ball_vel", "", &M_stopped_ball_vel)
-        ("max_goal_kicks", "", &M_max_goal_kicks)
-        ("clang_del_win", "", &M_clang_del_win)
-        ("clang_rule_win", "", &M_clang_rule_win)
-        ("auto_mode", "", &M_auto_mode)
-        ("kick_off_wait", "", &M_kick_off_wait)
-        ("connect_wait", "", &M_connect_wait)
-        ("game_over_wait", "", &M_game_over_wait)
-        ("team_l_start", "", &M_team_l_start)
-        ("team_r_start", "", &M_team_r_start)
-        ("keepaway", "", &M_keepaway)
-        ("keepaway_length", "", &M_keepaway_length)
-        ("keepaway_width", "", &M_keepaway_width)
-        ("keepaway_logging", "", &M_keepaway_logging)
-        ("keepaway_log_dir", "", &M_keepaway_log_dir)
-        ("keepaway_log_fixed_name", "", &M_keepaway_log_fixed_name)
-        ("keepaway_log_fixed", "", &M_keepaway_log_fixed)
-        ("keepaway_log_dated", "", &M_keepaway_log_dated)
-        ("keepaway_start", "", &M_keepaway_start)
-        ("nr_normal_halfs", "", &M_nr_normal_halfs)
-        ("nr_extra_halfs", "", &M_nr_extra_halfs)
-        ("penalty_shoot_outs", "", &M_penalty_shoot_outs)
-        ("pen_before_setup_wait", "", &M_pen_before_setup_wait)
-        ("pen_setup_wait", "", &M_pen_setup_wait)
-        ("pen_ready_wait", "", &M_pen_ready_wait)
-        ("pen_taken_wait", "", &M_pen_taken_wait)
-        ("pen_nr_kicks", "", &M_pen_nr_kicks)
-        ("pen_max_extra_kicks", "", &M_pen_max_extra_kicks)
-        ("pen_dist_x", "", &M_pen_dist_x)
-        ("pen_random_winner", "", &M_pen_random_winner)
-        ("pen_max_goalie_dist_x", "", &M_pen_max_goalie_dist_x)
-        ("pen_allow_mult_kicks", "", &M_pen_allow_mult_kicks)
-        ("pen_coach_moves_players", "", &M_pen_coach_moves_players)
-        ("module_dir", "", &M_module_dir)
-        ("ball_stuck_area", "", &M_ball_stuck_area)
-        ("coach_msg_file", "", &M_coach_msg_file)
-        ("max_tackle_power", "", &M_max_tackle_power)
-        ("max_back_tackle_power", "", &M_max_back_tackle_power)
-        ("player_speed_max_min", "", &M_player_speed_max_min)
-        ("extra_stamina", "", &M_extra_stamina)
-        ("synch_see_offset", "", &M_synch_see_offset)
-        ("extra_half_time", "", &M_extra_half_time)
-        ("stamina_capacity", "", &M_stamina_capacity)
-        ("max_dash_angle", "", &M_max_dash_angle)
-        ("min_dash_angle", "", &M_min_dash_angle)
-        ("dash_angle_step", "", &M_dash_angle_step)
-        ("side_dash_rate", "", &M_side_dash_rate)
-        ("back_dash_rate", "", &M_back_dash_rate)
-        ("max_dash_power", "", &M_max_dash_power)
-        ("min_dash_power", "", &M_min_dash_power)
-        ("max_monitors", "", &M_max_monitors)
-        ("min_catch_probability", "", &M_min_catch_probability)
-        ("reliable_catch_area_l", "", &M_reliable_catch_area_l);
+    // In the order of the fixed-order form; the named parameters are
+    // registered in this order too. Fields that are neither named nor in the
+    // fixed form (catchable_area, real_speed_max) are derived and not here.
+    static constexpr ParamField<ServerParam> FIELDS[] = {
+        { "goal_width", &ServerParam::M_goal_width, DEFAULT_GOAL_WIDTH, ParamForm::NAMED_AND_FIXED },
+        { "inertia_moment", &ServerParam::M_inertia_moment, 5.0, ParamForm::NAMED_AND_FIXED },
+        { "player_size", &ServerParam::M_player_size, 0.3, ParamForm::NAMED_AND_FIXED },
+        { "player_decay", &ServerParam::M_player_decay, DEFAULT_PLAYER_DECAY, ParamForm::NAMED_AND_FIXED },
+        { "player_rand", &ServerParam::M_player_rand, 0.05, ParamForm::NAMED_AND_FIXED },
+        { "player_weight", &ServerParam::M_player_weight, 60.0, ParamForm::NAMED_AND_FIXED },
+        { "player_speed_max", &ServerParam::M_player_speed_max, 1.2, ParamForm::NAMED_AND_FIXED },
+        { "player_accel_max", &ServerParam::M_player_accel_max, 1.0, ParamForm::NAMED_AND_FIXED },
+        { "stamina_max", &ServerParam::M_stamina_max, 4000.0, ParamForm::NAMED_AND_FIXED },
+        { "stamina_inc_max", &ServerParam::M_stamina_inc_max, 45.0, ParamForm::NAMED_AND_FIXED },
+        { "recover_init", &ServerParam::M_recover_init, 1.0, ParamForm::NAMED_AND_FIXED },
+        { "recover_dec_thr", &ServerParam::M_recover_dec_thr, 0.3, ParamForm::NAMED_AND_FIXED },
+        { "recover_min", &ServerParam::M_recover_min, 0.5, ParamForm::NAMED_AND_FIXED },
+        { "recover_dec", &ServerParam::M_recover_dec, 0.002, ParamForm::NAMED_AND_FIXED },
+        { "effort_init", &ServerParam::M_effort_init, 1.0, ParamForm::NAMED_AND_FIXED },
+        { "effort_dec_thr", &ServerParam::M_effort_dec_thr, 0.3, ParamForm::NAMED_AND_FIXED },
+        { "effort_min", &ServerParam::M_effort_min, 0.6, ParamForm::NAMED_AND_FIXED },
+        { "effort_dec", &ServerParam::M_effort_dec, 0.005, ParamForm::NAMED_AND_FIXED },
+        { "effort_inc_thr", &ServerParam::M_effort_inc_thr, 0.6, ParamForm::NAMED_AND_FIXED },
+        { "effort_inc", &ServerParam::M_effort_inc, 0.01, ParamForm::NAMED_AND_FIXED },
+        { "kick_rand", &ServerParam::M_kick_rand, 0.0, ParamForm::NAMED_AND_FIXED },
+        { "team_actuator_noise", &ServerParam::M_team_actuator_noise, false, ParamForm::NAMED_AND_FIXED },
+        { "prand_factor_l", &ServerParam::M_prand_factor_l, DEFAULT_PLAYER_RAND_FACTOR_L,
+          ParamForm::NAMED_AND_FIXED },
+        { "prand_factor_r", &ServerParam::M_prand_factor_r, 1.0, ParamForm::NAMED_AND_FIXED },
+        { "kick_rand_factor_l", &ServerParam::M_kick_rand_factor_l, 1.0, ParamForm::NAMED_AND_FIXED },
+        { "kick_rand_factor_r", &ServerParam::M_kick_rand_factor_r, 1.0, ParamForm::NAMED_AND_FIXED },
+        { "ball_size", &ServerParam::M_ball_size, 0.085, ParamForm::NAMED_AND_FIXED },
+        { "ball_decay", &ServerParam::M_ball_decay, 0.94, ParamForm::NAMED_AND_FIXED },
+        { "ball_rand", &ServerParam::M_ball_rand, 0.05, ParamForm::NAMED_AND_FIXED },
+        { "ball_weight", &ServerParam::M_ball_weight, 0.2, ParamForm::NAMED_AND_FIXED },
+        { "ball_speed_max", &ServerParam::M_ball_speed_max, 2.7, ParamForm::NAMED_AND_FIXED },
+        { "ball_accel_max", &ServerParam::M_ball_accel_max, 2.7, ParamForm::NAMED_AND_FIXED },
+        { "dash_power_rate", &ServerParam::M_dash_power_rate, 0.006, ParamForm::NAMED_AND_FIXED },
+        { "kick_power_rate", &ServerParam::M_kick_power_rate, 0.027, ParamForm::NAMED_AND_FIXED },
+        { "kickable_margin", &ServerParam::M_kickable_margin, 0.7, ParamForm::NAMED_AND_FIXED },
+        { "control_radius", &ServerParam::M_control_radius, 2.0, ParamForm::NAMED_AND_FIXED },
+        { "control_radius_width", &ServerParam::M_control_radius_width, DERIVED_PARAM },
+        { "maxpower", &ServerParam::M_maxpower, 100.0, ParamForm::NAMED_AND_FIXED },
+        { "minpower", &ServerParam::M_minpower, -100.0, ParamForm::NAMED_AND_FIXED },
+        { "maxmoment", &ServerParam::M_maxmoment, 180.0, ParamForm::NAMED_AND_FIXED },
+        { "minmoment", &ServerParam::M_minmoment, -180.0, ParamForm::NAMED_AND_FIXED },
+        { "maxneckmoment", &ServerParam::M_maxneckmoment, 180.0, ParamForm::NAMED_AND_FIXED },
+        { "minneckmoment", &ServerParam::M_minneckmoment, -180.0, ParamForm::NAMED_AND_FIXED },
+        { "maxneckang", &ServerParam::M_maxneckang, DEFAULT_MAX_NECK_ANGLE, ParamForm::NAMED_AND_FIXED },
+        { "minneckang", &ServerParam::M_minneckang, -90.0, ParamForm::NAMED_AND_FIXED },
+        { "visible_angle", &ServerParam::M_visible_angle, 90.0, ParamForm::NAMED_AND_FIXED },
+        { "visible_distance", &ServerParam::M_visible_distance, 3.0, ParamForm::NAMED_AND_FIXED },
+        { "wind_dir", &ServerParam::M_wind_dir, 0.0, ParamForm::NAMED_AND_FIXED },
+        { "wind_force", &ServerParam::M_wind_force, 0.0, ParamForm::NAMED_AND_FIXED },
+        { "wind_ang", &ServerParam::M_wind_ang, 0.0, ParamForm::NAMED_AND_FIXED },
+        { "wind_rand", &ServerParam::M_wind_rand, 0.0, ParamForm::NAMED_AND_FIXED },
+        { "kickable_area", &ServerParam::M_kickable_area, DERIVED_PARAM },
+        { "catchable_area_l", &ServerParam::M_catchable_area_l, 2.0, ParamForm::NAMED_AND_FIXED },
+        { "catchable_area_w", &ServerParam::M_catchable_area_w, 1.0, ParamForm::NAMED_AND_FIXED },
+        { "catch_probability", &ServerParam::M_catch_probability, 1.0, ParamForm::NAMED_AND_FIXED },
+        { "goalie_max_moves", &ServerParam::M_goalie_max_moves, 2, ParamForm::NAMED_AND_FIXED },
+        { "ckick_margin", &ServerParam::M_ckick_margin, 1.0, ParamForm::NAMED_AND_FIXED },
+        { "offside_active_area_size", &ServerParam::M_offside_active_area_size, 2.5, ParamForm::NAMED_AND_FIXED },
+        { "wind_none", &ServerParam::M_wind_none, false, ParamForm::SWITCH | ParamForm::FIXED },
+        { "wind_random", &ServerParam::M_wind_random, false, ParamForm::SWITCH | ParamForm::FIXED },
+        { "say_coach_cnt_max", &ServerParam::M_say_coach_cnt_max, DEFAULT_COACH_SAY_COUNT_MAX,
+          ParamForm::NAMED_AND_FIXED },
+        { "say_coach_msg_size", &ServerParam::M_say_coach_msg_size, 128, ParamForm::NAMED_AND_FIXED },
+        { "clang_win_size", &ServerParam::M_clang_win_size, 300, ParamForm::NAMED_AND_FIXED },
+        { "clang_define_win", &ServerParam::M_clang_define_win, 1, ParamForm::NAMED_AND_FIXED },
+        { "clang_meta_win", &ServerParam::M_clang_meta_win, 1, ParamForm::NAMED_AND_FIXED },
+        { "clang_advice_win", &ServerParam::M_clang_advice_win, 1, ParamForm::NAMED_AND_FIXED },
+        { "clang_info_win", &ServerParam::M_clang_info_win, 1, ParamForm::NAMED_AND_FIXED },
+        { "clang_mess_delay", &ServerParam::M_clang_mess_delay, 50, ParamForm::NAMED_AND_FIXED },
+        { "clang_mess_per_cycle", &ServerParam::M_clang_mess_per_cycle, 1, ParamForm::NAMED_AND_FIXED },
+        { "half_time", &ServerParam::M_half_time, DEFAULT_HALF_TIME, ParamForm::NAMED_AND_FIXED },
+        { "simulator_step", &ServerParam::M_simulator_step, 100, ParamForm::NAMED_AND_FIXED },
+        { "send_step", &ServerParam::M_send_step, 150, ParamForm::NAMED_AND_FIXED },
+        { "recv_step", &ServerParam::M_recv_step, 10, ParamForm::NAMED_AND_FIXED },
+        { "sense_body_step", &ServerParam::M_sense_body_step, 100, ParamForm::NAMED_AND_FIXED },
+        { "step_lcm", &ServerParam::M_step_lcm, 300, ParamForm::FIXED },
+        { "say_msg_size", &ServerParam::M_say_msg_size, 10, ParamForm::NAMED_AND_FIXED },
+        { "hear_max", &ServerParam::M_hear_max, 1, ParamForm::NAMED_AND_FIXED },
+        { "hear_inc", &ServerParam::M_hear_inc, 1, ParamForm::NAMED_AND_FIXED },
+        { "hear_decay", &ServerParam::M_hear_decay, 1, ParamForm::NAMED_AND_FIXED },
+        { "catch_ban_cycle", &ServerParam::M_catch_ban_cycle, 5, ParamForm::NAMED_AND_FIXED },
+        { "slow_down_factor", &ServerParam::M_slow_down_factor, 1, ParamForm::NAMED_AND_FIXED },
+        { "use_offside", &ServerParam::M_use_offside, true, ParamForm::NAMED_AND_FIXED },
+        { "forbid_kick_off_offside", &ServerParam::M_forbid_kick_off_offside, true, ParamForm::NAMED_AND_FIXED },
+        { "offside_kick_margin", &ServerParam::M_offside_kick_margin, 9.15, ParamForm::NAMED_AND_FIXED },
+        { "audio_cut_dist", &ServerParam::M_audio_cut_dist, 50.0, ParamForm::NAMED_AND_FIXED },
+        { "quantize_step", &ServerParam::M_quantize_step, 0.1, ParamForm::NAMED_AND_FIXED },
+        { "quantize_step_l", &ServerParam::M_quantize_step_l, 0.01, ParamForm::NAMED_AND_FIXED },
+        { "dir_quantize_step", &ServerParam::M_dir_quantize_step, 0.1, ParamForm::FIXED },
+        { "dist_quantize_step_l", &ServerParam::M_dist_quantize_step_l, 0.1, ParamForm::FIXED },
+        { "dist_quantize_step_r", &ServerParam::M_dist_quantize_step_r, 0.1, ParamForm::FIXED },
+        { "landmark_dist_quantize_step_l", &ServerParam::M_landmark_dist_quantize_step_l, 0.01, ParamForm::FIXED },
+        { "landmark_dist_quantize_step_r", &ServerParam::M_landmark_dist_quantize_step_r, 0.01, ParamForm::FIXED },
+        { "dir_quantize_step_l", &ServerParam::M_dir_quantize_step_l, 0.1, ParamForm::FIXED },
+        { "dir_quantize_step_r", &ServerParam::M_dir_quantize_step_r, 0.1, ParamForm::FIXED },
+        { "coach", &ServerParam::M_coach, false, ParamForm::SWITCH | ParamForm::FIXED },
+        { "coach_w_referee", &ServerParam::M_coach_w_referee, false, ParamForm::SWITCH | ParamForm::FIXED },
+        { "old_coach_hear", &ServerParam::M_old_coach_hear, false, ParamForm::SWITCH | ParamForm::FIXED },
+        { "slowness_on_top_for_left_team", &ServerParam::M_slowness_on_top_for_left_team, 1.0 },
+        { "slowness_on_top_for_right_team", &ServerParam::M_slowness_on_top_for_right_team, 1.0 },
+        { "send_vi_step", &ServerParam::M_send_vi_step, 100, ParamForm::NAMED_AND_FIXED },
+        { "start_goal_l", &ServerParam::M_start_goal_l, 0, ParamForm::NAMED_AND_FIXED },
+        { "start_goal_r", &ServerParam::M_start_goal_r, 0, ParamForm::NAMED_AND_FIXED },
+        { "fullstate_l", &ServerParam::M_fullstate_l, false, ParamForm::NAMED_AND_FIXED },
+        { "fullstate_r", &ServerParam::M_fullstate_r, false, ParamForm::NAMED_AND_FIXED },
+        { "drop_ball_time", &ServerParam::M_drop_ball_time, 200, ParamForm::NAMED_AND_FIXED },
+        { "synch_mode", &ServerParam::M_synch_mode, DEFAULT_SYNC_MODE },
+        { "synch_offset", &ServerParam::M_synch_offset, 60 },
+        { "synch_micro_sleep", &ServerParam::M_synch_micro_sleep, 1 },
+        { "point_to_ban", &ServerParam::M_point_to_ban, 5 },
+        { "point_to_duration", &ServerParam::M_point_to_duration, 20 },
+        { "port", &ServerParam::M_port, 6000 },
+        { "coach_port", &ServerParam::M_coach_port, 6001 },
+        { "olcoach_port", &ServerParam::M_olcoach_port, DEFAULT_ONLINE_COACH_PORT },
+        { "verbose", &ServerParam::M_verbose, false },
+        { "replay", &ServerParam::M_replay, "" },
+        { "landmark_file", &ServerParam::M_landmark_file, DEFAULT_LANDMARK_FILE },
+        { "send_comms", &ServerParam::M_send_comms, DEFAULT_SEND_COMMS != 0 },
+        { "text_logging", &ServerParam::M_text_logging, true },
+        { "game_logging", &ServerParam::M_game_logging, true },
+        { "game_log_version", &ServerParam::M_game_log_version, 3 },
+        { "text_log_dir", &ServerParam::M_text_log_dir, "./" },
+        { "game_log_dir", &ServerParam::M_game_log_dir, "./" },
+        { "text_log_fixed_name", &ServerParam::M_text_log_fixed_name, "rcssserver" },
+        { "game_log_fixed_name", &ServerParam::M_game_log_fixed_name, "rcssserver" },
+        { "text_log_fixed", &ServerParam::M_text_log_fixed, false },
+        { "game_log_fixed", &ServerParam::M_game_log_fixed, false },
+        { "text_log_dated", &ServerParam::M_text_log_dated, true },
+        { "game_log_dated", &ServerParam::M_game_log_dated, true },
+        { "log_date_format", &ServerParam::M_log_date_format, "%Y%m%d%H%M-" },
+        { "log_times", &ServerParam::M_log_times, false },
+        { "record_messages", &ServerParam::M_record_messages, false },
+        { "text_log_compression", &ServerParam::M_text_log_compression, 0 },
+        { "game_log_compression", &ServerParam::M_game_log_compression, 0 },
+        { "profile", &ServerParam::M_profile, false },
+        { "tackle_dist", &ServerParam::M_tackle_dist, 2.0 },
+        { "tackle_back_dist", &ServerParam::M_tackle_back_dist, 0.5 },
+        { "tackle_width", &ServerParam::M_tackle_width, 1.0 },
+        { "tackle_exponent", &ServerParam::M_tackle_exponent, 6.0 },
+        { "tackle_cycles", &ServerParam::M_tackle_cycles, 10 },
+        { "tackle_power_rate", &ServerParam::M_tackle_power_rate, 0.027 },
+        { "freeform_wait_period", &ServerParam::M_freeform_wait_period, 600 },
+        { "freeform_send_period", &ServerParam::M_freeform_send_period, 20 },
+        { "free_kick_faults", &ServerParam::M_free_kick_faults, true },
+        { "back_passes", &ServerParam::M_back_passes, true },
+        { "proper_goal_kicks", &ServerParam::M_proper_goal_kicks, false },
+        { "stopped_ball_vel", &ServerParam::M_stopped_ball_vel, 0.01 },
+        { "max_goal_kicks", &ServerParam::M_max_goal_kicks, 3 },
+        { "clang_del_win", &ServerParam::M_clang_del_win, 1 },
+        { "clang_rule_win", &ServerParam::M_clang_rule_win, 1 },
+        { "auto_mode", &ServerParam::M_auto_mode, false },
+        { "kick_off_wait", &ServerParam::M_kick_off_wait, 100 },
+        { "connect_wait", &ServerParam::M_connect_wait, 300 },
+        { "game_over_wait", &ServerParam::M_game_over_wait, 100 },
+        { "team_l_start", &ServerParam::M_team_l_start, "" },
+        { "team_r_start", &ServerParam::M_team_r_start, "" },
+        { "keepaway", &ServerParam::M_keepaway, false },
+        { "keepaway_length", &ServerParam::M_keepaway_length, 20.0 },
+        { "keepaway_width", &ServerParam::M_keepaway_width, 20.0 },
+        { "keepaway_logging", &ServerParam::M_keepaway_logging, true },
+        { "keepaway_log_dir", &ServerParam::M_keepaway_log_dir, "./" },
+        { "keepaway_log_fixed_name", &ServerParam::M_keepaway_log_fixed_name, "rcssserver" },
+        { "keepaway_log_fixed", &ServerParam::M_keepaway_log_fixed, false },
+        { "keepaway_log_dated", &ServerParam::M_keepaway_log_dated, true },
+        { "keepaway_start", &ServerParam::M_keepaway_start, -1 },
+        { "nr_normal_halfs", &ServerParam::M_nr_normal_halfs, 2 },
+        { "nr_extra_halfs", &ServerParam::M_nr_extra_halfs, 2 },
+        { "penalty_shoot_outs", &ServerParam::M_penalty_shoot_outs, true },
+        { "pen_before_setup_wait", &ServerParam::M_pen_before_setup_wait, 30 },
+        { "pen_setup_wait", &ServerParam::M_pen_setup_wait, 100 },
+        { "pen_ready_wait", &ServerParam::M_pen_ready_wait, 50 },
+        { "pen_taken_wait", &ServerParam::M_pen_taken_wait, 200 },
+        { "pen_nr_kicks", &ServerParam::M_pen_nr_kicks, 5 },
+        { "pen_max_extra_kicks", &ServerParam::M_pen_max_extra_kicks, 10 },
+        { "pen_dist_x", &ServerParam::M_pen_dist_x, 42.5 },
+        { "pen_random_winner", &ServerParam::M_pen_random_winner, false },
+        { "pen_max_goalie_dist_x", &ServerParam::M_pen_max_goalie_dist_x, 14.0 },
+        { "pen_allow_mult_kicks", &ServerParam::M_pen_allow_mult_kicks, true },
+        { "pen_coach_moves_players", &ServerParam::M_pen_coach_moves_players, true },
+        { "module_dir", &ServerParam::M_module_dir, "" },
+        { "ball_stuck_area", &ServerParam::M_ball_stuck_area, 3.0 },
+        { "coach_msg_file", &ServerParam::M_coach_msg_file, "" },
+        { "max_tackle_power", &ServerParam::M_max_tackle_power, 100.0 },
+        { "max_back_tackle_power", &ServerParam::M_max_back_tackle_power, 50.0 },
+        { "player_speed_max_min", &ServerParam::M_player_speed_max_min, 0.8 },
+        { "extra_stamina", &ServerParam::M_extra_stamina, 0.0 },
+        { "synch_see_offset", &ServerParam::M_synch_see_offset, 30 },
+        { "extra_half_time", &ServerParam::M_extra_half_time, 100 },
+        { "stamina_capacity", &ServerParam::M_stamina_capacity, STAMINA_CAPACITY },
+        { "max_dash_angle", &ServerParam::M_max_dash_angle, 0.0 },
+        { "min_dash_angle", &ServerParam::M_min_dash_angle, 0.0 },
+        { "dash_angle_step", &ServerParam::M_dash_angle_step, 180.0 },
+        { "side_dash_rate", &ServerParam::M_side_dash_rate, 0.25 },
+        { "back_dash_rate", &ServerParam::M_back_dash_rate, BACK_DASH_RATE },
+        { "max_dash_power", &ServerParam::M_max_dash_power, MAX_DASH_POWER },
+        { "min_dash_power", &ServerParam::M_min_dash_power, -100.0 },
+        { "max_monitors", &ServerParam::M_max_monitors, -1 },
+        { "min_catch_probability", &ServerParam::M_min_catch_probability, 0.0 },
+        { "reliable_catch_area_l", &ServerParam::M_reliable_catch_area_l, 0.0 },
+    };
+    static constexpr ParamTable<ServerParam> TABLE(FIELDS);
+    return TABLE;
 }
 
 void
@@ -454,53 +271,10 @@ ServerParam::parse(const char * msg,
     // protocol 8 and later name each value; older ones give them in a fixed order
     const bool result = (version >= 8.0
                          ? RCSSParamParser(msg).parse(*M_param_map)
-                         : parseFixedForm(msg));
+                         : paramTable().readFixedForm(*this, msg));
 
     setAdditionalParam();
     return result;
-}
-
-bool
-ServerParam::parseFixedForm(const char * msg)
-{
-    FixedParamReader reader(msg);
-    reader
-        (M_goal_width)(M_inertia_moment)(M_player_size)
-        (M_player_decay)(M_player_rand)(M_player_weight)
-        (M_player_speed_max)(M_player_accel_max)(M_stamina_max)
-        (M_stamina_inc_max)(M_recover_init)(M_recover_dec_thr)
-        (M_recover_min)(M_recover_dec)(M_effort_init)
-        (M_effort_dec_thr)(M_effort_min)(M_effort_dec)
-        (M_effort_inc_thr)(M_effort_inc)(M_kick_rand)
-        (M_team_actuator_noise)(M_prand_factor_l)(M_prand_factor_r)
-        (M_kick_rand_factor_l)(M_kick_rand_factor_r)(M_ball_size)
-        (M_ball_decay)(M_ball_rand)(M_ball_weight)
-        (M_ball_speed_max)(M_ball_accel_max)(M_dash_power_rate)
-        (M_kick_power_rate)(M_kickable_margin)(M_control_radius)
-        (M_control_radius_width)(M_maxpower)(M_minpower)
-        (M_maxmoment)(M_minmoment)(M_maxneckmoment)
-        (M_minneckmoment)(M_maxneckang)(M_minneckang)
-        (M_visible_angle)(M_visible_distance)(M_wind_dir)
-        (M_wind_force)(M_wind_ang)(M_wind_rand)
-        (M_kickable_area)(M_catchable_area_l)(M_catchable_area_w)
-        (M_catch_probability)(M_goalie_max_moves)(M_ckick_margin)
-        (M_offside_active_area_size)(M_wind_none)(M_wind_random)
-        (M_say_coach_cnt_max)(M_say_coach_msg_size)(M_clang_win_size)
-        (M_clang_define_win)(M_clang_meta_win)(M_clang_advice_win)
-        (M_clang_info_win)(M_clang_mess_delay)(M_clang_mess_per_cycle)
-        (M_half_time)(M_simulator_step)(M_send_step)
-        (M_recv_step)(M_sense_body_step)(M_step_lcm)
-        (M_say_msg_size)(M_hear_max)(M_hear_inc)
-        (M_hear_decay)(M_catch_ban_cycle)(M_slow_down_factor)
-        (M_use_offside)(M_forbid_kick_off_offside)(M_offside_kick_margin)
-        (M_audio_cut_dist)(M_quantize_step)(M_quantize_step_l)
-        (M_dir_quantize_step)(M_dist_quantize_step_l)(M_dist_quantize_step_r)
-        (M_landmark_dist_quantize_step_l)(M_landmark_dist_quantize_step_r)(M_dir_quantize_step_l)
-        (M_dir_quantize_step_r)(M_coach)(M_coach_w_referee)
-        (M_old_coach_hear)(M_send_vi_step)(M_start_goal_l)
-        (M_start_goal_r)(M_fullstate_l)(M_fullstate_r)
-        (M_drop_ball_time);
-    return reader.ok();
 }
 
 bool
@@ -562,6 +336,12 @@ std::string
 ServerParam::toStr() const
 {
     return RCSSParamParser::toStr("server_param", *M_param_map);
+}
+
+std::string
+ServerParam::toFixedStr() const
+{
+    return paramTable().fixedForm(*this, "server_param");
 }
 
 }  // namespace marl

@@ -7,6 +7,8 @@
 namespace marl {
 
 class ParamMap;
+template <typename Owner>
+class ParamTable;
 
 // The soccer server's configuration as the coach knows it: built-in defaults
 // until the server's "server_param" message arrives, then whatever the
@@ -38,200 +40,29 @@ public:
     static constexpr double DEFAULT_GOAL_POST_RADIUS = 0.06;
     static constexpr double DEFAULT_WIND_WEIGHT = 10000.0;
 
-    // Built-in defaults of the parameters, in declaration order.
+    // Defaults that other code names; the parameter table uses these, and
+    // holds every other default itself.
     static constexpr double DEFAULT_GOAL_WIDTH = 14.02;
-    static constexpr double DEFAULT_INERTIA_MOMENT = 5.0;
-    static constexpr double DEFAULT_PLAYER_SIZE = 0.3;
     static constexpr double DEFAULT_PLAYER_DECAY = 0.4;
-    static constexpr double DEFAULT_PLAYER_RAND = 0.05;
-    static constexpr double DEFAULT_PLAYER_WEIGHT = 60.0;
-    static constexpr double DEFAULT_PLAYER_SPEED_MAX = 1.2;
-    static constexpr double DEFAULT_PLAYER_ACCEL_MAX = 1.0;
-    static constexpr double DEFAULT_STAMINA_MAX = 4000.0;
-    static constexpr double DEFAULT_STAMINA_INC_MAX = 45.0;
-    static constexpr double DEFAULT_RECOVER_INIT = 1.0;
-    static constexpr double DEFAULT_RECOVER_DEC_THR = 0.3;
-    static constexpr double DEFAULT_RECOVER_MIN = 0.5;
-    static constexpr double DEFAULT_RECOVER_DEC = 0.002;
-    static constexpr double DEFAULT_EFFORT_INIT = 1.0;
-    static constexpr double DEFAULT_EFFORT_DEC_THR = 0.3;
-    static constexpr double DEFAULT_EFFORT_MIN = 0.6;
-    static constexpr double DEFAULT_EFFORT_DEC = 0.005;
-    static constexpr double DEFAULT_EFFORT_INC_THR = 0.6;
-    static constexpr double DEFAULT_EFFORT_INC = 0.01;
-    static constexpr double DEFAULT_KICK_RAND = 0.0;
-    static constexpr bool DEFAULT_TEAM_ACTUATOR_NOISE = false;
     static constexpr double DEFAULT_PLAYER_RAND_FACTOR_L = 1.0;
-    static constexpr double DEFAULT_PLAYER_RAND_FACTOR_R = 1.0;
-    static constexpr double DEFAULT_KICK_RAND_FACTOR_L = 1.0;
-    static constexpr double DEFAULT_KICK_RAND_FACTOR_R = 1.0;
-    static constexpr double DEFAULT_BALL_SIZE = 0.085;
-    static constexpr double DEFAULT_BALL_DECAY = 0.94;
-    static constexpr double DEFAULT_BALL_RAND = 0.05;
-    static constexpr double DEFAULT_BALL_WEIGHT = 0.2;
-    static constexpr double DEFAULT_BALL_SPEED_MAX = 2.7;
-    static constexpr double DEFAULT_BALL_ACCEL_MAX = 2.7;
-    static constexpr double DEFAULT_DASH_POWER_RATE = 0.006;
-    static constexpr double DEFAULT_KICK_POWER_RATE = 0.027;
-    static constexpr double DEFAULT_KICKABLE_MARGIN = 0.7;
-    static constexpr double DEFAULT_CONTROL_RADIUS = 2.0;
-    static constexpr double DEFAULT_MAX_POWER = 100.0;
-    static constexpr double DEFAULT_MIN_POWER = -100.0;
-    static constexpr double DEFAULT_MAX_MOMENT = 180.0;
-    static constexpr double DEFAULT_MIN_MOMENT = -180.0;
-    static constexpr double DEFAULT_MAX_NECK_MOMENT = 180.0;
-    static constexpr double DEFAULT_MIN_NECK_MOMENT = -180.0;
     static constexpr double DEFAULT_MAX_NECK_ANGLE = 90.0;
-    static constexpr double DEFAULT_MIN_NECK_ANGLE = -90.0;
-    static constexpr double DEFAULT_VISIBLE_ANGLE = 90.0;
-    static constexpr double DEFAULT_VISIBLE_DISTANCE = 3.0;
-    static constexpr double DEFAULT_WIND_DIR = 0.0;
-    static constexpr double DEFAULT_WIND_FORCE = 0.0;
-    static constexpr double DEFAULT_WIND_ANGLE = 0.0;
-    static constexpr double DEFAULT_WIND_RAND = 0.0;
-    static constexpr double DEFAULT_CATCH_AREA_L = 2.0;
-    static constexpr double DEFAULT_CATCH_AREA_W = 1.0;
-    static constexpr double DEFAULT_CATCH_PROBABILITY = 1.0;
-    static constexpr int DEFAULT_GOALIE_MAX_MOVES = 2;
-    static constexpr double DEFAULT_CORNER_KICK_MARGIN = 1.0;
-    static constexpr double DEFAULT_OFFSIDE_ACTIVE_AREA_SIZE = 2.5;
-    static constexpr bool DEFAULT_WIND_NONE = false;
-    static constexpr bool DEFAULT_USE_WIND_RANDOM = false;
     static constexpr int DEFAULT_COACH_SAY_COUNT_MAX = 128;
-    static constexpr int DEFAULT_COACH_SAY_MSG_SIZE = 128;
-    static constexpr int DEFAULT_CLANG_WIN_SIZE = 300;
-    static constexpr int DEFAULT_CLANG_DEFINE_WIN = 1;
-    static constexpr int DEFAULT_CLANG_META_WIN = 1;
-    static constexpr int DEFAULT_CLANG_ADVICE_WIN = 1;
-    static constexpr int DEFAULT_CLANG_INFO_WIN = 1;
-    static constexpr int DEFAULT_CLANG_MESS_DELAY = 50;
-    static constexpr int DEFAULT_CLANG_MESS_PER_CYCLE = 1;
     static constexpr int DEFAULT_HALF_TIME = 300;
-    static constexpr int DEFAULT_SIMULATOR_STEP = 100;
-    static constexpr int DEFAULT_SEND_STEP = 150;
-    static constexpr int DEFAULT_RECV_STEP = 10;
-    static constexpr int DEFAULT_SENSE_BODY_STEP = 100;
-    static constexpr int DEFAULT_PLAYER_SAY_MSG_SIZE = 10;
-    static constexpr int DEFAULT_PLAYER_HEAR_MAX = 1;
-    static constexpr int DEFAULT_PLAYER_HEAR_INC = 1;
-    static constexpr int DEFAULT_PLAYER_HEAR_DECAY = 1;
-    static constexpr int DEFAULT_CATCH_BAN_CYCLE = 5;
-    static constexpr int DEFAULT_SLOW_DOWN_FACTOR = 1;
-    static constexpr bool DEFAULT_USE_OFFSIDE = true;
-    static constexpr bool DEFAULT_KICKOFF_OFFSIDE = true;
-    static constexpr double DEFAULT_OFFSIDE_KICK_MARGIN = 9.15;
-    static constexpr double DEFAULT_AUDIO_CUT_DIST = 50.0;
-    static constexpr double DEFAULT_DIST_QUANTIZE_STEP = 0.1;
-    static constexpr double DEFAULT_LANDMARK_DIST_QUANTIZE_STEP = 0.01;
-    static constexpr double DEFAULT_DIR_QUANTIZE_STEP = 0.1;
-    static constexpr bool DEFAULT_COACH_MODE = false;
-    static constexpr bool DEFAULT_COACH_WITH_REFEREE_MODE = false;
-    static constexpr bool DEFAULT_USE_OLD_COACH_HEAR = false;
-    static constexpr double DEFAULT_SLOWNESS_ON_TOP_FOR_LEFT_TEAM = 1.0;
-    static constexpr double DEFAULT_SLOWNESS_ON_TOP_FOR_RIGHT_TEAM = 1.0;
-    static constexpr int DEFAULT_START_GOAL_L = 0;
-    static constexpr int DEFAULT_START_GOAL_R = 0;
-    static constexpr bool DEFAULT_FULLSTATE_L = false;
-    static constexpr bool DEFAULT_FULLSTATE_R = false;
-    static constexpr int DEFAULT_DROP_BALL_TIME = 200;
     static constexpr bool DEFAULT_SYNC_MODE = false;
-    static constexpr int DEFAULT_SYNC_OFFSET = 60;
-    static constexpr int DEFAULT_SYNC_MICRO_SLEEP = 1;
-    static constexpr int DEFAULT_POINT_TO_BAN = 5;
-    static constexpr int DEFAULT_POINT_TO_DURATION = 20;
-    static constexpr int DEFAULT_PLAYER_PORT = 6000;
-    static constexpr int DEFAULT_TRAINER_PORT = 6001;
     static constexpr int DEFAULT_ONLINE_COACH_PORT = 6002;
-    static constexpr bool DEFAULT_VERBOSE_MODE = false;
-    static constexpr int DEFAULT_COACH_SEND_VI_STEP = 100;
-    static constexpr const char * DEFAULT_REPLAY_FILE = "";
     static constexpr const char * DEFAULT_LANDMARK_FILE = "~/.rcssserver-landmark.xml";
     static constexpr int DEFAULT_SEND_COMMS = 0;
-    static constexpr bool DEFAULT_TEXT_LOGGING = true;
-    static constexpr bool DEFAULT_GAME_LOGGING = true;
-    static constexpr int DEFAULT_GAME_LOG_VERSION = 3;
-    static constexpr const char * DEFAULT_TEXT_LOG_DIR = "./";
-    static constexpr const char * DEFAULT_GAME_LOG_DIR = "./";
-    static constexpr const char * DEFAULT_TEXT_LOG_FIXED_NAME = "rcssserver";
-    static constexpr const char * DEFAULT_GAME_LOG_FIXED_NAME = "rcssserver";
-    static constexpr bool DEFAULT_USE_TEXT_LOG_FIXED = false;
-    static constexpr bool DEFAULT_USE_GAME_LOG_FIXED = false;
-    static constexpr bool DEFAULT_USE_TEXT_LOG_DATED = true;
-    static constexpr bool DEFAULT_USE_GAME_LOG_DATED = true;
-    static constexpr const char * DEFAULT_LOG_DATE_FORMAT = "%Y%m%d%H%M-";
-    static constexpr bool DEFAULT_LOG_TIMES = false;
-    static constexpr bool DEFAULT_RECORD_MESSAGES = false;
-    static constexpr int DEFAULT_TEXT_LOG_COMPRESSION = 0;
-    static constexpr int DEFAULT_GAME_LOG_COMPRESSION = 0;
-    static constexpr bool DEFAULT_USE_PROFILE = false;
-    static constexpr double DEFAULT_TACKLE_DIST = 2.0;
-    static constexpr double DEFAULT_TACKLE_BACK_DIST = 0.5;
-    static constexpr double DEFAULT_TACKLE_WIDTH = 1.0;
-    static constexpr double DEFAULT_TACKLE_EXPONENT = 6.0;
-    static constexpr int DEFAULT_TACKLE_CYCLES = 10;
-    static constexpr double DEFAULT_TACKLE_POWER_RATE = 0.027;
-    static constexpr int DEFAULT_FREEFORM_WAIT_PERIOD = 600;
-    static constexpr int DEFAULT_FREEFORM_SEND_PERIOD = 20;
-    static constexpr bool DEFAULT_FREE_KICK_FAULTS = true;
-    static constexpr bool DEFAULT_BACK_PASSES = true;
-    static constexpr bool DEFAULT_PROPER_GOAL_KICKS = false;
-    static constexpr double DEFAULT_STOPPED_BALL_VEL = 0.01;
-    static constexpr int DEFAULT_MAX_GOAL_KICKS = 3;
-    static constexpr int DEFAULT_CLANG_DEL_WIN = 1;
-    static constexpr int DEFAULT_CLANG_RULE_WIN = 1;
-    static constexpr bool DEFAULT_AUTO_MODE = false;
-    static constexpr int DEFAULT_KICK_OFF_WAIT = 100;
-    static constexpr int DEFAULT_CONNECT_WAIT = 300;
-    static constexpr int DEFAULT_GAME_OVER_WAIT = 100;
-    static constexpr const char * DEFAULT_TEAM_L_START = "";
-    static constexpr const char * DEFAULT_TEAM_R_START = "";
-    static constexpr bool DEFAULT_KEEPAWAY_MODE = false;
-    static constexpr double DEFAULT_KEEPAWAY_LENGTH = 20.0;
-    static constexpr double DEFAULT_KEEPAWAY_WIDTH = 20.0;
-    static constexpr bool DEFAULT_KEEPAWAY_LOGGING = true;
-    static constexpr const char * DEFAULT_KEEPAWAY_LOG_DIR = "./";
-    static constexpr const char * DEFAULT_KEEPAWAY_LOG_FIXED_NAME = "rcssserver";
-    static constexpr bool DEFAULT_KEEPAWAY_LOG_FIXED = false;
-    static constexpr bool DEFAULT_KEEPAWAY_LOG_DATED = true;
-    static constexpr int DEFAULT_KEEPAWAY_START = -1;
-    static constexpr int DEFAULT_NR_NORMAL_HALFS = 2;
-    static constexpr int DEFAULT_NR_EXTRA_HALFS = 2;
-    static constexpr bool DEFAULT_PENALTY_SHOOT_OUTS = true;
-    static constexpr int DEFAULT_PEN_BEFORE_SETUP_WAIT = 30;
-    static constexpr int DEFAULT_PEN_SETUP_WAIT = 100;
-    static constexpr int DEFAULT_PEN_READY_WAIT = 50;
-    static constexpr int DEFAULT_PEN_TAKEN_WAIT = 200;
-    static constexpr int DEFAULT_PEN_NR_KICKS = 5;
-    static constexpr int DEFAULT_PEN_MAX_EXTRA_KICKS = 10;
-    static constexpr double DEFAULT_PEN_DIST_X = 42.5;
-    static constexpr bool DEFAULT_PEN_RANDOM_WINNER = false;
-    static constexpr bool DEFAULT_PEN_ALLOW_MULT_KICKS = true;
-    static constexpr double DEFAULT_PEN_MAX_GOALIE_DIST_X = 14.0;
-    static constexpr bool DEFAULT_PEN_COACH_MOVES_PLAYERS = true;
-    static constexpr const char * DEFAULT_MODULE_DIR = "";
-    static constexpr double DEFAULT_BALL_STUCK_AREA = 3.0;
-    static constexpr double DEFAULT_MAX_TACKLE_POWER = 100.0;
-    static constexpr double DEFAULT_MAX_BACK_TACKLE_POWER = 50.0;
-    static constexpr double DEFAULT_PLAYER_SPEED_MAX_MIN = 0.8;
-    static constexpr double DEFAULT_EXTRA_STAMINA = 0.0;
-    static constexpr int DEFAULT_SYNCH_SEE_OFFSET = 30;
-    static constexpr int EXTRA_HALF_TIME = 100;
     static constexpr double STAMINA_CAPACITY = -1.0;
-    static constexpr double MAX_DASH_ANGLE = 0.0;
-    static constexpr double MIN_DASH_ANGLE = 0.0;
-    static constexpr double DASH_ANGLE_STEP = 180.0;
-    static constexpr double SIDE_DASH_RATE = 0.25;
     static constexpr double BACK_DASH_RATE = 0.5;
     static constexpr double MAX_DASH_POWER = 100.0;
-    static constexpr double MIN_DASH_POWER = -100.0;
 
 private:
     // Registry of every named parameter; owned, lives as long as this object.
     std::unique_ptr<ParamMap> M_param_map;
 
-    // The parameters, in declaration order. Fields marked "not registered"
-    // have no name in the named message form: the derived ones are computed,
-    // the others are filled only by the fixed-order form.
+    // The parameters. paramTable() gives each its message name, its default
+    // and the message forms it appears in; fields marked "derived" are
+    // recomputed from the others after every parse.
     double M_goal_width;
     double M_inertia_moment;
     double M_player_size;
@@ -268,7 +99,7 @@ private:
     double M_kick_power_rate;
     double M_kickable_margin;
     double M_control_radius;
-    double M_control_radius_width;  // not registered; derived
+    double M_control_radius_width;  // derived
     double M_maxpower;
     double M_minpower;
     double M_maxmoment;
@@ -283,7 +114,7 @@ private:
     double M_wind_force;
     double M_wind_ang;
     double M_wind_rand;
-    double M_kickable_area;  // not registered; derived
+    double M_kickable_area;  // derived
     double M_catchable_area_l;
     double M_catchable_area_w;
     double M_catch_probability;
@@ -306,7 +137,7 @@ private:
     int M_send_step;
     int M_recv_step;
     int M_sense_body_step;
-    int M_step_lcm;  // not registered
+    int M_step_lcm;
     int M_say_msg_size;
     int M_hear_max;
     int M_hear_inc;
@@ -319,13 +150,13 @@ private:
     double M_audio_cut_dist;
     double M_quantize_step;
     double M_quantize_step_l;
-    double M_dir_quantize_step;  // not registered
-    double M_dist_quantize_step_l;  // not registered
-    double M_dist_quantize_step_r;  // not registered
-    double M_landmark_dist_quantize_step_l;  // not registered
-    double M_landmark_dist_quantize_step_r;  // not registered
-    double M_dir_quantize_step_l;  // not registered
-    double M_dir_quantize_step_r;  // not registered
+    double M_dir_quantize_step;
+    double M_dist_quantize_step_l;
+    double M_dist_quantize_step_r;
+    double M_landmark_dist_quantize_step_l;
+    double M_landmark_dist_quantize_step_r;
+    double M_dir_quantize_step_l;
+    double M_dir_quantize_step_r;
     bool M_coach;
     bool M_coach_w_referee;
     bool M_old_coach_hear;
@@ -430,8 +261,8 @@ private:
     int M_max_monitors;
     double M_min_catch_probability;
     double M_reliable_catch_area_l;
-    double M_catchable_area;  // not registered; derived
-    double M_real_speed_max;  // not registered; derived
+    double M_catchable_area;  // derived
+    double M_real_speed_max;  // derived
 
 public:
     // Every parameter at its default, derived values computed, every named
@@ -477,6 +308,15 @@ public:
     // The whole registered set in the named message form, names in ascending
     // byte order: "(server_param (audio_cut_dist 50)...(wind_random off))".
     std::string toStr() const;
+
+    // The fixed-order message form of protocol versions before 8:
+    // "(server_param 14.02 5 ... 200)", bools as 0 or 1.
+    std::string toFixedStr() const;
+
+    // Every parameter with its message name, member, default and forms: the
+    // one place a parameter is described. Defaults, registration and both
+    // fixed-order directions follow it.
+    static const ParamTable<ServerParam> & paramTable();
 
     // The registry of the named parameters, in registration order.
     const ParamMap & paramMap() const { return *M_param_map; }
@@ -683,12 +523,9 @@ public:
     double realSpeedMax() const { return M_real_speed_max; }
 
 private:
-    void setDefaultParam();
-    void registerParams();
     // Recomputes kickable_area, catchable_area, control_radius_width and
     // real_speed_max from the other parameters.
     void setAdditionalParam();
-    bool parseFixedForm(const char * msg);
 };
 
 }  // namespace marl

@@ -146,6 +146,26 @@ TEST(PlayerParamTest, FixedFormFillsTheFieldsInOrder)
     EXPECT_EQ(param.randomSeed(), -1);
 }
 
+// The fixed form the practice server writes: the 19 fields of the old
+// protocol in their order, whatever the others hold.
+TEST(PlayerParamTest, ToFixedStrWritesTheFieldsInOrder)
+{
+    PlayerParam param;
+    ASSERT_TRUE(param.parse("(player_param (player_types 1)(subs_max 2)(pt_max 3)(allow_mult_default_type 1)"
+                            "(player_speed_max_delta_min 4.5)(player_speed_max_delta_max 5.5)"
+                            "(stamina_inc_max_delta_factor 6.5)(player_decay_delta_min 7.5)"
+                            "(player_decay_delta_max 8.5)(inertia_moment_delta_factor 9.5)"
+                            "(dash_power_rate_delta_min 10.5)(dash_power_rate_delta_max 11.5)"
+                            "(player_size_delta_factor 12.5)(kickable_margin_delta_min 13.5)"
+                            "(kickable_margin_delta_max 14.5)(kick_rand_delta_factor 15.5)"
+                            "(extra_stamina_delta_min 16.5)(extra_stamina_delta_max 17.5)"
+                            "(effort_max_delta_factor 18.5)(effort_min_delta_factor 19.5)(random_seed 20)"
+                            "(new_dash_power_rate_delta_min 21.5)(new_dash_power_rate_delta_max 22.5)"
+                            "(new_stamina_inc_max_delta_factor 23.5))", 13.0));
+    EXPECT_EQ(param.toFixedStr(), "(player_param 1 2 3 4.5 5.5 6.5 7.5 8.5 9.5 10.5 11.5 12.5 13.5 14.5 15.5 16.5"
+                                  " 17.5 18.5 19.5)");
+}
+
 TEST(PlayerParamTest, FixedFormKeepsTheValuesReadBeforeAFailure)
 {
     PlayerParam param;

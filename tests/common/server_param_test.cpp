@@ -283,6 +283,61 @@ TEST(ServerParamTest, FixedFormFillsTheFieldsInOrder)
     EXPECT_DOUBLE_EQ(param.controlRadiusWidth(), param.controlRadius() - param.playerSize());
 }
 
+// The fixed form the practice server writes holds the fields in the order the
+// old protocol gives them: distinct values set by name come out in that order.
+TEST(ServerParamTest, ToFixedStrWritesTheFieldsInOrder)
+{
+    std::ostringstream named;
+    named << "(server_param";
+    int index = 0;
+    for (const FixedField & f : FIXED_FORM)
+    {
+        named << " (" << f.name << ' ';
+        if (f.kind == 'd') named << index + 0.5;
+        else if (f.kind == 'i') named << index;
+        else named << index % 2;
+        named << ')';
+        ++index;
+    }
+    named << ')';
+
+    ServerParam param;
+    testing::internal::CaptureStderr();  // the unnamed fields are refused by name
+    ASSERT_TRUE(param.parse(named.str().c_str(), 13.0));
+    testing::internal::GetCapturedStderr();
+
+    std::ostringstream expected;
+    expected << "(server_param";
+    index = 0;
+    for (const FixedField & f : FIXED_FORM)
+    {
+        expected << ' ';
+        if (! param.paramMap().findLongName(f.name))
+        {
+            // derived or filled only by the fixed form
+            const std::map<std::string, double> unnamed = {
+                { "control_radius_width", param.controlRadiusWidth() },
+                { "kickable_area", param.kickableArea() },
+                { "step_lcm", param.stepLcm() },
+                { "dir_quantize_step", param.dirQuantizeStep() },
+                { "dist_quantize_step_l", param.distQuantizeStepL() },
+                { "dist_quantize_step_r", param.distQuantizeStepR() },
+                { "landmark_dist_quantize_step_l", param.landmarkDistQuantizeStepL() },
+                { "landmark_dist_quantize_step_r", param.landmarkDistQuantizeStepR() },
+                { "dir_quantize_step_l", param.dirQuantizeStepL() },
+                { "dir_quantize_step_r", param.dirQuantizeStepR() },
+            };
+            expected << unnamed.at(f.name);
+        }
+        else if (f.kind == 'd') expected << index + 0.5;
+        else if (f.kind == 'i') expected << index;
+        else expected << index % 2;
+        ++index;
+    }
+    expected << ')';
+    EXPECT_EQ(param.toFixedStr(), expected.str());
+}
+
 TEST(ServerParamTest, FixedFormOfARealMessageMatchesTheNamedForm)
 {
     ServerParam named;
