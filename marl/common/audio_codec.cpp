@@ -24,41 +24,60 @@ roundToInt( const double value )
 // The longest text whose base-74 value always fits a signed 64-bit integer: 74^10 < 2^63 < 74^11.
 constexpr std::size_t MAX_INT64_DIGITS = 10;
 
-constexpr std::uint32_t MASK_9 = ( 1u << 9 ) - 1;
-constexpr std::uint32_t MASK_10 = ( 1u << 10 ) - 1;
-constexpr std::uint32_t MASK_6 = ( 1u << 6 ) - 1;
+// A field of `bits` bits that holds a value of [-half_range, half_range] on 2^bits - 1 equal
+// steps.
+struct BitField {
+    double half_range;
+    int bits;
+};
 
+// The fields of the position codes: x within +-52 on 9 bits (18-bit code) or within +-52.5 on
+// 10 bits (19-bit code), then y within +-34 on 9 bits.
+constexpr BitField X18 = { 52.0, 9 };
+constexpr BitField X19 = { 52.5, 10 };
+constexpr BitField Y = { 34.0, 9 };
+// A velocity component, within the server's ball_speed_max.
+constexpr int VEL_BITS = 6;
+
+// The field's index of `value` (clamped to the range), nearest, ties to even. A non-positive
+// range has no steps to quantise on (and would divide by zero): every value maps to index 0.
 std::uint32_t
-quantizeY9( const double y )
+quantize( const double value,
+          const BitField & field )
 {
-    return static_cast< std::uint32_t >( roundToInt( ( min_max( -34.0, y, 34.0 ) + 34.0 ) * 511.0 / 68.0 ) );
-}
-
-double
-dequantizeY9( const std::uint32_t bits )
-{
-    return ( bits & MASK_9 ) * 68.0 / 511.0 - 34.0;
-}
-
-// 6-bit velocity component in [-max_speed, max_speed]. A non-positive maximum leaves no range to
-// quantise (and would divide by zero), so everything maps to index 0.
-std::uint32_t
-quantizeVel6( const double v,
-              const double max_speed )
-{
-    if ( ! ( max_speed > 0.0 ) )
+    const double h = field.half_range;
+    if ( ! ( h > 0.0 ) )
     {
         return 0;
     }
-    return static_cast< std::uint32_t >( roundToInt( ( min_max( -max_speed, v, max_speed ) + max_speed )
-                                                     * 63.0 / ( 2.0 * max_speed ) ) );
+    const double steps = static_cast< double >( ( 1u << field.bits ) - 1 );
+    return static_cast< std::uint32_t >( roundToInt( ( min_max( -h, value, h ) + h ) * steps / ( 2.0 * h ) ) );
 }
 
+// The value of the field held in the low bits of `bits`.
 double
-dequantizeVel6( const std::uint32_t bits,
-                const double max_speed )
+dequantize( const std::uint32_t bits,
+            const BitField & field )
 {
-    return ( bits & MASK_6 ) * 2.0 * max_speed / 63.0 - max_speed;
+    const std::uint32_t mask = ( 1u << field.bits ) - 1;
+    return ( bits & mask ) * 2.0 * field.half_range / static_cast< double >( mask ) - field.half_range;
+}
+
+// A position code: x in the high bits, y in the low 9 bits.
+std::uint32_t
+packPosition( const Vector2D & pos,
+              const BitField & x_field )
+{
+    return ( quantize( pos.x, x_field ) << Y.bits ) | quantize( pos.y, Y );
+}
+
+void
+unpackPosition( const std::uint32_t bits,
+                const BitField & x_field,
+                Vector2D & pos )
+{
+    pos.x = dequantize( bits >> Y.bits, x_field );
+    pos.y = dequantize( bits, Y );
 }
 
 }  // namespace
@@ -175,43 +194,37 @@ AudioCodec::decodeStrToInt64( const std::string_view text,
 std::uint32_t
 AudioCodec::posToBit18( const Vector2D & pos ) const
 {
-    const std::uint32_t ix = static_cast< std::uint32_t >( roundToInt( ( min_max( -52.0, pos.x, 52.0 ) + 52.0 )
-                                                                       * 511.0 / 104.0 ) );
-    return ( ix << 9 ) | quantizeY9( pos.y );
+    return packPosition( pos, X18 );
 }
 
 void
 AudioCodec::bit18ToPos( const std::uint32_t bits,
                         Vector2D & pos ) const
 {
-    pos.x = ( ( bits >> 9 ) & MASK_9 ) * 104.0 / 511.0 - 52.0;
-    pos.y = dequantizeY9( bits );
+    unpackPosition( bits, X18, pos );
 }
 
 std::uint32_t
 AudioCodec::posToBit19( const Vector2D & pos ) const
 {
-    const std::uint32_t ix = static_cast< std::uint32_t >( roundToInt( ( min_max( -52.5, pos.x, 52.5 ) + 52.5 )
-                                                                       * 1023.0 / 105.0 ) );
-    return ( ix << 9 ) | quantizeY9( pos.y );
+    return packPosition( pos, X19 );
 }
 
 void
 AudioCodec::bit19ToPos( const std::uint32_t bits,
                         Vector2D & pos ) const
 {
-    pos.x = ( ( bits >> 9 ) & MASK_10 ) * 105.0 / 1023.0 - 52.5;
-    pos.y = dequantizeY9( bits );
+    unpackPosition( bits, X19, pos );
 }
 
 std::uint32_t
 AudioCodec::posVelToBit31( const Vector2D & pos,
                            const Vector2D & vel ) const
 {
-    const double max_speed = ServerParam::instance().ballSpeedMax();
-    return ( posToBit19( pos ) << 12 )
-        | ( quantizeVel6( vel.x, max_speed ) << 6 )
-        | quantizeVel6( vel.y, max_speed );
+    const BitField speed = { ServerParam::instance().ballSpeedMax(), VEL_BITS };
+    return ( posToBit19( pos ) << ( 2 * VEL_BITS ) )
+        | ( quantize( vel.x, speed ) << VEL_BITS )
+        | quantize( vel.y, speed );
 }
 
 void
@@ -219,10 +232,10 @@ AudioCodec::bit31ToPosVel( const std::uint32_t bits,
                            Vector2D & pos,
                            Vector2D & vel ) const
 {
-    const double max_speed = ServerParam::instance().ballSpeedMax();
-    bit19ToPos( bits >> 12, pos );
-    vel.x = dequantizeVel6( bits >> 6, max_speed );
-    vel.y = dequantizeVel6( bits, max_speed );
+    const BitField speed = { ServerParam::instance().ballSpeedMax(), VEL_BITS };
+    bit19ToPos( bits >> ( 2 * VEL_BITS ), pos );
+    vel.x = dequantize( bits >> VEL_BITS, speed );
+    vel.y = dequantize( bits, speed );
 }
 
 bool

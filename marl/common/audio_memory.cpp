@@ -67,7 +67,7 @@ AudioMemory::store( std::vector< Record > & records,
     {
         return;
     }
-    records.emplace_back( std::forward< Args >( args )... );
+    records.push_back( Record{ std::forward< Args >( args )... } );
     records_time = time;
     M_time = time;
 }

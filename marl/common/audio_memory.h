@@ -30,20 +30,12 @@ public:
         int sender;
         Vector2D pos;
         Vector2D vel;
-
-        Ball( const int sender_, const Vector2D & pos_, const Vector2D & vel_ )
-            : sender( sender_ ), pos( pos_ ), vel( vel_ )
-          { }
     };
 
     struct Pass {
         int sender;
         int receiver;
         Vector2D receive_pos;
-
-        Pass( const int sender_, const int receiver_, const Vector2D & receive_pos_ )
-            : sender( sender_ ), receiver( receiver_ ), receive_pos( receive_pos_ )
-          { }
     };
 
     // A teammate's interception: unum 1 to 11.
@@ -51,10 +43,6 @@ public:
         int sender;
         int interceptor;
         int cycle;
-
-        OurIntercept( const int sender_, const int interceptor_, const int cycle_ )
-            : sender( sender_ ), interceptor( interceptor_ ), cycle( cycle_ )
-          { }
     };
 
     // An opponent's interception: unum 1 to 11 within the opponent team.
@@ -62,10 +50,6 @@ public:
         int sender;
         int interceptor;
         int cycle;
-
-        OppIntercept( const int sender_, const int interceptor_, const int cycle_ )
-            : sender( sender_ ), interceptor( interceptor_ ), cycle( cycle_ )
-          { }
     };
 
     // The opponent goalie.
@@ -73,10 +57,6 @@ public:
         int sender;
         Vector2D pos;
         AngleDeg body;
-
-        Goalie( const int sender_, const Vector2D & pos_, const AngleDeg & body_ )
-            : sender( sender_ ), pos( pos_ ), body( body_ )
-          { }
     };
 
     // unum 1 to 11 is a teammate, 12 to 22 an opponent (opponent n is 11 + n).
@@ -86,95 +66,54 @@ public:
         Vector2D pos;
         double body;     // degrees, -360 when unknown
         double stamina;  // -1 when unknown
-
-        Player( const int sender_, const int unum_, const Vector2D & pos_,
-                const double body_, const double stamina_ )
-            : sender( sender_ ), unum( unum_ ), pos( pos_ ), body( body_ ), stamina( stamina_ )
-          { }
     };
 
     struct OffsideLine {
         int sender;
         double x;
-
-        OffsideLine( const int sender_, const double x_ )
-            : sender( sender_ ), x( x_ )
-          { }
     };
 
     struct DefenseLine {
         int sender;
         double x;
-
-        DefenseLine( const int sender_, const double x_ )
-            : sender( sender_ ), x( x_ )
-          { }
     };
 
     struct WaitRequest {
         int sender;
-
-        explicit WaitRequest( const int sender_ )
-            : sender( sender_ )
-          { }
     };
 
     struct PassRequest {
         int sender;
         Vector2D pos;
-
-        PassRequest( const int sender_, const Vector2D & pos_ )
-            : sender( sender_ ), pos( pos_ )
-          { }
     };
 
     struct RunRequest {
         int sender;
         int runner;
         Vector2D pos;
-
-        RunRequest( const int sender_, const int runner_, const Vector2D & pos_ )
-            : sender( sender_ ), runner( runner_ ), pos( pos_ )
-          { }
     };
 
     // rate 0 to 1
     struct Stamina {
         int sender;
         double rate;
-
-        Stamina( const int sender_, const double rate_ )
-            : sender( sender_ ), rate( rate_ )
-          { }
     };
 
     // rate 0 to 1
     struct Recovery {
         int sender;
         double rate;
-
-        Recovery( const int sender_, const double rate_ )
-            : sender( sender_ ), rate( rate_ )
-          { }
     };
 
     struct Dribble {
         int sender;
         Vector2D target;
         int count;
-
-        Dribble( const int sender_, const Vector2D & target_, const int count_ )
-            : sender( sender_ ), target( target_ ), count( count_ )
-          { }
     };
 
     struct FreeMessage {
         int sender;
         std::string message;
-
-        FreeMessage( const int sender_, const std::string & message_ )
-            : sender( sender_ ), message( message_ )
-          { }
     };
 
 private:

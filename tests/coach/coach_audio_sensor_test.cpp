@@ -283,33 +283,27 @@ TEST_F( CoachAudioSensorTest, EveryTruncationOfAHeardMessageIsHandled )
     err.lines();
 }
 
-TEST_F( CoachAudioSensorTest, AParserThatConsumesNothingEndsTheRouting )
+// A parser that consumes nothing, one that claims more than is left and one that fails each end
+// the routing: the parser of the next header is never called.
+TEST_F( CoachAudioSensorTest, AParserThatConsumesNothingTooMuchOrFailsEndsTheRouting )
 {
-    auto stuck = std::make_shared< RecordingParser >( 'x', RecordingParser::CONSUME_FIXED, 0 );
-    auto next = std::make_shared< RecordingParser >( 'y', RecordingParser::CONSUME_ALL );
-    M_sensor.addParser( stuck );
-    M_sensor.addParser( next );
-    M_sensor.parsePlayerMessage( hear( 5, "VELDOR_base", 2, "xy" ).c_str(), GameTime( 5, 0 ) );
-    EXPECT_EQ( stuck->calls.size(), 1u );
-    EXPECT_TRUE( next->calls.empty() );
-
-    // nor may a parser move the cursor past the end of the text
-    auto greedy = std::make_shared< RecordingParser >( 'g', RecordingParser::CONSUME_FIXED, 50 );
-    M_sensor.addParser( greedy );
-    M_sensor.parsePlayerMessage( hear( 5, "VELDOR_base", 2, "gy" ).c_str(), GameTime( 5, 0 ) );
-    EXPECT_EQ( greedy->calls.size(), 1u );
-    EXPECT_TRUE( next->calls.empty() );
-}
-
-TEST_F( CoachAudioSensorTest, AFailingParserEndsTheRouting )
-{
-    auto failing = std::make_shared< RecordingParser >( 'x', RecordingParser::FAIL );
-    auto next = std::make_shared< RecordingParser >( 'y', RecordingParser::CONSUME_ALL );
-    M_sensor.addParser( failing );
-    M_sensor.addParser( next );
-    M_sensor.parsePlayerMessage( hear( 5, "VELDOR_base", 2, "xy" ).c_str(), GameTime( 5, 0 ) );
-    EXPECT_EQ( failing->calls.size(), 1u );
-    EXPECT_TRUE( next->calls.empty() );
+    struct Case {
+        RecordingParser::Mode mode;
+        int consumed;
+    };
+    for ( const Case & c : { Case{ RecordingParser::CONSUME_FIXED, 0 }, Case{ RecordingParser::CONSUME_FIXED, 50 },
+                             Case{ RecordingParser::FAIL, 0 } } )
+    {
+        CoachAudioSensor sensor;
+        sensor.setTeamName( "VELDOR_base" );
+        auto first = std::make_shared< RecordingParser >( 'x', c.mode, c.consumed );
+        auto next = std::make_shared< RecordingParser >( 'y', RecordingParser::CONSUME_ALL );
+        sensor.addParser( first );
+        sensor.addParser( next );
+        sensor.parsePlayerMessage( hear( 5, "VELDOR_base", 2, "xy" ).c_str(), GameTime( 5, 0 ) );
+        EXPECT_EQ( first->calls.size(), 1u ) << c.mode << ' ' << c.consumed;
+        EXPECT_TRUE( next->calls.empty() ) << c.mode << ' ' << c.consumed;
+    }
 }
 
 TEST_F( CoachAudioSensorTest, TeammateMessagesOfOneCycleAccumulate )

@@ -176,26 +176,34 @@ TEST( AudioCodecTest, Bit18OfTheCentreSpot )
 
 TEST( AudioCodecTest, Bit18And19RoundTripWithinHalfAStepOverTheField )
 {
+    // the two position codes: x within +-52 on 511 steps, or within +-52.5 on 1023
+    struct PositionCode {
+        std::uint32_t ( AudioCodec::*encode )( const Vector2D & ) const;
+        void ( AudioCodec::*decode )( const std::uint32_t, Vector2D & ) const;
+        int bits;
+        double x_max;
+        double x_steps;
+    };
+    const PositionCode codes[] = {
+        { &AudioCodec::posToBit18, &AudioCodec::bit18ToPos, 18, 52.0, 511.0 },
+        { &AudioCodec::posToBit19, &AudioCodec::bit19ToPos, 19, 52.5, 1023.0 },
+    };
     const double step_y = 68.0 / 511.0;
     for ( const double x : samples( -52.5, 52.5 ) )
     {
         for ( const double y : samples( -34.0, 34.0 ) )
         {
             const Vector2D in( x, y );
-
-            const std::uint32_t b18 = codec().posToBit18( in );
-            ASSERT_LT( b18, 1u << 18 );
-            Vector2D out18;
-            codec().bit18ToPos( b18, out18 );
-            ASSERT_NEAR( out18.x, clamp( x, -52.0, 52.0 ), 104.0 / 511.0 / 2.0 + 1.0e-9 ) << x << ' ' << y;
-            ASSERT_NEAR( out18.y, clamp( y, -34.0, 34.0 ), step_y / 2.0 + 1.0e-9 ) << x << ' ' << y;
-
-            const std::uint32_t b19 = codec().posToBit19( in );
-            ASSERT_LT( b19, 1u << 19 );
-            Vector2D out19;
-            codec().bit19ToPos( b19, out19 );
-            ASSERT_NEAR( out19.x, clamp( x, -52.5, 52.5 ), 105.0 / 1023.0 / 2.0 + 1.0e-9 ) << x << ' ' << y;
-            ASSERT_NEAR( out19.y, clamp( y, -34.0, 34.0 ), step_y / 2.0 + 1.0e-9 ) << x << ' ' << y;
+            for ( const PositionCode & code : codes )
+            {
+                const std::uint32_t bits = ( codec().*code.encode )( in );
+                ASSERT_LT( bits, 1u << code.bits );
+                Vector2D out;
+                ( codec().*code.decode )( bits, out );
+                ASSERT_NEAR( out.x, clamp( x, -code.x_max, code.x_max ), 2.0 * code.x_max / code.x_steps / 2.0 + 1.0e-9 )
+                    << code.bits << ' ' << x << ' ' << y;
+                ASSERT_NEAR( out.y, clamp( y, -34.0, 34.0 ), step_y / 2.0 + 1.0e-9 ) << code.bits << ' ' << x << ' ' << y;
+            }
         }
     }
 
