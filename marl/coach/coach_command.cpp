@@ -27,7 +27,15 @@ is_valid_unum( const int unum )
 std::ostream &
 CoachKeywordCommand::toStr( std::ostream & os ) const
 {
-    return os << '(' << M_name << ')';
+    // the whole text in one write: "(done)" goes out every cycle
+    return os << M_text;
+}
+
+std::string
+CoachKeywordCommand::name() const
+{
+    const std::string text( M_text );
+    return text.substr( 1, text.size() - 2 );
 }
 
 CoachInitCommand::CoachInitCommand( const std::string & team_name,

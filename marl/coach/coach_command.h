@@ -44,19 +44,20 @@ class CoachKeywordCommand : public CoachCommand {
 public:
     Type type() const override { return M_type; }
     std::ostream & toStr( std::ostream & os ) const override;
-    std::string name() const override { return M_name; }
+    // NAME, the text without its parentheses
+    std::string name() const override;
 
 protected:
-    // name must live as long as the command (a string literal does)
+    // text is "(NAME)" and must live as long as the command (a string literal does)
     CoachKeywordCommand( const Type type,
-                         const char * const name )
+                         const char * const text )
         : M_type( type ),
-          M_name( name )
+          M_text( text )
       { }
 
 private:
     const Type M_type;
-    const char * const M_name;
+    const char * const M_text;
 };
 
 // "(init TEAM [COACH] (version V))". The coach name is written only when not empty.
@@ -79,25 +80,25 @@ private:
 // "(bye)"
 class CoachByeCommand : public CoachKeywordCommand {
 public:
-    CoachByeCommand() : CoachKeywordCommand( BYE, "bye" ) { }
+    CoachByeCommand() : CoachKeywordCommand( BYE, "(bye)" ) { }
 };
 
 // "(check_ball)"
 class CoachCheckBallCommand : public CoachKeywordCommand {
 public:
-    CoachCheckBallCommand() : CoachKeywordCommand( CHECK_BALL, "check_ball" ) { }
+    CoachCheckBallCommand() : CoachKeywordCommand( CHECK_BALL, "(check_ball)" ) { }
 };
 
 // "(look)"
 class CoachLookCommand : public CoachKeywordCommand {
 public:
-    CoachLookCommand() : CoachKeywordCommand( LOOK, "look" ) { }
+    CoachLookCommand() : CoachKeywordCommand( LOOK, "(look)" ) { }
 };
 
 // "(team_names)"
 class CoachTeamNamesCommand : public CoachKeywordCommand {
 public:
-    CoachTeamNamesCommand() : CoachKeywordCommand( TEAM_NAMES, "team_names" ) { }
+    CoachTeamNamesCommand() : CoachKeywordCommand( TEAM_NAMES, "(team_names)" ) { }
 };
 
 // "(eye on)" or "(eye off)"
@@ -203,7 +204,7 @@ private:
 // "(done)", the answer to "(think)" in synchronous mode.
 class CoachDoneCommand : public CoachKeywordCommand {
 public:
-    CoachDoneCommand() : CoachKeywordCommand( DONE, "done" ) { }
+    CoachDoneCommand() : CoachKeywordCommand( DONE, "(done)" ) { }
 };
 
 }  // namespace marl
