@@ -82,38 +82,14 @@ PlayerType::PlayerType(const ServerParam & param,
     initAdditionalParams(param);
 }
 
-PlayerType::PlayerType(const ServerParam & param,
-                       const int id,
-                       const double player_speed_max,
-                       const double stamina_inc_max,
-                       const double player_decay,
-                       const double inertia_moment,
-                       const double dash_power_rate,
-                       const double player_size,
-                       const double kickable_margin,
-                       const double kick_rand,
-                       const double extra_stamina,
-                       const double effort_max,
-                       const double effort_min)
-    : M_id(id),
-      M_player_speed_max(player_speed_max),
-      M_stamina_inc_max(stamina_inc_max),
-      M_player_decay(player_decay),
-      M_inertia_moment(inertia_moment),
-      M_dash_power_rate(dash_power_rate),
-      M_player_size(player_size),
-      M_kickable_margin(kickable_margin),
-      M_kick_rand(kick_rand),
-      M_extra_stamina(extra_stamina),
-      M_effort_max(effort_max),
-      M_effort_min(effort_min)
+void
+PlayerType::reportInvalidId() const
 {
-    if (id < -1
-        || PlayerParam::instance().playerTypes() <= id)
+    if (M_id < -1
+        || PlayerParam::instance().playerTypes() <= M_id)
     {
-        std::cerr << "PlayerType. Invalid player type id " << id << std::endl;
+        std::cerr << "PlayerType. Invalid player type id " << M_id << std::endl;
     }
-    initAdditionalParams(param);
 }
 
 void

@@ -85,7 +85,23 @@ public:
                const double kick_rand,
                const double extra_stamina,
                const double effort_max,
-               const double effort_min);
+               const double effort_min)
+        : M_id(id),
+          M_player_speed_max(player_speed_max),
+          M_stamina_inc_max(stamina_inc_max),
+          M_player_decay(player_decay),
+          M_inertia_moment(inertia_moment),
+          M_dash_power_rate(dash_power_rate),
+          M_player_size(player_size),
+          M_kickable_margin(kickable_margin),
+          M_kick_rand(kick_rand),
+          M_extra_stamina(extra_stamina),
+          M_effort_max(effort_max),
+          M_effort_min(effort_min)
+      {
+          reportInvalidId();
+          initAdditionalParams(param);
+      }
 
     int id() const { return M_id; }
 
@@ -213,6 +229,8 @@ private:
     static const ParamField PARAM_FIELDS[11];
 
     void setDefaultParam(const ServerParam & param);
+    // One line on standard error for an id outside [-1, player_types).
+    void reportInvalidId() const;
     void parseNamedForm(const char * msg);
     void parseFixedForm(const char * msg);
     // Computes every derived value from the parameters.

@@ -195,13 +195,7 @@ public:
                        const char * msg) const
       {
           FixedParamReader reader(msg);
-          for (const ParamField<Owner> & field : *this)
-          {
-              if (field.appearsIn(ParamForm::FIXED))
-              {
-                  field.read(owner, reader);
-              }
-          }
+          forEachFixed([&](const ParamField<Owner> & field) { field.read(owner, reader); });
           return reader.ok();
       }
 
@@ -210,14 +204,22 @@ public:
                           const char * type_word) const
       {
           FixedParamWriter writer(type_word);
+          forEachFixed([&](const ParamField<Owner> & field) { field.write(owner, writer); });
+          return writer.str();
+      }
+
+private:
+    // Calls f with each FIXED field, in table order.
+    template <typename F>
+    void forEachFixed(F && f) const
+      {
           for (const ParamField<Owner> & field : *this)
           {
               if (field.appearsIn(ParamForm::FIXED))
               {
-                  field.write(owner, writer);
+                  f(field);
               }
           }
-          return writer.str();
       }
 };
 
