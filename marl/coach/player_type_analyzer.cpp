@@ -251,6 +251,10 @@ PlayerTypeAnalyzer::TypeIdSet::clear( const int n )
 void
 PlayerTypeAnalyzer::TypeIdSet::resize( const int n )
 {
+    if ( M_size == static_cast< std::size_t >( n ) )
+    {
+        return;
+    }
     M_size = static_cast< std::size_t >( n );
     // ids from n on leave, so that a later growth finds them out
     for ( int w = 0; w < WORDS; ++w )
@@ -416,10 +420,7 @@ PlayerTypeAnalyzer::fitToTypeCount( const int n )
     {
         for ( Data & d : *data )
         {
-            if ( d.M_excluded.size() != size )
-            {
-                d.M_excluded.resize( n );
-            }
+            d.M_excluded.resize( n );
             if ( single_default )
             {
                 // the one use of the default type belongs to the goalie
@@ -438,11 +439,8 @@ PlayerTypeAnalyzer::fitToTypeCount( const int n )
     }
 
     M_type_limits.resize( size );
-    if ( M_known_types.size() != size )
-    {
-        M_known_types.resize( n );
-        M_taken_types.resize( n );
-    }
+    M_known_types.resize( n );
+    M_taken_types.resize( n );
 }
 
 void
@@ -606,8 +604,7 @@ PlayerTypeAnalyzer::analyze()
         M_our_set_play = M_world.gameMode().isOurSetPlay( M_world.ourSide() );
         refreshTypeLimits();
         countTypeHolders();
-        checkTurn();
-        checkTackle();
+        checkTurnAndTackle();
         checkReferee();
         checkCollisions();
         checkKick();
@@ -700,38 +697,28 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
 }
 
 void
-PlayerTypeAnalyzer::checkTurn()
+PlayerTypeAnalyzer::checkTurnAndTackle()
 {
-    for ( Data & d : M_teammate_data ) d.M_turned = false;
-    for ( Data & d : M_opponent_data ) d.M_turned = false;
+    for ( DataArray * data : { &M_teammate_data, &M_opponent_data } )
+    {
+        for ( Data & d : *data )
+        {
+            d.M_turned = false;
+            d.M_tackling = false;
+        }
+    }
 
+    // one pass over each side's records for both flags
     const auto check = [&]( DataArray & data, const Records & records ) {
         for ( const GlobalPlayerObject * p : records )
         {
             Data * d = entryOf( data, *p );
-            if ( d && d->M_body != NO_BODY )
+            if ( ! d ) continue;
+            if ( d->M_body != NO_BODY )
             {
                 d->M_turned = std::fabs( d->M_body - p->body() ) > TURN_THRESHOLD;
             }
-        }
-    };
-    check( M_teammate_data, teammates() );
-    check( M_opponent_data, opponents() );
-}
-
-void
-PlayerTypeAnalyzer::checkTackle()
-{
-    for ( Data & d : M_teammate_data ) d.M_tackling = false;
-    for ( Data & d : M_opponent_data ) d.M_tackling = false;
-
-    const auto check = [&]( DataArray & data, const Records & records ) {
-        for ( const GlobalPlayerObject * p : records )
-        {
-            if ( Data * d = entryOf( data, *p ) )
-            {
-                d->M_tackling = p->tackleCycles() > 0;
-            }
+            d->M_tackling = p->tackleCycles() > 0;
         }
     };
     check( M_teammate_data, teammates() );

@@ -210,8 +210,8 @@ private:
     void decide( const GlobalPlayerObject & opponent,
                  Data & data );
 
-    void checkTurn();
-    void checkTackle();
+    // Marks who turned in this step and who is tackling in this view.
+    void checkTurnAndTackle();
     void checkReferee();
     void checkCollisions();
     void checkKick();
