@@ -1,54 +1,8 @@
 #include "marl/coach/global_object.h"
 
-#include "marl/geometry/angle_deg.h"
-
 #include <ostream>
 
 namespace marl {
-
-GlobalPlayerObject::GlobalPlayerObject()
-{
-    reset();
-}
-
-void
-GlobalPlayerObject::reset()
-{
-    M_side = NEUTRAL;
-    M_unum = -1;
-    M_goalie = false;
-    M_pos = Vector2D::INVALIDATED;
-    M_vel = Vector2D( 0.0, 0.0 );
-    M_body = 0.0;
-    M_face = 0.0;
-    M_arm_cycles = 0;
-    M_arm_dir = 0.0;
-    M_kicked = false;
-    M_tackle_cycles = 0;
-}
-
-void
-GlobalPlayerObject::setIdentity( const SideID side,
-                                 const int unum,
-                                 const bool goalie )
-{
-    M_side = side;
-    M_unum = unum;
-    M_goalie = goalie;
-}
-
-void
-GlobalPlayerObject::setState( const Vector2D & pos,
-                              const Vector2D & vel,
-                              const double body,
-                              const double neck )
-{
-    M_pos = pos;
-    M_vel = vel;
-    M_body = AngleDeg::normalize( body );
-    // the face is the body as read plus the neck, normalised once
-    M_face = AngleDeg::normalize( body + neck );
-}
 
 void
 GlobalPlayerObject::setPointing( const double dir )

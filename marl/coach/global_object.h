@@ -2,6 +2,7 @@
 #define MARL_COACH_GLOBAL_OBJECT_H
 
 #include "marl/common/types.h"
+#include "marl/geometry/angle_deg.h"
 #include "marl/geometry/vector_2d.h"
 
 #include <iosfwd>
@@ -19,10 +20,12 @@ class GlobalPlayerObject {
 public:
     // A fresh record: NEUTRAL side, uniform number -1, position
     // Vector2D::INVALIDATED, everything else zero or false.
-    GlobalPlayerObject();
+    // (Defined here, as the setters below: the visual sensor builds a record
+    // per player per view.)
+    GlobalPlayerObject() = default;
 
     // Back to a fresh record.
-    void reset();
+    void reset() { *this = GlobalPlayerObject(); }
 
     SideID side() const { return M_side; }
     int unum() const { return M_unum; }
@@ -44,13 +47,25 @@ public:
     // Setters used by the visual sensor (and by tests that build views).
     void setIdentity( const SideID side,
                       const int unum,
-                      const bool goalie );
+                      const bool goalie )
+      {
+          M_side = side;
+          M_unum = unum;
+          M_goalie = goalie;
+      }
     // body and neck as the view gives them, in degrees; the neck is relative
     // to the body. The body and the face are normalised.
     void setState( const Vector2D & pos,
                    const Vector2D & vel,
                    const double body,
-                   const double neck );
+                   const double neck )
+      {
+          M_pos = pos;
+          M_vel = vel;
+          M_body = AngleDeg::normalize( body );
+          // the face is the body as read plus the neck, normalised once
+          M_face = AngleDeg::normalize( body + neck );
+      }
     // One view's pointing mark: armCycles() becomes 1.
     void setPointing( const double dir );
     void setKicked( const bool kicked ) { M_kicked = kicked; }
@@ -67,17 +82,17 @@ public:
     std::ostream & print( std::ostream & os ) const;
 
 private:
-    SideID M_side;
-    int M_unum;
-    bool M_goalie;
-    Vector2D M_pos;
-    Vector2D M_vel;
-    double M_body;
-    double M_face;
-    int M_arm_cycles;
-    double M_arm_dir;
-    bool M_kicked;
-    int M_tackle_cycles;
+    SideID M_side = NEUTRAL;
+    int M_unum = -1;
+    bool M_goalie = false;
+    Vector2D M_pos = Vector2D::INVALIDATED;
+    Vector2D M_vel = Vector2D( 0.0, 0.0 );
+    double M_body = 0.0;
+    double M_face = 0.0;
+    int M_arm_cycles = 0;
+    double M_arm_dir = 0.0;
+    bool M_kicked = false;
+    int M_tackle_cycles = 0;
 };
 
 }  // namespace marl
