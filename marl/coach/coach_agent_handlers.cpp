@@ -522,6 +522,8 @@ CoachAgent::handleRefusal( const char * msg )
 {
     switch ( refused_command_of( msg ) ) {
     case RefusedCommand::FREEFORM:
+        // only an accepted message counts against the server's budget
+        M_world.freeformRefused( starts_with( msg, "(error said_too_many_messages)" ) );
         handleFreeformRefused( msg );
         break;
     case RefusedCommand::TYPE_CHANGE: {

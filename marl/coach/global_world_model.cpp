@@ -6,6 +6,7 @@
 #include "marl/common/server_param.h"
 #include "marl/geometry/rect_2d.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 
@@ -42,11 +43,11 @@ findUnum( const std::vector< const GlobalPlayerObject * > & players,
     return nullptr;
 }
 
-// Set plays that a kick of the ball, or a drop ball when it is not taken in
-// time, turns into play_on within the cycle. The stopped modes (a goal, an
+// Set plays that a kick of the ball turns into play_on. The ball lies still
+// from the referee's placement until the kick; the stopped modes (a goal, an
 // offside, a fault) and the breaks lead to another set play first.
 bool
-mayTurnIntoPlayOnAtOnce( const GameMode::Type type )
+isKickedIntoPlay( const GameMode::Type type )
 {
     static const GameMode::Type SET_PLAYS[] = {
         GameMode::KickOff, GameMode::KickIn, GameMode::FreeKick, GameMode::CornerKick,
@@ -324,6 +325,19 @@ GlobalWorldModel::initFreeformCount()
     M_freeform_allowed = ServerParam::instance().sayCoachCntMax();
 }
 
+void
+GlobalWorldModel::freeformRefused( const bool budget_spent )
+{
+    if ( budget_spent )
+    {
+        M_freeform_sent = std::max( M_freeform_sent, M_freeform_allowed );
+    }
+    else if ( M_freeform_sent > 0 )
+    {
+        --M_freeform_sent;
+    }
+}
+
 int
 GlobalWorldModel::heteroID( const SideID side,
                             const int unum ) const
@@ -351,26 +365,45 @@ GlobalWorldModel::canSendFreeform() const
     {
         return false;
     }
-
-    // The server judges the message when it arrives, in its play mode and
-    // cycle of that moment: a set play may have been kicked into play_on
-    // meanwhile (the referee's word arrives after the decision), and a
-    // message sent late in the cycle is judged in the next one. The coach
-    // speaks only when the server takes the message in either case.
-    int playon_start = M_playon_start_cycle;
-    if ( mayTurnIntoPlayOnAtOnce( M_game_mode.type() ) )
-    {
-        playon_start = M_time.cycle();
-    }
-    else if ( M_game_mode.type() != GameMode::PlayOn )
+    if ( ! playBegunAtServer() )
     {
         return true;
     }
 
+    // Play is on: only within a window of the freeform clock. The server
+    // waits for the coach's (done) before the next step in synchronous mode,
+    // so a message of this decision is judged in this cycle; otherwise it
+    // may arrive after the step and must still find the window open.
     const ServerParam & param = ServerParam::instance();
+    const long playon_start = ( M_game_mode.type() == GameMode::PlayOn
+                                ? M_playon_start_cycle
+                                : M_see_time.cycle() );
     const long elapsed = static_cast< long >( M_time.cycle() ) - playon_start;
     return param.freeformWindowOpen( elapsed )
-        && param.freeformWindowOpen( elapsed + 1 );
+        && ( param.synchMode() || param.freeformWindowOpen( elapsed + 1 ) );
+}
+
+bool
+GlobalWorldModel::playBegunAtServer() const
+{
+    const GameMode::Type mode = M_game_mode.type();
+    if ( mode == GameMode::PlayOn )
+    {
+        return true;
+    }
+    if ( ! isKickedIntoPlay( mode ) )
+    {
+        return false;
+    }
+    // The server carries out a set play's kick in the step after the
+    // kicker's cycle and calls play_on then, after that cycle's (think): a
+    // view of the set play that still shows the ball lying where the referee
+    // placed it precedes the kick. A moving ball means the kick was made and
+    // the referee's word was lost or is late; a view from before the set
+    // play proves nothing.
+    const bool view_of_this_set_play = M_see_time.cycle() >= M_game_mode.time().cycle();
+    const bool ball_still = M_ball_vel.x == 0.0 && M_ball_vel.y == 0.0;
+    return ! ( view_of_this_set_play && ball_still );
 }
 
 const GlobalPlayerObject *

@@ -88,16 +88,20 @@ public:
     // Counts one freeform message sent by the coach.
     void incFreeformSent() { ++M_freeform_sent; }
 
+    // The server refused a freeform message counted by incFreeformSent: a
+    // refusal in play_on costs nothing; a refusal for the budget means the
+    // server's budget is spent.
+    void freeformRefused( const bool budget_spent );
+
     // The type id held for a player; -1, after a report, for NEUTRAL or a
     // uniform number outside 1 to 11.
     int heteroID( const SideID side,
                   const int unum ) const;
 
-    // Whether the budget and the play mode allow a freeform message now,
-    // such that the server takes it even when it is judged one cycle later,
-    // or after a set play of this cycle has been kicked into play_on: in a
-    // set play never, in play_on only while the window lasts this cycle and
-    // the next.
+    // Whether the server takes a freeform message of this decision: the
+    // budget lasts, and play has not begun at the server (any mode but
+    // play_on; a set play while the latest view shows the ball lying still)
+    // or a play_on window of the freeform clock is open.
     bool canSendFreeform() const;
 
     // The first record with that uniform number on the own side, or on the
@@ -157,6 +161,9 @@ private:
     void rebuildSideVectors();
     // Counts the players of a side by type id from its type table.
     void recountTypes( const SideID side );
+    // Whether the server already plays on: in play_on, or in a set play
+    // whose ball the latest view shows moving.
+    bool playBegunAtServer() const;
 
     std::array< int, MAX_UNUM > & heteroTable( const SideID side )
       {

@@ -346,23 +346,24 @@ think_step( ScriptedServer & server,
 }
 
 std::string
-view_with_opponent_5( const int cycle )
+view_with_opponent_5( const int cycle,
+                      const std::string & ball = "((b) 0 0 0 0)" )
 {
     return "(see_global " + std::to_string( cycle )
-        + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0)"
-        " ((p \"VELDOR_base\" 1 goalie) -50 0 0 0 0 0) ((p \"OPP_team\" 1 goalie) 50 0 0 0 180 0)"
+        + " ((g r) 52.5 0) ((g l) -52.5 0) " + ball
+        + " ((p \"VELDOR_base\" 1 goalie) -50 0 0 0 0 0) ((p \"OPP_team\" 1 goalie) 50 0 0 0 180 0)"
         " ((p \"OPP_team\" 5) 10 5 0 0 0 0))";
 }
 
 }  // namespace
 
-// The server turns a set play into play_on when the ball is kicked, while the
-// coach is thinking: the referee's word arrives after the "(think)", and a
-// freeform message decided in the set play reaches the server in play_on,
-// which refuses it. The coach must keep its announcement for a moment the
-// server cannot take from it (here an offside, a stopped mode), and say it
-// then.
-TEST( CoachAgentE2ETest, AnnouncementWaitsOutTheSetPlayThatAKickEnds )
+// The server takes a freeform message in a set play until the ball is kicked:
+// a view of the set play with the ball lying still comes before the kick, so
+// the coach speaks there. A message that reaches the server only after the
+// step (a missed cycle) meets play_on and is refused; the coach says it again
+// at its next chance. A set play whose ball already moves has been kicked,
+// its referee word lost: the coach keeps quiet.
+TEST( CoachAgentE2ETest, AnnouncementInASetPlayBeforeTheKickAndAgainAfterARefusal )
 {
     TempDir dir;
     ScriptedServer server;
@@ -409,15 +410,20 @@ TEST( CoachAgentE2ETest, AnnouncementWaitsOutTheSetPlayThatAKickEnds )
         judge( think_step( server, view_with_opponent_5( cycle ) ), true );
     }
 
-    // the ball goes out; in the next cycle the kick-in is taken at once,
-    // while the coach thinks: its word reaches the coach after the "(done)"
+    // the ball goes out; the coach speaks while the ball lies still, but its
+    // message arrives after the server stepped and the kick-in was taken
     ASSERT_TRUE( server.send( "(hear 5 referee kick_in_l)" ) );
     judge( think_step( server, view_with_opponent_5( 6 ) ), true );
     ASSERT_TRUE( server.send( "(hear 6 referee play_on)" ) );
-    judge( think_step( server, view_with_opponent_5( 7 ) ), true );
+    judge( think_step( server, view_with_opponent_5( 7, "((b) 1 0 0.8 0)" ) ), true );
 
-    // an offside stops the clock: outside play_on the coach may speak
-    ASSERT_TRUE( server.send( "(hear 7 referee offside_r)" ) );
+    // another kick-in, already kicked when the coach sees it: its play_on
+    // word was lost
+    ASSERT_TRUE( server.send( "(hear 7 referee kick_in_r)" ) );
+    judge( think_step( server, view_with_opponent_5( 8, "((b) 2 0 0.8 0)" ) ), true );
+
+    // an offside stops the clock: the coach says the table again
+    ASSERT_TRUE( server.send( "(hear 8 referee offside_r)" ) );
     for ( int i = 0; i < 3; ++i )
     {
         judge( think_step( server, view_with_opponent_5( 8 ) ), false );
@@ -426,10 +432,10 @@ TEST( CoachAgentE2ETest, AnnouncementWaitsOutTheSetPlayThatAKickEnds )
     EXPECT_TRUE( server.waitFor( "(bye)" ) ) << coach.err();
     EXPECT_EQ( coach.wait(), 0 ) << coach.err();
 
-    EXPECT_EQ( refused, std::vector< std::string >{} ) << coach.out();
-    EXPECT_EQ( accepted, std::vector< std::string >{
-            "(say (freeform \"(player_types (1 0)(2 0)(3 0)(4 0)(5 1)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))\"))" } )
-        << coach.out() << coach.err();
+    const std::string table
+        = "(say (freeform \"(player_types (1 0)(2 0)(3 0)(4 0)(5 1)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))\"))";
+    EXPECT_EQ( refused, std::vector< std::string >{ table } ) << coach.out();
+    EXPECT_EQ( accepted, std::vector< std::string >{ table } ) << coach.out() << coach.err();
 }
 
 // Whatever error the server gives the init, the coach takes it as a refusal:

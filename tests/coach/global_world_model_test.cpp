@@ -378,27 +378,78 @@ TEST( GlobalWorldModelTest, FreeformTable )
     EXPECT_EQ( world.playonStartCycle(), 0 );
 }
 
-// A set play can be kicked into play_on after the coach decided and before
-// its message arrives; the server then refuses it. Stopped modes and breaks
-// lead to another set play first.
-TEST( GlobalWorldModelTest, NoFreeformInSetPlaysThatAKickEnds )
+// The server takes a freeform message in every mode but play_on. A set play
+// that a kick ends is play_on at the server from the step of the kick, which
+// the coach sees as a moving ball before the referee's word may arrive; a
+// view from before the set play tells nothing of it.
+TEST( GlobalWorldModelTest, FreeformInASetPlayWhileItsBallLiesStill )
 {
     ServerParamOverride params( "(freeform_wait_period 600)(freeform_send_period 20)" );
-    const struct { const char * word; bool allowed; } cases[] = {
-        { "kick_off_l", false }, { "kick_in_r", false }, { "free_kick_l", false }, { "foul_r", false },
-        { "corner_kick_l", false }, { "goal_kick_r", false }, { "indirect_free_kick_l", false },
-        { "goalie_catch_ball_r", false },
-        { "before_kick_off", true }, { "goal_l_1", true }, { "offside_r", true }, { "back_pass_l", true },
-        { "free_kick_fault_r", true }, { "catch_fault_l", true }, { "half_time", true },
+    const char * const STILL = "((b) 10 34 0 0)";
+    const char * const MOVING = "((b) 10 33 0 -0.5)";
+    const struct { const char * word; const char * ball; int view_cycle; bool allowed; } cases[] = {
+        { "kick_off_l", "((b) 0 0 -0 -0)", 1205, true }, { "kick_in_r", STILL, 1205, true },
+        { "free_kick_l", STILL, 1205, true }, { "foul_r", STILL, 1205, true },
+        { "corner_kick_l", STILL, 1205, true }, { "goal_kick_r", STILL, 1205, true },
+        { "indirect_free_kick_l", STILL, 1205, true }, { "goalie_catch_ball_r", STILL, 1205, true },
+        { "kick_in_r", MOVING, 1205, false }, { "corner_kick_l", "((b) 10 34 0.01 0)", 1206, false },
+        { "goal_kick_r", MOVING, 1206, false }, { "kick_in_l", STILL, 1204, false },
+        { "before_kick_off", MOVING, 1205, true }, { "goal_l_1", MOVING, 1205, true },
+        { "offside_r", MOVING, 1205, true }, { "back_pass_l", MOVING, 1204, true },
+        { "free_kick_fault_r", MOVING, 1205, true }, { "catch_fault_l", MOVING, 1205, true },
+        { "half_time", MOVING, 1205, true }, { "time_up", MOVING, 1205, true },
     };
+    marl::test::StderrCapture quiet;
     for ( const auto & c : cases )
     {
         GlobalWorldModel world;
+        ViewFeeder feeder;
         // long after play began: play_on itself would be in a window at 1205
         world.updatePlayMode( modeOf( "play_on", GameTime( 0, 0 ) ), GameTime( 0, 0 ) );
+        if ( c.view_cycle < 1205 ) feeder.feed( world, GameTime( c.view_cycle, 0 ), "", c.ball );
         world.updatePlayMode( modeOf( c.word, GameTime( 1205, 0 ) ), GameTime( 1205, 0 ) );
-        EXPECT_EQ( world.canSendFreeform(), c.allowed ) << c.word;
+        if ( c.view_cycle >= 1205 ) feeder.feed( world, GameTime( c.view_cycle, 0 ), "", c.ball );
+        EXPECT_EQ( world.canSendFreeform(), c.allowed ) << c.word << ' ' << c.ball << ' ' << c.view_cycle;
     }
+}
+
+// In synchronous mode the server waits for the coach's (done): a message
+// decided in the last cycle of a window is judged in that cycle.
+TEST( GlobalWorldModelTest, SynchronousFreeformWindowKeepsItsLastCycle )
+{
+    ServerParamOverride params( "(freeform_wait_period 600)(freeform_send_period 20)(synch_mode 1)" );
+    GlobalWorldModel world;
+    world.updatePlayMode( modeOf( "play_on", GameTime( 0, 0 ) ), GameTime( 0, 0 ) );
+    ViewFeeder feeder;
+    marl::test::StderrCapture quiet;
+    const struct { int cycle; bool allowed; } cases[] = {
+        { 600, false }, { 601, true }, { 619, true }, { 620, false }, { 1219, true }, { 1220, false },
+    };
+    for ( const auto & c : cases )
+    {
+        feeder.feed( world, GameTime( c.cycle, 0 ), "" );
+        EXPECT_EQ( world.canSendFreeform(), c.allowed ) << c.cycle;
+    }
+}
+
+// Only an accepted message counts against the server's budget: a refusal in
+// play_on gives the count back; a refusal for the budget spends it.
+TEST( GlobalWorldModelTest, RefusedFreeformTakesNothingFromTheBudget )
+{
+    GlobalWorldModel world;
+    const int allowed = world.freeformAllowed();
+    ASSERT_GT( allowed, 2 );
+    world.incFreeformSent();
+    world.incFreeformSent();
+    world.freeformRefused( false );
+    EXPECT_EQ( world.freeformSent(), 1 );
+    world.freeformRefused( true );
+    EXPECT_EQ( world.freeformSent(), allowed );
+    EXPECT_FALSE( world.canSendFreeform() );
+
+    GlobalWorldModel fresh;
+    fresh.freeformRefused( false );
+    EXPECT_EQ( fresh.freeformSent(), 0 );
 }
 
 TEST( GlobalWorldModelTest, FreeformBudget )
