@@ -1,10 +1,12 @@
 // Whole matches recorded on the simulator server, replayed through the coach
 // program offline: every hidden type change of the opponents is determined,
-// none wrongly, soon after play resumes.
+// none wrongly, soon after play resumes, and told to the players at the first
+// chance the server gives.
 
 #include "support/child_process.h"
 #include "support/programs.h"
 #include "support/temp_file.h"
+#include "support/told_types.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -27,12 +31,6 @@ namespace {
 const std::string TEAM = "VELDOR_base";
 
 struct TypeChange {
-    int cycle;
-    int unum;
-    int type;
-};
-
-struct Determination {
     int cycle;
     int unum;
     int type;
@@ -89,25 +87,6 @@ playOnCycles( const std::string & log_path )
     return cycles;
 }
 
-std::vector< Determination >
-determinations( const std::string & output )
-{
-    static const std::regex line( "^\\[([0-9]+), [0-9]+\\] " + TEAM
-                                  + " Coach: determined opponent ([0-9]+) type = ([0-9]+)$" );
-    std::vector< Determination > found;
-    std::istringstream in( output );
-    std::string text;
-    std::smatch m;
-    while ( std::getline( in, text ) )
-    {
-        if ( std::regex_match( text, m, line ) )
-        {
-            found.push_back( { std::stoi( m[1] ), std::stoi( m[2] ), std::stoi( m[3] ) } );
-        }
-    }
-    return found;
-}
-
 // The type the opponent held at the cycle by the truth; -1 before any change.
 int
 trueType( const std::vector< TypeChange > & changes,
@@ -122,33 +101,58 @@ trueType( const std::vector< TypeChange > & changes,
     return type;
 }
 
+// One replay of a recording, kept for every test of it.
+struct Replay {
+    marl::test::TempDir dir;
+    std::string log;
+    std::string fixture;
+    int status = -1;
+    std::string output;
+};
+
+const Replay &
+replayOf( const std::string & name )
+{
+    static std::map< std::string, std::unique_ptr< Replay > > replays;
+    std::unique_ptr< Replay > & replay = replays[name];
+    if ( replay )
+    {
+        return *replay;
+    }
+    replay = std::make_unique< Replay >();
+    replay->fixture = std::string( MARL_TEST_FIXTURES ) + "/real-matches/" + name;
+    replay->log = replay->dir.file( TEAM + "-coach.ocl" );
+    if ( gunzip( replay->fixture + "/" + TEAM + "-coach.ocl.gz", replay->log ) )
+    {
+        marl::test::ChildProcess coach( marl::test::coachProgram(), { "--offline_client_mode", "--log_dir",
+                                                                      replay->dir.path(), "--team_name", TEAM },
+                                        replay->dir, "replay" );
+        replay->status = coach.wait( std::chrono::seconds( 60 ) );
+        replay->output = coach.out();
+    }
+    return *replay;
+}
+
 class RealMatchReplay
     : public ::testing::TestWithParam< const char * > {
 };
 
 TEST_P( RealMatchReplay, DeterminesEveryHiddenChangeRightSoonAfterPlayResumes )
 {
-    const std::string fixture = std::string( MARL_TEST_FIXTURES ) + "/real-matches/" + GetParam();
-    marl::test::TempDir dir;
-    const std::string log = dir.file( TEAM + "-coach.ocl" );
-    ASSERT_TRUE( gunzip( fixture + "/" + TEAM + "-coach.ocl.gz", log ) );
+    const Replay & replay = replayOf( GetParam() );
+    const std::string & output = replay.output;
+    const std::vector< int > play_on = playOnCycles( replay.log );
 
-    marl::test::ChildProcess replay( marl::test::coachProgram(),
-                                     { "--offline_client_mode", "--log_dir", dir.path(), "--team_name", TEAM },
-                                     dir, "replay" );
-    const int status = replay.wait( std::chrono::seconds( 60 ) );
-    const std::string output = replay.out();
-    const std::vector< int > play_on = playOnCycles( log );
-
-    ASSERT_EQ( status, 0 );
+    ASSERT_EQ( replay.status, 0 );
     EXPECT_EQ( output.find( "no player type" ), std::string::npos );
 
+    const std::string & fixture = replay.fixture;
     const std::vector< TypeChange > truth = readTruth( fixture + "/truth.txt" );
-    const std::vector< Determination > found = determinations( output );
+    const std::vector< marl::test::Determination > found = marl::test::determinations( output );
     ASSERT_FALSE( truth.empty() );
 
     // No determination is ever wrong.
-    for ( const Determination & d : found )
+    for ( const marl::test::Determination & d : found )
     {
         EXPECT_EQ( d.type, trueType( truth, d.unum, d.cycle ) )
             << "opponent " << d.unum << " determined at cycle " << d.cycle;
@@ -165,7 +169,7 @@ TEST_P( RealMatchReplay, DeterminesEveryHiddenChangeRightSoonAfterPlayResumes )
         {
             if ( truth[k].unum == c.unum ) { until = truth[k].cycle; break; }
         }
-        const auto det = std::find_if( found.begin(), found.end(), [&]( const Determination & d ) {
+        const auto det = std::find_if( found.begin(), found.end(), [&]( const marl::test::Determination & d ) {
             return d.unum == c.unum && d.cycle >= c.cycle && d.cycle < until;
         } );
         const auto resume = std::lower_bound( play_on.begin(), play_on.end(), c.cycle );
@@ -182,6 +186,33 @@ TEST_P( RealMatchReplay, DeterminesEveryHiddenChangeRightSoonAfterPlayResumes )
     EXPECT_LE( delays.back(), 60 ) << "longest delay in cycles of play";
 }
 
-INSTANTIATE_TEST_SUITE_P( Recordings, RealMatchReplay, ::testing::Values( "seed7", "seed2026" ) );
+// Every determined type is in a table said at the first chance the server
+// gives after the determination, or within a few cycles of it (counted in
+// cycles of the clock); none is left unsaid.
+TEST_P( RealMatchReplay, TellsEveryDeterminedTypeAtTheFirstChance )
+{
+    const Replay & replay = replayOf( GetParam() );
+    ASSERT_EQ( replay.status, 0 );
+    std::ifstream recording( replay.log );
+    const std::vector< marl::test::Told > told = marl::test::toldDeterminations(
+        marl::test::determinations( replay.output ), marl::test::freeformChances( recording ),
+        marl::test::saidTables( replay.output ) );
+    ASSERT_FALSE( told.empty() );
+
+    std::vector< int > latencies;
+    for ( const marl::test::Told & t : told )
+    {
+        ASSERT_NE( t.first_chance, -1 ) << "opponent " << t.determined.unum << " at " << t.determined.cycle;
+        ASSERT_NE( t.said, -1 ) << "opponent " << t.determined.unum << " type " << t.determined.type
+                                << " determined at " << t.determined.cycle << " never said";
+        latencies.push_back( t.said - t.first_chance );
+    }
+    std::sort( latencies.begin(), latencies.end() );
+    EXPECT_GE( latencies.front(), 0 ) << "a table said where the server takes none";
+    EXPECT_LE( latencies[latencies.size() / 2], 2 ) << "median cycles from the first chance";
+    EXPECT_LE( latencies.back(), 10 ) << "longest wait in cycles from the first chance";
+}
+
+INSTANTIATE_TEST_SUITE_P( Recordings, RealMatchReplay, ::testing::Values( "seed7", "seed2026", "seed11" ) );
 
 }  // namespace
