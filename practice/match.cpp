@@ -48,12 +48,6 @@ const Vector2D FORMATION[PLAYERS_PER_SIDE] = {
     Vector2D(-10.0, -22.0), Vector2D(-12.0, 0.0), Vector2D(-10.0, 22.0),
 };
 
-bool isSetPlay(Mode mode)
-{
-    return mode == Mode::KICK_OFF || mode == Mode::KICK_IN || mode == Mode::CORNER_KICK
-        || mode == Mode::GOAL_KICK || mode == Mode::FREE_KICK;
-}
-
 std::string sidedWord(const char * word,
                       int side)
 {
@@ -66,6 +60,13 @@ const Vector2D &
 formationPosition(int unum)
 {
     return FORMATION[std::clamp(unum, 1, PLAYERS_PER_SIDE) - 1];
+}
+
+bool
+isSetPlay(Mode mode)
+{
+    return mode == Mode::KICK_OFF || mode == Mode::KICK_IN || mode == Mode::CORNER_KICK
+        || mode == Mode::GOAL_KICK || mode == Mode::FREE_KICK;
 }
 
 Match::Match(const MatchSettings & settings,

@@ -31,6 +31,9 @@ enum class Mode {
     TIME_OVER,
 };
 
+// The set plays that a kick of the ball turns into play_on.
+bool isSetPlay(Mode mode);
+
 // Index of side's player unum in the match's player arrays (left team first).
 inline int playerIndex(int side,
                        int unum) { return side * PLAYERS_PER_SIDE + unum - 1; }

@@ -34,6 +34,11 @@ parsePracticeOptions(int argc,
         ("truth", "", &options.truth_file, "file that gets one line per type change: CYCLE SIDE UNUM TYPE.")
         ("disturbances", "", &options.disturbances_file,
          "file that gets one line per disturbed step of a player: CYCLE SIDE UNUM KIND.")
+        ("heard", "", &options.heard_file,
+         "file that gets one line per freeform message a side's players heard: CYCLE SIDE (freeform \"TEXT\").")
+        ("late_freeforms", "", &options.late_freeforms,
+         "the first N freeform messages each coach says in a set play arrive late, as after a missed cycle, and "
+         "meet the play_on of the kick.")
         ("clean_motion", "", marl::BoolSwitch(&options.clean_motion),
          "no collisions, tackles, goalie catches, kick noise or moves by the referee.")
         ("nr_extra_halfs", "", &options.nr_extra_halfs, "halves of extra time (golden goal) after a drawn normal time.")
@@ -65,7 +70,7 @@ parsePracticeOptions(int argc,
         return false;
     }
     if (options.port < 0 || options.port > 65535 || options.half_time < 1 || options.player_types < 1
-        || options.simulator_step < 1 || options.think_wait < 1
+        || options.simulator_step < 1 || options.think_wait < 1 || options.late_freeforms < 0
         || options.nr_extra_halfs < 0 || options.extra_half_time < 1
         || options.opponent_changes < 0 || options.coaches < 1 || options.coaches > 2 || options.kick_off_wait < 1 || options.half_time_break < 1
         || options.idle_timeout <= 0.0 || options.team_l.empty() || options.team_r.empty()

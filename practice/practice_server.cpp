@@ -240,8 +240,12 @@ PracticeServer::PracticeServer(const PracticeOptions & options)
                   StandInCoach(RIGHT, options.opponent_changes, options.kick_off_wait,
                                marl::PlayerParam::instance().subsMax(), M_rng) },
       M_coaches{ CoachLink(LEFT), CoachLink(RIGHT) },
-      M_team_names{ options.team_l, options.team_r }
+      M_team_names{ options.team_l, options.team_r },
+      M_delivery(marl::ServerParam::instance().clangMessDelay(), options.heard_file.empty() ? nullptr : &M_heard)
 {
+    for (CoachLink & coach : M_coaches) {
+        coach.late_freeforms_left = options.late_freeforms;
+    }
     M_view_buffer.reserve(4096);
 }
 
@@ -269,6 +273,13 @@ PracticeServer::open()
         M_truth.open(M_options.truth_file);
         if (! M_truth) {
             std::cerr << "practice_server: cannot write the truth file " << M_options.truth_file << std::endl;
+            return false;
+        }
+    }
+    if (! M_options.heard_file.empty()) {
+        M_heard.open(M_options.heard_file);
+        if (! M_heard) {
+            std::cerr << "practice_server: cannot write the heard file " << M_options.heard_file << std::endl;
             return false;
         }
     }
@@ -396,6 +407,7 @@ PracticeServer::doStep()
         M_stand_in[side].beforeStep(M_match, M_coaches[side].connected);
     }
     M_match.step();
+    M_delivery.afterStep(M_match.cycle(), M_match.mode() == Mode::PLAY_ON);
     sendGlobalViews();
     if (M_match.isOver()) {
         M_over_time = Clock::now();
@@ -440,6 +452,7 @@ PracticeServer::onTypeChange(int cycle,
                              int unum,
                              int type)
 {
+    M_type_changes.push_back({ cycle, side, unum, type });
     if (M_truth.is_open()) {
         M_truth << cycle << ' ' << sideChar(side) << ' ' << unum << ' ' << type << std::endl;
     }
@@ -729,8 +742,15 @@ PracticeServer::commandSay(int side,
         || ! std::all_of(message.begin(), message.end(), freeformCharacter)) {
         return ILLEGAL_FORM;
     }
+    const char * const PLAY_ON_REFUSAL = "(error cannot_say_freeform_while_playon)";
     if (! freeformAllowedNow()) {
-        return "(error cannot_say_freeform_while_playon)";
+        return PLAY_ON_REFUSAL;
+    }
+    if (isSetPlay(M_match.mode()) && coach.late_freeforms_left > 0) {
+        // As if the message came after the server stopped waiting for the
+        // coach and the kick had turned the set play into play_on.
+        --coach.late_freeforms_left;
+        return PLAY_ON_REFUSAL;
     }
     // Normal time as announced, the way the coach counts it too.
     const int normal_time = static_cast<int>(sp.normalTimeCycles());
@@ -738,6 +758,7 @@ PracticeServer::commandSay(int side,
         return "(error said_too_many_messages)";
     }
     ++coach.freeform_count;
+    M_delivery.accept(side, M_match.cycle(), message, M_match.mode() == Mode::PLAY_ON);
     return "(ok say)";
 }
 
@@ -900,6 +921,26 @@ PracticeServer::printSummary() const
         coach.guard.reportSummary(std::cerr);
     }
     std::cout << "practice_server: init port: " << M_init_port_refusals << " refused messages" << std::endl;
+    printToldTypes();
+}
+
+void
+PracticeServer::printToldTypes() const
+{
+    for (const TypeChange & change : M_type_changes) {
+        const int told_side = otherSide(change.side);
+        if (M_coaches[told_side].version <= 0.0) {
+            continue;  // nobody there to tell the players
+        }
+        std::cout << "practice_server: side " << sideChar(change.side) << " player " << change.unum << " type "
+                  << change.type << " from cycle " << change.cycle << ": ";
+        const int heard = M_delivery.heardTypeAt(told_side, change.unum, change.type, change.cycle);
+        if (heard < 0) {
+            std::cout << "never heard by side " << sideChar(told_side) << std::endl;
+        } else {
+            std::cout << "heard by side " << sideChar(told_side) << " at cycle " << heard << std::endl;
+        }
+    }
 }
 
 }  // namespace practice

@@ -5,6 +5,7 @@
 #include "marl/compression/gzcompressor.h"
 #include "marl/network/sender_filter.h"
 #include "practice/body_physics.h"
+#include "practice/freeform_delivery.h"
 #include "practice/match.h"
 #include "practice/practice_options.h"
 #include "practice/stand_in_coach.h"
@@ -89,6 +90,7 @@ private:
         std::unique_ptr<marl::GZDecompressor> decompressor;
         int pending_compression = -1;  // level to switch to once the confirmation is out
         int freeform_count = 0;
+        int late_freeforms_left = 0;  // set-play freeforms still to take as late
         int tiles_acknowledged = 0;
         int refused_commands = 0;
     };
@@ -105,6 +107,17 @@ private:
     int M_port = 0;
     std::ofstream M_truth;
     std::ofstream M_disturbances;
+    std::ofstream M_heard;
+    FreeformDelivery M_delivery;
+    // Every type change of the match, for the summary: when the other side's
+    // players heard it.
+    struct TypeChange {
+        int cycle;
+        int side;
+        int unum;
+        int type;
+    };
+    std::vector<TypeChange> M_type_changes;
     bool M_started = false;           // the coaches waited for have connected: the match runs
     int M_playon_start_cycle = 0;
     int M_init_port_refusals = 0;     // error replies sent from the init port
@@ -151,6 +164,7 @@ private:
                           const std::string & text);
     void sendToAll(const std::string & text);
     void printSummary() const;
+    void printToldTypes() const;
 };
 
 // Datagram text up to its first NUL, without trailing blanks and newlines.

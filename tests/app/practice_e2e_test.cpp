@@ -2,10 +2,13 @@
 // 127.0.0.1, in synchronous mode with short halves. Every wait is bounded.
 
 #include "support/practice_match.h"
+#include "support/told_types.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,106 @@ TEST(PracticeMatchExtraTimeTest, CoachPlaysExtraTimeToTheEnd)
     EXPECT_TRUE(std::regex_search(run.server_out, refused)) << run.server_out;
     const Inference inference = checkInferences(run.coach_out, run.truth);
     EXPECT_EQ(inference.wrong, 0) << inference.report;
+}
+
+}  // namespace
+
+namespace {
+
+// The first cycles of play_on in which the server takes a freeform message
+// come 600 cycles after play began; halves this short have none, so every
+// table is said in a stopped mode or a set play and heard in the same cycle.
+constexpr int TOLD_HALF_TIME = 300;
+
+// Cycles from the first chance after each determination to the table that
+// names the type: said by the coach, or heard by its players. Every
+// determination with a chance before the end is told.
+std::vector<int>
+toldLatencies(const std::vector<Told> & told)
+{
+    std::vector<int> latencies;
+    for (const Told & t : told) {
+        if (t.first_chance < 0) {
+            continue;  // determined after the last chance of the match
+        }
+        EXPECT_NE(t.said, -1) << "opponent " << t.determined.unum << " type " << t.determined.type
+                              << " determined at " << t.determined.cycle << " and never told";
+        latencies.push_back(t.said - t.first_chance);
+    }
+    std::sort(latencies.begin(), latencies.end());
+    return latencies;
+}
+
+class PracticeToldTest : public ::testing::TestWithParam<int> {
+};
+
+// Every determined opponent type is said at the first chance the server
+// gives after the determination, and the players hear it then; with every
+// disturbance on, the server refuses no table.
+TEST_P(PracticeToldTest, PlayersHearEveryDeterminedTypeAtTheFirstChance)
+{
+    MatchSetup setup;
+    setup.seed = std::to_string(GetParam());
+    setup.half_time = TOLD_HALF_TIME;
+    const MatchRun run = marl::test::playPracticeMatch(setup);
+    ASSERT_EQ(run.coach_status, 0) << run.coach_err;
+    EXPECT_TRUE(std::regex_search(run.server_out, std::regex("side l: [0-9]+ tiles, [1-9][0-9]* freeform "
+                                                             "messages, 0 refused commands")))
+        << run.server_out;
+
+    std::istringstream recording(run.coach_log);
+    const std::vector<Determination> found = determinations(run.coach_out);
+    const std::vector<int> chances = freeformChances(recording);
+    ASSERT_FALSE(found.empty()) << run.coach_out;
+    for (const auto & latencies : { toldLatencies(toldDeterminations(found, chances, saidTables(run.coach_out))),
+                                    toldLatencies(toldDeterminations(found, chances, heardTables(run.heard, 'l'))) }) {
+        ASSERT_FALSE(latencies.empty());
+        EXPECT_GE(latencies.front(), 0) << run.coach_out;
+        EXPECT_LE(latencies[latencies.size() / 2], 2) << run.coach_out << run.heard;
+        EXPECT_LE(latencies.back(), 10) << run.coach_out << run.heard;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PracticeToldTest, ::testing::Range(1, 21));
+
+// A table that reaches the server after the kick of a set play (a missed
+// cycle) meets play_on and is refused; the coach says it again at its next
+// chance, and the players hear it then.
+TEST(PracticeToldLateTest, RefusedTableIsSaidAgainAtTheNextChance)
+{
+    MatchSetup setup;
+    setup.seed = "3";
+    setup.half_time = TOLD_HALF_TIME;
+    setup.server_options = { "--late_freeforms", "1" };
+    const MatchRun run = marl::test::playPracticeMatch(setup);
+    ASSERT_EQ(run.coach_status, 0) << run.coach_err;
+    EXPECT_TRUE(std::regex_search(run.server_out, std::regex("side l: .* 1 refused commands"))) << run.server_out;
+
+    std::smatch refusal;
+    ASSERT_TRUE(std::regex_search(run.coach_err, refusal,
+                                  std::regex("\\[([0-9]+), [0-9]+\\] recv \\(error cannot_say_freeform_while_playon\\)")))
+        << run.coach_err;
+    const std::vector<SaidTable> said = saidTables(run.coach_out);
+    const auto refused = std::find_if(said.begin(), said.end(), [&](const SaidTable & t) {
+        return t.cycle + 1 >= std::stoi(refusal[1]);
+    });
+    ASSERT_NE(refused, said.end()) << run.coach_out;
+    ASSERT_NE(refused + 1, said.end()) << run.coach_out;
+    const SaidTable & again = *(refused + 1);
+    EXPECT_EQ(again.text, refused->text);
+
+    std::istringstream recording(run.coach_log);
+    const std::vector<int> chances = freeformChances(recording);
+    const auto next_chance = std::upper_bound(chances.begin(), chances.end(), refused->cycle);
+    ASSERT_NE(next_chance, chances.end());
+    EXPECT_EQ(again.cycle, *next_chance) << run.coach_out;
+
+    const std::vector<SaidTable> heard = heardTables(run.heard, 'l');
+    const auto heard_again = std::find_if(heard.begin(), heard.end(), [&](const SaidTable & t) {
+        return t.text == again.text && t.cycle >= refused->cycle;
+    });
+    ASSERT_NE(heard_again, heard.end()) << run.heard;
+    EXPECT_EQ(heard_again->cycle, again.cycle);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ struct MatchRun {
     std::string server_out;
     std::string server_err;
     std::string truth;
+    std::string heard;  // the freeform messages each side's players heard
     // the coach of the other side, when there is one
     int other_status = -1;
     std::string other_out;
@@ -81,13 +82,14 @@ playPracticeMatch( const MatchSetup & setup )
     const char * const team = "VELDOR_base";
     TempDir dir;
     const std::string truth = dir.file( "truth.txt" );
+    const std::string heard = dir.file( "heard.txt" );
     const std::string coach_log = dir.file( std::string( team ) + "-coach.ocl" );
     MatchRun run;
     {
         std::vector< std::string > server_args = { "--port", "0", "--verbose", "--seed", setup.seed, "--half_time",
                                                    std::to_string( setup.half_time ), "--kick_off_wait", "40",
-                                                   "--idle_timeout", "10", "--truth", truth, "--coaches",
-                                                   setup.two_coaches ? "2" : "1" };
+                                                   "--idle_timeout", "10", "--truth", truth, "--heard", heard,
+                                                   "--coaches", setup.two_coaches ? "2" : "1" };
         if ( setup.synch )
         {
             server_args.push_back( "--synch" );
@@ -131,6 +133,7 @@ playPracticeMatch( const MatchSetup & setup )
     }
     run.coach_log = readFile( coach_log );
     run.truth = readFile( truth );
+    run.heard = readFile( heard );
     return run;
 }
 

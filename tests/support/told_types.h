@@ -56,6 +56,26 @@ saidTables( const std::string & coach_out )
     return said;
 }
 
+// The tables a side's players heard, from a file of heard messages: lines
+// "CYCLE SIDE (freeform "TEXT")" of the practice server (side 'l' or 'r'),
+// or "CYCLE (freeform "TEXT")" of one side's players (any side).
+inline std::vector< SaidTable >
+heardTables( const std::string & heard_text,
+             const char side )
+{
+    static const std::regex line( "([0-9]+) (?:([lr]) )?\\(freeform \"(\\(player_types [^\"]*)\"\\)" );
+    std::vector< SaidTable > heard;
+    for ( auto it = std::sregex_iterator( heard_text.begin(), heard_text.end(), line ); it != std::sregex_iterator();
+          ++it )
+    {
+        if ( ! ( *it )[2].matched || ( *it )[2] == std::string( 1, side ) )
+        {
+            heard.push_back( { std::stoi( ( *it )[1] ), ( *it )[3] } );
+        }
+    }
+    return heard;
+}
+
 // The cycles, ascending, of the decisions (each "(think)") of a recorded
 // match at which the server takes a freeform message: play has not begun at
 // the server, or a window of the freeform clock is open. Play has begun in
