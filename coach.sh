@@ -2,7 +2,8 @@
 # Installs what is missing, builds the coach (Release) and runs it with the options given.
 # Without options: plays a short match against the practice server (synchronous mode, on a
 # free loopback port) and prints a summary: score, types assigned, and each opponent type
-# change with the type the coach inferred and when. PRACTICE_SEED fixes the match.
+# change with the type the coach inferred and when, and when the players heard it. PRACTICE_SEED
+# fixes the match.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/practice_port.sh
@@ -17,7 +18,7 @@ practice_scratch
 
 team=VELDOR_base
 build/bin/practice_server --port 0 --synch --team_l "$team" --seed "${PRACTICE_SEED:-$RANDOM}" \
-    --truth "$work/truth.txt" --idle_timeout 10 \
+    --truth "$work/truth.txt" --heard "$work/heard.txt" --idle_timeout 10 \
     >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 
@@ -47,12 +48,16 @@ else
     awk '$2 == "l" { printf "  player %s -> type %s (cycle %s)\n", $3, $4, $1 }' "$work/truth.txt"
 fi
 
-echo "opponent type changes (truth) and the coach's inference:"
+# heard lines: "practice_server: side r player UNUM type TYPE from cycle CYCLE: heard by side l at cycle HEARD"
+sed -n 's/^practice_server: side r player \([0-9]*\) type \([0-9]*\) from cycle \([0-9]*\): heard by side l at cycle \([0-9]*\)$/\3 \1 \2 \4/p' \
+    "$work/server.out" >"$work/heard_types.txt"
+echo "opponent type changes (truth), the coach's inference and when the players heard it:"
 # determined lines: "[CYCLE, STOPPED] TEAM Coach: determined opponent UNUM type = TYPE"
 sed -n 's/^\[\([0-9]*\), *[0-9]*\] .* Coach: determined opponent \([0-9]*\) type = \([0-9]*\)$/\1 \2 \3/p' \
     "$work/coach.out" >"$work/inferred.txt"
 awk '
     FILENAME == ARGV[1] { n++; icycle[n] = $1; iunum[n] = $2; itype[n] = $3; next }
+    FILENAME == ARGV[2] { heard[$1 " " $2 " " $3] = $4; next }
     $2 == "r" {
         m++; cycle[m] = $1; unum[m] = $3; type[m] = $4
     }
@@ -69,7 +74,9 @@ awk '
             if (found) {
                 verdict = (itype[found] == type[i]) ? "right" : "WRONG"
                 if (verdict == "right") right++; else wrong++
-                printf "  opponent %2d: type %2d from cycle %3d; inferred %2d at cycle %3d (%s)\n", unum[i], type[i], cycle[i], itype[found], icycle[found], verdict
+                key = cycle[i] " " unum[i] " " type[i]
+                told = (key in heard) ? "players heard it at cycle " heard[key] : "players never heard it"
+                printf "  opponent %2d: type %2d from cycle %3d; inferred %2d at cycle %3d (%s); %s\n", unum[i], type[i], cycle[i], itype[found], icycle[found], verdict, told
             } else {
                 missing++
                 printf "  opponent %2d: type %2d from cycle %3d; not inferred\n", unum[i], type[i], cycle[i]
@@ -77,5 +84,5 @@ awk '
         }
         printf "inferences: %d right, %d wrong, %d not made, of %d changes\n", right, wrong, missing, m
     }
-' "$work/inferred.txt" "$work/truth.txt"
+' "$work/inferred.txt" "$work/heard_types.txt" "$work/truth.txt"
 exit "$status"
