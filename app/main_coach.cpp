@@ -70,6 +70,5 @@ main( int argc, char ** argv )
     std::cout << credits() << std::flush;
 
     client.run( &agent );
-    // a coach that never got the server's init reply has failed
-    return agent.neverConnected() ? EXIT_FAILURE : EXIT_SUCCESS;
+    return agent.exitStatus();
 }

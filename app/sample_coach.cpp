@@ -68,8 +68,8 @@ SampleCoach::initImpl( marl::CmdLineParser & cmd_parser )
 {
     const bool agent_ok = marl::CoachAgent::initImpl( cmd_parser );
 
-    // The sample coach has no options of its own; parsing into the empty
-    // group still tells which tokens nobody claimed.
+    // The sample coach has no options of its own: every token must belong
+    // to the framework's (checkOptions).
     marl::ParamMap my_params;
     cmd_parser.parse( my_params );
 
@@ -77,13 +77,6 @@ SampleCoach::initImpl( marl::CmdLineParser & cmd_parser )
     {
         my_params.printHelp( std::cout, true );
         return false;
-    }
-
-    if ( cmd_parser.args().size() != cmd_parser.positionalArgs().size() )
-    {
-        std::cerr << "coach: ***WARNING*** detected unsupported options: ";
-        cmd_parser.print( std::cerr );
-        std::cerr << std::endl;
     }
 
     if ( ! agent_ok )

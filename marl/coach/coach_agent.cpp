@@ -7,6 +7,7 @@
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
 #include "marl/common/logger.h"
+#include "marl/common/report_stream.h"
 #include "marl/common/say_message_parser.h"
 #include "marl/common/server_param.h"
 #include "marl/common/version.h"
@@ -15,6 +16,7 @@
 #include "marl/param/param_map.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 
@@ -57,6 +59,9 @@ CoachAgent::CoachAgent()
       M_team_graphic_ok_set()
 {
     M_world.setAudioMemory( std::make_shared< AudioMemory >() );
+    M_impl->M_audio_sensor.setHeardListener( [this]( const char kind, const int sender, const GameTime & time ) {
+        onSayMessageHeard( kind, sender, time );
+    } );
 }
 
 CoachAgent::~CoachAgent()
@@ -163,16 +168,20 @@ CoachAgent::initImpl( CmdLineParser & cmd_parser )
 
     if ( help )
     {
-        std::cout << copyright() << std::endl;
         system_param_map.printHelp( std::cout, true );
         coach_param_map.printHelp( std::cout, true );
         return false;
     }
 
-    if ( ! coach_config_file.empty()
-         && coachConfigParser( coach_config_file ).parse( coach_param_map ) )
+    if ( ! coach_config_file.empty() )
     {
         M_impl->M_coach_config_file = coach_config_file;
+        if ( ! readConfigFileInto( coach_param_map ) )
+        {
+            std::cerr << "coach: ***ERROR*** cannot read the configuration file " << coach_config_file << std::endl;
+            M_impl->M_coach_config_file.clear();  // nobody else reads it
+            return false;
+        }
     }
 
     cmd_parser.parse( coach_param_map );
@@ -205,8 +214,49 @@ CoachAgent::readCoachConfig( ParamMap & param_map ) const
 {
     if ( ! M_impl->M_coach_config_file.empty() )
     {
-        coachConfigParser( M_impl->M_coach_config_file ).parse( param_map );
+        readConfigFileInto( param_map );
     }
+}
+
+bool
+CoachAgent::readConfigFileInto( ParamMap & param_map ) const
+{
+    ConfFileParser parser = coachConfigParser( M_impl->M_coach_config_file );
+    if ( ! parser.parse( param_map ) )
+    {
+        return false;
+    }
+    M_impl->M_config_problems.insert( M_impl->M_config_problems.end(),
+                                      parser.problems().begin(), parser.problems().end() );
+    for ( const ParamPtr & param : param_map.parameters() )
+    {
+        M_impl->M_config_names.insert( param->longName() );
+    }
+    return true;
+}
+
+bool
+CoachAgent::checkOptions( const CmdLineParser & cmd_parser )
+{
+    std::vector< std::string > problems = cmd_parser.problems();
+    problems.insert( problems.end(), M_impl->M_config_problems.begin(), M_impl->M_config_problems.end() );
+    const std::string & file = M_impl->M_coach_config_file;
+    if ( ! file.empty() )
+    {
+        for ( const std::pair< std::string, int > & name : coachConfigParser( file ).optionNames() )
+        {
+            if ( M_impl->M_config_names.count( name.first ) == 0 )
+            {
+                problems.push_back( file + ':' + std::to_string( name.second ) + ": unknown option "
+                                    + name.first );
+            }
+        }
+    }
+    for ( const std::string & problem : problems )
+    {
+        std::cerr << "coach: ***ERROR*** " << problem << std::endl;
+    }
+    return problems.empty();
 }
 
 //
@@ -257,6 +307,7 @@ CoachAgent::handleStartOffline()
 
     if ( ! openOfflineLog() )
     {
+        M_impl->M_replay_failed = true;
         return false;
     }
 
@@ -294,13 +345,19 @@ CoachAgent::neverConnected() const
         && ! M_impl->M_init_replied;
 }
 
+int
+CoachAgent::exitStatus() const
+{
+    return neverConnected() || M_impl->M_replay_failed ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
 void
 CoachAgent::waitForInitReply( const int waited_msec )
 {
     const long long wait_limit_msec = static_cast< long long >( M_config.serverWaitSeconds() ) * 1000;
     if ( waited_msec > wait_limit_msec )
     {
-        std::cout << M_config.teamName() << " coach: waited "
+        reportStream() << M_config.teamName() << " coach: waited "
                   << ( waited_msec / 1000 ) << " seconds. server down??" << std::endl;
         std::cerr << M_config.teamName() << " coach: ***ERROR*** no reply to the init from "
                   << M_config.host() << ":" << M_config.port() << std::endl;
@@ -469,7 +526,7 @@ CoachAgent::handleTimeout( const int /*timeout_count*/,
         if ( M_config.useEye()
              || waited_msec > wait_limit_msec * 2 )
         {
-            std::cout << M_config.teamName() << " coach: waited "
+            reportStream() << M_config.teamName() << " coach: waited "
                       << ( waited_msec / 1000 ) << " seconds. server down??" << std::endl;
             M_client->setServerAlive( false );
             return;
@@ -508,7 +565,7 @@ CoachAgent::finalize()
     {
         sendByeCommand();
     }
-    std::cout << M_config.teamName() << " coach: finished." << std::endl;
+    reportStream() << M_config.teamName() << " coach: finished." << std::endl;
 }
 
 //
@@ -536,7 +593,15 @@ CoachAgent::openOfflineLog()
     const std::string path = logFilePath( M_config.offlineLogExt() );
     if ( ! M_client->openOfflineLog( path ) )
     {
-        std::cerr << "Failed to open the offline client log file [" << path << "]" << std::endl;
+        if ( M_config.offlineClientMode() )
+        {
+            std::cerr << M_config.teamName() << " coach: ***ERROR*** cannot replay: no recording at [" << path
+                      << "] (--log_dir and --team_name name it)" << std::endl;
+        }
+        else
+        {
+            std::cerr << "Failed to open the offline client log file [" << path << "]" << std::endl;
+        }
         M_client->setServerAlive( false );
         return false;
     }

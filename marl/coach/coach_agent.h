@@ -108,11 +108,21 @@ public:
     // the run failed (a match that ran and then lost its server did not).
     bool neverConnected() const;
 
+    // The status a coach program ends with after client.run(): EXIT_FAILURE
+    // when the coach never connected, or when a replay could not open its
+    // recording; EXIT_SUCCESS otherwise.
+    int exitStatus() const;
+
 protected:
     //
     // SoccerAgent
     //
     bool initImpl( CmdLineParser & cmd_parser ) override;
+    // Every command-line token must have been taken by some option registry
+    // with a valid value, and every name of the --coach-config file must be an
+    // option read from it (readCoachConfig) with a valid value: otherwise one
+    // error line per fault, and false.
+    bool checkOptions( const CmdLineParser & cmd_parser ) override;
     bool handleStart() override;
     bool handleStartOffline() override;
     void handleMessage() override;
@@ -135,6 +145,39 @@ protected:
     virtual void handlePlayerTypeRefused( const int /*unum*/,
                                           const int /*type*/,
                                           const char * /*reply*/ ) { }
+
+    //
+    // events: called from the message handlers as the server's messages
+    // arrive, also between decisions and after the last one; each does
+    // nothing here
+    //
+
+    // Every referee word that names a play mode, each one of several heard
+    // together (half_time, then before_kick_off) and the last ones (time_up):
+    // mode is the new mode.
+    virtual void onPlayModeChanged( const GameMode & /*mode*/ ) { }
+    // A goal of scorer; mode holds the new score.
+    virtual void onGoal( const SideID /*scorer*/,
+                         const GameMode & /*mode*/ ) { }
+    // A player of side changed type, at the coach's time: before the first
+    // kick-off the team's choice, afterwards a substitution. type is -1 for
+    // an opponent: the server does not tell it.
+    virtual void onPlayerTypeChanged( const SideID /*side*/,
+                                      const int /*unum*/,
+                                      const int /*type*/ ) { }
+    // The type of opponent unum has been determined from its motion, in the
+    // view of time.
+    virtual void onOpponentTypeDetermined( const int /*unum*/,
+                                           const int /*type*/,
+                                           const GameTime & /*time*/ ) { }
+    // A say message of own player sender was heard and read, at time: kind
+    // is the header character of its parser.
+    virtual void onSayMessageHeard( const char /*kind*/,
+                                    const int /*sender*/,
+                                    const GameTime & /*time*/ ) { }
+    // The server answered a command with an error or a warning (its whole
+    // reply), after the coach was accepted.
+    virtual void onCommandRefused( const char * /*reply*/ ) { }
 
     //
     // protocol work, open to derived classes and tests
@@ -182,6 +225,12 @@ protected:
 private:
     // Tells the strategy about a refusal that answers one of its commands.
     void handleRefusal( const char * msg );
+    // Calls onOpponentTypeDetermined for every opponent type the last view
+    // made known.
+    void reportDeterminedTypes();
+    // Reads the --coach-config file into param_map: its faults and names are
+    // kept for checkOptions. False when the file cannot be read.
+    bool readConfigFileInto( ParamMap & param_map ) const;
     void analyzeThink( const char * msg );
 
     // Before the init reply: sends the init again every few hundred

@@ -7,10 +7,12 @@
 #include "marl/common/basic_client.h"
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
+#include "marl/common/report_stream.h"
 #include "marl/common/server_param.h"
 #include "marl/common/team_graphic.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -197,6 +199,25 @@ CoachAgent::analyzeSeeGlobal( const char * msg )
     if ( M_impl->M_visual_sensor.time() == M_impl->M_clock.time() )
     {
         M_world.updateAfterSeeGlobal( M_impl->M_visual_sensor, M_impl->M_clock.time() );
+        reportDeterminedTypes();
+    }
+}
+
+void
+CoachAgent::reportDeterminedTypes()
+{
+    std::array< int, 11 > & reported = M_impl->M_reported_opponent_types;
+    const std::array< int, GlobalWorldModel::MAX_UNUM > & now
+        = ( M_world.theirSide() == LEFT ? M_world.leftHeteroID() : M_world.rightHeteroID() );
+    for ( int unum = 1; unum <= GlobalWorldModel::MAX_UNUM; ++unum )
+    {
+        const int type = now[unum - 1];
+        // a new change shows -1 until the analyzer determines it
+        if ( type != reported[unum - 1] && type != -1 )
+        {
+            onOpponentTypeDetermined( unum, type, M_world.time() );
+        }
+        reported[unum - 1] = type;
     }
 }
 
@@ -245,13 +266,20 @@ CoachAgent::analyzeHearReferee( const char * msg )
 
     M_impl->updateServerStatus();
 
-    if ( M_impl->M_game_mode.isGameEndMode() )
+    const GameMode & now = M_impl->M_game_mode;
+    if ( now.isGameEndMode() )
     {
+        onPlayModeChanged( now );
         sendByeCommand();
         return;
     }
 
-    M_world.updatePlayMode( M_impl->M_game_mode, M_impl->M_clock.time() );
+    M_world.updatePlayMode( now, M_impl->M_clock.time() );
+    onPlayModeChanged( now );
+    if ( now.type() == GameMode::AfterGoal )
+    {
+        onGoal( now.side(), now );
+    }
 }
 
 void
@@ -289,12 +317,14 @@ CoachAgent::analyzeChangePlayerType( const char * msg )
         // our player has changed: that confirms our change too
         M_impl->M_unconfirmed_changes.answered( unum, type );
         M_world.setPlayerType( M_world.ourSide(), unum, type );
+        onPlayerTypeChanged( M_world.ourSide(), unum, type );
         return;
     }
 
     if ( std::sscanf( msg, " ( change_player_type %d ) ", &unum ) == 1 )
     {
         M_world.setPlayerType( M_world.theirSide(), unum, -1 );
+        onPlayerTypeChanged( M_world.theirSide(), unum, -1 );
         return;
     }
 
@@ -374,10 +404,10 @@ CoachAgent::analyzeOK( const char * msg )
         analyzeOKTeamGraphic( msg );
         break;
     case OKReply::LOOK:
-        printPrefix( std::cout ) << "recv (ok look ..." << std::endl;
+        printPrefix( reportStream() ) << "recv (ok look ..." << std::endl;
         break;
     case OKReply::CHECK_BALL:
-        printPrefix( std::cout ) << " recv (ok check_ball ..." << std::endl;
+        printPrefix( reportStream() ) << " recv (ok check_ball ..." << std::endl;
         break;
     case OKReply::CHANGE_PLAYER_TYPE:
         analyzeChangePlayerType( msg );
@@ -386,18 +416,18 @@ CoachAgent::analyzeOK( const char * msg )
         int level = 0;
         if ( std::sscanf( msg, "(ok compression %d)", &level ) == 1 )
         {
-            printPrefix( std::cout ) << " set compression level " << level << std::endl;
+            printPrefix( reportStream() ) << " set compression level " << level << std::endl;
             M_client->setCompressionLevel( level );
         }
         break;
     }
     case OKReply::TEAM_NAMES:
-        printPrefix( std::cout ) << " recv " << msg << std::endl;
+        printPrefix( reportStream() ) << " recv " << msg << std::endl;
         analyzeTeamNames( msg );
         break;
     case OKReply::EYE:
     case OKReply::OTHER:
-        printPrefix( std::cout ) << " recv " << msg << std::endl;
+        printPrefix( reportStream() ) << " recv " << msg << std::endl;
         break;
     }
 }
@@ -416,7 +446,7 @@ CoachAgent::analyzeOKTeamGraphic( const char * msg )
          || x < 0 || MAX_X <= x
          || y < 0 || MAX_Y <= y )
     {
-        printPrefix( std::cout ) << " recv illegal message. " << msg << std::endl;
+        printPrefix( reportStream() ) << " recv illegal message. " << msg << std::endl;
         return;
     }
 
@@ -520,6 +550,7 @@ CoachAgent::analyzeWarning( const char * msg )
 void
 CoachAgent::handleRefusal( const char * msg )
 {
+    onCommandRefused( msg );
     switch ( refused_command_of( msg ) ) {
     case RefusedCommand::FREEFORM:
         // only an accepted message counts against the server's budget

@@ -10,7 +10,9 @@
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
 
+#include <array>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ public:
     bool M_init_replied;
     // some datagram of the server came before the init reply
     bool M_heard_before_reply;
+    // offline: the recording to replay could not be opened
+    bool M_replay_failed;
     // inits sent so far
     int M_init_sends;
     bool M_think_received;
@@ -45,8 +49,15 @@ public:
     GameMode M_game_mode;
     GlobalVisualSensor M_visual_sensor;
     CoachAudioSensor M_audio_sensor;
-    // the --coach-config file when the built-in options were read from it; else empty
+    // the --coach-config file; empty when none was named
     std::string M_coach_config_file;
+    // the values the file's readers refused ("FILE:LINE: ..."), and the
+    // option names of every registry that read the file
+    std::vector< std::string > M_config_problems;
+    std::set< std::string > M_config_names;
+    // each opponent's type as last reported to onOpponentTypeDetermined
+    // (or as the world model held it at the start)
+    std::array< int, 11 > M_reported_opponent_types;
     // type changes sent and not yet answered, oldest first: the server answers
     // commands in order, and its refusals do not name the change
     std::deque< CoachAgent::TypePair > M_pending_type_changes;
@@ -60,6 +71,7 @@ public:
     CoachAgentImpl()
         : M_init_replied( false ),
           M_heard_before_reply( false ),
+          M_replay_failed( false ),
           M_init_sends( 0 ),
           M_think_received( false ),
           M_decision_steps( 0 ),
@@ -69,6 +81,7 @@ public:
           M_team_graphic_count( 0 )
       {
           M_due_changes.reserve( 11 );
+          M_reported_opponent_types.fill( 0 );
       }
 
     // Counts one team_graphic call at now; false once more than limit

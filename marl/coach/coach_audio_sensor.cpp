@@ -235,6 +235,10 @@ CoachAudioSensor::parseTeammateMessage( const HearMessage & message )
         {
             return;
         }
+        if ( M_heard_listener )
+        {
+            M_heard_listener( *cursor, message.sender, M_teammate_message_time );
+        }
         cursor += consumed;
     }
 }

@@ -5,6 +5,7 @@
 #include "marl/common/say_message_parser.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,7 @@ private:
 
     GameTime M_trainer_message_time;
     std::string M_trainer_message;
+    std::function< void( char, int, const GameTime & ) > M_heard_listener;
 
 public:
     CoachAudioSensor();
@@ -74,6 +76,13 @@ public:
 
     // Releases the parser of the header; warns when there is none.
     void removeParser( const char header );
+
+    // Called for every sub-message a parser read: its header, the speaker's
+    // uniform number and the time of the message. Empty: nobody is told.
+    void setHeardListener( std::function< void( char, int, const GameTime & ) > listener )
+      {
+          M_heard_listener = std::move( listener );
+      }
 
     // Handles one "(hear CYCLE (p "TEAM" UNUM) "TEXT")" message (NUL-terminated). Messages of the
     // other team are dropped silently; unreadable ones with one error line.

@@ -73,6 +73,7 @@ GlobalWorldModel::GlobalWorldModel()
       M_player_type_analyzer( *this ),
       M_left_type_change_count( 0 ),
       M_right_type_change_count( 0 ),
+      M_substitutions{ { 0, 0 } },
       M_left_type_counts( 1, MAX_UNUM ),
       M_right_type_counts( 1, MAX_UNUM ),
       M_playon_start_cycle( 0 ),
@@ -310,6 +311,7 @@ GlobalWorldModel::setPlayerType( const SideID side,
     if ( M_time.cycle() > 0 )
     {
         ++( side == LEFT ? M_left_type_change_count : M_right_type_change_count );
+        ++M_substitutions[side == LEFT ? 0 : 1];
     }
     recountTypes( side );
 

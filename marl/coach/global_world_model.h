@@ -138,8 +138,15 @@ public:
     const std::vector< const GlobalPlayerObject * > & leftPlayers() const { return M_left_players; }
     const std::vector< const GlobalPlayerObject * > & rightPlayers() const { return M_right_players; }
     const PlayerTypeAnalyzer & playerTypeAnalyzer() const { return M_player_type_analyzer; }
+    // Type changes reported after kick-off since the last before_kick_off.
     int leftTypeChangeCount() const { return M_left_type_change_count; }
     int rightTypeChangeCount() const { return M_right_type_change_count; }
+    // Substitutions of a side over the whole match: type changes reported
+    // after the first kick-off; 0 for NEUTRAL.
+    int substitutionCount( const SideID side ) const
+      {
+          return side == LEFT ? M_substitutions[0] : side == RIGHT ? M_substitutions[1] : 0;
+      }
     // Type ids by uniform number: entry unum - 1.
     const std::array< int, MAX_UNUM > & leftHeteroID() const { return M_left_hetero_id; }
     const std::array< int, MAX_UNUM > & rightHeteroID() const { return M_right_hetero_id; }
@@ -186,6 +193,7 @@ private:
     PlayerTypeAnalyzer M_player_type_analyzer;
     int M_left_type_change_count;
     int M_right_type_change_count;
+    std::array< int, 2 > M_substitutions;  // LEFT, RIGHT
     std::array< int, MAX_UNUM > M_left_hetero_id;
     std::array< int, MAX_UNUM > M_right_hetero_id;
     std::vector< int > M_left_type_counts;

@@ -5,6 +5,7 @@
 #include "marl/common/game_mode.h"
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
+#include "marl/common/report_stream.h"
 #include "marl/common/server_param.h"
 #include "marl/geometry/angle_deg.h"
 
@@ -409,6 +410,24 @@ PlayerTypeAnalyzer::forEachCandidate( const Data & data,
     }
 }
 
+std::vector< int >
+PlayerTypeAnalyzer::candidateTypes( const int unum ) const
+{
+    std::vector< int > types;
+    const Data * const data = opponentData( unum );
+    if ( ! data )
+    {
+        return types;
+    }
+    if ( data->M_type != -1 )
+    {
+        types.push_back( data->M_type );
+        return types;
+    }
+    forEachCandidate( *data, [&types]( const int id, const auto & ) { types.push_back( id ); } );
+    return types;
+}
+
 void
 PlayerTypeAnalyzer::fitToTypeCount( const int n )
 {
@@ -678,7 +697,7 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
                                      : M_world.rightTeamName() );
     if ( candidates == 0 )
     {
-        std::cout << M_world.time() << ' ' << our_name
+        reportStream() << M_world.time() << ' ' << our_name
                   << " Coach: no player type for opponent " << opponent.unum()
                   << ". restart analysis.\n";
         data.setUnknownType( n );
@@ -687,7 +706,7 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
 
     if ( candidates == 1 )
     {
-        std::cout << M_world.time() << ' ' << our_name
+        reportStream() << M_world.time() << ' ' << our_name
                   << " Coach: determined opponent " << opponent.unum()
                   << " type = " << remaining << '\n';
         data.M_type = remaining;

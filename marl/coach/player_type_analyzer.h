@@ -162,6 +162,13 @@ public:
     // outside 1 to 11.
     int opponentType( const int unum ) const;
 
+    // The type ids opponent unum may still hold, ascending: its type alone
+    // once known (the default type, or the one determined); while it is
+    // under analysis, the known types that no step excluded and no other
+    // opponent holds up to pt_max. Empty for a number outside 1 to 11.
+    // Allocates: not for the hot path.
+    std::vector< int > candidateTypes( const int unum ) const;
+
     // What is kept of teammate or opponent unum (1 to 11); null for another
     // number.
     const Data * teammateData( const int unum ) const;

@@ -83,8 +83,7 @@ BasicClient::runOnline( SoccerAgent * agent )
 {
     if ( ! agent->handleStart() )
     {
-        agent->handleExit();
-        return;
+        return;  // run() ends the agent
     }
 
     int timeout_count = 0;
@@ -139,8 +138,7 @@ BasicClient::runOffline( SoccerAgent * agent )
 {
     if ( ! agent->handleStartOffline() )
     {
-        agent->handleExit();
-        return;
+        return;  // run() ends the agent
     }
 
     while ( M_server_alive )

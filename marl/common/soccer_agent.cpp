@@ -1,6 +1,7 @@
 #include "marl/common/soccer_agent.h"
 
 #include "marl/common/basic_client.h"
+#include "marl/common/report_stream.h"
 #include "marl/common/version.h"
 #include "marl/param/cmd_line_parser.h"
 
@@ -26,7 +27,7 @@ SoccerAgent::init( BasicClient * client,
                    const int argc,
                    const char * const * argv )
 {
-    std::cout << copyright() << std::flush;
+    reportStream() << copyright() << std::flush;
 
     if ( ! client )
     {
@@ -38,7 +39,8 @@ SoccerAgent::init( BasicClient * client,
     M_client = client;
 
     CmdLineParser cmd_parser( argc, argv );
-    if ( ! initImpl( cmd_parser ) )
+    if ( ! initImpl( cmd_parser )
+         || ! checkOptions( cmd_parser ) )
     {
         M_client->setServerAlive( false );
         return false;

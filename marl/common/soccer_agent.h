@@ -23,8 +23,9 @@ public:
 
     // Writes the framework banner, keeps client (which must outlive the
     // agent's use of it and must not be null), splits the arguments into
-    // command-line tokens and hands them to initImpl(). Returns false, with
-    // the client's server-alive flag cleared, when initImpl() fails.
+    // command-line tokens and hands them to initImpl(), then to
+    // checkOptions(). Returns false, with the client's server-alive flag
+    // cleared, when either fails.
     bool init( BasicClient * client,
                const int argc,
                const char * const * argv );
@@ -34,6 +35,10 @@ protected:
 
     // Reads the options and prepares the agent. false ends the program.
     virtual bool initImpl( CmdLineParser & cmd_parser ) = 0;
+
+    // Called after initImpl() succeeded, when every option registry has
+    // taken its tokens: false, after saying what is wrong, ends the program.
+    virtual bool checkOptions( const CmdLineParser & /*cmd_parser*/ ) { return true; }
 
     // Called once before the online loop. false ends the run at once.
     virtual bool handleStart() = 0;

@@ -113,6 +113,8 @@ CmdLineParser::parse(ParamMap & param_map)
         if (value_it == M_args.end()) {
             std::cerr << "***ERROR*** CmdLineParser. No value for [--" << name << "]"
                       << std::endl;
+            M_value_problems.push_back("option " + *it + " has no value");
+            M_problem_tokens.push_back(*it);
             ++it;
             continue;
         }
@@ -120,6 +122,9 @@ CmdLineParser::parse(ParamMap & param_map)
         if (!param->analyze(*value_it)) {
             std::cerr << "***ERROR*** CmdLineParser. Invalid value. name=[" << name
                       << "] value=[" << *value_it << "]" << std::endl;
+            M_value_problems.push_back("option " + *it + " cannot take the value \"" + *value_it + "\"");
+            M_problem_tokens.push_back(*it);
+            M_problem_tokens.push_back(*value_it);
             // the value token is examined next as a token of its own
             ++it;
             continue;
@@ -145,6 +150,32 @@ CmdLineParser::count(const std::string & long_name) const
     return static_cast<int>(std::count(M_parsed_option_names.begin(),
                                        M_parsed_option_names.end(),
                                        long_name));
+}
+
+std::vector<std::string>
+CmdLineParser::problems() const
+{
+    std::vector<std::string> lines = M_value_problems;
+    std::vector<std::string> accounted = M_problem_tokens;
+    bool after_unknown_option = false;
+    for (const std::string & token : M_args) {
+        const auto known = std::find(accounted.begin(), accounted.end(), token);
+        if (known != accounted.end()) {
+            accounted.erase(known);
+            after_unknown_option = false;
+            continue;
+        }
+        if (looksLikeOption(token)) {
+            lines.push_back("unknown option " + token);
+            after_unknown_option = true;
+        } else if (after_unknown_option) {
+            lines.back() += ' ' + token;  // most likely its value
+            after_unknown_option = false;
+        } else {
+            lines.push_back("unexpected argument \"" + token + "\"");
+        }
+    }
+    return lines;
 }
 
 std::ostream &

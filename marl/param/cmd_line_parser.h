@@ -21,6 +21,11 @@ private:
     std::vector<std::string> M_positional_args;
     // long names of every option stored so far, in the order stored
     std::vector<std::string> M_parsed_option_names;
+    // one line for each option token a registry knew but could not store
+    // (no value, or a value it refused), in the order met, and the tokens
+    // these lines account for
+    std::vector<std::string> M_value_problems;
+    std::vector<std::string> M_problem_tokens;
 
 public:
     // Splits argv[1] .. argv[argc - 1] into tokens: an argument "=" is dropped,
@@ -49,6 +54,13 @@ public:
 
     // Writes every unconsumed token followed by one space, then flushes.
     std::ostream & print(std::ostream & os) const;
+
+    // What is wrong with the tokens no registry took, one line each: an
+    // option without a value or with a value its registry refused (named
+    // with the value), an option no registry knows (with the argument after
+    // it, when that is no option), an argument that is no option. Empty
+    // when every token was taken.
+    std::vector<std::string> problems() const;
 };
 
 }  // namespace marl

@@ -50,6 +50,42 @@ ConfFileParser::ConfFileParser(const std::string & file_path,
 {
 }
 
+std::vector<std::pair<std::string, int>>
+ConfFileParser::optionNames() const
+{
+    std::vector<std::pair<std::string, int>> names;
+    std::ifstream fin(M_file_path.c_str());
+    std::string line;
+    int line_number = 0;
+    while (std::getline(fin, line)) {
+        ++line_number;
+        std::string name;
+        std::string value;
+        if (splitLine(line, name, value)) {
+            names.emplace_back(name, line_number);
+        }
+    }
+    return names;
+}
+
+bool
+ConfFileParser::splitLine(std::string line,
+                          std::string & name,
+                          std::string & value) const
+{
+    if (isSkippedLine(line)
+        || (!M_group_prefix.empty() && !stripGroupPrefix(line))) {
+        return false;
+    }
+    const std::string::size_type delimiter = line.find_first_of(M_delimiters);
+    if (delimiter != std::string::npos) {
+        line[delimiter] = ' ';
+    }
+    std::istringstream words(line);
+    words >> name >> value;
+    return !name.empty();
+}
+
 bool
 ConfFileParser::stripGroupPrefix(std::string & line) const
 {
@@ -88,31 +124,15 @@ ConfFileParser::parse(ParamMap & param_map)
         return false;
     }
 
+    M_problems.clear();
     std::string line;
     int line_number = 0;
     while (std::getline(fin, line)) {
         ++line_number;
 
-        if (isSkippedLine(line)) {
-            continue;
-        }
-
-        if (!M_group_prefix.empty()
-             && !stripGroupPrefix(line)) {
-            continue;
-        }
-
-        const std::string::size_type delimiter = line.find_first_of(M_delimiters);
-        if (delimiter != std::string::npos) {
-            line[delimiter] = ' ';
-        }
-
-        std::istringstream words(line);
         std::string name;
         std::string value;
-        words >> name >> value;
-
-        if (name.empty()) {
+        if (!splitLine(line, name, value)) {
             continue;
         }
 
@@ -125,6 +145,8 @@ ConfFileParser::parse(ParamMap & param_map)
             std::cerr << "***ERROR*** ConfFileParser. "
                       << "Parse error at line " << line_number
                       << " name=[" << name << "] value=[" << value << "]" << std::endl;
+            M_problems.push_back(M_file_path + ':' + std::to_string(line_number) + ": option " + name
+                                 + " cannot take the value \"" + value + '"');
         }
     }
 

@@ -4,6 +4,8 @@
 #include "marl/param/param_parser.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace marl {
 
@@ -18,6 +20,8 @@ private:
     const std::string M_delimiters;
     // when not empty, only lines "prefix :: name value" are read
     const std::string M_group_prefix;
+    // one line for each value a registry refused: "FILE:LINE: ..."
+    std::vector<std::string> M_problems;
 
 public:
     // Nothing is read until parse().
@@ -30,10 +34,23 @@ public:
     // cannot be opened, true otherwise.
     bool parse(ParamMap & param_map) override;
 
+    // The values the last parse() refused, one line each, naming the file,
+    // the line and the option: "FILE:LINE: option NAME cannot take the value "V"".
+    const std::vector<std::string> & problems() const { return M_problems; }
+
+    // Every option name of the file with its line number, in file order;
+    // empty when the file cannot be read. Reads the file again.
+    std::vector<std::pair<std::string, int>> optionNames() const;
+
 private:
     // Removes "prefix ::" from the start of line. False when the line does not
     // belong to the group.
     bool stripGroupPrefix(std::string & line) const;
+    // The name and the value of an option line; false for a line that
+    // holds none (blank, comment, another group).
+    bool splitLine(std::string line,
+                   std::string & name,
+                   std::string & value) const;
 };
 
 }  // namespace marl

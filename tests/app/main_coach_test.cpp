@@ -139,7 +139,7 @@ TEST( MainCoachTest, OptionsComeFromDefaultsThenTheFileThenTheCommandLine )
           { "--host", "127.0.0.1", "--port", "{PORT}", "--coach-config", "{CONF}",
             "--team_name", "CMD_team", "--help" },
           "team_name : FILE_team\nport : {DECOY}\n",
-          1, "", 2,
+          1, "", 1,
           { " System options:\n", "print help message.", "--coach-config <Value> (=\"{CONF}\")",
             "specifies coach config", " Coach options:\n",
             "--team_name [ -t ] <Value> (=\"VELDOR_base\")\n", "--version [ -v ] <Value> (=13)\n",
@@ -156,10 +156,12 @@ TEST( MainCoachTest, OptionsComeFromDefaultsThenTheFileThenTheCommandLine )
           { "-h", "127.0.0.1", "-p", "{PORT}", "-v", "13.5", "--server_wait_seconds", "0" }, "",
           1, "(init VELDOR_base (version 13.5))", 1, { "VELDOR_base coach: finished.\n" },
           {}, { "Unsupported", "unsupported options" } },
-        { "unknown_options_are_named_and_the_run_goes_on",
+        { "an_unknown_option_stops_the_coach_before_it_connects",
           { "--host", "127.0.0.1", "--port", "{PORT}", "--foo", "1", "--server_wait_seconds", "0" }, "",
-          1, "(init VELDOR_base (version 13))", 1, { "VELDOR_base coach: finished.\n" },
-          { "coach: ***WARNING*** detected unsupported options: --foo 1 \n" }, {} },
+          1, "", 1, {}, { "coach: ***ERROR*** unknown option --foo 1\n" }, { "finished" } },
+        { "a_misspelled_name_in_the_file_stops_the_coach_before_it_connects",
+          { "--host", "127.0.0.1", "--port", "{PORT}", "--coach-config", "{CONF}" }, "use_heteor : off\n",
+          1, "", 1, {}, { "coach: ***ERROR*** {CONF}:1: unknown option use_heteor\n" }, {} },
         { "the_file_overrides_the_defaults",
           { "--host", "127.0.0.1", "--coach-config", "{CONF}", "--server_wait_seconds", "0" },
           "# the stand-in server\nport : {PORT}\nversion = 12\nteam_name : FILE_team\n",
@@ -225,7 +227,7 @@ TEST( MainCoachTest, OptionsComeFromDefaultsThenTheFileThenTheCommandLine )
         }
         for ( const std::string & part : c.err_has )
         {
-            EXPECT_NE( err.find( part ), std::string::npos ) << part << " in\n" << err;
+            EXPECT_NE( err.find( fill( part ) ), std::string::npos ) << fill( part ) << " in\n" << err;
         }
         for ( const std::string & part : c.err_lacks )
         {

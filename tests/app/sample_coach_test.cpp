@@ -3,6 +3,7 @@
 #include "support/coach_init.h"
 #include "support/loopback_peer.h"
 #include "support/output_capture.h"
+#include "support/temp_file.h"
 
 #include "marl/common/audio_memory.h"
 #include "marl/common/basic_client.h"
@@ -484,19 +485,46 @@ TEST_F( SampleCoachAgentTest, HeardMessagesFillTheWorldModelsAudioMemory )
     EXPECT_EQ( memory->freeMessage().back().message, "abcdefghi" );
 }
 
-TEST_F( SampleCoachAgentTest, UnsupportedOptionsAreNamedAndTheRunGoesOn )
+// A mistake in the options stops the coach before it connects, with one line
+// that names the option, and the file and line for the configuration file.
+TEST_F( SampleCoachAgentTest, AnyMistakeInTheOptionsStopsTheStart )
 {
-    Output o;
-    EXPECT_TRUE( init( { "--foo", "1", "--use_hetero", "off" }, &o ) );
-    EXPECT_NE( o.err.find( "coach: ***WARNING*** detected unsupported options: --foo 1 \n" ),
-               std::string::npos ) << o.err;
-
-    // A positional argument alone is no reason to warn.
-    TestSampleCoach other;
-    marl::BasicClient client;
-    const char * const argv[] = { "sample_coach", "--debug=off" };
-    const Output quiet = outputOf( [&]() { EXPECT_TRUE( other.init( &client, 2, argv ) ); } );
-    EXPECT_EQ( quiet.err.find( "unsupported options" ), std::string::npos ) << quiet.err;
+    const marl::test::TempFile conf( "sample_options.conf", "# options\nuse_hetero = maybe\nprot 6000\n" );
+    const struct {
+        std::vector< std::string > args;
+        std::vector< std::string > errors;
+    } cases[] = {
+        { { "--foo", "1", "--use_hetero", "off" }, { "unknown option --foo 1" } },
+        { { "--port", "abc" }, { "option --port cannot take the value \"abc\"" } },
+        { { "--use_hetero", "maybe" }, { "option --use_hetero cannot take the value \"maybe\"" } },
+        { { "--port" }, { "option --port has no value" } },
+        { { "--debug=off" }, { "unexpected argument \"off\"" } },
+        { { "--coach-config", conf.path() },
+          { conf.path() + ":2: option use_hetero cannot take the value \"maybe\"",
+            conf.path() + ":3: unknown option prot" } },
+    };
+    for ( const auto & c : cases )
+    {
+        std::vector< const char * > argv = { "sample_coach" };
+        for ( const std::string & arg : c.args ) argv.push_back( arg.c_str() );
+        TestSampleCoach coach;
+        marl::BasicClient client;
+        const Output o = outputOf( [&]() {
+                EXPECT_FALSE( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ) );
+            } );
+        for ( const std::string & error : c.errors )
+        {
+            EXPECT_NE( o.err.find( "coach: ***ERROR*** " + error + "\n" ), std::string::npos ) << o.err;
+        }
+        std::size_t lines = 0;
+        for ( std::size_t at = o.err.find( "coach: ***ERROR*** " ); at != std::string::npos;
+              at = o.err.find( "coach: ***ERROR*** ", at + 1 ) )
+        {
+            ++lines;
+        }
+        EXPECT_EQ( lines, c.errors.size() ) << o.err;
+        EXPECT_FALSE( client.isServerAlive() );
+    }
 }
 
 TEST_F( SampleCoachAgentTest, LogoIsLoadedOnlyWhenAskedFor )

@@ -284,7 +284,7 @@ TEST( CoachAgentOwnOptionsTest, ComeFromTheConfigurationFileThenTheCommandLine )
         { { "--coach-config", conf.path(), "--report_tag", "FROM_LINE" }, "FROM_LINE", "FILE_TEAM", 0 },
         { { "--report_tag", "FROM_LINE" }, "FROM_LINE", "VELDOR_base", 0 },
         { {}, "default", "VELDOR_base", 0 },
-        // an unreadable file is reported once, for the agent's options
+        // an unreadable file is reported once, and the coach does not start
         { { "--coach-config", missing }, "default", "VELDOR_base", 1 },
     };
     for ( const auto & c : cases )
@@ -294,9 +294,15 @@ TEST( CoachAgentOwnOptionsTest, ComeFromTheConfigurationFileThenTheCommandLine )
         marl::BasicClient client;
         OwnOptionCoach coach;
         const Output o = outputOf( [&]() {
-                EXPECT_TRUE( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ) );
+                EXPECT_EQ( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ),
+                           c.open_errors == 0 );
             } );
         const std::string where = c.args.empty() ? "no arguments" : c.args.back();
+        if ( c.open_errors > 0 )
+        {
+            EXPECT_NE( o.err.find( "coach: ***ERROR*** cannot read the configuration file " + missing + "\n" ),
+                       std::string::npos ) << o.err;
+        }
         EXPECT_EQ( coach.M_report_tag, c.tag ) << where;
         EXPECT_EQ( coach.config().teamName(), c.team ) << where;
         std::size_t open_errors = 0;
@@ -1269,6 +1275,7 @@ TEST_F( CoachAgentTest, ReplayOfAnEmptyLogEndsAtOnce )
     EXPECT_NE( o.out.find( "VELDOR_base coach: finished.\n" ), std::string::npos );
 }
 
+// A replay without its recording says so once, finishes once and fails.
 TEST_F( CoachAgentTest, ReplayWithoutItsLogFailsTheStart )
 {
     const char * argv[] = { "sample_coach", "--offline_client_mode", "--log_dir", "/nonexistent/marl/dir" };
@@ -1276,10 +1283,13 @@ TEST_F( CoachAgentTest, ReplayWithoutItsLogFailsTheStart )
             ASSERT_TRUE( M_coach.init( &M_client, 4, argv ) );
             M_client.run( &M_coach );
         } );
-    EXPECT_NE( o.err.find( "Failed to open the offline client log file "
-                           "[/nonexistent/marl/dir/VELDOR_base-coach.ocl]\n" ),
-               std::string::npos );
+    EXPECT_EQ( o.err, "VELDOR_base coach: ***ERROR*** cannot replay: no recording at "
+                      "[/nonexistent/marl/dir/VELDOR_base-coach.ocl] (--log_dir and --team_name name it)\n" );
+    const std::string finished = "VELDOR_base coach: finished.\n";
+    EXPECT_EQ( o.out.substr( o.out.size() - finished.size() ), finished );
+    EXPECT_EQ( o.out.find( finished ), o.out.size() - finished.size() ) << o.out;
     EXPECT_TRUE( M_coach.M_decisions.empty() );
+    EXPECT_EQ( M_coach.exitStatus(), EXIT_FAILURE );
 }
 
 }  // namespace

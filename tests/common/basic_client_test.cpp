@@ -192,7 +192,8 @@ TEST( BasicClientTest, TimeoutCountersGrowWithSilenceAndResetOnArrival )
     EXPECT_EQ( agent.exits, 1 );
 }
 
-TEST( BasicClientTest, FailedStartCallsHandleExitTwice )
+// The agent's end comes once, from run(), also when its start failed.
+TEST( BasicClientTest, FailedStartCallsHandleExitOnce )
 {
     for ( const BasicClient::ClientMode mode : { BasicClient::ONLINE, BasicClient::OFFLINE } )
     {
@@ -204,7 +205,7 @@ TEST( BasicClientTest, FailedStartCallsHandleExitTwice )
 
         client.run( &agent );
 
-        EXPECT_EQ( agent.exits, 2 ) << mode;
+        EXPECT_EQ( agent.exits, 1 ) << mode;
         EXPECT_TRUE( agent.timeouts.empty() ) << mode;
     }
 }
