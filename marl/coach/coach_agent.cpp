@@ -235,16 +235,47 @@ CoachAgent::readConfigFileInto( ParamMap & param_map ) const
     return true;
 }
 
+namespace {
+
+// Coach options that act only through an ability (CoachAbility::optionNames).
+const char * const ABILITY_OPTIONS[] = { "use_hetero", "use_freeform", "use_team_graphic", "team_graphic_file" };
+
+}  // namespace
+
 bool
-CoachAgent::checkOptions( const CmdLineParser & cmd_parser )
+CoachAgent::finishInit( const CmdLineParser & cmd_parser )
+{
+    const std::vector< std::string > problems = optionProblems( cmd_parser );
+    for ( const std::string & problem : problems )
+    {
+        std::cerr << "coach: ***ERROR*** " << problem << std::endl;
+    }
+    if ( ! problems.empty() )
+    {
+        return false;
+    }
+    for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
+    {
+        if ( ! ability->init() )
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector< std::string >
+CoachAgent::optionProblems( const CmdLineParser & cmd_parser ) const
 {
     std::vector< std::string > problems = cmd_parser.problems();
     problems.insert( problems.end(), M_impl->M_config_problems.begin(), M_impl->M_config_problems.end() );
     const std::string & file = M_impl->M_coach_config_file;
+    std::set< std::string > named_in_file;
     if ( ! file.empty() )
     {
         for ( const std::pair< std::string, int > & name : coachConfigParser( file ).optionNames() )
         {
+            named_in_file.insert( name.first );
             if ( M_impl->M_config_names.count( name.first ) == 0 )
             {
                 problems.push_back( file + ':' + std::to_string( name.second ) + ": unknown option "
@@ -252,11 +283,23 @@ CoachAgent::checkOptions( const CmdLineParser & cmd_parser )
             }
         }
     }
-    for ( const std::string & problem : problems )
+
+    std::set< std::string > acted_on;
+    for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
     {
-        std::cerr << "coach: ***ERROR*** " << problem << std::endl;
+        const std::vector< std::string > names = ability->optionNames();
+        acted_on.insert( names.begin(), names.end() );
     }
-    return problems.empty();
+    for ( const char * option : ABILITY_OPTIONS )
+    {
+        if ( acted_on.count( option ) == 0
+             && ( cmd_parser.count( option ) > 0 || named_in_file.count( option ) > 0 ) )
+        {
+            problems.push_back( std::string( "option " ) + option
+                                + " does nothing in this coach: none of its abilities uses it" );
+        }
+    }
+    return problems;
 }
 
 //
@@ -459,6 +502,10 @@ CoachAgent::action()
     {
         ++M_impl->M_decision_steps;
         resendUnconfirmedTypeChanges();
+        for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
+        {
+            ability->decide();
+        }
         actionImpl();
         M_impl->M_last_decision_time = M_impl->M_clock.time();
     }

@@ -1,6 +1,7 @@
 #ifndef MARL_COACH_COACH_AGENT_H
 #define MARL_COACH_COACH_AGENT_H
 
+#include "marl/coach/coach_ability.h"
 #include "marl/coach/coach_config.h"
 #include "marl/coach/global_world_model.h"
 #include "marl/common/soccer_agent.h"
@@ -46,6 +47,10 @@ protected:
     // tiles of the own team graphic that the server has acknowledged; only
     // indices of the largest graphic (32 x 8 tiles) are kept
     std::set< TileIndex > M_team_graphic_ok_set;
+
+private:
+    // the abilities of the strategy, in the order they run
+    std::vector< std::unique_ptr< CoachAbility > > M_abilities;
 
 public:
     CoachAgent();
@@ -100,6 +105,17 @@ public:
     // Says "(bye)" and clears the server-alive flag, whatever the send result.
     void sendByeCommand();
 
+    // Adds an ability of the coach's strategy (CoachAbility), which the agent
+    // owns and runs at each decision before actionImpl, in the order added.
+    // Call it from the derived coach's constructor. Returns the ability.
+    template < typename Ability >
+    Ability & addAbility( std::unique_ptr< Ability > ability )
+      {
+          Ability & added = *ability;
+          M_abilities.push_back( std::move( ability ) );
+          return added;
+      }
+
     // Says "(bye)" while the server is alive, then prints the finished line.
     // Also called from the signal handler.
     void finalize();
@@ -119,10 +135,12 @@ protected:
     //
     bool initImpl( CmdLineParser & cmd_parser ) override;
     // Every command-line token must have been taken by some option registry
-    // with a valid value, and every name of the --coach-config file must be an
-    // option read from it (readCoachConfig) with a valid value: otherwise one
-    // error line per fault, and false.
-    bool checkOptions( const CmdLineParser & cmd_parser ) override;
+    // with a valid value, every name of the --coach-config file must be an
+    // option read from it (readCoachConfig) with a valid value, and an option
+    // that only an ability acts on must not be named without that ability:
+    // otherwise one error line per fault, and false. Then prepares the
+    // abilities (CoachAbility::init).
+    bool finishInit( const CmdLineParser & cmd_parser ) override;
     bool handleStart() override;
     bool handleStartOffline() override;
     void handleMessage() override;
@@ -228,8 +246,10 @@ private:
     // Calls onOpponentTypeDetermined for every opponent type the last view
     // made known.
     void reportDeterminedTypes();
+    // The faults of the options, one line each (see finishInit).
+    std::vector< std::string > optionProblems( const CmdLineParser & cmd_parser ) const;
     // Reads the --coach-config file into param_map: its faults and names are
-    // kept for checkOptions. False when the file cannot be read.
+    // kept for finishInit. False when the file cannot be read.
     bool readConfigFileInto( ParamMap & param_map ) const;
     void analyzeThink( const char * msg );
 

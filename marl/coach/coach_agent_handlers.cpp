@@ -555,6 +555,10 @@ CoachAgent::handleRefusal( const char * msg )
     case RefusedCommand::FREEFORM:
         // only an accepted message counts against the server's budget
         M_world.freeformRefused( starts_with( msg, "(error said_too_many_messages)" ) );
+        for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
+        {
+            ability->onFreeformRefused( msg );
+        }
         handleFreeformRefused( msg );
         break;
     case RefusedCommand::TYPE_CHANGE: {
@@ -567,6 +571,10 @@ CoachAgent::handleRefusal( const char * msg )
         pending.pop_front();
         // the server would refuse it again: it is not sent again
         M_impl->M_unconfirmed_changes.answered( refused.first, refused.second );
+        for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
+        {
+            ability->onPlayerTypeRefused( refused.first, refused.second, msg );
+        }
         handlePlayerTypeRefused( refused.first, refused.second, msg );
         break;
     }

@@ -40,7 +40,7 @@ SoccerAgent::init( BasicClient * client,
 
     CmdLineParser cmd_parser( argc, argv );
     if ( ! initImpl( cmd_parser )
-         || ! checkOptions( cmd_parser ) )
+         || ! finishInit( cmd_parser ) )
     {
         M_client->setServerAlive( false );
         return false;

@@ -24,7 +24,7 @@ public:
     // Writes the framework banner, keeps client (which must outlive the
     // agent's use of it and must not be null), splits the arguments into
     // command-line tokens and hands them to initImpl(), then to
-    // checkOptions(). Returns false, with the client's server-alive flag
+    // finishInit(). Returns false, with the client's server-alive flag
     // cleared, when either fails.
     bool init( BasicClient * client,
                const int argc,
@@ -37,8 +37,9 @@ protected:
     virtual bool initImpl( CmdLineParser & cmd_parser ) = 0;
 
     // Called after initImpl() succeeded, when every option registry has
-    // taken its tokens: false, after saying what is wrong, ends the program.
-    virtual bool checkOptions( const CmdLineParser & /*cmd_parser*/ ) { return true; }
+    // taken its tokens: the last checks and preparations. false, after
+    // saying what is wrong, ends the program.
+    virtual bool finishInit( const CmdLineParser & /*cmd_parser*/ ) { return true; }
 
     // Called once before the online loop. false ends the run at once.
     virtual bool handleStart() = 0;

@@ -288,7 +288,7 @@ type_table_row( const marl::PlayerType & type,
     std::vector< int > pool;
     std::vector< const marl::PlayerType * > candidates;
     std::ostringstream table;
-    SampleCoach::fillPlayerTypePool( types, 1, false, sp, pool, candidates, table );
+    marl::PlayerTypeAssignment::fillPlayerTypePool( types, 1, false, sp, pool, candidates, table );
     const std::string text = table.str();
     const std::string::size_type start = text.find( '\n' ) + 1;
     return text.substr( start, text.find( '\n', start ) - start );

@@ -23,14 +23,14 @@
 #include <vector>
 
 // The built-in logo, marl_logo_xpm.
-#include "app/logo.xpm"
+#include "marl/coach/default_logo.xpm"
 
 using marl::PlayerType;
 using marl::TeamGraphic;
 
 namespace {
 
-typedef std::vector< SampleCoach::Assignment > Assignments;
+typedef std::vector< marl::PlayerTypeAssignment::Assignment > Assignments;
 
 // A type whose real speed max is speed_max (full-power dashes exceed it);
 // a higher dash power rate reaches it in fewer cycles, a higher stamina_inc
@@ -95,7 +95,7 @@ TEST_P( AssignmentTest, FastestTypesGoOutInAssignmentOrderWithinAllowances )
     std::vector< int > pool;
     std::vector< const PlayerType * > candidates;
     std::ostringstream table;
-    SampleCoach::fillPlayerTypePool( types, c.pt_max, c.allow_mult_default_type, sp,
+    marl::PlayerTypeAssignment::fillPlayerTypePool( types, c.pt_max, c.allow_mult_default_type, sp,
                                      pool, candidates, table );
     EXPECT_EQ( pool, c.pool );
     EXPECT_EQ( candidates.size(), pool.size() );
@@ -106,15 +106,15 @@ TEST_P( AssignmentTest, FastestTypesGoOutInAssignmentOrderWithinAllowances )
     EXPECT_EQ( static_cast< std::size_t >( std::count( text.begin(), text.end(), '\n' ) ),
                c.offered.size() + 1 );
 
-    const Assignments assignments = SampleCoach::assignFastestTypes( candidates, sp );
+    const Assignments assignments = marl::PlayerTypeAssignment::assignFastestTypes( candidates, sp );
     EXPECT_EQ( assignments, c.expected );
     EXPECT_EQ( candidates.size(), pool.size() - assignments.size() );
 
     // Nobody gets a type more often than the pool allows.
-    for ( const SampleCoach::Assignment & a : assignments )
+    for ( const marl::PlayerTypeAssignment::Assignment & a : assignments )
     {
         const auto given = std::count_if( assignments.begin(), assignments.end(),
-                                          [&]( const SampleCoach::Assignment & b ) { return b.second == a.second; } );
+                                          [&]( const marl::PlayerTypeAssignment::Assignment & b ) { return b.second == a.second; } );
         EXPECT_LE( given, std::count( pool.begin(), pool.end(), a.second ) ) << "type " << a.second;
     }
 }
@@ -173,7 +173,7 @@ TEST( SampleCoachTest, WindowCasesHaveTheIntendedShape )
 TEST( SampleCoachTest, GetFastestTypeOnEmptyListGivesMinusOne )
 {
     std::vector< const PlayerType * > none;
-    EXPECT_EQ( SampleCoach::getFastestType( none, marl::ServerParam::instance() ), -1 );
+    EXPECT_EQ( marl::PlayerTypeAssignment::getFastestType( none, marl::ServerParam::instance() ), -1 );
 }
 
 TEST( SampleCoachTest, TypeThatNeverReachesTopSpeedIsNotPreferred )
@@ -187,7 +187,7 @@ TEST( SampleCoachTest, TypeThatNeverReachesTopSpeedIsNotPreferred )
     ASSERT_GT( quick.cyclesToReachMaxSpeed(), 0 );
 
     std::vector< const PlayerType * > candidates = { &never, &quick };
-    EXPECT_EQ( SampleCoach::getFastestType( candidates, marl::ServerParam::instance() ), 2 );
+    EXPECT_EQ( marl::PlayerTypeAssignment::getFastestType( candidates, marl::ServerParam::instance() ), 2 );
     ASSERT_EQ( candidates.size(), 1u );
     EXPECT_EQ( candidates[0], &never );
 }
@@ -198,7 +198,7 @@ TEST( SampleCoachTest, TableRowShowsTheDerivedValues )
     std::vector< int > pool;
     std::vector< const PlayerType * > candidates;
     std::ostringstream table;
-    SampleCoach::fillPlayerTypePool( types, 3, true, marl::ServerParam::instance(),
+    marl::PlayerTypeAssignment::fillPlayerTypePool( types, 3, true, marl::ServerParam::instance(),
                                      pool, candidates, table );
     // speed 1.0; two dashes of 0.9 reach it; power 1.0 x 0.6 / 0.009 = 66.7;
     // kickable area 0.3 + 0.7 + 0.085.
@@ -218,7 +218,7 @@ sendOneDecision( const TeamGraphic & graphic,
                  int * returned_count )
 {
     std::vector< TeamGraphic::Index > sent;
-    *returned_count = SampleCoach::sendTiles(
+    *returned_count = marl::TeamGraphicUpload::sendTiles(
         graphic,
         [&]( const TeamGraphic::Index & index ) { return acknowledged.count( index ) > 0; },
         [&]( int x, int y )
@@ -246,7 +246,7 @@ TEST( SampleCoachTest, BuiltInLogoHas175TilesOfItsEightColours )
 
     // The source file is an XPM file in its own right.
     TeamGraphic from_file;
-    ASSERT_TRUE( from_file.readXpmFile( MARL_TEST_FIXTURES "/../../app/logo.xpm" ) );
+    ASSERT_TRUE( from_file.readXpmFile( MARL_TEST_FIXTURES "/../../marl/coach/default_logo.xpm" ) );
     std::ostringstream a, b;
     logo.print( a );
     from_file.print( b );
@@ -312,7 +312,7 @@ TEST( SampleCoachTest, PlayerTypesMessageCarriesTheWholeTable )
     };
     for ( const auto & c : cases )
     {
-        EXPECT_EQ( SampleCoach::playerTypesMessage( c.types ), c.text );
+        EXPECT_EQ( marl::OpponentTypeAnnouncement::playerTypesMessage( c.types ), c.text );
     }
 }
 
@@ -323,25 +323,25 @@ TEST( SampleCoachTest, OnlyNewlyKnownTypesAreNews )
     std::array< int, 11 > current = announced;
 
     // Nothing changed.
-    EXPECT_FALSE( SampleCoach::updateAnnouncedTypes( announced, current ) );
+    EXPECT_FALSE( marl::OpponentTypeAnnouncement::updateAnnouncedTypes( announced, current ) );
 
     // A hidden change shows -1: stored, but no news.
     current[3] = -1;
-    EXPECT_FALSE( SampleCoach::updateAnnouncedTypes( announced, current ) );
+    EXPECT_FALSE( marl::OpponentTypeAnnouncement::updateAnnouncedTypes( announced, current ) );
     EXPECT_EQ( announced[3], -1 );
 
     // Two inferred in the same cycle: one piece of news carrying both.
     current[3] = 12;
     current[6] = 5;
-    EXPECT_TRUE( SampleCoach::updateAnnouncedTypes( announced, current ) );
+    EXPECT_TRUE( marl::OpponentTypeAnnouncement::updateAnnouncedTypes( announced, current ) );
     EXPECT_EQ( announced, current );
-    EXPECT_FALSE( SampleCoach::updateAnnouncedTypes( announced, current ) );
+    EXPECT_FALSE( marl::OpponentTypeAnnouncement::updateAnnouncedTypes( announced, current ) );
 
     // Back to -1 after a new hidden change, then inferred again.
     current[6] = -1;
-    EXPECT_FALSE( SampleCoach::updateAnnouncedTypes( announced, current ) );
+    EXPECT_FALSE( marl::OpponentTypeAnnouncement::updateAnnouncedTypes( announced, current ) );
     current[6] = 7;
-    EXPECT_TRUE( SampleCoach::updateAnnouncedTypes( announced, current ) );
+    EXPECT_TRUE( marl::OpponentTypeAnnouncement::updateAnnouncedTypes( announced, current ) );
     EXPECT_EQ( announced[6], 7 );
 }
 
@@ -358,8 +358,6 @@ public:
     using marl::CoachAgent::parse;
     using marl::CoachAgent::action;
     using marl::CoachAgent::handleStart;
-    using SampleCoach::doFirstSubstitute;
-    using SampleCoach::substituteTo;
 
     marl::GlobalWorldModel & mutableWorld() { return M_world; }
 };
@@ -734,7 +732,7 @@ TEST_F( SampleCoachAgentTest, ListFormOrdersAllChangesOrNone )
     // pt_max 2 without multiple default types: the default type is the
     // goalie's alone, two uses of every other type; the ten field players
     // take 1, 1, 2, 2, ... 5, 5.
-    Output o = outputOf( [&]() { M_coach.doFirstSubstitute(); } );
+    Output o = outputOf( [&]() { M_coach.typeAssignment().doFirstSubstitute(); } );
     EXPECT_EQ( linesOf( o.out ).size(), 10u );
     EXPECT_EQ( linesOf( o.out ).front(), "VELDOR_base coach: change player 9 to type 1" );
     EXPECT_EQ( linesOf( o.out ).back(), "VELDOR_base coach: change player 8 to type 5" );
@@ -745,30 +743,30 @@ TEST_F( SampleCoachAgentTest, ListFormOrdersAllChangesOrNone )
     EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
 
     // One type outside the pool refuses the whole list.
-    o = outputOf( [&]() { M_coach.substituteTo( { { 9, 6 }, { 10, 1 } } ); } );
+    o = outputOf( [&]() { M_coach.typeAssignment().substituteTo( { { 9, 6 }, { 10, 1 } } ); } );
     EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 10 to type 1\n" );
     EXPECT_EQ( o.out, "" );
     EXPECT_TRUE( allSent().empty() );
     EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
 
     // The single form spends the pool entry before sending.
-    o = outputOf( [&]() { M_coach.substituteTo( 2, 6 ); } );
+    o = outputOf( [&]() { M_coach.typeAssignment().substituteTo( 2, 6 ); } );
     EXPECT_EQ( o.out, "VELDOR_base coach: change player 2 to type 6\n" );
     EXPECT_EQ( sent(), "(change_player_type 2 6)" );
     EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6 } ) );
 
     // A type named more often than the pool holds it: the surplus pair is
     // refused, the others go out.
-    o = outputOf( [&]() { M_coach.substituteTo( { { 9, 6 }, { 10, 6 } } ); } );
+    o = outputOf( [&]() { M_coach.typeAssignment().substituteTo( { { 9, 6 }, { 10, 6 } } ); } );
     EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 10 to type 6\n" );
     EXPECT_EQ( o.out, "VELDOR_base coach: change player 9 to type 6\n" );
     EXPECT_EQ( allSent(), std::vector< std::string >( { "(change_player_type 9 6)" } ) );
     EXPECT_TRUE( M_coach.playerTypePool().empty() );
 
-    o = outputOf( [&]() { M_coach.substituteTo( std::vector< SampleCoach::Assignment >() ); } );
+    o = outputOf( [&]() { M_coach.typeAssignment().substituteTo( std::vector< marl::PlayerTypeAssignment::Assignment >() ); } );
     EXPECT_EQ( o.err, "***WARNING*** VELDOR_base coach:  empty player type assignment.\n" );
 
-    o = outputOf( [&]() { M_coach.substituteTo( 3, 6 ); } );
+    o = outputOf( [&]() { M_coach.typeAssignment().substituteTo( 3, 6 ); } );
     EXPECT_EQ( o.err, "***ERROR*** VELDOR_base coach:  cannot change the player 3 to type 6\n" );
     EXPECT_TRUE( allSent().empty() );
 }
@@ -883,7 +881,7 @@ TEST_F( SampleCoachAgentTest, RefusedTypeChangeBeforeKickOffGoesToTheNextBestTyp
     startOnLeft( { "--use_hetero", "off" } );
     offerSixTypes();
     PlayerParamScope scope( M_coach, 2, false );
-    outputOf( [&]() { M_coach.doFirstSubstitute(); } );
+    outputOf( [&]() { M_coach.typeAssignment().doFirstSubstitute(); } );
     ASSERT_EQ( allSent().size(), 10u );  // 9, 10 to 1; 11, 2 to 2; ... 7, 8 to 5
     ASSERT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
 

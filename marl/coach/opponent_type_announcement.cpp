@@ -1,0 +1,103 @@
+#include "marl/coach/opponent_type_announcement.h"
+
+#include "marl/coach/coach_agent.h"
+#include "marl/coach/coach_config.h"
+#include "marl/coach/global_world_model.h"
+#include "marl/common/game_time.h"
+#include "marl/common/report_stream.h"
+
+#include <ostream>
+
+namespace marl {
+
+OpponentTypeAnnouncement::OpponentTypeAnnouncement( CoachAgent & coach )
+    : M_coach( coach ),
+      M_announce_again( false )
+{
+    M_last_announced_types.fill( 0 );
+}
+
+bool
+OpponentTypeAnnouncement::updateAnnouncedTypes( std::array< int, 11 > & announced,
+                                                const std::array< int, 11 > & current )
+{
+    bool news = false;
+    for ( std::size_t i = 0; i < announced.size(); ++i )
+    {
+        if ( current[i] != announced[i] )
+        {
+            announced[i] = current[i];
+            if ( current[i] != -1 )
+            {
+                news = true;
+            }
+        }
+    }
+    return news;
+}
+
+std::string
+OpponentTypeAnnouncement::playerTypesMessage( const std::array< int, 11 > & types )
+{
+    std::string msg = "(player_types ";
+    for ( std::size_t i = 0; i < types.size(); ++i )
+    {
+        msg += '(';
+        msg += std::to_string( i + 1 );
+        msg += ' ';
+        msg += std::to_string( types[i] );
+        msg += ')';
+    }
+    msg += ')';
+    return msg;
+}
+
+void
+OpponentTypeAnnouncement::decide()
+{
+    if ( ! M_coach.config().useFreeform()
+         || ! M_coach.world().canSendFreeform() )
+    {
+        return;
+    }
+
+    const SideID their_side = ( M_coach.world().ourSide() == LEFT
+                                      ? RIGHT
+                                      : LEFT );
+    std::array< int, 11 > current;
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        current[unum - 1] = M_coach.world().heteroID( their_side, unum );
+    }
+
+    // The table counts as announced only once the message went out; a
+    // message that was not sent, or that the server refused, is said again.
+    std::array< int, 11 > announced = M_last_announced_types;
+    const bool news = updateAnnouncedTypes( announced, current );
+    if ( ! news
+         && ! M_announce_again )
+    {
+        // changes to -1 alone are taken over without a word
+        M_last_announced_types = announced;
+        return;
+    }
+
+    const std::string msg = playerTypesMessage( announced );
+    if ( ! M_coach.doSayFreeform( msg ) )
+    {
+        return;
+    }
+    M_last_announced_types = announced;
+    M_announce_again = false;
+
+    reportStream() << M_coach.config().teamName() << " coach: " << M_coach.currentTime()
+              << " send freeform " << msg << '\n';
+}
+
+void
+OpponentTypeAnnouncement::onFreeformRefused( const char * )
+{
+    M_announce_again = true;
+}
+
+}  // namespace marl

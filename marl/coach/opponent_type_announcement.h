@@ -1,0 +1,50 @@
+#ifndef MARL_COACH_OPPONENT_TYPE_ANNOUNCEMENT_H
+#define MARL_COACH_OPPONENT_TYPE_ANNOUNCEMENT_H
+
+#include "marl/coach/coach_ability.h"
+
+#include <array>
+#include <string>
+
+namespace marl {
+
+class CoachAgent;
+
+// Tells the own players each opponent's player type as far as the coach
+// knows it: when some opponent's type has become known since the last table
+// said, and the server will take a freeform message (the world model's
+// canSendFreeform: at the first chance after the determination), the coach
+// says the whole table "(player_types (1 T1)...(11 T11))", -1 for a type not
+// known. A table that was not sent or that the server refused is said again
+// at the next chance. Acts when the option use_freeform is on.
+class OpponentTypeAnnouncement : public CoachAbility {
+public:
+    // coach outlives the ability (it owns it).
+    explicit OpponentTypeAnnouncement( CoachAgent & coach );
+
+    std::vector< std::string > optionNames() const override { return { "use_freeform" }; }
+    void decide() override;
+    // The table is said again at the next chance.
+    void onFreeformRefused( const char * reply ) override;
+
+    // opponent type ids as last said, index uniform number - 1; -1 is unknown
+    const std::array< int, 11 > & lastAnnouncedTypes() const { return M_last_announced_types; }
+
+    // Copies the opponent types of current (index uniform number - 1) into
+    // announced. True when some entry changed to a known type (not -1).
+    static bool updateAnnouncedTypes( std::array< int, 11 > & announced,
+                                      const std::array< int, 11 > & current );
+
+    // "(player_types (1 T1)(2 T2)...(11 T11))".
+    static std::string playerTypesMessage( const std::array< int, 11 > & types );
+
+private:
+    CoachAgent & M_coach;
+    std::array< int, 11 > M_last_announced_types;
+    // the server refused the last table: say it again
+    bool M_announce_again;
+};
+
+}  // namespace marl
+
+#endif
