@@ -81,5 +81,5 @@ main( int argc, char ** argv )
     GoalReportCoach coach;
     if ( ! coach.init( &client, argc, argv ) ) return 1;
     client.run( &coach );
-    return 0;
+    return coach.exitStatus();
 }

@@ -8,6 +8,7 @@ build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tools/practice_port.sh"
 . "$root/tests/install/example_match.sh"
+. "$root/tests/install/team_report_match.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -38,3 +39,7 @@ echo "-- the example coach built against the unpacked Debian package"
 cmake -S "$root/examples/goal_report_coach" -B "$work/example" -DCMAKE_PREFIX_PATH="$work/root/usr" >/dev/null
 cmake --build "$work/example" >/dev/null
 play_example_match "$work/root/usr/bin/practice_server" "$work/example/goal_report_coach" "$work/match"
+echo "-- the composed example coach built against the unpacked Debian package"
+cmake -S "$root/examples/team_report_coach" -B "$work/team-example" -DCMAKE_PREFIX_PATH="$work/root/usr" >/dev/null
+cmake --build "$work/team-example" >/dev/null
+play_team_report_match "$work/root/usr/bin/practice_server" "$work/team-example/team_report_coach" "$work/team-match"

@@ -9,6 +9,7 @@ build=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tools/practice_port.sh"
 . "$root/tests/install/example_match.sh"
+. "$root/tests/install/team_report_match.sh"
 example=$root/examples/goal_report_coach
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,6 +24,11 @@ echo "-- the example coach built with find_package(marl)"
 cmake -S "$example" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake-build" >/dev/null
 play_example_match "$prefix/bin/practice_server" "$work/cmake-build/goal_report_coach" "$work/cmake-match"
+
+echo "-- the composed example coach built with find_package(marl)"
+cmake -S "$root/examples/team_report_coach" -B "$work/team-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/team-build" >/dev/null
+play_team_report_match "$prefix/bin/practice_server" "$work/team-build/team_report_coach" "$work/team-match"
 
 echo "-- the example coach built with pkg-config"
 PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name marl.pc)")
