@@ -63,9 +63,11 @@ parsePracticeOptions(int argc,
         return false;
     }
     if (! all_read) {
+        // one line for each mistake, naming the option
         std::ostringstream os;
-        os << "practice_server: unknown or invalid options: ";
-        parser.print(os);
+        for (const std::string & problem : parser.problems()) {
+            os << (os.tellp() > 0 ? "\n" : "") << "practice_server: " << problem;
+        }
         message = os.str();
         return false;
     }

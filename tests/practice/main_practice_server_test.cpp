@@ -72,7 +72,9 @@ TEST(MainPracticeServerTest, RefusesBadOptionsAndHelps)
         { { "--half_time", "0" }, 1, "out of its range", true },
         { { "--team_l", "SAME", "--team_r", "SAME" }, 1, "out of its range", true },
         { { "--coaches", "3" }, 1, "out of its range", true },
-        { { "--no_such_option", "1" }, 1, "unknown or invalid options", true },
+        { { "--no_such_option", "1" }, 1, "practice_server: unknown option --no_such_option 1\n", true },
+        { { "--port", "abc" }, 1, "practice_server: option --port cannot take the value \"abc\"\n", true },
+        { { "--seed" }, 1, "practice_server: option --seed has no value\n", true },
     };
     for (const auto & c : cases) {
         const Ending ending = runServer(c.args, 0, std::chrono::seconds(5));
