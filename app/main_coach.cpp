@@ -10,15 +10,14 @@
 
 namespace {
 
-// Global so that the signal handler can reach it.
-SampleCoach agent;
+// Set by a termination signal; the client's loop ends at its next pass and
+// the coach says bye on the way out. Nothing else may run in the handler.
+volatile std::sig_atomic_t g_stop = 0;
 
 void
-sigExitHandle( int )
+onTerminationSignal( int )
 {
-    std::cerr << "Killed. Exiting..." << std::endl;
-    agent.finalize();
-    std::exit( EXIT_FAILURE );
+    g_stop = 1;
 }
 
 void
@@ -26,8 +25,8 @@ installSignalHandlers()
 {
     struct sigaction sig_action;
     std::memset( &sig_action, 0, sizeof( sig_action ) );
-    sig_action.sa_handler = &sigExitHandle;
-    sig_action.sa_flags = 0;
+    sig_action.sa_handler = &onTerminationSignal;
+    sig_action.sa_flags = 0;  // no restart: a waiting select() returns at once
     sigemptyset( &sig_action.sa_mask );
 
     for ( const int signal : { SIGINT, SIGTERM, SIGHUP } )
@@ -61,6 +60,8 @@ main( int argc, char ** argv )
     installSignalHandlers();
 
     marl::BasicClient client;
+    client.setStopFlag( &g_stop );
+    SampleCoach agent;
 
     if ( ! agent.init( &client, argc, argv ) )
     {
@@ -70,5 +71,10 @@ main( int argc, char ** argv )
     std::cout << credits() << std::flush;
 
     client.run( &agent );
+    if ( g_stop )
+    {
+        std::cerr << "Killed. Exiting..." << std::endl;
+        return EXIT_FAILURE;
+    }
     return agent.exitStatus();
 }

@@ -109,7 +109,12 @@ CoachAgent::removeSayMessageParser( const char header )
 void
 CoachAgent::addStandardSayMessageParsers()
 {
+    if ( M_impl->M_standard_parsers_added )
+    {
+        return;
+    }
     marl::addStandardSayMessageParsers( M_impl->M_audio_sensor, M_world );
+    M_impl->M_standard_parsers_added = true;
 }
 
 std::ostream &

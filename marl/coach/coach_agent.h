@@ -75,9 +75,9 @@ public:
     void addSayMessageParser( std::shared_ptr< SayMessageParser > parser );
     void removeSayMessageParser( const char header );
     // Hears the own players: registers the standard set of say-message parsers
-    // (standardSayMessageParsers), all writing to one new AudioMemory that the world
-    // model then holds (world().audioMemory()). Call it once, from the derived
-    // coach's constructor; a second call's parsers are refused as duplicates.
+    // (standardSayMessageParsers), all writing to the AudioMemory that the world
+    // model holds (world().audioMemory()). Call it from the derived coach's
+    // constructor; a second call does nothing.
     void addStandardSayMessageParsers();
 
     //

@@ -35,6 +35,8 @@ public:
     bool M_heard_before_reply;
     // offline: the recording to replay could not be opened
     bool M_replay_failed;
+    // the standard say-message parsers are registered
+    bool M_standard_parsers_added;
     // inits sent so far
     int M_init_sends;
     bool M_think_received;
@@ -72,6 +74,7 @@ public:
         : M_init_replied( false ),
           M_heard_before_reply( false ),
           M_replay_failed( false ),
+          M_standard_parsers_added( false ),
           M_init_sends( 0 ),
           M_think_received( false ),
           M_decision_steps( 0 ),

@@ -247,8 +247,12 @@ void
 addStandardSayMessageParsers( CoachAudioSensor & sensor,
                               GlobalWorldModel & world )
 {
-    std::shared_ptr< AudioMemory > memory = std::make_shared< AudioMemory >();
-    world.setAudioMemory( memory );
+    std::shared_ptr< AudioMemory > memory = world.audioMemory();
+    if ( ! memory )
+    {
+        memory = std::make_shared< AudioMemory >();
+        world.setAudioMemory( memory );
+    }
     for ( std::shared_ptr< SayMessageParser > & parser : standardSayMessageParsers( memory ) )
     {
         sensor.addParser( std::move( parser ) );

@@ -107,9 +107,9 @@ public:
 };
 
 // Hears the own players as a coach does: registers the standard say-message parsers
-// (standardSayMessageParsers) on `sensor`, all writing to one new AudioMemory that `world` then
-// holds (world.audioMemory()). Call it once per sensor; a second call's parsers are refused as
-// duplicates, while `world` takes the new, unwritten memory.
+// (standardSayMessageParsers) on `sensor`, all writing to the AudioMemory that `world` holds
+// (world.audioMemory()), which is made when `world` holds none. Call it once per sensor: a
+// second call's parsers are refused as duplicates, and the memory stays the one they write to.
 void addStandardSayMessageParsers( CoachAudioSensor & sensor,
                                    GlobalWorldModel & world );
 

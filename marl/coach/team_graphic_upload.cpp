@@ -5,8 +5,6 @@
 #include "marl/common/game_time.h"
 #include "marl/common/report_stream.h"
 
-#include <iostream>
-
 // The default logo, marl_logo_xpm: 200 x 56 pixels, 8 colours.
 #include "marl/coach/default_logo.xpm"
 
@@ -43,7 +41,6 @@ TeamGraphicUpload::decide()
          && M_coach.config().useTeamGraphic()
          && M_team_graphic.tiles().size() != M_coach.teamGraphicOKSet().size() )
     {
-        std::cerr << GameTime( 0, now.stopped() ) << "sendTeamGraphic " << std::endl;
         sendTeamGraphic();
     }
 }

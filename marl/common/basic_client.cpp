@@ -7,6 +7,7 @@
 #include <sys/select.h>
 #include <sys/time.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +45,8 @@ BasicClient::BasicClient()
       M_interval_msec( 10 ),
       M_compression_level( 0 ),
       M_sender_filter( "BasicClient" ),
-      M_taken_count( 0 )
+      M_taken_count( 0 ),
+      M_stop( nullptr )
 {
     std::memset( M_recv_buffer, 0, sizeof( M_recv_buffer ) );
     M_send_buffer.reserve( MAX_MESG );
@@ -89,7 +91,7 @@ BasicClient::runOnline( SoccerAgent * agent )
     int timeout_count = 0;
     int waited_msec = 0;
 
-    while ( M_server_alive )
+    while ( M_server_alive && ! stopRequested() )
     {
         // the set is rebuilt on every pass, so an invalid descriptor never
         // enters it and a socket replaced by connectTo() is watched at once
@@ -109,6 +111,10 @@ BasicClient::runOnline( SoccerAgent * agent )
         const int ready = ::select( fd + 1, &read_fds, nullptr, nullptr, &timeout );
         if ( ready < 0 )
         {
+            if ( errno == EINTR )
+            {
+                continue;  // a signal: its flag is read at the top of the loop
+            }
             std::perror( "select" );
             return;
         }
@@ -141,7 +147,7 @@ BasicClient::runOffline( SoccerAgent * agent )
         return;  // run() ends the agent
     }
 
-    while ( M_server_alive )
+    while ( M_server_alive && ! stopRequested() )
     {
         agent->handleMessageOffline();
     }

@@ -4,6 +4,7 @@
 #include "marl/network/endpoint.h"
 #include "marl/network/sender_filter.h"
 
+#include <csignal>
 #include <cstddef>
 #include <fstream>
 #include <memory>
@@ -70,6 +71,9 @@ private:
     SenderFilter M_sender_filter;  // whose datagrams are taken
     Endpoint M_last_sender;        // sender of the last message taken
     long M_taken_count;            // messages taken online so far
+    const volatile std::sig_atomic_t * M_stop;  // set by a signal handler; may be null
+
+    bool stopRequested() const { return M_stop && *M_stop != 0; }
 
 public:
     BasicClient();
@@ -80,9 +84,15 @@ public:
     BasicClient( const BasicClient & ) = delete;
     BasicClient & operator=( const BasicClient & ) = delete;
 
-    // Runs the online or offline loop until the server-alive flag is cleared,
-    // then calls agent->handleExit(). agent must not be null.
+    // Runs the online or offline loop until the server-alive flag is cleared
+    // or the stop flag is set, then calls agent->handleExit(). agent must not
+    // be null.
     void run( SoccerAgent * agent );
+
+    // A flag that a signal handler sets (it must outlive the client's use of
+    // it): once it is nonzero the loop ends at its next pass, and run() ends
+    // the agent as usual. Null, the default: no such flag.
+    void setStopFlag( const volatile std::sig_atomic_t * stop ) { M_stop = stop; }
 
     // Online: opens a socket aimed at host:port, sets the server-alive flag and
     // the interval. Returns false, with the flag cleared, when no socket could

@@ -563,7 +563,7 @@ TEST_F( SampleCoachAgentTest, LogoTilesGoUpBeforeKickOffUntilAcknowledged )
     ASSERT_EQ( keys.size(), 32u );
     EXPECT_EQ( keys.front(), TeamGraphic::Index( 24, 6 ) );
     EXPECT_EQ( keys.back(), TeamGraphic::Index( 20, 3 ) );
-    EXPECT_EQ( o.err, "[0, 1]sendTeamGraphic \n" );
+    EXPECT_EQ( o.err, "" );  // the count of tiles sent is the only line
     EXPECT_EQ( o.out, "VELDOR_base coach: [0, 1] send team_graphic 32 tiles\n" );
 
     // The server acknowledges all but (24, 6); the next decision sends it

@@ -8,6 +8,7 @@
 #include "support/output_capture.h"
 #include "support/temp_file.h"
 
+#include "marl/common/audio_memory.h"
 #include "marl/common/basic_client.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
@@ -18,6 +19,7 @@
 #include <zlib.h>
 
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -108,6 +110,27 @@ TEST( CoachAgentEventsTest, EachServerMessageGivesItsEventInOrder )
     // the change at the break counts for the match, though the half's count starts again
     EXPECT_EQ( coach.world().substitutionCount( marl::RIGHT ), 1 );
     EXPECT_EQ( coach.world().substitutionCount( marl::LEFT ), 0 );
+}
+
+// The world model's memory of heard messages is the one the standard parsers
+// fill, however often they are added.
+TEST( CoachAgentEventsTest, StandardParsersAddedTwiceStillFillTheWorldsMemory )
+{
+    marl::test::LoopbackPeer server;
+    marl::BasicClient client;
+    EventCoach coach;
+    const std::shared_ptr< marl::AudioMemory > memory = coach.world().audioMemory();
+    coach.addStandardSayMessageParsers();
+    ASSERT_TRUE( marl::test::initAgainst( coach, client, server.listenPort(), {} ) );
+    const marl::test::Output o = marl::test::outputOf( [&]() {
+            ASSERT_TRUE( coach.handleStart() );
+            coach.parse( "(init l ok)" );
+            coach.parse( "(hear 100 (p \"VELDOR_base\" 9) \"w3abc\")" );
+        } );
+    EXPECT_EQ( coach.world().audioMemory(), memory );
+    ASSERT_EQ( memory->freeMessage().size(), 1u ) << o.err;
+    EXPECT_EQ( memory->freeMessage()[0].message, "abc" );
+    EXPECT_EQ( o.err.find( "duplicate" ), std::string::npos ) << o.err;
 }
 
 // Unpacks a gzip file; false when it cannot be read whole.

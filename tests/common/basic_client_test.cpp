@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -208,6 +209,24 @@ TEST( BasicClientTest, FailedStartCallsHandleExitOnce )
         EXPECT_EQ( agent.exits, 1 ) << mode;
         EXPECT_TRUE( agent.timeouts.empty() ) << mode;
     }
+}
+
+// A signal handler's flag ends the loop at its next pass; the agent's end
+// still comes once, so that it can say goodbye.
+TEST( BasicClientTest, StopFlagEndsTheLoopAndTheAgentOnce )
+{
+    BasicClient client;
+    ASSERT_TRUE( client.connectTo( "127.0.0.1", 9, 10 ) );
+    volatile std::sig_atomic_t stop = 0;
+    client.setStopFlag( &stop );
+    TestAgent agent( client );
+    agent.on_timeout = [&]( int count, int ) { if ( count == 3 ) stop = 1; };
+
+    client.run( &agent );
+
+    EXPECT_EQ( agent.timeouts.size(), 3u );
+    EXPECT_EQ( agent.exits, 1 );
+    EXPECT_TRUE( client.isServerAlive() );
 }
 
 TEST( BasicClientTest, FailedConnectionEndsTheLoopWithoutWaiting )
