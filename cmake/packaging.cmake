@@ -1,9 +1,10 @@
-# What an install holds beside the library and its CMake package (marl/CMakeLists.txt): the two
-# programs, the pkg-config file and the README; and the Debian package of that same install
+# What an install holds beside the library and its CMake package (marl/CMakeLists.txt): the
+# programs (the coach, the report programs, the practice server), the pkg-config file and the
+# README; and the Debian package of that same install
 # (cpack -G DEB in the build folder).
 include(GNUInstallDirs)
 
-install(TARGETS sample_coach RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS sample_coach match_report batch_report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET practice_server)
   install(TARGETS practice_server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

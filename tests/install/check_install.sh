@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 
 prefix=$work/usr
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for program in sample_coach practice_server; do
+for program in sample_coach match_report batch_report practice_server; do
     [ -x "$prefix/bin/$program" ] || { echo "check_install: $program is not installed" >&2; exit 1; }
 done
 

@@ -1,0 +1,191 @@
+// match_report: the report page of one match, from the coach's recording
+// (offline client log, gzip or plain) replayed through the coach program, and,
+// when given, the true type changes and what the players heard.
+
+#include "app/report/coach_replay.h"
+#include "app/report/match_page.h"
+#include "app/report/match_record.h"
+#include "app/report/match_result.h"
+
+#include "marl/param/cmd_line_parser.h"
+#include "marl/param/param_map.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+const char * const PROGRAM = "match_report";
+
+struct Options {
+    std::string recording;
+    std::string truth;
+    std::string heard;
+    std::string html = "report.html";
+    std::string result;
+    std::string name;
+    std::string team;
+    std::string coach;
+};
+
+int
+fail( const std::string & why )
+{
+    std::cerr << PROGRAM << ": " << why << std::endl;
+    return EXIT_FAILURE;
+}
+
+// Reads the options; false with the exit status set when the program should
+// end (help asked, or an error already printed).
+bool
+parseOptions( int argc,
+              char ** argv,
+              Options & options,
+              int & exit_status )
+{
+    bool help = false;
+    marl::ParamMap map( "Options" );
+    map.add()
+        ( "help", "", marl::BoolSwitch( &help ), "print help message." )
+        ( "truth", "", &options.truth,
+          "type changes: CYCLE UNUM TYPE (the opponents') or CYCLE SIDE UNUM TYPE (both sides)." )
+        ( "heard", "", &options.heard,
+          "freeform messages the players heard: CYCLE TEXT, or CYCLE SIDE TEXT (both sides)." )
+        ( "html", "", &options.html, "the page to write." )
+        ( "result", "", &options.result, "also write the match's figures to this file (for batch_report)." )
+        ( "name", "", &options.name, "the match's name (default: the recording's folder)." )
+        ( "team_name", "", &options.team, "the coach's team (default: from the name TEAM-coach.ocl[.gz])." )
+        ( "coach", "", &options.coach, "the coach program to replay with (default: sample_coach beside this one)." );
+    marl::CmdLineParser parser( argc, argv );
+    parser.parse( map );
+    exit_status = EXIT_FAILURE;
+    if ( help )
+    {
+        std::cout << "Usage: " << PROGRAM << " [options] RECORDING\n"
+                  << "Writes the report page of the match the coach's recording TEAM-coach.ocl[.gz] holds.\n";
+        map.printHelp( std::cout );
+        exit_status = EXIT_SUCCESS;
+        return false;
+    }
+    if ( parser.args().size() != 1 || parser.positionalArgs().size() != 1 )
+    {
+        std::cerr << PROGRAM << ": give one recording and known options (see --help); not understood: ";
+        parser.print( std::cerr );
+        std::cerr << std::endl;
+        return false;
+    }
+    options.recording = parser.positionalArgs().front();
+    if ( options.team.empty() ) options.team = marl::report::teamOfRecording( options.recording );
+    if ( options.team.empty() )
+    {
+        fail( options.recording + ": not named TEAM-coach.ocl[.gz]; give --team_name" );
+        return false;
+    }
+    if ( options.name.empty() )
+    {
+        options.name = std::filesystem::absolute( options.recording ).parent_path().filename().string();
+    }
+    if ( options.coach.empty() ) options.coach = marl::report::coachBesideThisProgram();
+    return true;
+}
+
+// Reads an optional input through reader; false (the error printed) when the
+// file is named but cannot be read or is not of its form.
+template < typename T, typename Reader >
+bool
+readOptional( const std::string & path,
+              const char * form,
+              Reader reader,
+              std::optional< T > & value )
+{
+    if ( path.empty() ) return true;
+    const std::optional< std::string > text = marl::report::readInputFile( path );
+    if ( ! text )
+    {
+        fail( "cannot read " + path );
+        return false;
+    }
+    std::istringstream in( *text );
+    value = reader( in );
+    if ( ! value )
+    {
+        fail( path + ": a line is not of the form " + form );
+        return false;
+    }
+    return true;
+}
+
+bool
+writeFile( const std::string & path,
+           const std::string & text )
+{
+    std::ofstream out( path, std::ios::binary );
+    out << text;
+    out.close();
+    if ( ! out ) fail( "cannot write " + path );
+    return static_cast< bool >( out );
+}
+
+}  // namespace
+
+int
+main( int argc,
+      char ** argv )
+{
+    using namespace marl::report;
+    Options options;
+    int exit_status = EXIT_FAILURE;
+    if ( ! parseOptions( argc, argv, options, exit_status ) ) return exit_status;
+
+    const std::optional< std::string > log = readInputFile( options.recording );
+    if ( ! log ) return fail( "cannot read " + options.recording );
+    std::istringstream log_in( *log );
+    MatchPage page;
+    page.recording = readRecording( log_in );
+    if ( page.recording.our_side == '?' )
+    {
+        return fail( options.recording + ": not a coach's offline client log (no init reply)" );
+    }
+    const char side = page.recording.our_side;
+
+    std::optional< std::vector< TrueChange > > truth;
+    std::optional< std::vector< HeardTable > > heard;
+    if ( ! readOptional( options.truth, "CYCLE UNUM TYPE or CYCLE SIDE UNUM TYPE",
+                         [side]( std::istream & in ) { return readTruth( in, side ); }, truth )
+         || ! readOptional( options.heard, "CYCLE TEXT or CYCLE SIDE TEXT",
+                            [side]( std::istream & in ) { return readHeard( in, side ); }, heard ) )
+    {
+        return EXIT_FAILURE;
+    }
+
+    std::string error;
+    const std::optional< std::string > coach_output = replayThroughCoach( *log, options.team, options.coach, error );
+    if ( ! coach_output ) return fail( options.recording + ": " + error );
+    std::istringstream coach_in( *coach_output );
+
+    page.name = options.name;
+    page.team = options.team;
+    page.has_truth = truth.has_value();
+    page.has_heard = heard.has_value();
+    page.changes = followChanges( page.recording, truth, readDeterminations( coach_in ),
+                                  heard.value_or( std::vector< HeardTable >() ) );
+    page.result = summarise( page.name, page.recording, page.changes, page.has_truth );
+    page.inputs = { options.recording };
+    if ( page.has_truth ) page.inputs.push_back( options.truth );
+    if ( page.has_heard ) page.inputs.push_back( options.heard );
+
+    std::ostringstream html;
+    writeMatchPage( html, page );
+    if ( ! writeFile( options.html, html.str() ) ) return EXIT_FAILURE;
+    if ( ! options.result.empty() )
+    {
+        std::ostringstream result;
+        writeResult( result, page.result );
+        if ( ! writeFile( options.result, result.str() ) ) return EXIT_FAILURE;
+    }
+    std::cout << PROGRAM << ": wrote " << options.html << std::endl;
+    return EXIT_SUCCESS;
+}

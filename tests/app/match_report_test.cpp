@@ -1,0 +1,439 @@
+// The report programs' readers, the following of each opponent change, the
+// result files and their aggregate, and the content of the pages.
+
+#include "app/report/batch_page.h"
+#include "app/report/match_page.h"
+#include "app/report/match_record.h"
+#include "app/report/match_result.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace marl::report;
+
+Recording
+recordingOf( const std::string & text )
+{
+    std::istringstream in( text );
+    return readRecording( in );
+}
+
+// A short match of the left side: kick-off at 0, play from 20; a goal of each
+// side; a stoppage at 300 in which opponent 4 changes; play again from 330.
+const char * const LOG =
+    "(init l ok)\n"
+    "(server_param (half_time 300))\n"
+    "(change_player_type 2 5)\n"
+    "(ok change_player_type 2 5)\n"
+    "(change_player_type 9)\n"
+    "(change_player_type 10)\n"
+    "(see_global 0 ((b) 0 0 0 0))\n"
+    "(hear 0 referee kick_off_l)\n"
+    "(ok team_graphic (0 0))\n"
+    "(ok team_graphic (1 0))\n"
+    "(hear 20 referee play_on)\n"
+    "(see_global 150 ((b) 0 0 0 0))\n"
+    "(hear 150 referee goal_l_1)\n"
+    "(hear 150 referee kick_off_r)\n"
+    "(hear 170 referee play_on)\n"
+    "(ok say)\n"
+    "(error cannot_say_freeform_while_playon)\n"
+    "(see_global 300 ((b) 0 0 0 0))\n"
+    "(hear 300 referee kick_in_r)\n"
+    "(change_player_type 4)\n"
+    "(warning max_of_that_type_on_field)\n"
+    "(hear 330 referee play_on)\n"
+    "(hear 400 referee goal_r_1)\n"
+    "(see_global 600 ((b) 0 0 0 0))\n"
+    "(hear 600 referee time_over)\n";
+
+TEST( MatchRecordTest, RecordingHoldsCallsGoalsSubstitutionsAndReplies )
+{
+    const Recording rec = recordingOf( LOG );
+    EXPECT_EQ( rec.our_side, 'l' );
+    EXPECT_EQ( rec.last_cycle, 600 );
+    ASSERT_EQ( rec.calls.size(), 9u );
+    EXPECT_EQ( rec.calls[2].cycle, 150 );
+    EXPECT_EQ( rec.calls[2].mode, "goal_l_1" );
+    ASSERT_EQ( rec.goals.size(), 2u );
+    EXPECT_EQ( rec.goals[0].side, 'l' );
+    EXPECT_EQ( rec.goals[1].side, 'r' );
+    EXPECT_EQ( rec.goals[1].score_l, 1 );
+    EXPECT_EQ( rec.goals[1].score_r, 1 );
+    ASSERT_EQ( rec.substitutions.size(), 4u );
+    const Substitution expected[] = { { 0, 'l', 2, 5 }, { 0, 'r', 9, -1 }, { 0, 'r', 10, -1 }, { 300, 'r', 4, -1 } };
+    for ( std::size_t i = 0; i < std::size( expected ); ++i )
+    {
+        EXPECT_EQ( rec.substitutions[i].cycle, expected[i].cycle ) << i;
+        EXPECT_EQ( rec.substitutions[i].side, expected[i].side ) << i;
+        EXPECT_EQ( rec.substitutions[i].unum, expected[i].unum ) << i;
+        EXPECT_EQ( rec.substitutions[i].type, expected[i].type ) << i;
+    }
+    EXPECT_EQ( rec.tiles_acknowledged, 2 );
+    EXPECT_EQ( rec.freeform_accepted, 1 );
+    EXPECT_EQ( rec.refused, 2 );
+}
+
+TEST( MatchRecordTest, OpponentsOfTheRightSideAreTheLeft )
+{
+    const Recording rec = recordingOf( "(init r ok)\n(change_player_type 3 7)\n(change_player_type 5)\n" );
+    ASSERT_EQ( rec.substitutions.size(), 2u );
+    EXPECT_EQ( rec.substitutions[0].side, 'r' );
+    EXPECT_EQ( rec.substitutions[1].side, 'l' );
+}
+
+TEST( MatchRecordTest, DeterminationsAreReadFromTheCoachOutput )
+{
+    std::istringstream out( "[12, 3] VELDOR_base Coach: determined opponent 4 type = 11\n"
+                            "VELDOR_base coach: change player 2 to type 5\n"
+                            "[340, 0] VELDOR_base Coach: determined opponent 10 type = 2\n" );
+    const std::vector< Determination > found = readDeterminations( out );
+    ASSERT_EQ( found.size(), 2u );
+    EXPECT_EQ( found[0].cycle, 12 );
+    EXPECT_EQ( found[0].unum, 4 );
+    EXPECT_EQ( found[0].type, 11 );
+    EXPECT_EQ( found[1].cycle, 340 );
+    EXPECT_EQ( found[1].unum, 10 );
+}
+
+struct TruthCase {
+    const char * text;
+    char our_side;
+    bool readable;
+    std::vector< int > kept;  // cycle, unum, type of each change kept
+};
+
+TEST( MatchRecordTest, TruthInEitherFormKeepsTheOpponentsChanges )
+{
+    const TruthCase cases[] = {
+        { "0 2 5\n1500 4 11\n", 'l', true, { 0, 2, 5, 1500, 4, 11 } },
+        { "0 l 2 5\n0 r 3 6\n\n700 r 4 8\n", 'l', true, { 0, 3, 6, 700, 4, 8 } },
+        { "0 l 2 5\n0 r 3 6\n", 'r', true, { 0, 2, 5 } },
+        { "", 'l', true, {} },
+        { "0 2\n", 'l', false, {} },
+        { "0 x 2 5\n", 'l', false, {} },
+        { "0 2 5 extra\n", 'l', false, {} },
+    };
+    for ( const TruthCase & c : cases )
+    {
+        std::istringstream in( c.text );
+        const auto truth = readTruth( in, c.our_side );
+        ASSERT_EQ( truth.has_value(), c.readable ) << c.text;
+        if ( ! truth ) continue;
+        std::vector< int > kept;
+        for ( const TrueChange & t : *truth ) kept.insert( kept.end(), { t.cycle, t.unum, t.type } );
+        EXPECT_EQ( kept, c.kept ) << c.text;
+    }
+}
+
+TEST( MatchRecordTest, HeardTablesInEitherFormKeepOurSidesTables )
+{
+    std::istringstream real( "118 (freeform \"(player_types (1 0)(2 5)(4 7))\")\n"
+                             "200 (freeform \"(hello)\")\n" );
+    const auto tables = readHeard( real, 'l' );
+    ASSERT_TRUE( tables );
+    ASSERT_EQ( tables->size(), 1u );
+    EXPECT_EQ( ( *tables )[0].cycle, 118 );
+    EXPECT_EQ( ( *tables )[0].types[1], 5 );
+    EXPECT_EQ( ( *tables )[0].types[3], 7 );
+    EXPECT_EQ( ( *tables )[0].types[2], -1 );
+
+    std::istringstream practice( "50 r (freeform \"(player_types (4 1))\")\n"
+                                 "60 l (freeform \"(player_types (4 2))\")\n" );
+    const auto ours = readHeard( practice, 'l' );
+    ASSERT_TRUE( ours );
+    ASSERT_EQ( ours->size(), 1u );
+    EXPECT_EQ( ( *ours )[0].cycle, 60 );
+    EXPECT_EQ( ( *ours )[0].types[3], 2 );
+
+    std::istringstream broken( "(freeform \"(player_types (4 2))\")\n" );
+    EXPECT_FALSE( readHeard( broken, 'l' ) );
+}
+
+std::vector< HeardTable >
+tablesOf( const std::string & text )
+{
+    std::istringstream in( text );
+    return *readHeard( in, 'l' );
+}
+
+TEST( MatchRecordTest, EachChangeIsFollowedToItsDeterminationAndTheFirstTableHeard )
+{
+    const Recording rec = recordingOf( LOG );
+    const std::vector< TrueChange > truth = { { 0, 9, 3 }, { 0, 10, 6 }, { 300, 4, 8 }, { 500, 9, 2 } };
+    const std::vector< Determination > determined = {
+        { 25, 9, 3 },    // right, 5 cycles into play
+        { 24, 10, 7 },   // wrong
+        { 335, 4, 8 },   // right, during play after the stoppage
+        { 510, 9, 2 },   // opponent 9's second change
+    };
+    const std::vector< HeardTable > heard = tablesOf(
+        "100 (freeform \"(player_types (9 3)(10 7))\")\n"
+        "320 (freeform \"(player_types (4 1))\")\n"   // before the determination and not its type
+        "400 (freeform \"(player_types (4 8))\")\n" );
+    const std::vector< ChangeFollowUp > changes = followChanges( rec, truth, determined, heard );
+    ASSERT_EQ( changes.size(), 4u );
+
+    struct Expected {
+        int resumed, determined, type, heard;
+        bool wrong;
+    };
+    const Expected expected[] = {
+        { 20, 25, 3, 100, false },
+        { 20, 24, 7, 100, true },
+        { 330, 335, 8, 400, false },
+        { 500, 510, 2, -1, false },  // no play_on after 500: resumed counts from the change
+    };
+    for ( std::size_t i = 0; i < changes.size(); ++i )
+    {
+        EXPECT_EQ( changes[i].resumed, expected[i].resumed ) << i;
+        EXPECT_EQ( changes[i].determined, expected[i].determined ) << i;
+        EXPECT_EQ( changes[i].determined_type, expected[i].type ) << i;
+        EXPECT_EQ( changes[i].heard, expected[i].heard ) << i;
+        EXPECT_EQ( changes[i].isWrong(), expected[i].wrong ) << i;
+    }
+    EXPECT_EQ( changes[0].inferenceLatency(), 5 );
+    EXPECT_EQ( changes[0].toldLatency(), 80 );
+    EXPECT_EQ( changes[2].toldLatency(), 70 );
+}
+
+TEST( MatchRecordTest, ADeterminationAfterThePlayersNextChangeBelongsToThatChange )
+{
+    const Recording rec = recordingOf( LOG );
+    const std::vector< TrueChange > truth = { { 0, 4, 3 }, { 300, 4, 8 } };
+    const std::vector< ChangeFollowUp > changes = followChanges( rec, truth, { { 340, 4, 8 } }, {} );
+    ASSERT_EQ( changes.size(), 2u );
+    EXPECT_FALSE( changes[0].isDetermined() );
+    EXPECT_EQ( changes[1].determined, 340 );
+    EXPECT_FALSE( changes[1].isHeard() );
+}
+
+TEST( MatchRecordTest, WithoutTruthTheChangesAreThoseTheCoachWasTold )
+{
+    const Recording rec = recordingOf( LOG );
+    const std::vector< ChangeFollowUp > changes = followChanges( rec, std::nullopt, { { 22, 9, 3 } }, {} );
+    ASSERT_EQ( changes.size(), 3u );
+    EXPECT_EQ( changes[0].unum, 9 );
+    EXPECT_EQ( changes[2].unum, 4 );
+    EXPECT_EQ( changes[2].cycle, 300 );
+    EXPECT_EQ( changes[0].true_type, -1 );
+    EXPECT_FALSE( changes[0].isWrong() );
+    const MatchResult r = summarise( "m", rec, changes, false );
+    EXPECT_EQ( r.determined, 1 );
+    EXPECT_FALSE( r.wrong );
+}
+
+MatchResult
+result( const std::string & name,
+        int goals_for,
+        int goals_against,
+        int changes,
+        int determined,
+        int wrong,
+        int refused,
+        std::vector< int > inference,
+        std::vector< int > told )
+{
+    MatchResult r;
+    r.name = name;
+    r.goals_for = goals_for;
+    r.goals_against = goals_against;
+    r.changes = changes;
+    r.determined = determined;
+    r.wrong = wrong;
+    r.refused = refused;
+    r.inference = inference;
+    r.told = told;
+    return r;
+}
+
+TEST( MatchResultTest, ResultFileReadsBackAsWritten )
+{
+    const MatchResult written = result( "seed-3", 2, 1, 13, 12, 1, 4, { 4, -3, 9 }, { 80, 120 } );
+    std::stringstream file;
+    writeResult( file, written );
+    const std::optional< MatchResult > read = readResult( file );
+    ASSERT_TRUE( read );
+    EXPECT_EQ( read->name, "seed-3" );
+    EXPECT_EQ( read->goals_for, 2 );
+    EXPECT_EQ( read->goals_against, 1 );
+    EXPECT_EQ( read->changes, 13 );
+    EXPECT_EQ( read->determined, 12 );
+    EXPECT_EQ( read->wrong, std::optional< int >( 1 ) );
+    EXPECT_EQ( read->refused, 4 );
+    EXPECT_EQ( read->inference, written.inference );
+    EXPECT_EQ( read->told, written.told );
+
+    std::istringstream bad( "match x\nscore two one\n" );
+    EXPECT_FALSE( readResult( bad ) );
+    std::istringstream unnamed( "score 1 0\n" );
+    EXPECT_FALSE( readResult( unnamed ) );
+}
+
+std::vector< std::string >
+split( const std::string & line,
+       const char by )
+{
+    std::vector< std::string > fields;
+    std::istringstream in( line );
+    std::string field;
+    while ( std::getline( in, field, by ) ) fields.push_back( field );
+    if ( ! line.empty() && line.back() == by ) fields.push_back( "" );
+    return fields;
+}
+
+TEST( MatchResultTest, AggregateRowsEqualTheResultFilesAndSummariseTheBatch )
+{
+    // the matches as their result files hold them
+    const char * const files[] = {
+        "match a\nscore 3 1\nchanges 12\ndetermined 12\nwrong 0\nrefused 1\ninference 4 5 6\ntold 90 100\n",
+        "match b\nscore 0 2\nchanges 14\ndetermined 13\nwrong 1\nrefused 0\ninference 2 30\ntold 300\n",
+        "match c\nscore 1 1\nchanges 13\ndetermined 13\nwrong 0\nrefused 5\ninference 7\ntold\n",
+    };
+    std::vector< MatchResult > matches;
+    for ( const char * f : files )
+    {
+        std::istringstream in( f );
+        matches.push_back( *readResult( in ) );
+    }
+    std::ostringstream csv;
+    writeAggregateCsv( csv, matches );
+    std::istringstream lines( csv.str() );
+    std::vector< std::vector< std::string > > rows;
+    std::string line;
+    while ( std::getline( lines, line ) ) rows.push_back( split( line, ',' ) );
+
+    const std::vector< std::vector< std::string > > expected = {
+        { "match", "goals_for", "goals_against", "changes", "determined", "wrong", "refused", "inference_median",
+          "inference_max", "told_median", "told_max" },
+        { "a", "3", "1", "12", "12", "0", "1", "5", "6", "95", "100" },
+        { "b", "0", "2", "14", "13", "1", "0", "16", "30", "300", "300" },
+        { "c", "1", "1", "13", "13", "0", "5", "7", "7", "", "" },
+        { "median", "1", "1", "13", "13", "0", "1", "7", "7", "197.5", "200" },
+        { "worst", "0", "2", "14", "12", "1", "5", "16", "30", "300", "300" },
+    };
+    EXPECT_EQ( rows, expected );
+
+    std::ostringstream json;
+    writeAggregateJson( json, matches );
+    const std::string text = json.str();
+    EXPECT_NE( text.find( "{\"name\": \"b\", \"goals_for\": 0, \"goals_against\": 2, \"changes\": 14, "
+                          "\"determined\": 13, \"wrong\": 1, \"refused\": 0, \"inference_median\": 16, "
+                          "\"inference_max\": 30, \"told_median\": 300, \"told_max\": 300, "
+                          "\"inference\": [2, 30], \"told\": [300]}" ),
+               std::string::npos ) << text;
+    EXPECT_NE( text.find( "\"told_median\": null" ), std::string::npos ) << text;
+    // every change of the batch: inference 2 4 5 6 7 30, told 90 100 300
+    EXPECT_NE( text.find( "\"inference\": {\"count\": 6, \"median\": 5.5, \"worst\": 30}" ), std::string::npos )
+        << text;
+    EXPECT_NE( text.find( "\"told\": {\"count\": 3, \"median\": 100, \"worst\": 300}" ), std::string::npos ) << text;
+}
+
+MatchPage
+pageOf( const bool has_truth,
+        const bool has_heard )
+{
+    MatchPage page;
+    page.name = "test match";
+    page.team = "VELDOR_base";
+    page.recording = recordingOf( LOG );
+    page.has_truth = has_truth;
+    page.has_heard = has_heard;
+    const std::vector< HeardTable > heard = tablesOf( "100 (freeform \"(player_types (9 3)(10 7))\")\n" );
+    page.changes = followChanges( page.recording,
+                                  has_truth ? std::optional< std::vector< TrueChange > >(
+                                                  { { 0, 9, 3 }, { 0, 10, 6 }, { 300, 4, 8 } } )
+                                            : std::nullopt,
+                                  { { 25, 9, 3 }, { 24, 10, 7 } }, has_heard ? heard : std::vector< HeardTable >() );
+    page.result = summarise( page.name, page.recording, page.changes, has_truth );
+    page.inputs = { "VELDOR_base-coach.ocl" };
+    return page;
+}
+
+std::string
+htmlOf( const MatchPage & page )
+{
+    std::ostringstream out;
+    writeMatchPage( out, page );
+    return out.str();
+}
+
+// The x and width of the rect of a class in the group of a change.
+std::pair< double, double >
+barOf( const std::string & html,
+       const int unum,
+       const char * cls )
+{
+    const std::regex group( "<g class=\"change\" data-unum=\"" + std::to_string( unum ) + "\"[^>]*>.*?</g>" );
+    std::smatch g;
+    if ( ! std::regex_search( html, g, group ) ) return { -1, -1 };
+    const std::string text = g.str();
+    const std::regex bar( std::string( "<rect class=\"" ) + cls + "\" x=\"([-0-9.e]+)\" y=\"[-0-9.e]+\" width=\"([-0-9.e]+)\"" );
+    std::smatch b;
+    if ( ! std::regex_search( text, b, bar ) ) return { -1, -1 };
+    return { std::stod( b[1] ), std::stod( b[2] ) };
+}
+
+TEST( MatchPageTest, BarsStandWhereTheLatenciesPutThem )
+{
+    const std::string html = htmlOf( pageOf( true, true ) );
+    EXPECT_EQ( html.find( "http://www.w3.org/2000/svg" ) != std::string::npos, true );
+    // self-contained: nothing loaded from elsewhere
+    EXPECT_EQ( html.find( " src=" ), std::string::npos );
+    EXPECT_EQ( html.find( "<link" ), std::string::npos );
+    const std::regex change( "<g class=\"change\"" );
+    EXPECT_EQ( std::distance( std::sregex_iterator( html.begin(), html.end(), change ), std::sregex_iterator() ), 3 );
+
+    // opponent 9: changed 20 cycles before play resumed, determined 5 after, heard 80 after
+    const auto inference9 = barOf( html, 9, "inference" );
+    const auto told9 = barOf( html, 9, "told" );
+    ASSERT_GT( inference9.second, 0 );
+    ASSERT_GT( told9.second, 0 );
+    EXPECT_NEAR( inference9.first + inference9.second, told9.first, 1e-6 );
+    // 25 cycles of inference against 75 told, on one scale
+    EXPECT_NEAR( told9.second / inference9.second, 75.0 / 25.0, 1e-3 );
+    // opponent 4 was never determined: no bar, said so
+    EXPECT_EQ( barOf( html, 4, "inference" ).first, -1 );
+    EXPECT_NE( html.find( "not determined" ), std::string::npos );
+    EXPECT_NE( html.find( "WRONG (7)" ), std::string::npos );
+    EXPECT_NE( html.find( "told +80" ), std::string::npos );
+    EXPECT_NE( html.find( "Stamina estimates are not available" ), std::string::npos );
+    EXPECT_EQ( html.find( "No truth was given" ), std::string::npos );
+}
+
+TEST( MatchPageTest, MissingInputsAreSaidAndTheirPartsLeftOut )
+{
+    const std::string html = htmlOf( pageOf( false, false ) );
+    EXPECT_NE( html.find( "No truth was given" ), std::string::npos );
+    EXPECT_NE( html.find( "No file of what the players heard was given" ), std::string::npos );
+    EXPECT_EQ( html.find( "<th>verdict</th>" ), std::string::npos );
+    EXPECT_EQ( html.find( "class=\"told\"" ), std::string::npos );
+    EXPECT_EQ( html.find( "WRONG" ), std::string::npos );
+    EXPECT_NE( html.find( "id=\"timeline\"" ), std::string::npos );
+}
+
+TEST( BatchPageTest, DrawsTheDistributionsAndEveryMatch )
+{
+    const std::vector< MatchResult > matches = {
+        result( "seed-1", 3, 1, 12, 12, 0, 0, { 4, 5, 6 }, { 90 } ),
+        result( "seed-2", 0, 2, 13, 13, 0, 0, { 4, 40 }, { 200 } ),
+    };
+    std::ostringstream out;
+    writeBatchPage( out, matches );
+    const std::string html = out.str();
+    for ( const char * id : { "id=\"inference\"", "id=\"told\"", "id=\"scores\"" } )
+    {
+        EXPECT_NE( html.find( id ), std::string::npos ) << id;
+    }
+    EXPECT_NE( html.find( "25 opponent changes, 25 determined, 0 wrongly." ), std::string::npos );
+    EXPECT_NE( html.find( "median 5, worst 40" ), std::string::npos );
+    EXPECT_NE( html.find( "<td>seed-2</td>" ), std::string::npos );
+}
+
+}  // namespace
