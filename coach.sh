@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the coach (Release) and runs it with the options given.
 # Without options: plays a short match against the practice server (synchronous mode, on a
-# free loopback port) and prints a summary: score, types assigned, and each opponent type
-# change with the type the coach inferred and when, and when the players heard it. PRACTICE_SEED
-# fixes the match.
+# free loopback port; tools/practice_match.sh) and prints a summary: score, types assigned, and
+# each opponent type change with the type the coach inferred and when, and when the players heard
+# it; then where the match's report page is. PRACTICE_SEED fixes the match.
 set -euo pipefail
 cd "$(dirname "$0")"
-. tools/practice_port.sh
 tools/install_deps.sh
 tools/build.sh build
 
@@ -14,26 +13,13 @@ if [ "$#" -gt 0 ]; then
     exec build/bin/sample_coach "$@"
 fi
 
-practice_scratch
+# the match's files stay for its report page
+work=$(mktemp -d "${TMPDIR:-/tmp}/marl-match.XXXXXX")
 
 team=VELDOR_base
-build/bin/practice_server --port 0 --synch --team_l "$team" --seed "${PRACTICE_SEED:-$RANDOM}" \
-    --truth "$work/truth.txt" --heard "$work/heard.txt" --idle_timeout 10 \
-    >"$work/server.out" 2>"$work/server.err" &
-server_pid=$!
-
-port=$(practice_port "$work/server.out" "$work/server.err" coach.sh) || exit 1
-
-echo "Practice match: $team (coach) against the practice server on 127.0.0.1:$port ..."
+echo "Practice match: $team (coach) against the practice server on 127.0.0.1 ..."
 status=0
-timeout 120 build/bin/sample_coach --team_name "$team" --host 127.0.0.1 --port "$port" --use_team_graphic true \
-    >"$work/coach.out" 2>"$work/coach.err" || status=$?
-for _ in $(seq 100); do
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.05
-done
-wait "$server_pid" 2>/dev/null || true
-server_pid=
+tools/practice_match.sh "${PRACTICE_SEED:-$RANDOM}" "$work" || status=$?
 
 echo
 echo "== Summary"
@@ -85,4 +71,5 @@ awk '
         printf "inferences: %d right, %d wrong, %d not made, of %d changes\n", right, wrong, missing, m
     }
 ' "$work/inferred.txt" "$work/heard_types.txt" "$work/truth.txt"
+echo "report of the match: $work/report.html"
 exit "$status"

@@ -1,0 +1,194 @@
+// The report programs run whole: match_report on a real recording (replayed
+// through the coach program), with and without truth, and on inputs that
+// cannot be read; batch.sh playing a small batch of practice matches on
+// 127.0.0.1 and merging their results. Every run is bounded in time.
+
+#include "app/report/match_result.h"
+
+#include "support/child_process.h"
+#include "support/programs.h"
+#include "support/temp_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using marl::test::ChildProcess;
+using marl::test::TempDir;
+using marl::test::readFile;
+
+const std::string FIXTURES = MARL_TEST_FIXTURES;
+const std::string SEED7 = FIXTURES + "/real-matches/seed7";
+const std::string RECORDING = SEED7 + "/VELDOR_base-coach.ocl.gz";
+
+int
+countOf( const std::string & text,
+         const std::string & pattern )
+{
+    const std::regex re( pattern );
+    return static_cast< int >( std::distance( std::sregex_iterator( text.begin(), text.end(), re ),
+                                              std::sregex_iterator() ) );
+}
+
+marl::report::MatchResult
+resultIn( const std::string & path )
+{
+    std::istringstream in( readFile( path ) );
+    const std::optional< marl::report::MatchResult > r = marl::report::readResult( in );
+    EXPECT_TRUE( r ) << path;
+    return r.value_or( marl::report::MatchResult() );
+}
+
+TEST( MatchReportE2eTest, RealRecordingWithTruthAndHeardTables )
+{
+    TempDir dir;
+    const std::string html = dir.file( "report.html" );
+    const std::string result = dir.file( "result.txt" );
+    ChildProcess report( marl::test::matchReportProgram(),
+                         { "--truth", SEED7 + "/truth.txt", "--heard", FIXTURES + "/report/seed7-heard.txt",
+                           "--html", html, "--result", result, RECORDING },
+                         dir, "report" );
+    ASSERT_EQ( report.wait( std::chrono::seconds( 60 ) ), 0 ) << report.err();
+
+    const marl::report::MatchResult r = resultIn( result );
+    EXPECT_EQ( r.name, "seed7" );
+    EXPECT_EQ( r.goals_for, 3 );
+    EXPECT_EQ( r.goals_against, 2 );
+    EXPECT_EQ( r.changes, 13 );
+    EXPECT_EQ( r.determined, 13 );
+    EXPECT_EQ( r.wrong, std::optional< int >( 0 ) );
+    // ten kick-off changes heard at 57 (play from 18), opponent 5's change
+    // heard at 1200 (play from 1037); the right side's table at 50 is not ours
+    EXPECT_EQ( r.told, std::vector< int >( { 39, 39, 39, 39, 39, 39, 39, 39, 39, 39, 163 } ) );
+
+    const std::string page = readFile( html );
+    EXPECT_EQ( countOf( page, "<g class=\"change\"" ), 13 );
+    EXPECT_EQ( countOf( page, "class=\"told\"" ), 11 );
+    EXPECT_EQ( countOf( page, "never told" ), 2 );
+    EXPECT_NE( page.find( "told +163" ), std::string::npos );
+    EXPECT_NE( page.find( "id=\"timeline\"" ), std::string::npos );
+    EXPECT_NE( page.find( "Stamina estimates are not available" ), std::string::npos );
+    EXPECT_EQ( page.find( "No truth was given" ), std::string::npos );
+}
+
+TEST( MatchReportE2eTest, WithoutTruthTheChangesTheCoachWasToldAreDrawn )
+{
+    TempDir dir;
+    const std::string html = dir.file( "report.html" );
+    const std::string result = dir.file( "result.txt" );
+    ChildProcess report( marl::test::matchReportProgram(), { "--html", html, "--result", result, RECORDING },
+                         dir, "report" );
+    ASSERT_EQ( report.wait( std::chrono::seconds( 60 ) ), 0 ) << report.err();
+    const std::string page = readFile( html );
+    EXPECT_NE( page.find( "No truth was given" ), std::string::npos );
+    EXPECT_NE( page.find( "No file of what the players heard was given" ), std::string::npos );
+    EXPECT_EQ( countOf( page, "<g class=\"change\"" ), 13 );
+    EXPECT_EQ( page.find( "WRONG" ), std::string::npos );
+    const marl::report::MatchResult r = resultIn( result );
+    EXPECT_EQ( r.determined, 13 );
+    EXPECT_FALSE( r.wrong );
+}
+
+TEST( MatchReportE2eTest, AnInputThatCannotBeReadIsNamedAndNoPageWritten )
+{
+    TempDir dir;
+    const std::string bad_truth = dir.file( "truth.txt" );
+    std::ofstream( bad_truth ) << "0 4\n";
+    const std::string missing = dir.path() + "/nowhere/VELDOR_base-coach.ocl";
+    struct Case {
+        std::vector< std::string > args;
+        std::string named;
+    };
+    const Case cases[] = {
+        { { missing }, missing },
+        { { "--truth", dir.path() + "/no-truth.txt", RECORDING }, dir.path() + "/no-truth.txt" },
+        { { "--heard", dir.path() + "/no-heard.txt", RECORDING }, dir.path() + "/no-heard.txt" },
+        { { "--truth", bad_truth, RECORDING }, bad_truth },
+        { { FIXTURES + "/report/seed7-heard.txt" }, FIXTURES + "/report/seed7-heard.txt" },
+    };
+    for ( const Case & c : cases )
+    {
+        const std::string html = dir.file( "report.html" );
+        std::vector< std::string > args = { "--html", html };
+        args.insert( args.end(), c.args.begin(), c.args.end() );
+        ChildProcess report( marl::test::matchReportProgram(), args, dir, "report" );
+        EXPECT_NE( report.wait( std::chrono::seconds( 60 ) ), 0 ) << c.named;
+        EXPECT_NE( report.err().find( c.named ), std::string::npos ) << report.err();
+        EXPECT_FALSE( std::filesystem::exists( html ) ) << c.named;
+    }
+}
+
+// batch.sh of this checkout, run with the programs of this build.
+std::string
+batchScript()
+{
+    setenv( "MARL_BIN", std::filesystem::path( marl::test::practiceServerProgram() ).parent_path().c_str(), 1 );
+    return FIXTURES + "/../../batch.sh";
+}
+
+TEST( BatchE2eTest, CommandsOfEachMatchAndTheAggregateStepArePrintedAndNothingRun )
+{
+    TempDir dir;
+    const std::string out = dir.path() + "/batch";
+    ChildProcess batch( batchScript(), { "-n", "3", "-s", "7", "-o", out, "--commands", "--", "--half_time", "50" },
+                        dir, "batch" );
+    ASSERT_EQ( batch.wait( std::chrono::seconds( 30 ) ), 0 ) << batch.err();
+    const std::string text = batch.out();
+    for ( const int seed : { 7, 8, 9 } )
+    {
+        EXPECT_EQ( countOf( text, "practice_match\\.sh " + std::to_string( seed ) + " " + out + "/seed-"
+                                  + std::to_string( seed ) + " --half_time 50\n" ), 1 ) << text;
+    }
+    EXPECT_EQ( countOf( text, "batch_report --out " + out + " " + out + "/seed-\\*/result\\.txt\n" ), 1 ) << text;
+    EXPECT_FALSE( std::filesystem::exists( out + "/seed-7" ) );
+    std::filesystem::remove_all( out );
+}
+
+TEST( BatchE2eTest, TwoShortMatchesAtOnceGiveAnAggregateEqualToTheirResults )
+{
+    TempDir dir;
+    const std::string out = dir.path() + "/batch";
+    ChildProcess batch( batchScript(), { "-n", "2", "-j", "2", "-s", "3", "-o", out, "--", "--half_time", "100" },
+                        dir, "batch" );
+    const int status = batch.wait( std::chrono::seconds( 120 ) );
+    ASSERT_EQ( status, 0 ) << batch.out() << batch.err();
+    EXPECT_NE( batch.out().find( "2/2 matches done" ), std::string::npos ) << batch.out();
+
+    std::ifstream csv( out + "/aggregate.csv" );
+    std::string header;
+    std::getline( csv, header );
+    EXPECT_EQ( header, "match,goals_for,goals_against,changes,determined,wrong,refused,inference_median,"
+                       "inference_max,told_median,told_max" );
+    for ( const int seed : { 3, 4 } )
+    {
+        const std::string name = "seed-" + std::to_string( seed );
+        const marl::report::MatchResult r = resultIn( out + "/" + name + "/result.txt" );
+        EXPECT_EQ( r.name, name );
+        EXPECT_GT( r.changes, 0 );
+        EXPECT_EQ( r.wrong, std::optional< int >( 0 ) );
+        std::string row;
+        std::getline( csv, row );
+        std::ostringstream expected;
+        expected << name << ',' << r.goals_for << ',' << r.goals_against << ',' << r.changes << ','
+                 << r.determined << ',' << *r.wrong << ',' << r.refused << ',';
+        EXPECT_EQ( row.compare( 0, expected.str().size(), expected.str() ), 0 ) << row << " / " << expected.str();
+        EXPECT_NE( readFile( out + "/" + name + "/report.html" ).find( "id=\"latencies\"" ), std::string::npos );
+    }
+    std::string median_row;
+    std::getline( csv, median_row );
+    EXPECT_EQ( median_row.compare( 0, 7, "median," ), 0 ) << median_row;
+    const std::string json = readFile( out + "/aggregate.json" );
+    EXPECT_EQ( countOf( json, "\"name\": \"seed-[34]\"" ), 2 );
+    EXPECT_NE( readFile( out + "/report.html" ).find( "id=\"inference\"" ), std::string::npos );
+    std::filesystem::remove_all( out );
+}
+
+}  // namespace
