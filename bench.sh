@@ -14,14 +14,18 @@
 #    file is read by `wc -l` and by the project's own floor (marl_read_lines:
 #    read and split into lines, nothing else), in alternation, BENCH_RUNS
 #    times each; the best run of each is kept. Targets: the replay at most
-#    5 x `wc -l` on the same file, peak resident memory at most 8 MiB.
+#    5 x `wc -l` on the same file, peak resident memory at most 8 MiB;
+#  - a batch of BENCH_BATCH_MATCHES seeded practice matches (batch.sh) with J = 1 and J = 2:
+#    J = 2 at most 0.6 of the time of J = 1 on two cores, no wrong determination, and the
+#    aggregate equal to the per-match result files.
 # Prints a table of every figure with its target and writes bench/results.json:
 # one entry per measure (name, median, target, unit, statistic); target is
 # null where there is none, and "median" holds the figure the statistic names.
 #
 # Environment: BENCH_BUILD_DIR (default build), BENCH_REPETITIONS (default 5),
 # BENCH_RUNS (replay runs per recording, default 7), BENCH_SEED (default 1),
-# BENCH_REAL_MATCHES (default ../shared/real-matches; skipped when absent).
+# BENCH_REAL_MATCHES (default ../shared/real-matches; skipped when absent), BENCH_BATCH_MATCHES
+# (default 20).
 # Timings on a shared machine are noisy: CPU times are steadier than wall-clock
 # times, which include the wait for a free core; compare runs made at quiet
 # moments.
@@ -34,6 +38,7 @@ repetitions=${BENCH_REPETITIONS:-5}
 runs=${BENCH_RUNS:-7}
 seed=${BENCH_SEED:-1}
 real_matches=${BENCH_REAL_MATCHES:-../shared/real-matches}
+batch_matches=${BENCH_BATCH_MATCHES:-20}
 bin=$build/bin
 
 tools/install_deps.sh
@@ -199,6 +204,49 @@ for name in "${recordings[@]}"; do
     measure "replay_${name}_peak_rss" "$(awk -v k="$rss_kib" 'BEGIN { printf "%.2f", k / 1024 }')" 8 MiB \
         "largest of $runs" "$against"
 done
+
+echo
+echo "== A batch of $batch_matches practice matches (batch.sh), one at a time and two at a time"
+# Seconds, to the millisecond, that a batch of the given parallelism takes; its folder is
+# $work/batch-jJ.
+run_batch() {
+    local start end
+    start=$(date +%s.%N)
+    MARL_BIN=$bin ./batch.sh -n "$batch_matches" -j "$1" -o "$work/batch-j$1" >"$work/batch-j$1.out" 2>&1 || {
+        echo "bench.sh: the batch with J = $1 failed" >&2
+        tail -n 5 "$work/batch-j$1.out" >&2
+    }
+    end=$(date +%s.%N)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+}
+batch_j1_s=$(run_batch 1)
+batch_j2_s=$(run_batch 2)
+tail -n 1 "$work/batch-j2.out"
+# The aggregate against the per-match result files: each match's row of the CSV begins with the
+# figures of its result.txt, and its JSON entry holds the same inference and told latencies.
+aggregate_mismatches=0
+batch_wrong=0
+for result in "$work"/batch-j2/seed-*/result.txt; do
+    expected=$(awk '$1 == "match" { n = $2 } $1 == "score" { g = $2 "," $3 } $1 == "changes" { c = $2 }
+                    $1 == "determined" { d = $2 } $1 == "wrong" { w = $2 } $1 == "refused" { r = $2 }
+                    END { print n "," g "," c "," d "," w "," r "," }' "$result")
+    lists=$(awk '$1 == "inference" || $1 == "told" { k = $1; $1 = ""; sub(/^ /, ""); gsub(/ /, ", ");
+                 s = s (s ? ", " : "") "\"" k "\": [" $0 "]" } END { print s }' "$result")
+    grep -q "^$expected" "$work/batch-j2/aggregate.csv" || aggregate_mismatches=$((aggregate_mismatches + 1))
+    grep -F "{\"name\": \"${expected%%,*}\"," "$work/batch-j2/aggregate.json" | grep -qF "$lists" \
+        || aggregate_mismatches=$((aggregate_mismatches + 1))
+    batch_wrong=$((batch_wrong + $(awk '$1 == "wrong" { print $2 }' "$result")))
+done
+results_found=$(find "$work/batch-j2" -name result.txt | wc -l)
+[ "$results_found" -eq "$batch_matches" ] || aggregate_mismatches=$((aggregate_mismatches + batch_matches - results_found))
+against="$batch_matches seeded practice matches (seeds 1 to $batch_matches, 300-cycle halves), synchronous"
+measure batch_j1 "$batch_j1_s" - s "one run, wall clock" "$against, J = 1"
+measure batch_j2 "$batch_j2_s" - s "one run, wall clock" "$against, J = 2"
+measure batch_j2_over_j1 "$(awk -v a="$batch_j2_s" -v b="$batch_j1_s" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }')" \
+    0.6 ratio "one run each, wall clock" "$against"
+measure batch_wrong_determinations "$batch_wrong" 0 determinations "sum over the matches" "$against, J = 2"
+measure batch_aggregate_mismatches "$aggregate_mismatches" 0 matches "CSV rows and JSON entries against result.txt" \
+    "$against, J = 2"
 
 # bench/results.json: one entry per measure.
 {
