@@ -44,7 +44,7 @@ writeHistogram( std::ostream & out,
 
     const Scale x = { static_cast< double >( first ), static_cast< double >( first + bins * width ), LEFT, RIGHT };
     const Scale y = { 0, static_cast< double >( most ), BOTTOM, TOP };
-    out << "<svg id=\"" << id << "\" width=\"" << WIDTH << "\" height=\"" << BOTTOM + 70
+    out << "<svg id=\"" << id << "\" width=\"" << WIDTH << "\" height=\"" << BOTTOM + 80
         << "\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"" << escapeHtml( what ) << "\">\n";
     for ( int b = 0; b < bins; ++b )
     {
@@ -60,10 +60,10 @@ writeHistogram( std::ostream & out,
         << "\" stroke=\"#111\" stroke-width=\"2\" stroke-dasharray=\"6 3\"/>\n";
     verticalAxis( out, y, LEFT, "changes" );
     horizontalAxis( out, x, BOTTOM, "cycles after play resumed (bins of " + std::to_string( width ) + ")" );
-    legendEntry( out, RIGHT - 260, TOP, bar_fill, "changes in the bin" );
+    legendEntry( out, LEFT, BOTTOM + 52, bar_fill, "changes in the bin" );
     std::ostringstream label;
     label << "median " << mid << ", worst " << hi;
-    legendEntry( out, RIGHT - 260, TOP + 18, nullptr, label.str(), "6 3" );
+    legendEntry( out, LEFT + 200, BOTTOM + 52, nullptr, label.str(), "6 3" );
     out << "</svg>\n";
 }
 
@@ -89,6 +89,8 @@ writeScores( std::ostream & out,
             << "<rect x=\"" << left + bar << "\" y=\"" << y( m.goals_against ) << "\" width=\"" << bar
             << "\" height=\"" << BOTTOM - y( m.goals_against ) << "\" fill=\"" << fill::HATCH
             << "\" stroke=\"#111\"/>\n"
+            << "<text x=\"" << x( i ) + slot / 2 << "\" y=\"" << y( std::max( m.goals_for, m.goals_against ) ) - 4
+            << "\" text-anchor=\"middle\" font-size=\"10\">" << m.goals_for << ':' << m.goals_against << "</text>\n"
             << "<text x=\"" << x( i ) + slot / 2 << "\" y=\"" << BOTTOM + 14 << "\" text-anchor=\"middle\" "
                "font-size=\"10\">" << escapeHtml( m.name ) << "</text>\n";
     }

@@ -1,5 +1,6 @@
 #include "app/report/html_page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <sstream>
@@ -35,7 +36,7 @@ beginPage( std::ostream & out,
         << escapeHtml( title ) << "</title>\n<style>\n"
         << "body { font-family: sans-serif; margin: 1.5em; color: #111; max-width: 1100px; }\n"
         << "table { border-collapse: collapse; margin: 0.5em 0 1em; }\n"
-        << "th, td { border: 1px solid #888; padding: 0.2em 0.6em; text-align: right; }\n"
+        << "th, td { border: 1px solid #888; padding: 0.2em 0.5em; text-align: right; font-size: 13px; }\n"
         << "th:first-child, td:first-child { text-align: left; }\n"
         << ".note { border-left: 4px solid #555; padding: 0.3em 0.8em; background: #eee; }\n"
         << "svg { display: block; margin: 0.5em 0 1em; }\n"
@@ -65,7 +66,8 @@ endPage( std::ostream & out )
 std::vector< double >
 niceTicks( const double lo,
            const double hi,
-           const int count )
+           const int count,
+           const double least_step )
 {
     std::vector< double > ticks;
     if ( ! ( hi > lo ) || count < 1 ) return { lo };
@@ -77,6 +79,7 @@ niceTicks( const double lo,
         step = m * power;
         if ( step >= raw ) break;
     }
+    step = std::max( step, least_step );
     for ( double t = std::ceil( lo / step ) * step; t <= hi + step * 1e-9; t += step )
     {
         ticks.push_back( std::fabs( t ) < step * 1e-9 ? 0.0 : t );
@@ -122,7 +125,7 @@ verticalAxis( std::ostream & out,
 {
     out << "<line x1=\"" << x << "\" y1=\"" << y.from << "\" x2=\"" << x << "\" y2=\"" << y.to
         << "\" stroke=\"#111\"/>\n";
-    for ( const double t : niceTicks( y.lo, y.hi, 5 ) )
+    for ( const double t : niceTicks( y.lo, y.hi, 5, 1 ) )
     {
         out << "<line x1=\"" << x - 5 << "\" y1=\"" << y( t ) << "\" x2=\"" << x << "\" y2=\"" << y( t )
             << "\" stroke=\"#111\"/><text x=\"" << x - 8 << "\" y=\"" << y( t ) + 4

@@ -45,10 +45,11 @@ struct Scale {
 };
 
 // Round tick values (steps of 1, 2 or 5 times a power of ten) covering
-// [lo, hi], about count of them.
+// [lo, hi], about count of them, none closer than least_step.
 std::vector< double > niceTicks( double lo,
                                  double hi,
-                                 int count );
+                                 int count,
+                                 double least_step = 0 );
 
 // A horizontal axis at pixel row y: its line, ticks with their values and
 // the label centred below.
@@ -57,8 +58,8 @@ void horizontalAxis( std::ostream & out,
                      double y,
                      const std::string & label );
 
-// A vertical axis at pixel column x: its line, ticks with their values and
-// the label turned along it.
+// A vertical axis of counts at pixel column x: its line, ticks at whole
+// numbers with their values, and the label turned along it.
 void verticalAxis( std::ostream & out,
                    const Scale & y,
                    double x,
