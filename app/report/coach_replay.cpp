@@ -37,6 +37,16 @@ readInputFile( const std::string & path )
     return text;
 }
 
+bool
+writeOutputFile( const std::string & path,
+                 const std::string & text )
+{
+    std::ofstream out( path, std::ios::binary );
+    out << text;
+    out.close();
+    return static_cast< bool >( out );
+}
+
 std::string
 teamOfRecording( const std::string & path )
 {

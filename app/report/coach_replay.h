@@ -1,7 +1,7 @@
 #ifndef MARL_APP_REPORT_COACH_REPLAY_H
 #define MARL_APP_REPORT_COACH_REPLAY_H
 
-// Input files of the reports, and the replay of a coach's recording through
+// The files the reports read and write, and the replay of a coach's recording through
 // the coach program in offline client mode, as a child process whose standard
 // output is what the report reads (the coach's determinations).
 
@@ -14,6 +14,11 @@ namespace report {
 // The whole content of a file, unpacked when it is gzip; nothing when it
 // cannot be read whole.
 std::optional< std::string > readInputFile( const std::string & path );
+
+// Writes text to path, replacing what it held; false when it cannot be
+// written whole.
+bool writeOutputFile( const std::string & path,
+                      const std::string & text );
 
 // The team of a recording named "TEAM-coach.ocl" or "TEAM-coach.ocl.gz";
 // empty for another name.

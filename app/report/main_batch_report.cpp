@@ -9,7 +9,6 @@
 #include "marl/param/param_map.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -22,18 +21,6 @@ fail( const std::string & why )
 {
     std::cerr << PROGRAM << ": " << why << std::endl;
     return EXIT_FAILURE;
-}
-
-template < typename Writer >
-bool
-writeFile( const std::string & path,
-           Writer writer )
-{
-    std::ofstream out( path, std::ios::binary );
-    writer( out );
-    out.close();
-    if ( ! out ) fail( "cannot write " + path );
-    return static_cast< bool >( out );
 }
 
 }  // namespace
@@ -80,11 +67,16 @@ main( int argc,
     const std::string json = out_dir + "/aggregate.json";
     const std::string csv = out_dir + "/aggregate.csv";
     const std::string html = out_dir + "/report.html";
-    if ( ! writeFile( json, [&]( std::ostream & out ) { writeAggregateJson( out, matches ); } )
-         || ! writeFile( csv, [&]( std::ostream & out ) { writeAggregateCsv( out, matches ); } )
-         || ! writeFile( html, [&]( std::ostream & out ) { writeBatchPage( out, matches ); } ) )
+    std::ostringstream json_text;
+    std::ostringstream csv_text;
+    std::ostringstream html_text;
+    writeAggregateJson( json_text, matches );
+    writeAggregateCsv( csv_text, matches );
+    writeBatchPage( html_text, matches );
+    for ( const auto & file : { std::make_pair( json, json_text.str() ), std::make_pair( csv, csv_text.str() ),
+                                std::make_pair( html, html_text.str() ) } )
     {
-        return EXIT_FAILURE;
+        if ( ! writeOutputFile( file.first, file.second ) ) return fail( "cannot write " + file.first );
     }
     std::cout << PROGRAM << ": wrote " << json << ", " << csv << " and " << html << std::endl;
     return EXIT_SUCCESS;

@@ -12,7 +12,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -118,17 +117,6 @@ readOptional( const std::string & path,
     return true;
 }
 
-bool
-writeFile( const std::string & path,
-           const std::string & text )
-{
-    std::ofstream out( path, std::ios::binary );
-    out << text;
-    out.close();
-    if ( ! out ) fail( "cannot write " + path );
-    return static_cast< bool >( out );
-}
-
 }  // namespace
 
 int
@@ -179,12 +167,12 @@ main( int argc,
 
     std::ostringstream html;
     writeMatchPage( html, page );
-    if ( ! writeFile( options.html, html.str() ) ) return EXIT_FAILURE;
+    if ( ! writeOutputFile( options.html, html.str() ) ) return fail( "cannot write " + options.html );
     if ( ! options.result.empty() )
     {
         std::ostringstream result;
         writeResult( result, page.result );
-        if ( ! writeFile( options.result, result.str() ) ) return EXIT_FAILURE;
+        if ( ! writeOutputFile( options.result, result.str() ) ) return fail( "cannot write " + options.result );
     }
     std::cout << PROGRAM << ": wrote " << options.html << std::endl;
     return EXIT_SUCCESS;

@@ -126,6 +126,23 @@ TEST( MatchReportE2eTest, AnInputThatCannotBeReadIsNamedAndNoPageWritten )
     }
 }
 
+TEST( BatchReportE2eTest, AResultFileThatCannotBeReadIsNamed )
+{
+    TempDir dir;
+    const std::string good = dir.file( "good.txt" );
+    std::ofstream( good ) << "match a\nscore 1 0\nchanges 1\ndetermined 1\nwrong 0\nrefused 0\ninference 3\ntold\n";
+    const std::string bad = dir.file( "bad.txt" );
+    std::ofstream( bad ) << "match b\nscore one\n";
+    const std::string missing = dir.path() + "/missing.txt";
+    for ( const std::string & named : { missing, bad } )
+    {
+        ChildProcess batch( marl::test::batchReportProgram(), { "--out", dir.path(), good, named }, dir, "batch" );
+        EXPECT_NE( batch.wait( std::chrono::seconds( 30 ) ), 0 ) << named;
+        EXPECT_NE( batch.err().find( named ), std::string::npos ) << batch.err();
+        EXPECT_FALSE( std::filesystem::exists( dir.path() + "/aggregate.csv" ) );
+    }
+}
+
 // batch.sh of this checkout, run with the programs of this build.
 std::string
 batchScript()
