@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# soak.sh N: plays N practice matches back to back, each in asynchronous mode
+# (a short --simulator_step) with the coach behind the lossy relay
+# (build/bin/lossy_relay, the relay of the lossy end-to-end tests) losing a
+# share of the datagrams in each direction, compression on (level 1) in every
+# second match. Everything runs on 127.0.0.1. Not part of the test suite.
+#
+# Prints a line per match and then the totals: matches finished (the coach and
+# the server ended with status 0 at the end of the second half), wrong
+# determinations (a "determined opponent" line against the server's truth; must
+# be 0), the coach's peak resident memory (GNU time's maximum RSS) in the first
+# and the last match and the range over all matches, the coach's refused
+# commands (the server's summary), and the told latency: for each right
+# determination, the cycles from it to the first table the server accepted that
+# names that opponent with that type ("never" when no such table came; a type
+# already in the table said before it counts 0).
+#
+# Environment: SOAK_BUILD_DIR (default build), SOAK_LOSS (share lost in each
+# direction, default 0.05), SOAK_STEP_MSEC (default 20), SOAK_HALF_TIME
+# (cycles, default 300), SOAK_SEED (seed of the first match, default 1; match i
+# has SOAK_SEED + i - 1), SOAK_BIN (a folder holding sample_coach,
+# practice_server and lossy_relay to play with instead of building them). The
+# files of a match that did not finish well are kept in a folder printed at
+# the end.
+set -euo pipefail
+cd "$(dirname "$0")"
+. tools/practice_port.sh
+
+matches=${1:?usage: soak.sh N}
+build=${SOAK_BUILD_DIR:-build}
+loss=${SOAK_LOSS:-0.05}
+step=${SOAK_STEP_MSEC:-20}
+half_time=${SOAK_HALF_TIME:-300}
+first_seed=${SOAK_SEED:-1}
+bin=${SOAK_BIN:-$build/bin}
+team=VELDOR_base
+
+if [ ! -x /usr/bin/time ]; then
+    echo "soak.sh: needs GNU time (/usr/bin/time) for the coach's peak memory" >&2
+    exit 1
+fi
+if [ -z "${SOAK_BIN:-}" ]; then
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build" -j "$(nproc)" --target sample_coach practice_server lossy_relay >/dev/null
+fi
+
+practice_scratch
+kept=$(mktemp -d /tmp/marl-soak.XXXXXX)
+relay_pid=
+stop_relay() {
+    if [ -n "$relay_pid" ]; then
+        kill "$relay_pid" 2>/dev/null || true
+        wait "$relay_pid" 2>/dev/null || true
+        relay_pid=
+    fi
+}
+trap 'stop_relay; practice_scratch_cleanup' EXIT
+
+# Waits up to 5 s for PID to end; then stops it.
+await_end() {
+    local pid=$1
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null
+}
+
+# The relay's port from its first line, waiting up to 5 s.
+relay_port() {
+    local out=$1 port=
+    for _ in $(seq 100); do
+        port=$(sed -n 's/^lossy_relay: listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
+        [ -n "$port" ] && { echo "$port"; return 0; }
+        sleep 0.05
+    done
+    echo "soak.sh: the relay did not start" >&2
+    return 1
+}
+
+# Judges one match's files in DIR: prints "right wrong refused told..." where
+# told is the list of told latencies (cycles, or -1 for never) joined by commas.
+judge_match() {
+    local dir=$1
+    sed -n 's/^\[\([0-9]*\), *[0-9]*\] .* Coach: determined opponent \([0-9]*\) type = \([0-9]*\)$/D \1 \2 \3/p' \
+        "$dir/coach.out" >"$dir/judged.txt"
+    # accepted tables: T CYCLE then the type of players 1 to 11
+    sed -n 's/^practice_server: \[\([0-9]*\), *[0-9]*\] l (say (freeform "(player_types \(.*\))")) -> (ok say)$/\1 \2/p' \
+        "$dir/server.out" | sed 's/[()]/ /g' |
+        awk '{ printf "T %s", $1; for (i = 3; i <= NF; i += 2) printf " %s", $i; printf "\n" }' >>"$dir/judged.txt"
+    awk '$2 == "r" { print "C", $1, $3, $4 }' "$dir/truth.txt" >>"$dir/judged.txt"
+    local refused
+    refused=$(sed -n 's/^practice_server: side l: [0-9]* tiles, [0-9]* freeform messages, \([0-9]*\) refused commands.*/\1/p' \
+        "$dir/server.out")
+    awk -v refused="${refused:-?}" '
+        $1 == "D" { nd++; dc[nd] = $2; du[nd] = $3; dt[nd] = $4 }
+        $1 == "T" { nt++; tc[nt] = $2; for (u = 1; u <= 11; u++) tt[nt, u] = $(u + 2) }
+        $1 == "C" { nc++; cc[nc] = $2; cu[nc] = $3; ct[nc] = $4 }
+        END {
+            right = 0; wrong = 0; told = ""
+            for (i = 1; i <= nd; i++) {
+                actual = 0
+                for (k = 1; k <= nc; k++) if (cu[k] == du[i] && cc[k] <= dc[i]) actual = ct[k]
+                if (actual != dt[i]) { wrong++; continue }
+                right++
+                latency = -1; before = 0
+                for (k = 1; k <= nt; k++) {
+                    if (tc[k] < dc[i]) { before = k; continue }
+                    if (tt[k, du[i]] == dt[i]) { latency = tc[k] - dc[i]; break }
+                }
+                if (latency < 0 && before > 0 && tt[before, du[i]] == dt[i]) latency = 0
+                told = told (told == "" ? "" : ",") latency
+            }
+            print right, wrong, refused, (told == "" ? "-" : told)
+        }
+    ' "$dir/judged.txt"
+}
+
+echo "soak: $matches matches, asynchronous (${step} ms a step, halves of $half_time cycles), $loss lost each way"
+: >"$work/results.txt"
+for i in $(seq "$matches"); do
+    seed=$((first_seed + i - 1))
+    dir=$work/match$i
+    mkdir -p "$dir"
+    compression=()
+    label=plain
+    if [ $((i % 2)) -eq 0 ]; then
+        compression=(--compression 1)
+        label=compressed
+    fi
+
+    "$bin/practice_server" --port 0 --verbose --seed "$seed" --half_time "$half_time" \
+        --simulator_step "$step" --kick_off_wait 40 --half_time_break 10 --idle_timeout 10 \
+        --truth "$dir/truth.txt" >"$dir/server.out" 2>"$dir/server.err" &
+    server_pid=$!
+    port=$(practice_port "$dir/server.out" "$dir/server.err" soak.sh) || exit 1
+    "$bin/lossy_relay" "$port" "$seed" "$loss" 600 >"$dir/relay.out" 2>"$dir/relay.err" &
+    relay_pid=$!
+    coach_port=$(relay_port "$dir/relay.out") || exit 1
+
+    coach_status=0
+    timeout 300 /usr/bin/time -f '%M' -o "$dir/rss.txt" "$bin/sample_coach" --team_name "$team" \
+        --host 127.0.0.1 --port "$coach_port" --use_team_graphic true --interval_msec 10 \
+        "${compression[@]}" >"$dir/coach.out" 2>"$dir/coach.err" || coach_status=$?
+    server_status=0
+    await_end "$server_pid" || server_status=$?
+    server_pid=
+    stop_relay
+
+    end_cycle=$(sed -n 's/^practice_server: final score at cycle \([0-9]*\):.*/\1/p' "$dir/server.out")
+    rss=$(tail -n 1 "$dir/rss.txt" 2>/dev/null || echo 0)
+    finished=no
+    if [ "$coach_status" -eq 0 ] && [ "$server_status" -eq 0 ] && [ "${end_cycle:-0}" -ge $((2 * half_time)) ]; then
+        finished=yes
+    fi
+    read -r right wrong refused told <<<"$(judge_match "$dir")"
+    echo "$i $seed $label $finished $right $wrong $refused $rss $told" >>"$work/results.txt"
+    printf 'match %3d (seed %d, %s): finished %s at cycle %s; determined %d right, %d wrong; %s refused; peak RSS %s KiB; told after %s\n' \
+        "$i" "$seed" "$label" "$finished" "${end_cycle:-?}" "$right" "$wrong" "$refused" "$rss" "$told"
+    if [ "$finished" != yes ] || [ "$wrong" != 0 ] || [ "$refused" != 0 ]; then
+        cp -r "$dir" "$kept/"
+    fi
+    rm -rf "$dir"
+done
+
+echo
+echo "== Soak totals"
+awk -v kept="$kept" '
+    { n++; if ($4 == "yes") finished++; right += $5; wrong += $6; refused += $7
+      rss[n] = $8; if (n == 1 || $8 < low) low = $8; if ($8 > high) high = $8
+      if (!($3 in first_of)) first_of[$3] = $8; last_of[$3] = $8
+      split($9, t, ","); for (k in t) { if (t[k] == "-") continue; if (t[k] < 0) never++; else told[++m] = t[k] } }
+    END {
+        printf "matches finished: %d of %d\n", finished, n
+        printf "determinations: %d right, %d wrong\n", right, wrong
+        printf "coach peak RSS: first match %d KiB, last match %d KiB, range %d to %d KiB", rss[1], rss[n], low, high
+        for (kind in first_of) printf "; %s matches: first %d KiB, last %d KiB", kind, first_of[kind], last_of[kind]
+        printf "\n"
+        printf "refused commands: %d\n", refused
+        # insertion sort: m is small
+        for (i = 2; i <= m; i++) { v = told[i]; for (j = i - 1; j >= 1 && told[j] > v; j--) told[j + 1] = told[j]; told[j + 1] = v }
+        sum = 0; for (i = 1; i <= m; i++) sum += told[i]
+        if (m > 0) printf "told latency (cycles from determination to the accepted table): median %s, mean %.1f, max %d; never told %d\n", \
+            (m % 2 ? told[(m + 1) / 2] : (told[m / 2] + told[m / 2 + 1]) / 2), sum / m, told[m], never
+        else printf "told latency: no determination told; never told %d\n", never
+    }
+' "$work/results.txt"
+if [ -n "$(ls -A "$kept")" ]; then
+    echo "the files of the matches that did not go well: $kept"
+else
+    rmdir "$kept"
+fi
