@@ -117,7 +117,10 @@ decaysExplaining( double move,
     PlayerTypeAnalyzer::DecayRange range;
     // vel - d x move <= d x pos_rounding + vel_rounding
     range.lo = ( vel - vel_rounding ) / ( move + pos_rounding );
-    // d x move - vel <= d x pos_rounding + vel_rounding
+    // d x move - vel <= d x pos_rounding + vel_rounding; no upper end for a
+    // move within its rounding (the callers judge only moves of
+    // MIN_DECAY_MOVE and more, ten times the rounding of a move on the
+    // field, but the range stays right for any move)
     if ( move > pos_rounding )
     {
         range.hi = ( vel + vel_rounding ) / ( move - pos_rounding );
@@ -1064,7 +1067,6 @@ PlayerTypeAnalyzer::checkPlayerSpeedMax()
         if ( ! d
              || d->M_type != -1
              || d->M_turned
-             || d->M_kicked
              || d->M_maybe_referee
              || d->M_tackling
              || d->M_maybe_collided

@@ -346,6 +346,44 @@ const MotionCase MOTION_CASES[] = {
       DASH_BEFORE, DASH_AFTER, {}, {} },
     { "motion while tackling", 13, "play_on", {}, {},
       DASH_BEFORE, tackling( DASH_AFTER ), {}, {} },
+
+    // Edges of the checks' bounds: one case on each side where the bound
+    // decides.
+    // Views print whole degrees: 57 is over inertia 6.25's limit at speed
+    // 0.4 (56.57) by less than a degree, so only inertia 7.5 (49.5) is out
+    { "turn within a degree over a type's inertia", 13, "play_on", {}, {},
+      them( Vector2D( 0.0, 0.0 ), Vector2D( 0.4, 0.0 ), 0.0 ),
+      them( Vector2D( 0.4, 0.0 ), Vector2D( 0.16, 0.0 ), 57.0 ),
+      { other( true, 5, Vector2D( 0.4, 0.8 ) ) }, { 2 } },
+    // beyond the field limit in the previous view only: that axis may have
+    // been held there (its velocity against the move), the other shows
+    // decay 0.45
+    { "held at the edge of the field on x in the previous view only", 13, "play_on", {}, {},
+      them( Vector2D( -55.6, 10.0 ), Vector2D( 0.1, 0.2 ) ),
+      them( Vector2D( -55.4, 10.3 ), Vector2D( -0.03, 0.135 ) ), {}, { 0, 1, 2 } },
+    { "held at the edge of the field on y in the previous view only", 13, "play_on", {}, {},
+      them( Vector2D( 10.0, 37.1 ), Vector2D( 0.2, -0.1 ) ),
+      them( Vector2D( 10.3, 36.9 ), Vector2D( 0.135, 0.03 ) ), {}, { 0, 1, 2 } },
+    // a position of exactly 10 is printed to 0.0001 like 10.5: the velocity
+    // 0.00004 off decay 0.5 x the move is within the rounding
+    { "step from exactly 10 metres", 13, "play_on", {}, {},
+      them( Vector2D( 10.0, 5.0 ), Vector2D( 0.2, 0.0 ) ),
+      them( Vector2D( 10.5, 5.0 ), Vector2D( 0.25004, 0.0 ) ), {}, { 0, 1, 3 } },
+    // a free roll leaves the ball's velocity within ball_rand x decay (0.047
+    // at speed 1) of decay x the velocity: 0.048 off is a kick, by the only
+    // type that reaches the ball 1.1 away
+    { "ball's velocity off a free roll by more than its decayed noise on x", 13, "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ), Vector2D( 1.0, 0.0 ) ),
+      ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.988, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, { 0, 1, 3 } },
+    { "ball's velocity off a free roll by more than its decayed noise on y", 13, "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ), Vector2D( 0.0, 1.0 ) ),
+      ballAt( Vector2D( 1.1, 1.0 ), Vector2D( 0.0, 0.988 ) ),
+      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, { 0, 1, 3 } },
+    { "ball's velocity off a free roll within its decayed noise", 13, "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ), Vector2D( 1.0, 0.0 ) ),
+      ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.986, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, {} },
 };
 
 class AnalyzerMotion
@@ -553,19 +591,28 @@ TEST_F( AnalyzerTest, GoalieIsAlwaysTheDefaultType )
 }
 
 // With one use of each type and no second default-type player, the default
-// type belongs to the goalie and no one else can hold it.
+// type belongs to the goalie and no one else can hold it; a second use
+// (pt_max above 1) or multiple default types leave it to anyone.
 TEST_F( AnalyzerTest, SingleDefaultTypeIsExcludedForEveryone )
 {
-    for ( const char * allow : { "1", "0" } )
+    struct Rule {
+        const char * allow_mult_default_type;
+        const char * pt_max;
+        int excluded;
+    };
+    for ( const Rule & rule : { Rule{ "1", "1", 0 }, Rule{ "0", "1", 1 }, Rule{ "0", "2", 0 }, Rule{ "1", "2", 0 } } )
     {
-        M_player_param.parse( ( std::string( "(player_param (allow_mult_default_type " ) + allow + "))" ).c_str(), 13.0 );
+        M_player_param.parse( ( std::string( "(player_param (allow_mult_default_type " ) + rule.allow_mult_default_type
+                                + ")(pt_max " + rule.pt_max + "))" ).c_str(),
+                              13.0 );
         start( 13 );
         see( GameTime( 10, 0 ), ViewBall(), { DASH_BEFORE } );
-        const int expected = ( allow[0] == '0' ? 1 : 0 );
         for ( int unum = 1; unum <= 11; ++unum )
         {
-            EXPECT_EQ( M_analyzer->opponentData( unum )->M_excluded.at( 0 ), expected ) << unum;
-            EXPECT_EQ( M_analyzer->teammateData( unum )->M_excluded.at( 0 ), expected ) << unum;
+            const std::string rule_text = std::string( "allow_mult_default_type " ) + rule.allow_mult_default_type
+                + ", pt_max " + rule.pt_max + ", player " + std::to_string( unum );
+            EXPECT_EQ( M_analyzer->opponentData( unum )->M_excluded.at( 0 ), rule.excluded ) << rule_text;
+            EXPECT_EQ( M_analyzer->teammateData( unum )->M_excluded.at( 0 ), rule.excluded ) << rule_text;
         }
     }
 }
@@ -618,6 +665,26 @@ TEST_F( AnalyzerTest, TypeWithoutParametersIsNeverTheResult )
     // 4: decay 0.45 within 0.00003
     EXPECT_EQ( M_analyzer->opponentType( 4 ), 3 );
     EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "[11, 0] OUR Coach: determined opponent 4 type = 3\n" );
+}
+
+// While a type's parameters are missing, the decay is pinned down within the
+// known decays: a step of decay 0.5, the largest known, over 0.8 with
+// positions printed to 0.0001 allows 0.49994 to 0.50006, too wide by
+// itself; within the known decays [0.49994, 0.5] is narrow enough to name
+// type 2.
+TEST_F( AnalyzerTest, DecayIsPinnedDownWithinTheKnownDecays )
+{
+    M_player_param.parse( "(player_param (player_types 5))", 13.0 );
+    warmUp();
+    M_analyzer->reset( 2 );
+    see( GameTime( 10, 0 ), ViewBall(), { them( Vector2D( 20.0, 5.0 ), Vector2D( 0.8, 0.0 ) ) } );
+    ::testing::internal::CaptureStdout();
+    see( GameTime( 11, 0 ), ViewBall(), { them( Vector2D( 20.8, 5.0 ), Vector2D( 0.4, 0.0 ) ) } );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "[11, 0] OUR Coach: determined opponent 2 type = 2\n" );
+
+    const PlayerTypeAnalyzer::Data & d = *M_analyzer->opponentData( 2 );
+    EXPECT_NEAR( d.M_decay_min, 0.49994, 0.00001 );
+    EXPECT_DOUBLE_EQ( d.M_decay_max, 0.5 );
 }
 
 TEST_F( AnalyzerTest, ReportsIllegalUniformNumbers )
