@@ -7,6 +7,7 @@
 
 #include "marl/common/audio_memory.h"
 #include "marl/common/basic_client.h"
+#include "marl/common/game_mode.h"
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
 #include "marl/common/server_param.h"
@@ -918,4 +919,28 @@ TEST_F( SampleCoachAgentTest, RefusedTypeChangeBeforeKickOffGoesToTheNextBestTyp
     // a refusal with no change waiting for its answer is not anybody's
     EXPECT_EQ( reply( "(warning max_of_that_type_on_field)" ).out, "" );
     EXPECT_TRUE( allSent().empty() );
+}
+
+// After kick-off a change costs a substitution: a change refused for a
+// reason that rules its type out for the team takes the type out of the
+// pool, and no other type is tried for the player.
+TEST_F( SampleCoachAgentTest, RefusedTypeChangeAfterKickOffIsNotTriedAgain )
+{
+    startOnLeft( { "--use_hetero", "off" } );
+    offerSixTypes();
+    PlayerParamScope scope( M_coach, 2, false );
+    outputOf( [&]() { M_coach.typeAssignment().doFirstSubstitute(); } );
+    ASSERT_EQ( allSent().size(), 10u );  // 9, 10 to 1; 11, 2 to 2; ... 7, 8 to 5
+    ASSERT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
+
+    const auto reply = [&]( const std::string & text ) {
+        return outputOf( [&]() { M_coach.parse( text.c_str() ); } );
+    };
+    reply( "(hear 0 referee kick_off_l)" );
+    ASSERT_EQ( M_coach.world().gameMode().type(), marl::GameMode::KickOff );
+    // the first change, (9 1), refused: before kick-off 9 would get type 6
+    const Output o = reply( "(warning max_of_that_type_on_field)" );
+    EXPECT_EQ( o.out, "" );
+    EXPECT_TRUE( allSent().empty() );
+    EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
 }
