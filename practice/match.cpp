@@ -403,11 +403,13 @@ Match::ballPlayedBy(const MatchPlayer & player)
     // if they then take part in play.
     const double sign = attackSign(player.side);
     const double line = offsideLineFor(player.side, sign * M_ball.pos.x);
+    std::array<double, PLAYERS_PER_SIDE> depths{};
     for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
-        const MatchPlayer & mate = this->player(player.side, unum);
-        if (unum != player.unum && sign * mate.body.pos.x > line) {
-            M_offside_marked[playerIndex(player.side, unum)] = true;
-        }
+        depths[unum - 1] = sign * this->player(player.side, unum).body.pos.x;
+    }
+    const std::array<bool, PLAYERS_PER_SIDE> marks = offsideMarks(depths, player.unum, line);
+    for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
+        M_offside_marked[playerIndex(player.side, unum)] = marks[unum - 1];
     }
 }
 

@@ -81,4 +81,16 @@ offsideLine(const std::array<double, PLAYERS_PER_SIDE> & defender_depths,
     return std::max({ second, ball_depth, 0.0 });
 }
 
+std::array<bool, PLAYERS_PER_SIDE>
+offsideMarks(const std::array<double, PLAYERS_PER_SIDE> & depths,
+             int kicker_unum,
+             double line)
+{
+    std::array<bool, PLAYERS_PER_SIDE> marks{};
+    for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
+        marks[unum - 1] = unum != kicker_unum && depths[unum - 1] > line;
+    }
+    return marks;
+}
+
 }  // namespace practice

@@ -42,6 +42,13 @@ marl::Vector2D kickOffPlace(const marl::Vector2D & pos,
 double offsideLine(const std::array<double, PLAYERS_PER_SIDE> & defender_depths,
                    double ball_depth);
 
+// Which players of a side stand offside when one of them, kicker_unum,
+// plays the ball: those deeper than line (depths by uniform number, index
+// unum - 1), the kicker never (nobody is offside by his own kick).
+std::array<bool, PLAYERS_PER_SIDE> offsideMarks(const std::array<double, PLAYERS_PER_SIDE> & depths,
+                                                int kicker_unum,
+                                                double line);
+
 }  // namespace practice
 
 #endif

@@ -18,6 +18,8 @@ TEST(CollisionsTest, OverlappingBodiesArePushedApartAndBounceBack)
     } cases[] = {
         { "two players 0.4 apart", Vector2D(0.0, 0.0), Vector2D(0.4, 0.0), 0.3, 0.3, true },
         { "just touching", Vector2D(1.0, 1.0), Vector2D(1.0, 1.6), 0.3, 0.3, false },
+        // distance and radii exact in binary: no overlap at all
+        { "exactly touching", Vector2D(1.0, 1.0), Vector2D(1.0, 1.5), 0.25, 0.25, false },
         { "player and ball", Vector2D(5.0, -2.0), Vector2D(5.2, -2.1), 0.3, 0.085, true },
         { "same centre", Vector2D(3.0, 3.0), Vector2D(3.0, 3.0), 0.3, 0.3, true },
         { "far apart", Vector2D(0.0, 0.0), Vector2D(10.0, 0.0), 0.3, 0.3, false },

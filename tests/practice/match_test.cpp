@@ -4,6 +4,7 @@
 #include "marl/common/server_param.h"
 #include "practice/player_type_draw.h"
 #include "practice/practice_params.h"
+#include "practice/referee_moves.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +284,45 @@ TEST_F(MatchTest, CleanMotionHasNoDisturbanceNorCatchNorOffside)
         EXPECT_EQ(word.word.find("offside"), std::string::npos);
         EXPECT_EQ(word.word.find("goalie_catch"), std::string::npos);
     }
+}
+
+// At every kick-off the referee has put each player where the rules allow:
+// in its own half, and outside the centre circle unless of the kicking side.
+// Over these matches some player of the other side, late for its kick-off
+// move, stands inside the circle and is moved out of it.
+TEST_F(MatchTest, EveryKickOffFindsEachPlayerWhereTheRulesAllow)
+{
+    practice::MatchSettings long_halves = settings();
+    long_halves.half_time = 1500;
+    int kick_offs = 0;
+    int moved_out_of_the_circle = 0;
+    for (int round = 0; round < 3; ++round) {
+        RecordingListener round_listener;
+        practice::Match round_match(long_halves, types, marl::ServerParam::instance(), marl::PlayerParam::instance(),
+                                    physics, rng, round_listener);
+        for (int i = 0; i < 5000 && ! round_match.isOver(); ++i) {
+            const auto before = round_match.players();
+            const bool was_kick_off = round_match.mode() == Mode::KICK_OFF;
+            round_match.step();
+            if (was_kick_off || round_match.mode() != Mode::KICK_OFF) {
+                continue;
+            }
+            ++kick_offs;
+            const int kicking = round_match.modeSide();
+            for (std::size_t k = 0; k < before.size(); ++k) {
+                const practice::MatchPlayer & player = round_match.players()[k];
+                EXPECT_FALSE(practice::misplacedForKickOff(player.body.pos, player.side, kicking))
+                    << "cycle " << round_match.cycle() << " side " << player.side << " player " << player.unum;
+                if (player.side != kicking
+                    && before[k].body.pos.length() < marl::ServerParam::DEFAULT_CENTER_CIRCLE_R) {
+                    ++moved_out_of_the_circle;
+                }
+            }
+        }
+        ASSERT_TRUE(round_match.isOver());
+    }
+    EXPECT_GE(kick_offs, 6);
+    EXPECT_GE(moved_out_of_the_circle, 1);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ TEST_F(PlayerActionsTest, GoalieCatchesOnlyNearItAndInsideItsOwnPenaltyArea)
     } cases[] = {
         { practice::LEFT, Vector2D(-50.0, 0.0), Vector2D(-50.0 + area - 0.01, 0.0), true },
         { practice::LEFT, Vector2D(-50.0, 0.0), Vector2D(-50.0 + area + 0.01, 0.0), false },
+        { practice::LEFT, Vector2D(-50.0, 0.0), Vector2D(-50.0, area), true },  // exactly at the edge
         { practice::RIGHT, Vector2D(50.0, 3.0), Vector2D(49.5, 3.5), true },
         { practice::LEFT, Vector2D(50.0, 3.0), Vector2D(49.5, 3.5), false },  // the other side's area
         { practice::LEFT, Vector2D(-35.5, 0.0), Vector2D(-35.0, 0.0), false }, // out of the area

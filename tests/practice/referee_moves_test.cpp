@@ -66,4 +66,17 @@ TEST(RefereeMovesTest, OffsideLineIsTheSecondDeepestDefenderTheBallOrTheHalfWayL
     EXPECT_DOUBLE_EQ(practice::offsideLine(depths, -20.0), 0.0);   // never short of half way
 }
 
+TEST(RefereeMovesTest, TeammatesBeyondTheLineAreOffsideNeverTheKicker)
+{
+    const std::array<double, practice::PLAYERS_PER_SIDE> depths = { -50.0, -20.0, -10.0, 0.0, 10.0, 20.0,
+                                                                    29.9, 30.0, 30.1, 35.0, 40.0 };
+    using Marks = std::array<bool, practice::PLAYERS_PER_SIDE>;
+    // 10 plays the ball from beyond the line: 9 and 11 are offside, 10 not
+    EXPECT_EQ(practice::offsideMarks(depths, 10, 30.0),
+              (Marks{ false, false, false, false, false, false, false, false, true, false, true }));
+    // on the line is not beyond it
+    EXPECT_EQ(practice::offsideMarks(depths, 1, 30.0),
+              (Marks{ false, false, false, false, false, false, false, false, true, true, true }));
+}
+
 }  // namespace
