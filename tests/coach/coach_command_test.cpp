@@ -70,14 +70,17 @@ TEST( CoachCommandTest, EveryCommandWritesItsKindNameAndText )
         EXPECT_EQ( c.command->name(), c.name );
         EXPECT_EQ( text_of( *c.command ), c.text );
     }
-}
 
-TEST( CoachCommandTest, KindCodesFollowTheProtocolOrder )
-{
-    EXPECT_EQ( CoachCommand::INIT, 0 );
-    EXPECT_EQ( CoachCommand::CHANGE_PLAYER_TYPE, 6 );
-    EXPECT_EQ( CoachCommand::TEAM_GRAPHIC, 9 );
-    EXPECT_EQ( CoachCommand::DONE, 11 );
+    // The cases are in the protocol's order of the commands: each command's
+    // kind code is its place in that order, from 0 without a gap.
+    int place = 0;
+    for ( std::size_t i = 0; i < cases.size(); ++i )
+    {
+        if ( i > 0 && std::string( cases[i].name ) == cases[i - 1].name ) continue;
+        EXPECT_EQ( cases[i].command->type(), place ) << cases[i].name;
+        ++place;
+    }
+    EXPECT_EQ( place, CoachCommand::DONE + 1 );
 }
 
 TEST( CoachCommandTest, ChangePlayerTypeRefusesAnUnknownTypeIdButNotTheUnum )

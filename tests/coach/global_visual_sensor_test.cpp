@@ -333,6 +333,8 @@ TEST( GlobalVisualSensorTest, NumbersReadAsStrtodReadsThem )
         "0.0000000000000000001e3", "1.e5", "0e400", "5e-400",
         // signs and first characters
         "+5", "-.5", "+.5e1", "-0.0", "+0", "1.5E+3", "-9.", "000000000000000000001",
+        // mantissas of 2^64 and more, whose digits wrap around a 64-bit integer
+        "18446744073709551616", "18446744073709551617", "-18446744073709551617e-5", "36893488147419103233.5",
     };
     for ( const char * text : texts )
     {
@@ -347,6 +349,25 @@ TEST( GlobalVisualSensorTest, NumbersReadAsStrtodReadsThem )
         ASSERT_EQ( sensor.players().size(), 1u ) << text;
         EXPECT_EQ( sensor.players()[0].pos().x, expected ) << text;
     }
+}
+
+// An exponent letter without exponent digits is not part of the number, as
+// strtod leaves it: the letter is what follows the number, and a view with
+// a letter where a number should be is refused.
+TEST( GlobalVisualSensorTest, ExponentLetterWithoutDigitsEndsTheNumberBeforeIt )
+{
+    for ( const char * text : { "1e", "2E+", "3e-", "4.5E", "-6e+" } )
+    {
+        const std::string msg = std::string( "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b) " ) + text
+            + " 0 1 0))";
+        GlobalVisualSensor sensor;
+        EXPECT_FALSE( parseInto( sensor, msg ).empty() ) << text;
+    }
+    // with digits the exponent belongs to it
+    GlobalVisualSensor sensor;
+    EXPECT_TRUE( parseInto( sensor, "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 1e0 2E+1 3e-1 4.5E2))" ).empty() );
+    EXPECT_EQ( sensor.ballPos(), Vector2D( 1.0, 20.0 ) );
+    EXPECT_EQ( sensor.ballVel(), Vector2D( 0.3, 450.0 ) );
 }
 
 // The server separates numbers by one blank; any run of white space reads

@@ -356,6 +356,11 @@ TEST( AudioCodecTest, TwoCharacterCoordinatesPutTheLowDigitFirst )
     EXPECT_EQ( codec().encodeCoordToStr2( -57.5, AudioCodec::X_NORM_FACTOR ), "00" );
     EXPECT_EQ( codec().encodeCoordToStr2( 57.5, AudioCodec::X_NORM_FACTOR ), "Ef" );   // 1150
     EXPECT_EQ( codec().encodeCoordToStr2( 99.0, AudioCodec::X_NORM_FACTOR ), "Ef" );   // clamped
+    // the widest range two characters hold: its top is the last index, 74 x 74 - 1
+    const std::string top = codec().encodeCoordToStr2( 273.75, 273.75 );
+    ASSERT_EQ( top.size(), 2u );
+    EXPECT_EQ( top[0], top[1] );
+    EXPECT_NEAR( codec().decodeStr2ToCoord( top[0], top[1], 273.75 ), 273.75, 1.0e-9 );
 
     for ( const double norm : { AudioCodec::X_NORM_FACTOR, AudioCodec::Y_NORM_FACTOR } )
     {
@@ -373,12 +378,14 @@ TEST( AudioCodecTest, TwoCharacterCoordinateErrors )
     test::StderrCapture err;
     EXPECT_EQ( codec().encodeCoordToStr2( 300.0, 300.0 ), "" );  // 6000 / 74 >= 74
     EXPECT_EQ( codec().encodeCoordToStr2( 0.0, -1.0 ), "" );     // no range at all
+    EXPECT_EQ( codec().encodeCoordToStr2( 274.0, 274.0 ), "" );  // 5480 / 74 = 74, one beyond the last
     EXPECT_EQ( codec().decodeStr2ToCoord( '"', 'a', 57.5 ), AudioCodec::ERROR_VALUE );
     EXPECT_EQ( codec().decodeStr2ToCoord( 'a', '"', 57.5 ), AudioCodec::ERROR_VALUE );
 
     EXPECT_EQ( err.lines(),
                ( Lines{ "@  ***ERROR*** AudioCodec::encodeCoordToStr2. range over. value = 300 norm_factor = 300",
                         "@  ***ERROR*** AudioCodec::encodeCoordToStr2. range over. value = 0 norm_factor = -1",
+                        "@  ***ERROR*** AudioCodec::encodeCoordToStr2. range over. value = 274 norm_factor = 274",
                         "@  ***ERROR*** AudioCodec::decodeStr2ToCoord(). Unsupported character [\"]",
                         "@  ***ERROR*** AudioCodec::decodeStr2ToCoord(). Unsupported character [\"]" } ) );
 }

@@ -75,6 +75,10 @@ TEST( AngleDegTest, IsWithinArcFromLeftToRight )
         { -10.0, -10.0, 10.0, true },
         { 10.0, -10.0, 10.0, true },
         { 11.0, -10.0, 10.0, false },
+        // arcs wider than 180: inside on either side of 0
+        { 100.0, -170.0, 170.0, true },
+        { -100.0, -170.0, 170.0, true },
+        { -175.0, -170.0, 170.0, false },
     };
     for ( const auto & c : cases )
     {
