@@ -154,7 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
         AssignmentCase{ "equal_cycles_lower_stamina_cost", 1, false,
                         { makeType( 1, 1.05, 0.007, 40.0 ), makeType( 2, 1.05, 0.007, 50.0 ) },
                         { 1, 2 },
-                        { { 9, 2 }, { 10, 1 } } } ) );
+                        { { 9, 2 }, { 10, 1 } } },
+        // Same cycles: 2 is chosen over 1 for its lower stamina cost, and
+        // the window follows it down to 1.082, taking in 3, which is quicker.
+        AssignmentCase{ "window_follows_a_type_chosen_for_its_stamina_cost", 1, false,
+                        { makeType( 1, 1.100, 0.008, 45.0 ), makeType( 2, 1.092, 0.008, 55.0 ),
+                          makeType( 3, 1.085, 0.012 ) },
+                        { 1, 2, 3 },
+                        { { 9, 3 }, { 10, 2 }, { 11, 1 } } } ) );
 
 TEST( SampleCoachTest, WindowCasesHaveTheIntendedShape )
 {

@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -496,6 +498,42 @@ TEST_F( CoachAgentTest, RecordedServerMessagesAreAllUnderstood )
     EXPECT_FALSE( M_client.isServerAlive() );
 }
 
+// The (name value) pairs of a parameter message as toStr writes it.
+std::map< std::string, std::string >
+pairsOf( const std::string & message )
+{
+    static const std::regex pair( "\\(([a-z_0-9]+) ([^()]*)\\)" );
+    std::map< std::string, std::string > pairs;
+    for ( auto it = std::sregex_iterator( message.begin(), message.end(), pair ); it != std::sregex_iterator(); ++it )
+    {
+        pairs[( *it )[1]] = ( *it )[2];
+    }
+    return pairs;
+}
+
+// The names whose value in now is neither the one in before nor the one in whole.
+std::string
+wrongValues( const std::string & now,
+             const std::string & before,
+             const std::string & whole )
+{
+    const std::map< std::string, std::string > b = pairsOf( before );
+    const std::map< std::string, std::string > w = pairsOf( whole );
+    std::string wrong;
+    for ( const auto & pair : pairsOf( now ) )
+    {
+        if ( pair.second != b.at( pair.first ) && pair.second != w.at( pair.first ) )
+        {
+            wrong += " " + pair.first + "=" + pair.second;
+        }
+    }
+    return wrong;
+}
+
+// Every cut of every recorded message, each in a buffer of exactly its size
+// (a read past its end is caught by the address sanitizer). A cut parameter
+// message stores no value that the whole message does not hold, and after
+// all the cuts the coach reads whole messages as before.
 TEST_F( CoachAgentTest, EveryCutOfARecordedMessageIsDroppedSafely )
 {
     const ParamRestorer restorer;
@@ -509,14 +547,32 @@ TEST_F( CoachAgentTest, EveryCutOfARecordedMessageIsDroppedSafely )
         const std::vector< std::string > lines = marl::test::fixtureLines( std::string( "server/" ) + file );
         messages.insert( messages.end(), lines.begin(), lines.end() );
     }
+    // the parameters now and after the whole recorded messages, which hold
+    // other values
+    const std::string server_before = marl::ServerParam::instance().toStr();
+    const std::string player_before = marl::PlayerParam::instance().toStr();
+    std::string server_whole;
+    std::string player_whole;
+    {
+        const ParamRestorer whole;
+        outputOf( [&]() {
+                M_coach.parse( messages[0].c_str() );
+                M_coach.parse( messages[1].c_str() );
+            } );
+        server_whole = marl::ServerParam::instance().toStr();
+        player_whole = marl::PlayerParam::instance().toStr();
+    }
+    ASSERT_NE( server_whole, server_before );
+    ASSERT_NE( player_whole, player_before );
 
-    // each cut sits in a buffer of exactly its size, so that a read past its
-    // end is caught by the address sanitizer
     std::size_t cuts = 0;
+    std::string wrong;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     for ( const std::string & msg : messages )
     {
+        const bool parameters = ( msg.compare( 0, 14, "(server_param " ) == 0
+                                  || msg.compare( 0, 14, "(player_param " ) == 0 );
         const std::size_t step = msg.size() > 400 ? 7 : 1;
         for ( std::size_t len = 0; len < msg.size(); len += step )
         {
@@ -525,11 +581,28 @@ TEST_F( CoachAgentTest, EveryCutOfARecordedMessageIsDroppedSafely )
             M_coach.parse( cut.data() );
             M_client.setServerAlive( true );
             ++cuts;
+            if ( parameters )
+            {
+                wrong += wrongValues( marl::ServerParam::instance().toStr(), server_before, server_whole );
+                wrong += wrongValues( marl::PlayerParam::instance().toStr(), player_before, player_whole );
+            }
         }
     }
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
     EXPECT_GT( cuts, 4000u );
+    EXPECT_EQ( wrong, "" );
+
+    // whole messages are read as before the cuts
+    outputOf( [&]() {
+            M_coach.parse( "(see_global 4321 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 12.5 -3 0.5 0.25)"
+                           " ((p \"VELDOR_base\" 7) 1 2 0 0 30 0))" );
+        } );
+    EXPECT_EQ( M_coach.world().time(), GameTime( 4321, 0 ) );
+    EXPECT_EQ( M_coach.world().ballPos(), marl::Vector2D( 12.5, -3.0 ) );
+    EXPECT_EQ( M_coach.world().ballVel(), marl::Vector2D( 0.5, 0.25 ) );
+    ASSERT_EQ( M_coach.world().leftPlayers().size(), 1u );
+    EXPECT_EQ( M_coach.world().leftPlayers()[0]->unum(), 7 );
 }
 
 TEST_F( CoachAgentTest, ThinkIsRecognisedOnlyWithItsClosingParenthesis )
