@@ -13,7 +13,9 @@
 # commands (the server's summary), and the told latency: for each right
 # determination, the cycles from it to the first table the server accepted that
 # names that opponent with that type ("never" when no such table came; a type
-# already in the table said before it counts 0).
+# already in the table said before it counts 0); and the heard latency: for each
+# opponent change, the cycles from it to the first table its players heard that
+# names the type (the server's summary).
 #
 # Environment: SOAK_BUILD_DIR (default build), SOAK_LOSS (share lost in each
 # direction, default 0.05), SOAK_STEP_MSEC (default 20), SOAK_HALF_TIME
@@ -79,8 +81,9 @@ relay_port() {
     return 1
 }
 
-# Judges one match's files in DIR: prints "right wrong refused told..." where
-# told is the list of told latencies (cycles, or -1 for never) joined by commas.
+# Judges one match's files in DIR: prints "right wrong refused told heard"
+# where told and heard are lists of latencies (cycles, or -1 for never) joined
+# by commas.
 judge_match() {
     local dir=$1
     sed -n 's/^\[\([0-9]*\), *[0-9]*\] .* Coach: determined opponent \([0-9]*\) type = \([0-9]*\)$/D \1 \2 \3/p' \
@@ -112,9 +115,12 @@ judge_match() {
                 if (latency < 0 && before > 0 && tt[before, du[i]] == dt[i]) latency = 0
                 told = told (told == "" ? "" : ",") latency
             }
-            print right, wrong, refused, (told == "" ? "-" : told)
+            printf "%d %d %s %s ", right, wrong, refused, (told == "" ? "-" : told)
         }
     ' "$dir/judged.txt"
+    sed -n 's/^practice_server: side r player [0-9]* type [0-9]* from cycle \([0-9]*\): \(.*\)$/\1 \2/p' "$dir/server.out" |
+        awk '{ h = ($2 == "never") ? -1 : $NF - $1; heard = heard (heard == "" ? "" : ",") h }
+             END { print (heard == "" ? "-" : heard) }'
 }
 
 echo "soak: $matches matches, asynchronous (${step} ms a step, halves of $half_time cycles), $loss lost each way"
@@ -154,10 +160,10 @@ for i in $(seq "$matches"); do
     if [ "$coach_status" -eq 0 ] && [ "$server_status" -eq 0 ] && [ "${end_cycle:-0}" -ge $((2 * half_time)) ]; then
         finished=yes
     fi
-    read -r right wrong refused told <<<"$(judge_match "$dir")"
-    echo "$i $seed $label $finished $right $wrong $refused $rss $told" >>"$work/results.txt"
-    printf 'match %3d (seed %d, %s): finished %s at cycle %s; determined %d right, %d wrong; %s refused; peak RSS %s KiB; told after %s\n' \
-        "$i" "$seed" "$label" "$finished" "${end_cycle:-?}" "$right" "$wrong" "$refused" "$rss" "$told"
+    read -r right wrong refused told heard <<<"$(judge_match "$dir")"
+    echo "$i $seed $label $finished $right $wrong $refused $rss $told $heard" >>"$work/results.txt"
+    printf 'match %3d (seed %d, %s): finished %s at cycle %s; determined %d right, %d wrong; %s refused; peak RSS %s KiB; told after %s; heard after %s\n' \
+        "$i" "$seed" "$label" "$finished" "${end_cycle:-?}" "$right" "$wrong" "$refused" "$rss" "$told" "$heard"
     if [ "$finished" != yes ] || [ "$wrong" != 0 ] || [ "$refused" != 0 ]; then
         cp -r "$dir" "$kept/"
     fi
@@ -170,7 +176,8 @@ awk -v kept="$kept" '
     { n++; if ($4 == "yes") finished++; right += $5; wrong += $6; refused += $7
       rss[n] = $8; if (n == 1 || $8 < low) low = $8; if ($8 > high) high = $8
       if (!($3 in first_of)) first_of[$3] = $8; last_of[$3] = $8
-      split($9, t, ","); for (k in t) { if (t[k] == "-") continue; if (t[k] < 0) never++; else told[++m] = t[k] } }
+      split($9, t, ","); for (k in t) { if (t[k] == "-") continue; if (t[k] < 0) never++; else told[++m] = t[k] }
+      split($10, t, ","); for (k in t) { if (t[k] == "-") continue; if (t[k] < 0) never_heard++; else heard[++hm] = t[k] } }
     END {
         printf "matches finished: %d of %d\n", finished, n
         printf "determinations: %d right, %d wrong\n", right, wrong
@@ -178,12 +185,16 @@ awk -v kept="$kept" '
         for (kind in first_of) printf "; %s matches: first %d KiB, last %d KiB", kind, first_of[kind], last_of[kind]
         printf "\n"
         printf "refused commands: %d\n", refused
-        # insertion sort: m is small
-        for (i = 2; i <= m; i++) { v = told[i]; for (j = i - 1; j >= 1 && told[j] > v; j--) told[j + 1] = told[j]; told[j + 1] = v }
-        sum = 0; for (i = 1; i <= m; i++) sum += told[i]
-        if (m > 0) printf "told latency (cycles from determination to the accepted table): median %s, mean %.1f, max %d; never told %d\n", \
-            (m % 2 ? told[(m + 1) / 2] : (told[m / 2] + told[m / 2 + 1]) / 2), sum / m, told[m], never
-        else printf "told latency: no determination told; never told %d\n", never
+        summary("told latency (cycles from a determination to the accepted table naming it)", told, m, never, "told")
+        summary("heard latency (cycles from an opponent change to its players hearing the type)", heard, hm, never_heard, "heard")
+    }
+    # Prints the median, mean and largest of the n values of v (sorted in place) and the count never reached.
+    function summary(what, v, n, none, verb,    i, j, x, sum) {
+        for (i = 2; i <= n; i++) { x = v[i]; for (j = i - 1; j >= 1 && v[j] > x; j--) v[j + 1] = v[j]; v[j + 1] = x }
+        sum = 0; for (i = 1; i <= n; i++) sum += v[i]
+        if (n > 0) printf "%s: median %s, mean %.1f, max %d; never %s %d\n", what,
+            (n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2), sum / n, v[n], verb, none
+        else printf "%s: none; never %s %d\n", what, verb, none
     }
 ' "$work/results.txt"
 if [ -n "$(ls -A "$kept")" ]; then
