@@ -69,18 +69,6 @@ await_end() {
     wait "$pid" 2>/dev/null
 }
 
-# The relay's port from its first line, waiting up to 5 s.
-relay_port() {
-    local out=$1 port=
-    for _ in $(seq 100); do
-        port=$(sed -n 's/^lossy_relay: listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
-        [ -n "$port" ] && { echo "$port"; return 0; }
-        sleep 0.05
-    done
-    echo "soak.sh: the relay did not start" >&2
-    return 1
-}
-
 # Judges one match's files in DIR: prints "right wrong refused told heard"
 # where told and heard are lists of latencies (cycles, or -1 for never) joined
 # by commas.
@@ -143,7 +131,7 @@ for i in $(seq "$matches"); do
     port=$(practice_port "$dir/server.out" "$dir/server.err" soak.sh) || exit 1
     "$bin/lossy_relay" "$port" "$seed" "$loss" 600 >"$dir/relay.out" 2>"$dir/relay.err" &
     relay_pid=$!
-    coach_port=$(relay_port "$dir/relay.out") || exit 1
+    coach_port=$(listening_port "$dir/relay.out" lossy_relay) || { echo "soak.sh: the relay did not start" >&2; exit 1; }
 
     coach_status=0
     timeout 300 /usr/bin/time -f '%M' -o "$dir/rss.txt" "$bin/sample_coach" --team_name "$team" \

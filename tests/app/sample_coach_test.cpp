@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -879,23 +880,42 @@ TEST_F( SampleCoachAgentTest, UnsentOrRefusedAnnouncementIsSaidAgain )
     EXPECT_TRUE( allSent().empty() );
 }
 
+namespace {
+
+// The server's answers to the first substitution with types 1 to 6 on offer
+// at pt_max 2 and without multiple default types: 9 and 10 have been ordered
+// to type 1, 11 and 2 to 2, ... 7 and 8 to 5, and type 6 is left twice in
+// the pool.
+class SampleCoachRefusalTest : public SampleCoachAgentTest {
+protected:
+    void SetUp() override
+      {
+          startOnLeft( { "--use_hetero", "off" } );
+          offerSixTypes();
+          M_scope.reset( new PlayerParamScope( M_coach, 2, false ) );
+          outputOf( [&]() { M_coach.typeAssignment().doFirstSubstitute(); } );
+          ASSERT_EQ( allSent().size(), 10u );
+          ASSERT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
+      }
+
+    // The server's message text, and what the coach printed on it.
+    Output reply( const std::string & text )
+      {
+          return outputOf( [&]() { M_coach.parse( text.c_str() ); } );
+      }
+
+    std::unique_ptr< PlayerParamScope > M_scope;
+};
+
+}  // namespace
+
 // The server's refusals name no change: they are matched to the changes in
 // the order they were sent. Before kick-off a type ruled out for the team
 // leaves the pool and the player gets the best type left; a refused choice
 // is never ordered again, and a refusal that any type would get is left at
 // that.
-TEST_F( SampleCoachAgentTest, RefusedTypeChangeBeforeKickOffGoesToTheNextBestType )
+TEST_F( SampleCoachRefusalTest, RefusedTypeChangeBeforeKickOffGoesToTheNextBestType )
 {
-    startOnLeft( { "--use_hetero", "off" } );
-    offerSixTypes();
-    PlayerParamScope scope( M_coach, 2, false );
-    outputOf( [&]() { M_coach.typeAssignment().doFirstSubstitute(); } );
-    ASSERT_EQ( allSent().size(), 10u );  // 9, 10 to 1; 11, 2 to 2; ... 7, 8 to 5
-    ASSERT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
-
-    const auto reply = [&]( const std::string & text ) {
-        return outputOf( [&]() { M_coach.parse( text.c_str() ); } );
-    };
     reply( "(change_player_type 9 1)" );
     reply( "(ok change_player_type 9 1)" );
     // the second change, (10 1), is refused: type 1 is full on the field
@@ -931,18 +951,8 @@ TEST_F( SampleCoachAgentTest, RefusedTypeChangeBeforeKickOffGoesToTheNextBestTyp
 // After kick-off a change costs a substitution: a change refused for a
 // reason that rules its type out for the team takes the type out of the
 // pool, and no other type is tried for the player.
-TEST_F( SampleCoachAgentTest, RefusedTypeChangeAfterKickOffIsNotTriedAgain )
+TEST_F( SampleCoachRefusalTest, RefusedTypeChangeAfterKickOffIsNotTriedAgain )
 {
-    startOnLeft( { "--use_hetero", "off" } );
-    offerSixTypes();
-    PlayerParamScope scope( M_coach, 2, false );
-    outputOf( [&]() { M_coach.typeAssignment().doFirstSubstitute(); } );
-    ASSERT_EQ( allSent().size(), 10u );  // 9, 10 to 1; 11, 2 to 2; ... 7, 8 to 5
-    ASSERT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
-
-    const auto reply = [&]( const std::string & text ) {
-        return outputOf( [&]() { M_coach.parse( text.c_str() ); } );
-    };
     reply( "(hear 0 referee kick_off_l)" );
     ASSERT_EQ( M_coach.world().gameMode().type(), marl::GameMode::KickOff );
     // the first change, (9 1), refused: before kick-off 9 would get type 6
