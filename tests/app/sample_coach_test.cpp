@@ -961,3 +961,38 @@ TEST_F( SampleCoachRefusalTest, RefusedTypeChangeAfterKickOffIsNotTriedAgain )
     EXPECT_TRUE( allSent().empty() );
     EXPECT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
 }
+
+// A change refused for the player (a reason any type would share) is never
+// ordered again for him: not even as the best type left after a later
+// refusal that rules another type out for the team.
+TEST_F( SampleCoachAgentTest, ChangeRefusedForThePlayerIsNotOrderedAgainForHim )
+{
+    startOnLeft( { "--use_hetero", "off" } );
+    offerSixTypes();
+    PlayerParamScope scope( M_coach, 3, false );
+    outputOf( [&]() { M_coach.typeAssignment().doFirstSubstitute(); } );
+    ASSERT_EQ( allSent().size(), 10u );  // 9, 10, 11 to 1; 2, 3, 6 to 2; 4, 5, 7 to 3; 8 to 4
+    ASSERT_EQ( M_coach.playerTypePool(), ( std::vector< int >{ 4, 4, 5, 5, 5, 6, 6, 6 } ) );
+    const auto reply = [&]( const std::string & text ) {
+        return outputOf( [&]() { M_coach.parse( text.c_str() ); } );
+    };
+    for ( const char * ok : { "(ok change_player_type 9 1)", "(ok change_player_type 10 1)",
+                              "(ok change_player_type 11 1)", "(ok change_player_type 2 2)",
+                              "(ok change_player_type 3 2)", "(ok change_player_type 6 2)",
+                              "(ok change_player_type 4 3)", "(ok change_player_type 5 3)",
+                              "(ok change_player_type 7 3)", "(ok change_player_type 8 4)" } )
+    {
+        reply( ok );
+    }
+
+    outputOf( [&]() { M_coach.typeAssignment().substituteTo( 2, 4 ); } );
+    reply( "(warning no_such_player)" );
+    outputOf( [&]() { M_coach.typeAssignment().substituteTo( 2, 6 ); } );
+    EXPECT_EQ( allSent(), ( std::vector< std::string >{ "(change_player_type 2 4)", "(change_player_type 2 6)" } ) );
+
+    // type 6 is ruled out: of 4 and 5 left, 4 is faster, but it was refused for 2
+    const Output o = reply( "(warning max_of_that_type_on_field)" );
+    EXPECT_EQ( o.out, "VELDOR_base coach: change player 2 to type 5\n" );
+    EXPECT_EQ( allSent(), std::vector< std::string >( { "(change_player_type 2 5)" } ) );
+    EXPECT_EQ( M_coach.playerTypePool(), ( std::vector< int >{ 4, 5, 5 } ) );
+}
