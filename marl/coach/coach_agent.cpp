@@ -399,6 +399,12 @@ CoachAgent::exitStatus() const
     return neverConnected() || M_impl->M_replay_failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
+long
+CoachAgent::viewsOutOfOrder() const
+{
+    return M_impl->M_views_out_of_order;
+}
+
 void
 CoachAgent::waitForInitReply( const int waited_msec )
 {
@@ -616,6 +622,11 @@ CoachAgent::finalize()
          && M_client->isServerAlive() )
     {
         sendByeCommand();
+    }
+    if ( M_impl->M_views_out_of_order > 0 )
+    {
+        reportStream() << M_config.teamName() << " coach: " << M_impl->M_views_out_of_order
+                       << " views out of order left unread" << std::endl;
     }
     reportStream() << M_config.teamName() << " coach: finished." << std::endl;
 }

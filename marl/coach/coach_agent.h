@@ -102,6 +102,10 @@ public:
     bool doLook();
     bool doTeamNames();
     bool doCheckBall();
+    // Asks the server for compression level 1..9, or 0 to stop, and tells
+    // the client, which switches on the confirmation or, should that be
+    // lost, on the first message in the form asked for.
+    bool doCompression( const int level );
     // Says "(bye)" and clears the server-alive flag, whatever the send result.
     void sendByeCommand();
 
@@ -116,7 +120,8 @@ public:
           return added;
       }
 
-    // Says "(bye)" while the server is alive, then prints the finished line.
+    // Says "(bye)" while the server is alive, then prints the finished line,
+    // after the count of views out of order when there were any.
     // Also called from the signal handler.
     void finalize();
 
@@ -128,6 +133,11 @@ public:
     // when the coach never connected, or when a replay could not open its
     // recording; EXIT_SUCCESS otherwise.
     int exitStatus() const;
+
+    // Global views that came after a newer one and were left unread: they
+    // move neither the clock nor the world model nor its analyzer. The
+    // finished line's summary reports them.
+    long viewsOutOfOrder() const;
 
 protected:
     //
@@ -203,6 +213,10 @@ protected:
 
     // Hands one server message to the handler of its leading keyword.
     void parse( const char * msg );
+    // Reads the cycle of a timed message into *cycle; false (with an error
+    // line) when it cannot be read.
+    bool readMessageCycle( const char * msg,
+                           long * cycle ) const;
     // Reads the cycle of a see_global or hear message and moves the clock;
     // false (with an error line) when the cycle cannot be read.
     bool analyzeCycle( const char * msg,

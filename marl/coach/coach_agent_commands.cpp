@@ -189,6 +189,16 @@ CoachAgent::doCheckBall()
     return sendCommand( CoachCheckBallCommand() );
 }
 
+bool
+CoachAgent::doCompression( const int level )
+{
+    if ( M_client )
+    {
+        M_client->requestCompressionLevel( level );
+    }
+    return sendCommand( CoachCompressionCommand( level ) );
+}
+
 void
 CoachAgent::sendByeCommand()
 {

@@ -112,15 +112,28 @@ CoachAgent::analyzeClang( const char * )
 //
 
 bool
-CoachAgent::analyzeCycle( const char * msg,
-                          const bool by_see_global )
+CoachAgent::readMessageCycle( const char * msg,
+                              long * cycle ) const
 {
-    if ( ! M_impl->M_clock.advance( msg, by_see_global ) )
+    if ( ! CoachClock::readCycle( msg, cycle ) )
     {
         std::cerr << M_config.teamName() << " coach:" << M_world.time()
                   << " ***ERROR*** failed to parse time msg=[" << msg << "]" << std::endl;
         return false;
     }
+    return true;
+}
+
+bool
+CoachAgent::analyzeCycle( const char * msg,
+                          const bool by_see_global )
+{
+    long cycle = 0;
+    if ( ! readMessageCycle( msg, &cycle ) )
+    {
+        return false;
+    }
+    M_impl->M_clock.update( cycle, by_see_global );
     return true;
 }
 
@@ -182,17 +195,25 @@ CoachAgent::analyzeInit( const char * msg )
 
     if ( 1 <= M_config.compression() && M_config.compression() <= 9 )
     {
-        sendCommand( CoachCompressionCommand( M_config.compression() ) );
+        doCompression( M_config.compression() );
     }
 }
 
 void
 CoachAgent::analyzeSeeGlobal( const char * msg )
 {
-    if ( ! analyzeCycle( msg, true ) )
+    long cycle = 0;
+    if ( ! readMessageCycle( msg, &cycle ) )
     {
         return;
     }
+    if ( M_impl->M_clock.isBehind( cycle ) )
+    {
+        // overtaken on the way by a newer view: the world has moved past it
+        ++M_impl->M_views_out_of_order;
+        return;
+    }
+    M_impl->M_clock.update( cycle, true );
 
     M_impl->M_visual_sensor.parse( msg, M_config.version(), M_impl->M_clock.time() );
 
@@ -239,6 +260,12 @@ CoachAgent::analyzeHear( const char * msg )
 
     if ( std::strcmp( sender, "referee" ) == 0 )
     {
+        if ( cycle < M_impl->M_referee_cycle )
+        {
+            // overtaken on the way by a newer word, which stands
+            return;
+        }
+        M_impl->M_referee_cycle = cycle;
         analyzeHearReferee( msg );
     }
     else if ( std::strncmp( sender, "(p", 2 ) == 0 )

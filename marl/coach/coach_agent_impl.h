@@ -40,6 +40,10 @@ public:
     // inits sent so far
     int M_init_sends;
     bool M_think_received;
+    // global views older than the clock, overtaken on the way and left unread
+    long M_views_out_of_order;
+    // the cycle of the latest referee word taken; an older word is stale
+    long M_referee_cycle;
     // own type changes the server has not confirmed yet
     UnconfirmedTypeChanges M_unconfirmed_changes;
     // decisions so far: the clock of the unconfirmed changes
@@ -77,6 +81,8 @@ public:
           M_standard_parsers_added( false ),
           M_init_sends( 0 ),
           M_think_received( false ),
+          M_views_out_of_order( 0 ),
+          M_referee_cycle( -1 ),
           M_decision_steps( 0 ),
           M_last_decision_time( -1, 0 ),
           M_clock(),

@@ -76,6 +76,11 @@ CoachClock::update( const long new_cycle,
     const long cycle = M_time.cycle();
     const long stopped = M_time.stopped();
 
+    if ( isBehind( new_cycle ) )
+    {
+        return;
+    }
+
     if ( M_server_cycle_stopped )
     {
         if ( new_cycle == cycle )

@@ -15,6 +15,8 @@ namespace marl {
 // steps (the server sends one per step; heard messages repeat the cycle).
 // In running play the stopped count is 0. A jump by more than one cycle out
 // of a stopped period is reported on standard error and taken all the same.
+// A message of an older cycle, overtaken on the way by newer ones, leaves
+// the clock where it is: it never goes back.
 class CoachClock {
 public:
     // [0, 0], with the server's cycle stopped (the match begins before kick-off).
@@ -37,9 +39,13 @@ public:
     bool advance( const char * msg,
                   const bool by_global_view );
 
+    // Whether cycle is older than the clock's: its message was overtaken.
+    bool isBehind( const long cycle ) const { return cycle < M_time.cycle(); }
+
     // Moves the clock to new_cycle (a cycle readCycle accepts), counting a
     // stopped step when the server's cycle stands still, new_cycle is the
     // current one and the message was a global view.
+    // An older cycle leaves the clock unmoved.
     void update( const long new_cycle,
                  const bool by_global_view );
 

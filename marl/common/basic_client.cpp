@@ -44,6 +44,7 @@ BasicClient::BasicClient()
       M_server_alive( false ),
       M_interval_msec( 10 ),
       M_compression_level( 0 ),
+      M_requested_compression_level( -1 ),
       M_sender_filter( "BasicClient" ),
       M_taken_count( 0 ),
       M_stop( nullptr )
@@ -279,25 +280,7 @@ BasicClient::recvMessageOnline()
     M_last_sender = sender;
     ++M_taken_count;
 
-    if ( M_compression_level > 0
-         && M_decompressor )
-    {
-        M_decompressor->decompress( M_recv_buffer, n, M_received_message );
-        // the sender compresses the text with its NUL byte; the text ends there
-        const std::size_t end = M_received_message.find( '\0' );
-        if ( end != std::string::npos )
-        {
-            M_received_message.resize( end );
-        }
-    }
-    else
-    {
-        const void * nul = std::memchr( M_recv_buffer, '\0', n );
-        const std::size_t len = ( nul
-                                  ? static_cast< const char * >( nul ) - M_recv_buffer
-                                  : static_cast< std::size_t >( n ) );
-        M_received_message.assign( M_recv_buffer, len );
-    }
+    followServerForm( readReceived( n ) );
 
     if ( M_offline_out.is_open() )
     {
@@ -308,6 +291,70 @@ BasicClient::recvMessageOnline()
     }
 
     return n;
+}
+
+bool
+BasicClient::readReceived( const int n )
+{
+    if ( isZlibStream( M_recv_buffer, n ) )
+    {
+        if ( ! M_decompressor )
+        {
+            // the server compresses before this client switched: made once
+            M_decompressor = std::make_shared< GZDecompressor >();
+        }
+        M_decompressor->decompress( M_recv_buffer, n, M_received_message );
+        // the sender compresses the text with its NUL byte; the text ends there
+        const std::size_t end = M_received_message.find( '\0' );
+        if ( end != std::string::npos )
+        {
+            M_received_message.resize( end );
+        }
+        return true;
+    }
+
+    const void * nul = std::memchr( M_recv_buffer, '\0', n );
+    const std::size_t len = ( nul
+                              ? static_cast< const char * >( nul ) - M_recv_buffer
+                              : static_cast< std::size_t >( n ) );
+    M_received_message.assign( M_recv_buffer, len );
+    return false;
+}
+
+void
+BasicClient::followServerForm( const bool compressed )
+{
+    // only a message read whole tells the server's form: garbage tells nothing
+    if ( M_received_message.empty()
+         || M_received_message[0] != '(' )
+    {
+        return;
+    }
+
+    const bool switched_on = ( compressed
+                               && M_requested_compression_level > 0
+                               && M_compression_level == 0 );
+    const bool switched_off = ( ! compressed
+                                && M_requested_compression_level == 0
+                                && M_compression_level > 0 );
+    if ( ! switched_on && ! switched_off )
+    {
+        return;
+    }
+
+    std::cerr << "BasicClient: the server " << ( compressed ? "compresses" : "no longer compresses" )
+              << " its messages before its confirmation came: compression level "
+              << M_requested_compression_level << " taken" << std::endl;
+    setCompressionLevel( M_requested_compression_level );
+}
+
+void
+BasicClient::requestCompressionLevel( const int level )
+{
+    if ( 0 <= level && level <= 9 )
+    {
+        M_requested_compression_level = level;
+    }
 }
 
 void

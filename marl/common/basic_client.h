@@ -24,6 +24,13 @@ class UDPSocket;
 // compressed (one zlib stream per message). One client per process; it is
 // used from a single thread.
 //
+// Each datagram is read in its own form: a zlib stream is inflated, anything
+// else read as text. Messages go out in the form the server reads, which it
+// switches right after confirming a compression request: the confirmation
+// switches the sending form, and, should it be lost, so does the first
+// message in the form asked for (requestCompressionLevel). A lost
+// confirmation thus costs that one datagram and nothing more.
+//
 // Only the server is listened to: until acceptOnlyLastSender() datagrams are
 // taken from the server's host only, afterwards from exactly the address and
 // port that sent the message taken last (the server's init reply). Anything
@@ -64,6 +71,7 @@ private:
     std::shared_ptr< GZCompressor > M_compressor;      // empty while compression is off
     std::shared_ptr< GZDecompressor > M_decompressor;  // empty while compression is off
     int M_compression_level;                           // 0: off
+    int M_requested_compression_level;                 // the level last asked for; -1: none
 
     std::string M_send_buffer;       // compressed form of an outgoing message
     std::string M_received_message;  // text of the last message received
@@ -143,10 +151,21 @@ public:
 
     // Switches compression to level 1..9, or off with 0, with a fresh
     // compressor and decompressor. Other levels are refused with an error
-    // line. Returns the previous level.
+    // line. Returns the previous level. (A zlib stream that comes while
+    // compression is off is read all the same, with a decompressor made
+    // for it.)
     int setCompressionLevel( const int level );
 
     int compressionLevel() const { return M_compression_level; }
+
+    // Records that the agent has asked the server for level (0: to stop).
+    // Until the server confirms it, the first message that comes in the
+    // form asked for (compressed for 1 to 9, plain for 0) switches the
+    // level as the confirmation would have: the server has switched, and
+    // its confirmation was lost. Other levels are ignored.
+    void requestCompressionLevel( const int level );
+
+    int requestedCompressionLevel() const { return M_requested_compression_level; }
 
     // Online: (re)opens path as the offline client log, truncated, starting
     // with the message received before, if any. Offline: (re)opens path as
@@ -162,6 +181,13 @@ private:
 
     int recvMessageOffline();
     int recvMessageOnline();
+
+    // Reads the n received bytes into M_received_message, up to the first
+    // NUL byte, inflating a zlib stream; true when they were one.
+    bool readReceived( const int n );
+    // Switches the sending form when the message just read shows that the
+    // server has switched to the form asked for.
+    void followServerForm( const bool compressed );
 };
 
 }  // namespace marl

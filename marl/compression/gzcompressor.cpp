@@ -197,6 +197,21 @@ GZCompressor::compress( const char * src,
                             &deflate, &deflateReset );
 }
 
+bool
+isZlibStream( const char * data,
+              const int len )
+{
+    if ( ! data || len < 2 )
+    {
+        return false;
+    }
+    const unsigned int cmf = static_cast< unsigned char >( data[0] );
+    const unsigned int flg = static_cast< unsigned char >( data[1] );
+    return cmf == 0x78
+        && ( cmf * 256 + flg ) % 31 == 0
+        && ( flg & 0x20 ) == 0;
+}
+
 //
 // GZDecompressor
 //

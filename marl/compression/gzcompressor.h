@@ -39,6 +39,13 @@ public:
                  std::string & dest);
 };
 
+// Whether the len bytes at data begin as a zlib stream of the default
+// window, as GZCompressor and the server write them: 0x78, then a check byte
+// that makes the pair a multiple of 31, and no preset dictionary. Protocol
+// text begins with a parenthesis, never with this byte.
+bool isZlibStream(const char * data,
+                  const int len);
+
 // Restores messages written by GZCompressor, one stream per message, with the
 // same buffer policy.
 class GZDecompressor {

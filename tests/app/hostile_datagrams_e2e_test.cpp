@@ -80,15 +80,15 @@ hostile_texts( const std::string & view )
         texts.push_back( view.substr( 0, cut ) );
     }
 
-    std::string long_view = "(see_global 7 ((g l) -52.5 0) ((g r) 52.5 0)";
+    std::string long_view = "(see_global 0 ((g l) -52.5 0) ((g r) 52.5 0)";
     while ( long_view.size() < 9000 )
     {
         long_view += " ((b) 0 0 0 0)";
     }
     texts.push_back( long_view + ")" );
-    texts.push_back( "(hear 7 referee " + std::string( 8192, 'x' ) + ")" );
-    texts.push_back( "(hear 7 (p \"VELDOR_base\" 2) \"" + std::string( 12000, 'a' ) + "\")" );
-    texts.push_back( "(see_global 7 " + std::string( 8200, '(' ) );
+    texts.push_back( "(hear 0 referee " + std::string( 8192, 'x' ) + ")" );
+    texts.push_back( "(hear 0 (p \"VELDOR_base\" 2) \"" + std::string( 12000, 'a' ) + "\")" );
+    texts.push_back( "(see_global 0 " + std::string( 8200, '(' ) );
     texts.push_back( "(ok team_names (team l " + std::string( 9000, 'N' ) + "))" );
     texts.push_back( std::string( 20000, ')' ) );
     texts.push_back( "(server_param " + std::string( 10000, '(' ) + ")" );
@@ -108,8 +108,8 @@ flood( ScriptedServer & server,
     for ( int i = 0; i < n; ++i )
     {
         const std::string msg = ( i % 3 == 0 ) ? view
-            : ( i % 3 == 1 ) ? "(hear 7 referee before_kick_off)"
-            : "(see_global 7 ((b) 0 0 0 0))";
+            : ( i % 3 == 1 ) ? "(hear 0 referee play_on)"
+            : "(see_global 0 ((b) 0 0 0 0))";
         if ( ! server.send( msg ) )
         {
             return false;
@@ -152,9 +152,12 @@ TEST( HostileDatagramsE2ETest, CoachSurvivesHostilePeerAndStillAssignsTypes )
 
     const std::string view = first_view();
     ASSERT_EQ( view.rfind( "(see_global 0 ", 0 ), 0u ) << view;
-    // The hostile views are at cycle 7: the first type assignment, made once
-    // at cycle 0, is kept for the end, when the coach has to prove it still works.
-    const std::string hostile_view = "(see_global 7 " + view.substr( 14 );
+    // The hostile views come in running play, which counts no stopped steps:
+    // the first type assignment, made once after ten stopped steps of cycle
+    // 0, is kept for the end, when the coach has to prove it still works.
+    // (The clock never goes back: every view is of cycle 0.)
+    const std::string hostile_view = view;
+    ASSERT_TRUE( server.send( "(hear 0 referee play_on)" ) );
     unsigned int seed = 20261215;
 
     // plain text phase: noise, cut and over-long datagrams, then a flood
@@ -187,7 +190,7 @@ TEST( HostileDatagramsE2ETest, CoachSurvivesHostilePeerAndStillAssignsTypes )
         }
     }
     // compressed messages that grow far beyond any receive buffer
-    ASSERT_TRUE( server.send( "(see_global 7 " + std::string( 500000, ' ' ) + ")" ) );
+    ASSERT_TRUE( server.send( "(see_global 0 " + std::string( 500000, ' ' ) + ")" ) );
     ASSERT_TRUE( server.sendRaw( std::string( 200000, '(' ) ) );
     ASSERT_TRUE( send_hostile_stream( server, seed, hostile_view ) );
     ASSERT_TRUE( flood( server, hostile_view, 300 ) );
@@ -212,6 +215,7 @@ TEST( HostileDatagramsE2ETest, CoachSurvivesHostilePeerAndStillAssignsTypes )
         }
         ASSERT_TRUE( server.send( p ) );
     }
+    ASSERT_TRUE( server.send( "(hear 0 referee before_kick_off)" ) );
     std::vector< std::string > seen;
     for ( int i = 0; i < 14; ++i )
     {

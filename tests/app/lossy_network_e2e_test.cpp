@@ -7,11 +7,15 @@
 // determined and when.
 
 #include "support/practice_match.h"
+#include "support/scripted_server.h"
 #include "support/udp_relay.h"
+
+#include "marl/common/basic_client.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <map>
@@ -20,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,6 +35,9 @@ using namespace marl::test;
 
 // the tiles of the sample coach's built-in logo
 constexpr std::size_t LOGO_TILES = 175;
+
+// the longest a match may take, a whole one included
+constexpr int WHOLE_MATCH_SECONDS = 110;
 
 struct LossCase {
     const char * name;
@@ -43,6 +51,9 @@ struct LossCase {
     double delay;
     const char * dropped_message;  // one message to the coach dropped by pattern; "" none
     std::uint32_t seed;
+    int compression = 0;  // the level the coach asks for; 0 none
+    int half_time = 0;    // cycles per half; 0: a short match
+    int step_msec = 25;   // a step of the asynchronous server
 };
 
 std::ostream &
@@ -61,9 +72,9 @@ faultsOf( const LossCase & c,
     faults.duplicate = c.duplicate;
     faults.reorder = c.reorder;
     faults.delay = c.delay;
-    // past a cycle of 25 ms
-    faults.delay_msec = 40;
-    faults.hold_msec = c.synch ? 5 : 30;
+    // past a step
+    faults.delay_msec = c.step_msec * 8 / 5;
+    faults.hold_msec = c.synch ? 5 : c.step_msec + 5;
     if ( to_coach && *c.dropped_message != '\0' )
     {
         faults.drop_patterns.push_back( c.dropped_message );
@@ -126,6 +137,116 @@ determinationCycles( const std::string & coach_out )
     return cycles;
 }
 
+// How long the coach took for each opponent type it determined: from the
+// opponent's last change before it to the determination (inferred), and from
+// there to the first freeform message that told it (told).
+struct Latencies {
+    std::vector< int > inferred;
+    std::vector< int > told;
+    int never_told = 0;
+};
+
+Latencies
+latenciesOf( const std::string & coach_out,
+             const std::string & truth_text )
+{
+    std::vector< std::pair< int, std::string > > said;
+    const std::regex freeform( "coach: \\[([0-9]+), *[0-9]+\\] send freeform (.*)" );
+    for ( auto it = std::sregex_iterator( coach_out.begin(), coach_out.end(), freeform );
+          it != std::sregex_iterator(); ++it )
+    {
+        said.emplace_back( std::stoi( ( *it )[1] ), ( *it )[2] );
+    }
+
+    const std::vector< TruthChange > changes = truthChanges( truth_text, 'r' );
+    const std::regex determined( "\\[([0-9]+), *[0-9]+\\] \\S+ Coach: determined opponent ([0-9]+) type = ([0-9]+)" );
+    Latencies latencies;
+    for ( auto it = std::sregex_iterator( coach_out.begin(), coach_out.end(), determined );
+          it != std::sregex_iterator(); ++it )
+    {
+        const int at = std::stoi( ( *it )[1] );
+        const int who = std::stoi( ( *it )[2] );
+        int changed = 0;
+        for ( const TruthChange & change : changes )
+        {
+            if ( change.unum == who && change.cycle <= at ) changed = change.cycle;
+        }
+        latencies.inferred.push_back( at - changed );
+
+        const std::string pair = "(" + ( *it )[2].str() + " " + ( *it )[3].str() + ")";
+        const auto told = std::find_if( said.begin(), said.end(), [&]( const std::pair< int, std::string > & s ) {
+            return s.first >= at && s.second.find( pair ) != std::string::npos;
+        } );
+        if ( told == said.end() )
+        {
+            ++latencies.never_told;
+        }
+        else
+        {
+            latencies.told.push_back( told->first - at );
+        }
+    }
+    return latencies;
+}
+
+// "median M, max X" of cycles, or "none".
+std::string
+medianAndMax( std::vector< int > cycles )
+{
+    if ( cycles.empty() )
+    {
+        return "none";
+    }
+    std::sort( cycles.begin(), cycles.end() );
+    return "median " + std::to_string( cycles[cycles.size() / 2] ) + ", max " + std::to_string( cycles.back() );
+}
+
+// The cycles the coach's clock moved to, in order, from its debug log.
+std::vector< long >
+clockCycles( const std::string & debug_log )
+{
+    std::vector< long > cycles;
+    const std::regex moved( "CYCLE (-?[0-9]+)-" );
+    for ( auto it = std::sregex_iterator( debug_log.begin(), debug_log.end(), moved );
+          it != std::sregex_iterator(); ++it )
+    {
+        cycles.push_back( std::stol( ( *it )[1] ) );
+    }
+    return cycles;
+}
+
+// The global views of the recording that came after a view or a heard
+// message of a later cycle, the relay having held them back.
+int
+viewsOvertaken( const std::string & recording )
+{
+    int overtaken = 0;
+    long newest = -1;
+    const std::regex timed( "^\\((see_global|hear) ([0-9]+) " );
+    std::istringstream in( recording );
+    std::string line;
+    std::smatch message;
+    while ( std::getline( in, line ) )
+    {
+        if ( std::regex_search( line, message, timed ) )
+        {
+            const long cycle = std::stol( message[2] );
+            overtaken += ( message[1] == "see_global" && cycle < newest ? 1 : 0 );
+            newest = std::max( newest, cycle );
+        }
+    }
+    return overtaken;
+}
+
+// The coach's count of views left unread; 0 when it printed none.
+int
+viewsLeftUnread( const std::string & coach_out )
+{
+    std::smatch count;
+    const std::regex unread( "coach: ([0-9]+) views out of order left unread" );
+    return std::regex_search( coach_out, count, unread ) ? std::stoi( count[1] ) : 0;
+}
+
 // The server's lines about refused commands of the coach.
 std::string
 refusals( const std::string & server_out )
@@ -141,20 +262,29 @@ playThroughLossyRelay( const LossCase & c,
     MatchSetup setup;
     setup.seed = std::to_string( c.seed );
     setup.synch = c.synch;
-    setup.half_time = c.synch ? 150 : 60;
+    setup.half_time = c.half_time > 0 ? c.half_time : ( c.synch ? 150 : 60 );
+    setup.coach_wait_seconds = WHOLE_MATCH_SECONDS;
     if ( c.synch )
     {
         // a lost (think) or (done) costs the server's wait for the (done)
-        setup.server_options = { "--think_wait", "60" };
+        setup.server_options = { "--think_wait", c.half_time > 0 ? "20" : "60" };
     }
     else
     {
-        // a step every 25 ms, and a coach that decides 10 ms after a view
-        setup.server_options = { "--simulator_step", "25", "--half_time_break", "10" };
+        // a short step, and a coach that decides 10 ms after a view
+        setup.server_options = { "--simulator_step", std::to_string( c.step_msec ), "--half_time_break", "10" };
         setup.coach_options = { "--interval_msec", "10" };
     }
+    if ( c.compression > 0 )
+    {
+        setup.coach_options.insert( setup.coach_options.end(),
+                                    { "--compression", std::to_string( c.compression ) } );
+    }
+    // the debug log traces the clock
+    setup.coach_options.insert( setup.coach_options.end(), { "--debug", "--debug_system" } );
     setup.coach_port = [&relay, &c]( const int server_port ) {
-        relay.reset( new UdpRelay( server_port, c.seed, faultsOf( c, true ), faultsOf( c, false ) ) );
+        relay.reset( new UdpRelay( server_port, c.seed, faultsOf( c, true ), faultsOf( c, false ),
+                                   WHOLE_MATCH_SECONDS * 1000 ) );
         return relay->port();
     };
     const MatchRun run = marl::test::playPracticeMatch( setup );
@@ -203,18 +333,38 @@ TEST_P( LossyNetworkTest, CostsTimeNeverCorrectness )
     ASSERT_TRUE( std::regex_search( run.server_out, refused, summary ) ) << run.server_out;
     EXPECT_EQ( refused[1], "0" ) << refusals( run.server_out );
 
+    // the confirmation of the compression was lost: the first compressed
+    // message switched the coach, which then read and wrote compressed
+    if ( c.compression > 0 )
+    {
+        EXPECT_NE( run.coach_err.find( "compression level " + std::to_string( c.compression ) + " taken" ),
+                   std::string::npos )
+            << run.coach_err;
+    }
+
     // never a wrong opponent type
     const Inference inference = checkInferences( run.coach_out, run.truth );
     EXPECT_EQ( inference.wrong, 0 ) << inference.report;
 
+    // the clock never went back; every view that came after a later one
+    // was left unread, so that no step was analysed across it
+    const std::vector< long > clock = clockCycles( run.coach_debug );
+    ASSERT_FALSE( clock.empty() ) << "no debug log";
+    EXPECT_TRUE( std::is_sorted( clock.begin(), clock.end() ) );
+    const int overtaken = viewsOvertaken( run.coach_log );
+    EXPECT_EQ( viewsLeftUnread( run.coach_out ), overtaken );
+
     const std::vector< int > cycles = determinationCycles( run.coach_out );
+    const Latencies latencies = latenciesOf( run.coach_out, run.truth );
     std::cout << "[ lossy    ] " << c.name << ": " << inference.right << " opponent types determined right, "
               << inference.wrong << " wrong";
     if ( ! cycles.empty() )
     {
         std::cout << ", first at cycle " << cycles.front() << ", last at cycle " << cycles.back();
     }
-    std::cout << ";" << relay_report << std::endl;
+    std::cout << "; inferred after " << medianAndMax( latencies.inferred ) << "; told after "
+              << medianAndMax( latencies.told ) << ", " << latencies.never_told << " never told";
+    std::cout << "; " << overtaken << " views overtaken;" << relay_report << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,7 +373,87 @@ INSTANTIATE_TEST_SUITE_P(
                        LossCase{ "synch_10_percent", true, 0.10, 0.05, 0.05, 0.0, "", 12 },
                        LossCase{ "asynch_2_percent", false, 0.02, 0.02, 0.02, 0.01, "", 13 },
                        LossCase{ "asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "", 14 },
-                       LossCase{ "one_player_type_lost", true, 0.0, 0.0, 0.0, 0.0, "(player_type (id 7)", 15 } ),
+                       // the server compresses from its confirmation on, which is lost
+                       LossCase{ "compressed_synch_2_percent", true, 0.02, 0.02, 0.02, 0.0, "(ok compression 3)", 16, 3 },
+                       LossCase{ "compressed_asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "(ok compression 3)", 17,
+                                 3 },
+                       LossCase{ "one_player_type_lost", true, 0.0, 0.0, 0.0, 0.0, "(player_type (id 7)", 15 },
+                       // whole matches of 6000 cycles, the server's own disturbances on
+                       LossCase{ "whole_synch_10_percent_compressed", true, 0.10, 0.05, 0.05, 0.0,
+                                 "(ok compression 3)", 18, 3, 3000 },
+                       LossCase{ "whole_asynch_2_percent", false, 0.02, 0.02, 0.02, 0.01, "", 19, 0, 3000, 12 } ),
     []( const ::testing::TestParamInfo< LossCase > & info ) { return std::string( info.param.name ); } );
+
+// The rest of the whole matches, for the figures: run with
+// --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_WholeMatches, LossyNetworkTest,
+    ::testing::Values( LossCase{ "whole_synch_2_percent", true, 0.02, 0.02, 0.02, 0.0, "", 20, 0, 3000 },
+                       LossCase{ "whole_asynch_10_percent_compressed", false, 0.10, 0.05, 0.05, 0.02,
+                                 "(ok compression 3)", 21, 3, 3000, 12 } ),
+    []( const ::testing::TestParamInfo< LossCase > & info ) { return std::string( info.param.name ); } );
+
+// The next message the client takes within two seconds; empty when none.
+std::string
+nextMessage( marl::BasicClient & client )
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 2 );
+    while ( std::chrono::steady_clock::now() < deadline )
+    {
+        if ( client.recvMessage() > 0 )
+        {
+            return client.message();
+        }
+        std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+    }
+    return std::string();
+}
+
+// The server confirms a compression request and switches its form; the
+// relay loses the confirmation, going on and going off. The client reads the
+// next message all the same, in the server's new form, and from then on
+// writes in that form, which is the only one the server reads.
+TEST( LossyCompressionTest, ALostConfirmationCostsThatDatagramAlone )
+{
+    ScriptedServer server;
+    LinkFaults to_coach;
+    to_coach.drop_patterns = { "(ok compression 3)", "(ok compression 0)" };
+    UdpRelay relay( server.M_peer.listenPort(), 21, to_coach, LinkFaults(), 20000 );
+
+    marl::BasicClient client;
+    ASSERT_TRUE( client.connectTo( "127.0.0.1", relay.port(), 10 ) );
+    ASSERT_GT( client.sendMessage( "(init VELDOR_base (version 13))" ), 0 );
+    ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 13))" );
+    ASSERT_TRUE( server.send( "(init l ok)" ) );
+    ASSERT_EQ( nextMessage( client ), "(init l ok)" );
+    client.acceptOnlyLastSender();
+
+    int cycle = 1;
+    for ( const int level : { 3, 0 } )
+    {
+        SCOPED_TRACE( "asking for level " + std::to_string( level ) );
+        const std::string request = "(compression " + std::to_string( level ) + ")";
+        client.requestCompressionLevel( level );
+        ASSERT_GT( client.sendMessage( request.c_str() ), 0 );
+        ASSERT_TRUE( server.waitFor( request ) );
+        ASSERT_TRUE( server.send( "(ok compression " + std::to_string( level ) + ")" ) );
+        if ( level > 0 )
+        {
+            server.startCompression( level );
+        }
+        else
+        {
+            server.stopCompression();
+        }
+
+        const std::string view = "(see_global " + std::to_string( cycle++ ) + " ((b) 0 0 0 0))";
+        ASSERT_TRUE( server.send( view ) );
+        EXPECT_EQ( nextMessage( client ), view );
+        EXPECT_EQ( client.compressionLevel(), level );
+        ASSERT_GT( client.sendMessage( "(done)" ), 0 );
+        EXPECT_TRUE( server.waitFor( "(done)" ) );
+    }
+    EXPECT_EQ( relay.counts( UdpRelay::TO_COACH ).dropped_by_pattern, 2 );
+}
 
 }  // namespace

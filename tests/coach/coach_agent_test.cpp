@@ -680,6 +680,39 @@ TEST_F( CoachAgentTest, GlobalViewReachesTheWorldAtTheCurrentTime )
     EXPECT_EQ( M_coach.world().leftTeamName(), "VELDOR_base" );
 }
 
+TEST_F( CoachAgentTest, MessagesOvertakenOnTheWayMoveNothingBackAndViewsAreCounted )
+{
+    startOnLeft();
+    const auto view = []( const int cycle ) {
+        return "(see_global " + std::to_string( cycle ) + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) "
+            + std::to_string( cycle ) + " 0 0 0))";
+    };
+    M_coach.parse( "(hear 10 referee play_on)" );
+    M_coach.parse( view( 11 ).c_str() );
+    M_coach.parse( view( 12 ).c_str() );
+    EXPECT_EQ( M_coach.viewsOutOfOrder(), 0 );
+
+    // the view of cycle 11 again, and a referee word of cycle 9: both late
+    M_coach.parse( view( 11 ).c_str() );
+    M_coach.parse( "(hear 9 referee kick_in_l)" );
+    EXPECT_EQ( M_coach.viewsOutOfOrder(), 1 );
+    EXPECT_EQ( M_coach.currentTime(), GameTime( 12, 0 ) );
+    EXPECT_EQ( M_coach.visualSensor().time(), GameTime( 12, 0 ) );
+    EXPECT_EQ( M_coach.world().time(), GameTime( 12, 0 ) );
+    EXPECT_EQ( M_coach.world().playerTypeAnalyzer().updatedTime(), GameTime( 12, 0 ) );
+    EXPECT_DOUBLE_EQ( M_coach.world().ballPos().x, 12.0 );
+    EXPECT_EQ( M_coach.gameMode().type(), marl::GameMode::PlayOn );
+
+    // a word that comes after a view of a later cycle is news all the same
+    M_coach.parse( view( 13 ).c_str() );
+    M_coach.parse( "(hear 12 referee kick_in_l)" );
+    EXPECT_EQ( M_coach.gameMode().type(), marl::GameMode::KickIn );
+    EXPECT_EQ( M_coach.currentTime(), GameTime( 13, 0 ) );
+
+    const Output o = outputOf( [&]() { M_coach.finalize(); } );
+    EXPECT_EQ( o.out, "VELDOR_base coach: 1 views out of order left unread\nVELDOR_base coach: finished.\n" );
+}
+
 TEST_F( CoachAgentTest, GlobalViewsTakeNoAllocationOnceWarm )
 {
     startOnLeft();

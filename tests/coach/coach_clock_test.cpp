@@ -46,7 +46,7 @@ TEST( CoachClockTest, ReadsTheCycleAfterTheKeywordWithinThirtyTwoBits )
     }
 }
 
-TEST( CoachClockTest, StoppedStepsAreCountedByGlobalViewsOnlyWhileTheCycleStandsStill )
+TEST( CoachClockTest, StoppedStepsAreCountedByGlobalViewsOnlyWhileTheCycleStandsStillAndTheClockNeverGoesBack )
 {
     struct Step {
         const char * msg;
@@ -73,6 +73,13 @@ TEST( CoachClockTest, StoppedStepsAreCountedByGlobalViewsOnlyWhileTheCycleStands
         // running play drops the stopped count even at the same cycle
         { "(see_global 10", true, true, GameTime( 10, 1 ), "" },
         { "(see_global 10", true, false, GameTime( 10, 0 ), "" },
+        // messages overtaken by newer ones leave the clock where it is, in
+        // running play and while the cycle stands still
+        { "(see_global 9", true, false, GameTime( 10, 0 ), "" },
+        { "(hear 8 referee", false, false, GameTime( 10, 0 ), "" },
+        { "(see_global 10", true, true, GameTime( 10, 1 ), "" },
+        { "(see_global 9", true, true, GameTime( 10, 1 ), "" },
+        { "(see_global 11", true, true, GameTime( 11, 0 ), "" },
     };
 
     CoachClock clock;

@@ -375,6 +375,78 @@ TEST( BasicClientTest, CompressionLevelsSwitchTheWireForm )
     EXPECT_EQ( wire, std::string( "(bye)\0", 6 ) );
 }
 
+// A message in the form the server sends it: compressed as one zlib stream
+// with its NUL byte, or plain with it.
+std::string
+serverDatagram( const std::string & text,
+                const bool compressed )
+{
+    const std::string with_nul( text.c_str(), text.size() + 1 );
+    if ( ! compressed )
+    {
+        return with_nul;
+    }
+    marl::GZCompressor compressor( 3 );
+    std::string wire;
+    compressor.compress( with_nul.data(), static_cast< int >( with_nul.size() ), wire );
+    return wire;
+}
+
+// What a client that asked for a level makes of a message whose
+// confirmation may have been lost: each datagram is read in its own form,
+// and only a message in the form asked for switches the sending form.
+struct FormCase {
+    const char * name;
+    int level;            // the client's level before
+    int requested;        // the level asked for; -1 none
+    std::string datagram;
+    const char * message;  // as read
+    int level_after;
+};
+
+TEST( BasicClientTest, AMessageInTheFormAskedForStandsForALostConfirmation )
+{
+    const std::string view = "(see_global 5 ((b) 0 0 0 0))";
+    std::string garbage_stream( "\x78\x9c", 2 );
+    garbage_stream += "not deflate data at all";
+    const FormCase cases[] = {
+        { "compressed after asking for 3", 0, 3, serverDatagram( view, true ), view.c_str(), 3 },
+        { "plain after asking for 3: not yet switched", 0, 3, serverDatagram( view, false ), view.c_str(), 0 },
+        { "plain after asking to stop", 3, 0, serverDatagram( view, false ), view.c_str(), 0 },
+        { "compressed after asking to stop: not yet switched", 3, 0, serverDatagram( view, true ), view.c_str(),
+          3 },
+        { "compressed without asking: read, no switch", 0, -1, serverDatagram( view, true ), view.c_str(), 0 },
+        { "plain while on without asking: read, no switch", 3, -1, serverDatagram( view, false ), view.c_str(),
+          3 },
+        { "a zlib header on garbage after asking for 3", 0, 3, garbage_stream, "", 0 },
+    };
+    for ( const FormCase & c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        LoopbackPeer peer;
+        BasicClient client;
+        connectToPeer( client, peer );
+        client.setCompressionLevel( c.level );
+        client.requestCompressionLevel( c.requested );
+
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE( peer.answer( c.datagram ) );
+        EXPECT_EQ( recvWithin( client ), static_cast< int >( c.datagram.size() ) );
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ( client.message(), c.message );
+        EXPECT_EQ( client.compressionLevel(), c.level_after );
+        EXPECT_EQ( err.find( "before its confirmation came" ) != std::string::npos, c.level_after != c.level )
+            << err;
+
+        // the next message goes out in the form of the level now held
+        client.acceptOnlyLastSender();
+        ASSERT_GT( client.sendMessage( "(done)" ), 0 );
+        std::string wire;
+        ASSERT_TRUE( peer.receiveOnAnswerPort( wire ) );
+        EXPECT_EQ( wire, serverDatagram( "(done)", c.level_after > 0 ) );
+    }
+}
+
 TEST( BasicClientTest, AfterTheInitReplyOnlyItsSenderIsListenedTo )
 {
     TempFile log;

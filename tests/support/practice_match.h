@@ -56,6 +56,8 @@ struct MatchSetup {
     std::function< int( int ) > coach_port;
     // Runs once the coach has started, while it plays (e.g. to forge datagrams).
     std::function< void() > during;
+    // How long the coach may take to play the match.
+    int coach_wait_seconds = 60;
 };
 
 struct MatchRun {
@@ -64,6 +66,7 @@ struct MatchRun {
     std::string coach_out;
     std::string coach_err;
     std::string coach_log;  // the offline client log, when the coach wrote one
+    std::string coach_debug;  // the debug log, when the coach wrote one
     std::string server_out;
     std::string server_err;
     std::string truth;
@@ -84,6 +87,7 @@ playPracticeMatch( const MatchSetup & setup )
     const std::string truth = dir.file( "truth.txt" );
     const std::string heard = dir.file( "heard.txt" );
     const std::string coach_log = dir.file( std::string( team ) + "-coach.ocl" );
+    const std::string coach_debug = dir.file( std::string( team ) + "-coach.log" );
     MatchRun run;
     {
         std::vector< std::string > server_args = { "--port", "0", "--verbose", "--seed", setup.seed, "--half_time",
@@ -123,7 +127,7 @@ playPracticeMatch( const MatchSetup & setup )
             {
                 setup.during();
             }
-            run.coach_status = coach.wait( std::chrono::seconds( 60 ) );
+            run.coach_status = coach.wait( std::chrono::seconds( setup.coach_wait_seconds ) );
             run.coach_out = coach.out();
             run.coach_err = coach.err();
         }
@@ -132,6 +136,7 @@ playPracticeMatch( const MatchSetup & setup )
         run.server_err = server.err();
     }
     run.coach_log = readFile( coach_log );
+    run.coach_debug = readFile( coach_debug );
     run.truth = readFile( truth );
     run.heard = readFile( heard );
     return run;

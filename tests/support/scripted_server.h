@@ -109,6 +109,13 @@ public:
           M_decompressor.reset( new GZDecompressor() );
       }
 
+    // From now on both ways are plain text again.
+    void stopCompression()
+      {
+          M_compressor.reset();
+          M_decompressor.reset();
+      }
+
 private:
     std::unique_ptr< GZCompressor > M_compressor;
     std::unique_ptr< GZDecompressor > M_decompressor;

@@ -102,7 +102,7 @@ private:
     // The text of a datagram: inflated when it is a zlib stream.
     static std::string textOf( const std::string & data )
       {
-          if ( ! data.empty() && static_cast< unsigned char >( data[0] ) == 0x78 )
+          if ( ! data.empty() && isZlibStream( data.data(), static_cast< int >( data.size() ) ) )
           {
               GZDecompressor decompressor;
               std::string text;
