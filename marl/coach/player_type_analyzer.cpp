@@ -273,6 +273,7 @@ PlayerTypeAnalyzer::Data::Data()
       M_tackling( false ),
       M_maybe_referee( false ),
       M_maybe_collided( false ),
+      M_broke_decay_law( false ),
       M_pos( Vector2D::INVALIDATED ),
       M_vel( 0.0, 0.0 ),
       M_body( NO_BODY ),
@@ -983,8 +984,12 @@ PlayerTypeAnalyzer::checkPlayerDecay()
     for ( const GlobalPlayerObject * p : opponents() )
     {
         Data * d = entryOf( M_opponent_data, *p );
-        if ( ! d
-             || d->M_type != -1
+        if ( ! d )
+        {
+            continue;
+        }
+        d->M_broke_decay_law = false;
+        if ( d->M_type != -1
              || d->M_maybe_collided
              || ! d->M_pos.valid()
              || maybeClearedAtOurSetPlay( p->pos() ) )
@@ -1025,18 +1030,19 @@ PlayerTypeAnalyzer::checkPlayerDecay()
         }
 
         // A step that no candidate explains was disturbed (a collision, a
-        // post, the referee): it tells nothing about the type.
+        // post, the referee, whose word may have been lost on the way): it
+        // tells nothing about the type, and the speed check passes it over.
         range.intersect( M_known_decays );
-        if ( range.empty() )
-        {
-            continue;
-        }
         bool explained = false;
-        forEachCandidate( *d, [&]( const int, const TypeLimits & t ) {
-            explained = explained || range.holds( t.decay );
-        } );
+        if ( ! range.empty() )
+        {
+            forEachCandidate( *d, [&]( const int, const TypeLimits & t ) {
+                explained = explained || range.holds( t.decay );
+            } );
+        }
         if ( ! explained )
         {
+            d->M_broke_decay_law = true;
             continue;
         }
         d->M_decay_min = std::max( d->M_decay_min, range.lo );
@@ -1070,6 +1076,7 @@ PlayerTypeAnalyzer::checkPlayerSpeedMax()
              || d->M_maybe_referee
              || d->M_tackling
              || d->M_maybe_collided
+             || d->M_broke_decay_law
              || ! d->M_pos.valid() )
         {
             continue;

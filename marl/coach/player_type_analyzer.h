@@ -36,7 +36,11 @@ class ServerParam;
 // uniformly within +-player_rand x speed, the moment of a turn within
 // +-player_rand of itself), for the rounding of the view's numbers, and the
 // checks pass over a player whenever a collision, a tackle or the referee
-// may have moved it or the ball.
+// may have moved it or the ball. The referee's word may be lost on the way,
+// so that a placement comes within one play mode: the speed check judges
+// only steps whose velocity some candidate's decay explains. The turn and
+// kick checks read nothing the referee moves (the body direction, the
+// velocity and positions before the step) and judge every step.
 //
 // Owned by the world model, which calls update() after each view it takes
 // over and reset() when the server reports a hidden change. update()
@@ -89,6 +93,10 @@ public:
         bool M_tackling;        // the player is tackling in this view
         bool M_maybe_referee;   // the referee may have moved the player
         bool M_maybe_collided;  // the player may have collided
+        // no candidate's decay explains the step: something other than the
+        // player moved it (a collision, a post, the referee), and the speed
+        // check passes it over
+        bool M_broke_decay_law;
         Vector2D M_pos;         // position in the previous view
         Vector2D M_vel;         // velocity in the previous view
         double M_body;          // body direction in the previous view; -360: none yet

@@ -226,11 +226,12 @@ ballAt( const Vector2D & pos,
     return b;
 }
 
-// A dash of 0.5 from standstill: more than type 1 can accelerate (0.384)
-// even when the noise adds its most. Its velocity, 0.1, is no decay times
-// the move: the decay law passes the step over and the other checks judge it.
-const ViewPlayer DASH_BEFORE = them( Vector2D( 0.0, 0.0 ) );
-const ViewPlayer DASH_AFTER = them( Vector2D( 0.5, 0.0 ), Vector2D( 0.1, 0.0 ) );
+// A dash against the motion that stops a player running at 0.5 within
+// half a millimetre: more than type 1 can accelerate (0.384) even when the
+// noise adds its most. The move is too short for the decay law to judge;
+// the other checks judge it.
+const ViewPlayer DASH_BEFORE = them( Vector2D( 0.4995, 0.0 ), Vector2D( 0.5, 0.0 ) );
+const ViewPlayer DASH_AFTER = them( Vector2D( 0.5, 0.0 ), Vector2D( 0.0002, 0.0 ) );
 
 // A move of (0.5, -0.3) after which the velocity is decay x the move, on a
 // part of the field where positions are printed to 0.0001.
@@ -245,11 +246,6 @@ const ViewPlayer DECAY_BEFORE = them( Vector2D( 20.0, 11.0 ), Vector2D( 0.2, 0.0
 const MotionCase MOTION_CASES[] = {
     { "dash beyond the weakest acceleration", 13, "play_on", {}, {},
       DASH_BEFORE, DASH_AFTER, {}, { 1 } },
-    // 0.75 from a speed of 0.3: within type 1's acceleration, but longer
-    // than any step its top speed allows (0.666)
-    { "step beyond a type's top speed", 13, "play_on", {}, {},
-      them( Vector2D( 0.0, 0.0 ), Vector2D( 0.3, 0.0 ) ),
-      them( Vector2D( 0.75, 0.0 ), Vector2D( 0.15, 0.0 ) ), {}, { 1 } },
     // velocity = decay x move: only the type of that decay is left
     { "step that one decay explains", 13, "play_on", {}, {},
       DECAY_BEFORE, decayedStep( 0.45 ), {}, { 0, 1, 2 } },
@@ -384,6 +380,21 @@ const MotionCase MOTION_CASES[] = {
       ballAt( Vector2D( 1.1, 0.0 ), Vector2D( 1.0, 0.0 ) ),
       ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.986, 0.0 ) ),
       them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, {} },
+    // Steps whose velocity no decay explains: the referee may have placed
+    // the player (its velocity stopped) with its word lost on the way, in
+    // what still looks like one play mode. The speed check passes them
+    // over; the turn check judges the player's own turn, which the referee
+    // does not change.
+    { "dash from standstill with a velocity no decay explains", 13, "play_on", {}, {},
+      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.5, 0.0 ), Vector2D( 0.1, 0.0 ) ), {}, {} },
+    // 0.6 m from standstill would be beyond types 1 and 3 (0.384, 0.522)
+    { "placed 0.6 m by the referee", 13, "play_on", {}, {},
+      them( Vector2D( 10.0, 5.0 ) ), them( Vector2D( 10.0, 5.6 ) ), {}, {} },
+    // the turn is beyond inertia 6.25 and 7.5 at speed 0.4; the placement
+    // would be beyond types 1 and 3
+    { "turned and placed by the referee", 13, "play_on", {}, {},
+      them( Vector2D( 0.0, 0.0 ), Vector2D( 0.4, 0.0 ), 0.0 ),
+      them( Vector2D( 0.4, 0.6 ), Vector2D( 0.0, 0.0 ), 60.0 ), {}, { 2, 3 } },
 };
 
 class AnalyzerMotion
@@ -508,14 +519,14 @@ TEST_F( AnalyzerTest, DeterminesTheLastCandidateAndExcludesItForOthersAtPtMax )
     EXPECT_EQ( M_analyzer->typeUseCount(), ( std::vector< int >{ 1, 0, 1, 1 } ) );
 
     // 2 is substituted again and leaves the view: type 2 is free, and 4,
-    // substituted too and dashing like 3, is left with it
+    // substituted too and stopping like 3, is left with it
     M_analyzer->reset( 2 );
     M_analyzer->reset( 4 );
     ::testing::internal::CaptureStdout();
     see( GameTime( 12, 0 ), ViewBall(), { numbered( DASH_AFTER, 3, 0.0 ), numbered( DASH_BEFORE, 4, -20.0 ) } );
     see( GameTime( 13, 0 ), ViewBall(), { numbered( DASH_AFTER, 3, 0.0 ), numbered( DASH_AFTER, 4, -20.0 ) } );
     EXPECT_EQ( ::testing::internal::GetCapturedStdout(),
-               "[13, 0] OUR Coach: determined opponent 4 type = 2\n" );
+               "[12, 0] OUR Coach: determined opponent 4 type = 2\n" );
     EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
     EXPECT_EQ( M_analyzer->typeUseCount(), ( std::vector< int >{ 1, 0, 1, 1 } ) );
 }
@@ -536,6 +547,21 @@ TEST_F( AnalyzerTest, AboveThePtMaxLimitOthersKeepTheType )
     EXPECT_TRUE( excluded( 3 ).empty() );
 }
 
+// 0.75 from a speed of 0.3: within type 1's acceleration, but longer than
+// any step its top speed allows (0.666). The velocity after it is type 1's
+// decay times the move, which leaves type 1 alone: the top speed excludes it
+// too, and the analysis starts over.
+TEST_F( AnalyzerTest, StepBeyondTheTopSpeedOfTheTypeOfItsDecay )
+{
+    warmUp();
+    M_analyzer->reset( 2 );
+    see( GameTime( 10, 0 ), ViewBall(), { them( Vector2D( 0.0, 0.0 ), Vector2D( 0.3, 0.0 ) ) } );
+    ::testing::internal::CaptureStdout();
+    see( GameTime( 11, 0 ), ViewBall(), { them( Vector2D( 0.75, 0.0 ), Vector2D( 0.225, 0.0 ) ) } );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(),
+               "[11, 0] OUR Coach: no player type for opponent 2. restart analysis.\n" );
+}
+
 // Motion that no type explains: the analysis of that opponent starts over.
 TEST_F( AnalyzerTest, RestartsWhenEveryTypeIsExcluded )
 {
@@ -543,7 +569,8 @@ TEST_F( AnalyzerTest, RestartsWhenEveryTypeIsExcluded )
     M_analyzer->reset( 2 );
     see( GameTime( 10, 0 ), ViewBall(), { DASH_BEFORE } );
     ::testing::internal::CaptureStdout();
-    see( GameTime( 11, 0 ), ViewBall(), { them( Vector2D( 3.0, 0.0 ), Vector2D( 1.0, 0.0 ) ) } );
+    // a step of decay 0.4, longer than any type's top speed allows
+    see( GameTime( 11, 0 ), ViewBall(), { them( Vector2D( 2.9995, 0.0 ), Vector2D( 1.0, 0.0 ) ) } );
     EXPECT_EQ( ::testing::internal::GetCapturedStdout(),
                "[11, 0] OUR Coach: no player type for opponent 2. restart analysis.\n" );
     EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
