@@ -421,7 +421,7 @@ CoachAgent::waitForInitReply( const int waited_msec )
 
     // The init or its reply may have been lost: ask again while the server
     // has said nothing at all. Once it has spoken, another init would only
-    // be answered (error already_have_coach).
+    // be answered (error already_have_coach): the side is asked for instead.
     if ( ! M_impl->M_heard_before_reply
          && waited_msec >= static_cast< long long >( CoachAgentImpl::INIT_RESEND_MSEC ) * M_impl->M_init_sends )
     {
@@ -429,6 +429,22 @@ CoachAgent::waitForInitReply( const int waited_msec )
                   << waited_msec << " ms, sending it again" << std::endl;
         sendInitCommand();
     }
+    else if ( M_impl->M_heard_before_reply
+              && waited_msec >= static_cast< long long >( CoachAgentImpl::INIT_RESEND_MSEC ) * M_impl->M_side_asks )
+    {
+        askForSide();
+    }
+}
+
+void
+CoachAgent::askForSide()
+{
+    std::cerr << M_config.teamName() << " coach: the server has spoken without the init reply;"
+              << " asking for the team names" << std::endl;
+    M_client->acceptOnlyLastSender();
+    ++M_impl->M_side_asks;
+    M_impl->M_heard_since_side_ask = 0;
+    doTeamNames();
 }
 
 //
@@ -456,6 +472,14 @@ CoachAgent::handleMessage()
         // nothing is decided or commanded before the server has accepted the coach
         M_impl->M_heard_before_reply = M_impl->M_heard_before_reply || count > 0;
         M_impl->M_think_received = false;
+        M_impl->M_heard_since_side_ask += count;
+        if ( count > 0
+             && M_client->isServerAlive()
+             && ( M_impl->M_side_asks == 0
+                  || M_impl->M_heard_since_side_ask >= CoachAgentImpl::SIDE_ASK_MESSAGES ) )
+        {
+            askForSide();
+        }
         return;
     }
 

@@ -268,9 +268,19 @@ private:
     void analyzeThink( const char * msg );
 
     // Before the init reply: sends the init again every few hundred
-    // milliseconds while the server has said nothing, and gives up, saying
-    // so, after server_wait_seconds of silence.
+    // milliseconds while the server has said nothing, asks for the side as
+    // often once it has spoken (askForSide), and gives up, saying so, after
+    // server_wait_seconds of silence.
     void waitForInitReply( const int waited_msec );
+    // The server has spoken from its port for this coach, so it took the
+    // init, but the reply that names the side was lost: from now on the
+    // coach talks to that port and asks it for the team names, whose answer
+    // names the side by the team's name (analyzeTeamNames).
+    void askForSide();
+    // The start of the session on side, from the init reply or the team
+    // names: the server's port adopted, the world model set up, the eye,
+    // the team name of the audio sensor and the compression asked for.
+    void beginOnSide( const SideID side );
     // Before the first kick-off, sends again each own type change that the
     // server has not confirmed within a few decisions; afterwards reports
     // and forgets them (another copy would spend a substitution).

@@ -171,8 +171,14 @@ CoachAgent::analyzeInit( const char * msg )
         return;
     }
 
-    // the reply comes from the port the server keeps for this coach: from now
-    // on only that address and port is listened to and spoken to
+    beginOnSide( side );
+}
+
+void
+CoachAgent::beginOnSide( const SideID side )
+{
+    // the message comes from the port the server keeps for this coach: from
+    // now on only that address and port is listened to and spoken to
     M_client->acceptOnlyLastSender();
     M_impl->M_init_replied = true;
 
@@ -507,6 +513,21 @@ CoachAgent::analyzeTeamNames( const char * msg )
         if ( right_read )
         {
             M_world.setTeamName( RIGHT, right );
+        }
+    }
+
+    if ( ! M_impl->M_init_replied
+         && M_impl->M_side_asks > 0 )
+    {
+        // the answer to askForSide: the side is the one of our name
+        const SideID side = ( left_read && M_config.teamName() == left ? LEFT
+                              : right_read && M_config.teamName() == right ? RIGHT
+                              : NEUTRAL );
+        if ( side != NEUTRAL )
+        {
+            printPrefix( std::cerr ) << " the init reply was lost; the team names put the coach on the "
+                                     << ( side == LEFT ? "left" : "right" ) << std::endl;
+            beginOnSide( side );
         }
     }
 }

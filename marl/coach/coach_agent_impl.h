@@ -28,6 +28,9 @@ class CoachAgentImpl {
 public:
     // how often the init goes out again while the server has said nothing
     static constexpr int INIT_RESEND_MSEC = 500;
+    // how many messages may come after a question for the side before it
+    // is asked again: its answer comes within a step
+    static constexpr int SIDE_ASK_MESSAGES = 50;
 
     // the server's init reply arrived: the coach is connected
     bool M_init_replied;
@@ -39,6 +42,10 @@ public:
     bool M_standard_parsers_added;
     // inits sent so far
     int M_init_sends;
+    // team names asked for to learn the side, the init reply being lost
+    int M_side_asks;
+    // messages heard since the last of them, without an answer
+    int M_heard_since_side_ask;
     bool M_think_received;
     // global views older than the clock, overtaken on the way and left unread
     long M_views_out_of_order;
@@ -80,6 +87,8 @@ public:
           M_replay_failed( false ),
           M_standard_parsers_added( false ),
           M_init_sends( 0 ),
+          M_side_asks( 0 ),
+          M_heard_since_side_ask( 0 ),
           M_think_received( false ),
           M_views_out_of_order( 0 ),
           M_referee_cycle( -1 ),

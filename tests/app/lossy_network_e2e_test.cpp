@@ -335,9 +335,13 @@ TEST_P( LossyNetworkTest, CostsTimeNeverCorrectness )
 
     // the confirmation of the compression was lost: the first compressed
     // message switched the coach, which then read and wrote compressed
-    if ( c.compression > 0 )
+    // (unless the request itself was lost on the way)
+    const std::string level = std::to_string( c.compression );
+    if ( c.compression > 0
+         && run.server_out.find( "l (compression " + level + ") -> (ok compression " + level + ")" )
+                != std::string::npos )
     {
-        EXPECT_NE( run.coach_err.find( "compression level " + std::to_string( c.compression ) + " taken" ),
+        EXPECT_NE( run.coach_err.find( "compression level " + level + " taken" ),
                    std::string::npos )
             << run.coach_err;
     }
@@ -381,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                        // whole matches of 6000 cycles, the server's own disturbances on
                        LossCase{ "whole_synch_10_percent_compressed", true, 0.10, 0.05, 0.05, 0.0,
                                  "(ok compression 3)", 18, 3, 3000 },
-                       LossCase{ "whole_asynch_2_percent", false, 0.02, 0.02, 0.02, 0.01, "", 19, 0, 3000, 12 } ),
+                       LossCase{ "whole_asynch_2_percent", false, 0.02, 0.02, 0.02, 0.01, "", 19, 0, 3000, 10 } ),
     []( const ::testing::TestParamInfo< LossCase > & info ) { return std::string( info.param.name ); } );
 
 // The rest of the whole matches, for the figures: run with

@@ -810,10 +810,37 @@ TEST_F( CoachAgentTest, HandleMessageDrainsEveryDatagramAndDecidesAfterThink )
     EXPECT_EQ( M_server.receiveText( 500, true ), "(done)" );
 }
 
+// The init reply is lost and the server goes on from its own port: the
+// coach asks it for the team names there, and their answer puts it on the
+// side of its name, as the reply would have.
+TEST_F( CoachAgentTest, ALostInitReplyIsMadeUpByTheTeamNames )
+{
+    start( { "--compression", "3" } );
+    ASSERT_TRUE( M_server.answerText( "(server_param (coach 0))" ) );
+    ::usleep( 20000 );
+    Output o = outputOf( [&]() { M_coach.handleMessage(); } );
+    EXPECT_NE( o.err.find( "asking for the team names" ), std::string::npos ) << o.err;
+    EXPECT_EQ( M_server.receiveText( 500, true ), "(team_names)" );
+    EXPECT_TRUE( M_coach.neverConnected() );
+
+    ASSERT_TRUE( M_server.answerText( "(ok team_names (team l PRACTICE_opp) (team r VELDOR_base))" ) );
+    ::usleep( 20000 );
+    o = outputOf( [&]() { M_coach.handleMessage(); } );
+    EXPECT_FALSE( M_coach.neverConnected() );
+    EXPECT_EQ( M_coach.world().ourSide(), marl::RIGHT );
+    EXPECT_EQ( M_server.receiveText( 500, true ), "(eye on)" );
+    EXPECT_EQ( M_server.receiveText( 500, true ), "(compression 3)" );
+
+    // the reply itself, late, changes nothing
+    outputOf( [&]() { M_coach.parse( "(init l ok)" ); } );
+    EXPECT_EQ( M_coach.world().ourSide(), marl::RIGHT );
+}
+
 struct InitWaitCase {
     const char * name;
     const char * early_reply;  // what the server says before falling silent; "" for nothing
     int inits;                 // inits the server gets in all
+    int side_asks;             // team_names commands it gets on its own port
     int gives_up_at_msec;      // -1: at once
     const char * err_has;
 };
@@ -821,11 +848,13 @@ struct InitWaitCase {
 TEST( CoachAgentInitTest, InitIsSentAgainWhileTheServerSaysNothingAndAFailedStartIsReported )
 {
     const std::vector< InitWaitCase > cases = {
-        { "silent server: again every 500 ms, then failure", "", 11, 5050,
+        { "silent server: again every 500 ms, then failure", "", 11, 0, 5050,
           "VELDOR_base coach: ***ERROR*** no reply to the init from 127.0.0.1:" },
-        { "a server that has spoken gets no second init", "(clang (ver (p \"VELDOR_base\" 2) 7 16))", 1, 5050,
+        // it took the init: the lost reply's side is asked for by the team
+        // names, at once and every 500 ms
+        { "a server that has spoken gets no second init", "(clang (ver (p \"VELDOR_base\" 2) 7 16))", 1, 11, 5050,
           "no reply to the init from" },
-        { "the first reply was lost: already_have_coach ends at once", "(error already_have_coach)", 1, -1,
+        { "the first reply was lost: already_have_coach ends at once", "(error already_have_coach)", 1, 0, -1,
           "VELDOR_base coach: ***ERROR*** the server already has a coach for this team:"
           " the reply to an earlier init was lost, or another coach of the team is connected\n" },
     };
@@ -863,7 +892,8 @@ TEST( CoachAgentInitTest, InitIsSentAgainWhileTheServerSaysNothingAndAFailedStar
         EXPECT_TRUE( coach.neverConnected() );
         EXPECT_NE( err.find( c.err_has ), std::string::npos ) << err;
 
-        // inits only: no probe, no decision, no other command before the reply
+        // inits and questions for the side only: no probe, no decision, no
+        // other command before the reply
         int inits = 1;
         for ( std::string text = server.receiveText( 50 ); ! text.empty();
               text = server.receiveText( 50 ) )
@@ -872,7 +902,14 @@ TEST( CoachAgentInitTest, InitIsSentAgainWhileTheServerSaysNothingAndAFailedStar
             ++inits;
         }
         EXPECT_EQ( inits, c.inits );
-        EXPECT_TRUE( server.receiveText( 0, true ).empty() );
+        int side_asks = 0;
+        for ( std::string text = server.receiveText( 50, true ); ! text.empty();
+              text = server.receiveText( 50, true ) )
+        {
+            EXPECT_EQ( text, "(team_names)" );
+            ++side_asks;
+        }
+        EXPECT_EQ( side_asks, c.side_asks );
         EXPECT_TRUE( coach.M_decisions.empty() );
     }
 }
