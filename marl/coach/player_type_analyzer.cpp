@@ -352,7 +352,13 @@ PlayerTypeAnalyzer::reset( const int unum )
                   << " Illegal unum = " << unum << '\n';
         return;
     }
-    M_opponent_data[unum - 1].setUnknownType( typeCount() );
+    Data & data = M_opponent_data[unum - 1];
+    data.setUnknownType( typeCount() );
+    // The change comes between two views, at a stoppage whose referee word
+    // may have been lost: the step to the next view may still be the old
+    // type's. The analysis begins with that view.
+    data.M_pos = Vector2D::INVALIDATED;
+    data.M_body = NO_BODY;
 }
 
 int

@@ -162,7 +162,8 @@ public:
 
     // Puts opponent unum (1 to 11) under analysis again, all types being
     // candidates; called when the server reports a hidden type change of
-    // that opponent. Another number is reported on standard error.
+    // that opponent. The step to the next view is not judged: it may still
+    // be the old type's. Another number is reported on standard error.
     void reset( const int unum );
 
     // The type held for opponent unum: 0 the default type, -1 unknown (under

@@ -360,8 +360,9 @@ TEST_P( LossyNetworkTest, CostsTimeNeverCorrectness )
 
     const std::vector< int > cycles = determinationCycles( run.coach_out );
     const Latencies latencies = latenciesOf( run.coach_out, run.truth );
-    std::cout << "[ lossy    ] " << c.name << ": " << inference.right << " opponent types determined right, "
-              << inference.wrong << " wrong";
+    std::cout << "[ lossy    ] " << c.name << ": " << truthChanges( run.truth, 'r' ).size()
+              << " opponent type changes, " << inference.right << " types determined right, " << inference.wrong
+              << " wrong";
     if ( ! cycles.empty() )
     {
         std::cout << ", first at cycle " << cycles.front() << ", last at cycle " << cycles.back();
@@ -383,18 +384,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  3 },
                        LossCase{ "one_player_type_lost", true, 0.0, 0.0, 0.0, 0.0, "(player_type (id 7)", 15 },
                        // whole matches of 6000 cycles, the server's own disturbances on
-                       LossCase{ "whole_synch_10_percent_compressed", true, 0.10, 0.05, 0.05, 0.0,
+                       LossCase{ "whole_synch_2_percent_compressed", true, 0.02, 0.02, 0.02, 0.0,
                                  "(ok compression 3)", 18, 3, 3000 },
-                       LossCase{ "whole_asynch_2_percent", false, 0.02, 0.02, 0.02, 0.01, "", 19, 0, 3000, 10 } ),
+                       LossCase{ "whole_asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "", 19, 0, 3000, 10 } ),
     []( const ::testing::TestParamInfo< LossCase > & info ) { return std::string( info.param.name ); } );
 
 // The rest of the whole matches, for the figures: run with
 // --gtest_also_run_disabled_tests.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_WholeMatches, LossyNetworkTest,
-    ::testing::Values( LossCase{ "whole_synch_2_percent", true, 0.02, 0.02, 0.02, 0.0, "", 20, 0, 3000 },
-                       LossCase{ "whole_asynch_10_percent_compressed", false, 0.10, 0.05, 0.05, 0.02,
-                                 "(ok compression 3)", 21, 3, 3000, 12 } ),
+    ::testing::Values( LossCase{ "whole_synch_10_percent_compressed", true, 0.10, 0.05, 0.05, 0.0,
+                                 "(ok compression 3)", 18, 3, 3000 },
+                       LossCase{ "whole_asynch_2_percent_compressed", false, 0.02, 0.02, 0.02, 0.01,
+                                 "(ok compression 3)", 20, 3, 3000, 10 } ),
     []( const ::testing::TestParamInfo< LossCase > & info ) { return std::string( info.param.name ); } );
 
 // The next message the client takes within two seconds; empty when none.

@@ -489,7 +489,8 @@ TEST_F( AnalyzerTest, SecondUpdateForTheSameTimeDoesNothing )
     M_analyzer->reset( 2 );
     M_analyzer->update();
     EXPECT_TRUE( excluded( 2 ).empty() );
-    EXPECT_DOUBLE_EQ( M_analyzer->opponentData( 2 )->M_pos.x, DASH_AFTER.pos.x );
+    // nothing stored either: the reset's clean start stays
+    EXPECT_FALSE( M_analyzer->opponentData( 2 )->M_pos.valid() );
 }
 
 // The last candidate left is the type: a line on standard output. With
@@ -519,14 +520,15 @@ TEST_F( AnalyzerTest, DeterminesTheLastCandidateAndExcludesItForOthersAtPtMax )
     EXPECT_EQ( M_analyzer->typeUseCount(), ( std::vector< int >{ 1, 0, 1, 1 } ) );
 
     // 2 is substituted again and leaves the view: type 2 is free, and 4,
-    // substituted too and stopping like 3, is left with it
+    // substituted too and stopping like 3, is left with it (the step to
+    // the first view after its change is not judged)
     M_analyzer->reset( 2 );
     M_analyzer->reset( 4 );
     ::testing::internal::CaptureStdout();
     see( GameTime( 12, 0 ), ViewBall(), { numbered( DASH_AFTER, 3, 0.0 ), numbered( DASH_BEFORE, 4, -20.0 ) } );
     see( GameTime( 13, 0 ), ViewBall(), { numbered( DASH_AFTER, 3, 0.0 ), numbered( DASH_AFTER, 4, -20.0 ) } );
     EXPECT_EQ( ::testing::internal::GetCapturedStdout(),
-               "[12, 0] OUR Coach: determined opponent 4 type = 2\n" );
+               "[13, 0] OUR Coach: determined opponent 4 type = 2\n" );
     EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
     EXPECT_EQ( M_analyzer->typeUseCount(), ( std::vector< int >{ 1, 0, 1, 1 } ) );
 }
@@ -560,6 +562,20 @@ TEST_F( AnalyzerTest, StepBeyondTheTopSpeedOfTheTypeOfItsDecay )
     see( GameTime( 11, 0 ), ViewBall(), { them( Vector2D( 0.75, 0.0 ), Vector2D( 0.225, 0.0 ) ) } );
     EXPECT_EQ( ::testing::internal::GetCapturedStdout(),
                "[11, 0] OUR Coach: no player type for opponent 2. restart analysis.\n" );
+}
+
+// The server reports a change between the views of a step that the old type
+// made (the referee's word for the stoppage being lost, the step looks like
+// play): that step is not judged, the next one is.
+TEST_F( AnalyzerTest, TheStepToTheFirstViewAfterAChangeIsNotJudged )
+{
+    warmUp();
+    see( GameTime( 10, 0 ), ViewBall(), { DECAY_BEFORE } );
+    M_analyzer->reset( 2 );
+    see( GameTime( 11, 0 ), ViewBall(), { decayedStep( 0.45 ) } );
+    EXPECT_TRUE( excluded( 2 ).empty() );
+    see( GameTime( 12, 0 ), ViewBall(), { them( Vector2D( 21.0, 10.4 ), Vector2D( 0.5, -0.3 ) * 0.4 ) } );
+    EXPECT_EQ( excluded( 2 ), ( std::vector< int >{ 1, 2, 3 } ) );
 }
 
 // Motion that no type explains: the analysis of that opponent starts over.
