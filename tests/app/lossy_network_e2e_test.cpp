@@ -326,12 +326,18 @@ TEST_P( LossyNetworkTest, CostsTimeNeverCorrectness )
         EXPECT_EQ( it->second, a.second ) << "player " << a.first << "\n" << run.truth;
     }
 
-    // every logo tile acknowledged, no command refused
+    // every logo tile acknowledged, no command refused; but in a whole
+    // asynchronous match a freeform message said at the last moment of a set
+    // play may be held past a step on the way and come in play_on (the coach
+    // says it again at its next chance)
     EXPECT_EQ( acknowledgedTiles( run.coach_log ).size(), LOGO_TILES );
     const std::regex summary( "side l: [0-9]+ tiles, [0-9]+ freeform messages, ([0-9]+) refused commands" );
     std::smatch refused;
     ASSERT_TRUE( std::regex_search( run.server_out, refused, summary ) ) << run.server_out;
-    EXPECT_EQ( refused[1], "0" ) << refusals( run.server_out );
+    const int late_freeforms = countMatches( refusals( run.server_out ),
+                                             std::regex( "-> \\(error cannot_say_freeform_while_playon\\)" ) );
+    const int tolerated = ( c.half_time > 0 && ! c.synch ? late_freeforms : 0 );
+    EXPECT_EQ( std::stoi( refused[1] ), tolerated ) << refusals( run.server_out );
 
     // the confirmation of the compression was lost: the first compressed
     // message switched the coach, which then read and wrote compressed
@@ -369,7 +375,8 @@ TEST_P( LossyNetworkTest, CostsTimeNeverCorrectness )
     }
     std::cout << "; inferred after " << medianAndMax( latencies.inferred ) << "; told after "
               << medianAndMax( latencies.told ) << ", " << latencies.never_told << " never told";
-    std::cout << "; " << overtaken << " views overtaken;" << relay_report << std::endl;
+    std::cout << "; " << overtaken << " views overtaken; " << refused[1] << " commands refused;" << relay_report
+              << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(
