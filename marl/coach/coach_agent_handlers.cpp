@@ -516,10 +516,10 @@ CoachAgent::analyzeTeamNames( const char * msg )
         }
     }
 
-    if ( ! M_impl->M_init_replied
-         && M_impl->M_side_asks > 0 )
+    if ( ! M_impl->M_init_replied )
     {
-        // the answer to askForSide: the side is the one of our name
+        // the answer to askForSide (live, or in the replay of its
+        // recording): the side is the one of our name
         const SideID side = ( left_read && M_config.teamName() == left ? LEFT
                               : right_read && M_config.teamName() == right ? RIGHT
                               : NEUTRAL );

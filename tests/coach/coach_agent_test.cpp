@@ -834,6 +834,19 @@ TEST_F( CoachAgentTest, ALostInitReplyIsMadeUpByTheTeamNames )
     // the reply itself, late, changes nothing
     outputOf( [&]() { M_coach.parse( "(init l ok)" ); } );
     EXPECT_EQ( M_coach.world().ourSide(), marl::RIGHT );
+
+    // the replay of such a recording takes the same side
+    marl::test::TempDir temp;
+    std::ofstream( temp.file( "VELDOR_base-coach.ocl" ) )
+        << "(server_param (coach 0))\n(ok team_names (team l PRACTICE_opp) (team r VELDOR_base))\n";
+    marl::BasicClient replay_client;
+    TestCoach replay;
+    const char * argv[] = { "sample_coach", "--offline_client_mode", "--log_dir", temp.path().c_str() };
+    outputOf( [&]() {
+            ASSERT_TRUE( replay.init( &replay_client, 4, argv ) );
+            replay_client.run( &replay );
+        } );
+    EXPECT_EQ( replay.world().ourSide(), marl::RIGHT );
 }
 
 struct InitWaitCase {
