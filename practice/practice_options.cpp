@@ -36,6 +36,8 @@ parsePracticeOptions(int argc,
          "file that gets one line per disturbed step of a player: CYCLE SIDE UNUM KIND.")
         ("heard", "", &options.heard_file,
          "file that gets one line per freeform message a side's players heard: CYCLE SIDE (freeform \"TEXT\").")
+        ("said", "", &options.said_file,
+         "file that gets one line per say message of a built-in player: CYCLE SIDE UNUM TEXT.")
         ("late_freeforms", "", &options.late_freeforms,
          "the first N freeform messages each coach says in a set play arrive late, as after a missed cycle, and "
          "meet the play_on of the kick.")

@@ -20,6 +20,7 @@ struct PracticeOptions {
     std::string truth_file;       // empty: no truth file
     std::string disturbances_file;  // empty: no disturbances file
     std::string heard_file;       // empty: no file of the freeform messages the players heard
+    std::string said_file;        // empty: no file of the players' say messages
     int late_freeforms = 0;       // freeform messages said in a set play that arrive as after a missed cycle
     bool clean_motion = false;    // no collisions, tackles, catches, kick noise or referee moves
     int nr_extra_halfs = 0;       // halves of extra time after a drawn normal time

@@ -241,7 +241,8 @@ PracticeServer::PracticeServer(const PracticeOptions & options)
                                marl::PlayerParam::instance().subsMax(), M_rng) },
       M_coaches{ CoachLink(LEFT), CoachLink(RIGHT) },
       M_team_names{ options.team_l, options.team_r },
-      M_delivery(marl::ServerParam::instance().clangMessDelay(), options.heard_file.empty() ? nullptr : &M_heard)
+      M_delivery(marl::ServerParam::instance().clangMessDelay(), options.heard_file.empty() ? nullptr : &M_heard),
+      M_talk(options.seed, marl::ServerParam::instance(), options.said_file.empty() ? nullptr : &M_said)
 {
     for (CoachLink & coach : M_coaches) {
         coach.late_freeforms_left = options.late_freeforms;
@@ -280,6 +281,13 @@ PracticeServer::open()
         M_heard.open(M_options.heard_file);
         if (! M_heard) {
             std::cerr << "practice_server: cannot write the heard file " << M_options.heard_file << std::endl;
+            return false;
+        }
+    }
+    if (! M_options.said_file.empty()) {
+        M_said.open(M_options.said_file);
+        if (! M_said) {
+            std::cerr << "practice_server: cannot write the said file " << M_options.said_file << std::endl;
             return false;
         }
     }
@@ -409,6 +417,10 @@ PracticeServer::doStep()
     M_match.step();
     M_delivery.afterStep(M_match.cycle(), M_match.mode() == Mode::PLAY_ON);
     sendGlobalViews();
+    // the players say their messages during the cycle they have just seen
+    for (const SaidMessage & said : M_talk.speak(M_match)) {
+        sendToAll(playerHearMessage(M_match.cycle(), M_team_names[said.side], said));
+    }
     if (M_match.isOver()) {
         M_over_time = Clock::now();
     }

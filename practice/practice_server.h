@@ -7,6 +7,7 @@
 #include "practice/body_physics.h"
 #include "practice/freeform_delivery.h"
 #include "practice/match.h"
+#include "practice/player_talk.h"
 #include "practice/practice_options.h"
 #include "practice/stand_in_coach.h"
 
@@ -109,6 +110,8 @@ private:
     std::ofstream M_disturbances;
     std::ofstream M_heard;
     FreeformDelivery M_delivery;
+    std::ofstream M_said;
+    PlayerTalk M_talk;
     // Every type change of the match, for the summary: when the other side's
     // players heard it.
     struct TypeChange {

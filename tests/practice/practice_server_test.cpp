@@ -395,6 +395,7 @@ TEST_F(PracticeServerTest, WholeSynchronousMatchInVersionSixWithCompression)
     int views = 0;
     int hidden_changes = 0;
     int own_changes = 0;
+    int player_messages = 0;
     std::string last_view;
     std::vector<std::string> referee;
     for (int i = 0; i < 5000; ++i) {
@@ -405,6 +406,8 @@ TEST_F(PracticeServerTest, WholeSynchronousMatchInVersionSixWithCompression)
         } else if (text.rfind("(see_global ", 0) == 0) {
             ++views;
             last_view = text;
+        } else if (text.rfind("(hear ", 0) == 0 && text.find(" referee ") == std::string::npos) {
+            ++player_messages;
         } else if (text.rfind("(hear ", 0) == 0) {
             referee.push_back(text);
             if (text.find("time_up") != std::string::npos) {
@@ -426,6 +429,7 @@ TEST_F(PracticeServerTest, WholeSynchronousMatchInVersionSixWithCompression)
     ASSERT_FALSE(referee.empty());
     EXPECT_EQ(referee.front(), "(hear 0 referee kick_off_l)");
     EXPECT_EQ(referee.back(), "(hear 80 referee time_up)");
+    EXPECT_GT(player_messages, 0);  // the built-in players talk, heard by a coach of any version
     EXPECT_NE(last_view.find("((goal r) 52.5 0) ((goal l) -52.5 0) ((ball) "), std::string::npos) << last_view;
     EXPECT_NE(last_view.find("((player PRACTICE_opp 11) "), std::string::npos) << last_view;
     // One view per step: the stopped steps before each kick-off and after goals, and 80 cycles.
