@@ -71,6 +71,8 @@ struct MatchRun {
     std::string server_err;
     std::string truth;
     std::string heard;  // the freeform messages each side's players heard
+    std::string said;   // the say messages of the built-in players
+    std::string coach_debug_log;  // the coach's debug log, when its options turn it on
     // the coach of the other side, when there is one
     int other_status = -1;
     std::string other_out;
@@ -86,6 +88,7 @@ playPracticeMatch( const MatchSetup & setup )
     TempDir dir;
     const std::string truth = dir.file( "truth.txt" );
     const std::string heard = dir.file( "heard.txt" );
+    const std::string said = dir.file( "said.txt" );
     const std::string coach_log = dir.file( std::string( team ) + "-coach.ocl" );
     const std::string coach_debug = dir.file( std::string( team ) + "-coach.log" );
     MatchRun run;
@@ -93,6 +96,7 @@ playPracticeMatch( const MatchSetup & setup )
         std::vector< std::string > server_args = { "--port", "0", "--verbose", "--seed", setup.seed, "--half_time",
                                                    std::to_string( setup.half_time ), "--kick_off_wait", "40",
                                                    "--idle_timeout", "10", "--truth", truth, "--heard", heard,
+                                                   "--said", said,
                                                    "--coaches", setup.two_coaches ? "2" : "1" };
         if ( setup.synch )
         {
@@ -139,6 +143,8 @@ playPracticeMatch( const MatchSetup & setup )
     run.coach_debug = readFile( coach_debug );
     run.truth = readFile( truth );
     run.heard = readFile( heard );
+    run.said = readFile( said );
+    run.coach_debug_log = readFile( dir.file( std::string( team ) + "-coach.log" ) );
     return run;
 }
 
