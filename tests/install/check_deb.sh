@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Makes the Debian package of the given (built) build folder with cpack -G DEB, checks its
-# declared dependencies and its contents, unpacks it into a temporary root with dpkg -x, builds the
-# example coach of examples/goal_report_coach against that root with find_package(marl) and plays
-# a short match with it against the packaged practice_server, on 127.0.0.1.
+# Makes the Debian packages of the given (built) build folder with cpack -G DEB: marl (the programs,
+# on zlib1g) and marl-dev (the library, headers, CMake and pkg-config files and the examples, on
+# zlib1g-dev and marl). Checks their declared dependencies and their contents, unpacks both into a
+# temporary root with dpkg -x, checks the installed documentation, builds the packaged example
+# coaches goal_report_coach and team_report_coach against that root with find_package(marl) and
+# plays a short match with each against the packaged practice_server, on 127.0.0.1.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tools/practice_port.sh"
 . "$root/tests/install/example_match.sh"
 . "$root/tests/install/team_report_match.sh"
+. "$root/tests/install/installed_docs.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -16,30 +19,63 @@ if ! (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >"$work/cpa
     cat "$work/cpack.log" >&2
     exit 1
 fi
-deb=$(echo "$work"/marl_*.deb)
-[ -f "$deb" ] || { echo "check_deb: cpack made no package" >&2; exit 1; }
+runtime=$(echo "$work"/marl_*.deb)
+development=$(echo "$work"/marl-dev_*.deb)
+for deb in "$runtime" "$development"; do
+    [ -f "$deb" ] || { echo "check_deb: cpack made no $deb" >&2; cat "$work/cpack.log" >&2; exit 1; }
+done
 
-depends=$(dpkg-deb -f "$deb" Depends)
-for package in zlib1g zlib1g-dev; do
-    if ! echo ", $depends," | grep -Eq ", $package( \([^)]*\))?,"; then
-        echo "check_deb: $package is not among the dependencies: $depends" >&2
+# depends DEB PACKAGE: whether PACKAGE is among DEB's dependencies
+depends() {
+    echo ", $(dpkg-deb -f "$1" Depends)," | grep -Eq ", $2( \([^)]*\))?,"
+}
+expect_depends() {
+    local deb=$1 package=$2 wanted=$3 found
+    if depends "$deb" "$package"; then found=yes; else found=no; fi
+    if [ "$found" != "$wanted" ]; then
+        echo "check_deb: $(basename "$deb") depends on $package: $found, expected $wanted" \
+             "($(dpkg-deb -f "$deb" Depends))" >&2
         exit 1
     fi
-done
+}
+expect_depends "$runtime" zlib1g yes
+expect_depends "$runtime" zlib1g-dev no
+expect_depends "$development" zlib1g-dev yes
+expect_depends "$development" marl yes
 
-dpkg-deb -c "$deb" | awk '{ print $NF }' >"$work/contents.txt"
-for file in ./usr/bin/sample_coach ./usr/bin/practice_server ./usr/lib/libmarl.a \
-            ./usr/include/marl/coach/coach_agent.h ./usr/lib/cmake/marl/marlConfig.cmake \
-            ./usr/lib/pkgconfig/marl.pc ./usr/share/doc/marl/README.md; do
-    grep -qxF "$file" "$work/contents.txt" || { echo "check_deb: $file is not in the package" >&2; exit 1; }
-done
+# expect_contents DEB yes|no FILE...: each file is (yes) or is not (no) in the package
+expect_contents() {
+    local deb=$1 wanted=$2 file found
+    shift 2
+    dpkg-deb -c "$deb" | awk '{ print $NF }' >"$work/contents.txt"
+    for file in "$@"; do
+        if grep -qxF "$file" "$work/contents.txt"; then found=yes; else found=no; fi
+        if [ "$found" != "$wanted" ]; then
+            echo "check_deb: $file in $(basename "$deb"): $found, expected $wanted" >&2
+            exit 1
+        fi
+    done
+}
+doc=./usr/share/doc/marl
+expect_contents "$runtime" yes ./usr/bin/sample_coach ./usr/bin/practice_server ./usr/bin/match_report \
+    ./usr/bin/batch_report "$doc/README.md" \
+    "$doc/practice/README.md"
+expect_contents "$runtime" no ./usr/lib/libmarl.a ./usr/include/marl/coach/coach_agent.h
+expect_contents "$development" yes ./usr/lib/libmarl.a ./usr/include/marl/coach/coach_agent.h \
+    ./usr/lib/cmake/marl/marlConfig.cmake ./usr/lib/pkgconfig/marl.pc \
+    "$doc/examples/goal_report_coach/goal_report_coach.cpp" "$doc/examples/team_report_coach/CMakeLists.txt"
+expect_contents "$development" no ./usr/bin/sample_coach ./usr/bin/practice_server "$doc/README.md"
 
-dpkg -x "$deb" "$work/root"
-echo "-- the example coach built against the unpacked Debian package"
-cmake -S "$root/examples/goal_report_coach" -B "$work/example" -DCMAKE_PREFIX_PATH="$work/root/usr" >/dev/null
+dpkg -x "$runtime" "$work/root"
+dpkg -x "$development" "$work/root"
+check_installed_docs "$work/root/usr/share/doc/marl"
+echo "-- the packaged example coach built against the unpacked Debian packages"
+cp -r "$work/root/usr/share/doc/marl/examples/goal_report_coach" "$work/example-source"
+cmake -S "$work/example-source" -B "$work/example" -DCMAKE_PREFIX_PATH="$work/root/usr" >/dev/null
 cmake --build "$work/example" >/dev/null
 play_example_match "$work/root/usr/bin/practice_server" "$work/example/goal_report_coach" "$work/match"
-echo "-- the composed example coach built against the unpacked Debian package"
-cmake -S "$root/examples/team_report_coach" -B "$work/team-example" -DCMAKE_PREFIX_PATH="$work/root/usr" >/dev/null
+echo "-- the packaged composed example coach built against the unpacked Debian packages"
+cp -r "$work/root/usr/share/doc/marl/examples/team_report_coach" "$work/team-source"
+cmake -S "$work/team-source" -B "$work/team-example" -DCMAKE_PREFIX_PATH="$work/root/usr" >/dev/null
 cmake --build "$work/team-example" >/dev/null
 play_team_report_match "$work/root/usr/bin/practice_server" "$work/team-example/team_report_coach" "$work/team-match"

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Installs the framework from the given build folder into a temporary prefix, builds the example
-# coach of examples/goal_report_coach against it in the two ways the README shows (CMake's
-# find_package(marl), and a plain compiler line with pkg-config), and plays a short match with
-# each build against the installed practice_server, on 127.0.0.1. The README's whole minimal coach
-# must build the same way and list the options.
+# Installs the framework from the given build folder into a temporary prefix, checks the installed
+# documentation (the README with the practice server's README and the examples beside it), builds
+# the installed example coaches against it, goal_report_coach in the two ways the README shows
+# (CMake's find_package(marl), and a plain compiler line with pkg-config) and team_report_coach
+# with CMake, and plays a short match with each build against the installed practice_server, on
+# 127.0.0.1. The README's whole minimal coach must build the same way and list the options.
 set -euo pipefail
 build=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tools/practice_port.sh"
 . "$root/tests/install/example_match.sh"
 . "$root/tests/install/team_report_match.sh"
-example=$root/examples/goal_report_coach
+. "$root/tests/install/installed_docs.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -19,6 +20,10 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for program in sample_coach match_report batch_report practice_server; do
     [ -x "$prefix/bin/$program" ] || { echo "check_install: $program is not installed" >&2; exit 1; }
 done
+check_installed_docs "$prefix/share/doc/marl"
+# the example as a user takes it: copied out of the installed documentation
+cp -r "$prefix/share/doc/marl/examples/goal_report_coach" "$work/example"
+example=$work/example
 
 echo "-- the example coach built with find_package(marl)"
 cmake -S "$example" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
@@ -26,7 +31,8 @@ cmake --build "$work/cmake-build" >/dev/null
 play_example_match "$prefix/bin/practice_server" "$work/cmake-build/goal_report_coach" "$work/cmake-match"
 
 echo "-- the composed example coach built with find_package(marl)"
-cmake -S "$root/examples/team_report_coach" -B "$work/team-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cp -r "$prefix/share/doc/marl/examples/team_report_coach" "$work/team-example"
+cmake -S "$work/team-example" -B "$work/team-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/team-build" >/dev/null
 play_team_report_match "$prefix/bin/practice_server" "$work/team-build/team_report_coach" "$work/team-match"
 
@@ -41,7 +47,7 @@ echo "-- the README's minimal coach built with pkg-config"
 awk '/^## Building your own coach/ { section = 1 }
      section && /^```cpp$/ { code = 1; next }
      code && /^```$/ { exit }
-     code { print }' "$root/README.md" >"$work/minimal_coach.cpp"
+     code { print }' "$prefix/share/doc/marl/README.md" >"$work/minimal_coach.cpp"
 ${CXX:-c++} -std=c++17 -O2 "$work/minimal_coach.cpp" "${marl_flags[@]}" -o "$work/minimal_coach"
 "$work/minimal_coach" --help >"$work/help.txt" || true  # help ends the program with status 1
 if ! grep -q -- '--team_name' "$work/help.txt"; then
