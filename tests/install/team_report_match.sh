@@ -4,12 +4,13 @@
 # between the given practice server and the example coach of examples/team_report_coach. Fails
 # unless the coach ends with status 0 and its report shows what the server did: the ten field
 # players' types it assigned, every hidden change of the opponents, the types it announced as the
-# last table the server accepted, and no line of the framework's own (they are turned off).
+# last table the server accepted, the say messages it heard counted by kind as the server's players
+# said them, and no line of the framework's own (they are turned off).
 play_team_report_match() {
     local server=$1 coach=$2 dir=$3
     mkdir -p "$dir"
     timeout 60 "$server" --port 0 --synch --seed 4 --verbose --idle_timeout 5 --truth "$dir/truth.txt" \
-        >"$dir/server.out" 2>"$dir/server.err" &
+        --said "$dir/said.txt" >"$dir/server.out" 2>"$dir/server.err" &
     local server_pid=$! port status=0
     port=$(practice_port "$dir/server.out" "$dir/server.err" play_team_report_match) || return 1
     timeout 60 "$coach" --host 127.0.0.1 --port "$port" >"$dir/coach.out" 2>"$dir/coach.err" || status=$?
@@ -54,6 +55,31 @@ play_team_report_match() {
                } ;;
         esac
     done
+    # what the own players said, by kind: each message read up to the first kind the standard
+    # parsers leave out (stamina s, recovery r), as the coach reads it
+    awk '
+        BEGIN {
+            n = split("b6 p10 i3 g5 o2 d2 w1 h4 D4 G10 P4 B10", kinds, " ")
+            for (k = 1; k <= n; k++) length_of[substr(kinds[k], 1, 1)] = substr(kinds[k], 2) + 0
+        }
+        $2 == "l" {
+            text = $0
+            sub(/^[0-9]+ l [0-9]+ /, "", text)
+            for (at = 1; at <= length(text); at += size) {
+                kind = substr(text, at, 1)
+                if (kind in length_of) size = length_of[kind]
+                else if (kind ~ /[1-9]/) size = kind + 1
+                else break
+                said[kind]++
+            }
+        }
+        END { for (kind in said) print kind "=" said[kind] }' "$dir/said.txt" | LC_ALL=C sort >"$dir/said_kinds.txt"
+    sed -n 's/^say messages heard by kind: *//p' "$dir/coach.out" | tr ' ' '\n' | sed '/^$/d' | LC_ALL=C sort \
+        >"$dir/heard_kinds.txt"
+    if [ ! -s "$dir/said_kinds.txt" ] || ! diff -u "$dir/said_kinds.txt" "$dir/heard_kinds.txt" >&2; then
+        echo "play_team_report_match: the say messages heard by kind differ from what the players said" >&2
+        return 1
+    fi
     echo "the team report coach played: $(grep -c '^our player ' "$dir/coach.out") types assigned," \
-        "announced $announced"
+        "announced $announced, heard $(tr '\n' ' ' <"$dir/heard_kinds.txt")"
 }
