@@ -59,9 +59,8 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
   "Online coach for the 2D simulated soccer league: the sample coach and the practice server")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME marl)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION games)
-# dpkg-shlibdeps adds the C and C++ runtime libraries
+# dpkg-shlibdeps finds the programs' shared libraries: zlib1g and the C and C++ runtimes
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "zlib1g")
 
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
   "Online coach framework for the 2D simulated soccer league: static library, headers, CMake and pkg-config files, examples")
