@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install_deps.sh
-tools/build.sh build --target sample_coach practice_server
+tools/build.sh build --target sample_coach practice_server match_report
 
 if [ "$#" -gt 0 ]; then
     exec build/bin/sample_coach "$@"
