@@ -64,6 +64,12 @@ public:
     //
     const CoachConfig & config() const { return M_config; }
     const GlobalWorldModel & world() const { return M_world; }
+    // The estimated stamina, effort, recovery and capacity of own player
+    // unum, with their bounds; null outside 1 to 11.
+    const StaminaModel::Estimate * teammateStamina( const int unum ) const
+      {
+          return M_world.teammateStamina( unum );
+      }
     const GlobalVisualSensor & visualSensor() const;
     const CoachAudioSensor & audioSensor() const;
     const std::set< TileIndex > & teamGraphicOKSet() const { return M_team_graphic_ok_set; }

@@ -71,6 +71,7 @@ GlobalWorldModel::GlobalWorldModel()
       M_ball_pos( 0.0, 0.0 ),
       M_ball_vel( 0.0, 0.0 ),
       M_player_type_analyzer( *this ),
+      M_stamina_model( *this ),
       M_left_type_change_count( 0 ),
       M_right_type_change_count( 0 ),
       M_substitutions{ { 0, 0 } },
@@ -133,6 +134,7 @@ GlobalWorldModel::updatePlayMode( const GameMode & mode,
 {
     M_time = now;
     M_game_mode = mode;
+    M_stamina_model.updatePlayMode( mode, now );
 
     if ( mode.type() == GameMode::BeforeKickOff )
     {
@@ -200,6 +202,7 @@ GlobalWorldModel::updateAfterSeeGlobal( const GlobalVisualSensor & view,
     rebuildSideVectors();
 
     M_player_type_analyzer.update();
+    M_stamina_model.update();
 
     const SideID their_side = theirSide();
     std::array< int, MAX_UNUM > & their_ids = heteroTable( their_side );
@@ -318,6 +321,11 @@ GlobalWorldModel::setPlayerType( const SideID side,
     if ( side != M_our_side && type == -1 )
     {
         M_player_type_analyzer.reset( unum );
+    }
+    if ( side == M_our_side && M_time.cycle() > 0 )
+    {
+        // a substitute comes on fresh
+        M_stamina_model.restore( unum );
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "marl/coach/global_object.h"
 #include "marl/coach/player_type_analyzer.h"
+#include "marl/coach/stamina_model.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
 #include "marl/common/types.h"
@@ -25,7 +26,8 @@ class GlobalVisualSensor;
 // sides, and the budget of freeform messages. Owned by the coach agent,
 // which feeds it; read by the strategy.
 //
-// Owns the opponent player-type analyzer, which reads this model; the model
+// Owns the opponent player-type analyzer and the own players' stamina
+// model, which read this model; the model
 // is therefore neither copied nor moved. Reads the process-wide ServerParam,
 // PlayerParam and PlayerTypeSet. Taking over a view allocates nothing in
 // steady state.
@@ -138,6 +140,12 @@ public:
     const std::vector< const GlobalPlayerObject * > & leftPlayers() const { return M_left_players; }
     const std::vector< const GlobalPlayerObject * > & rightPlayers() const { return M_right_players; }
     const PlayerTypeAnalyzer & playerTypeAnalyzer() const { return M_player_type_analyzer; }
+    const StaminaModel & staminaModel() const { return M_stamina_model; }
+    // The stamina model's estimate for own player unum; null outside 1 to 11.
+    const StaminaModel::Estimate * teammateStamina( const int unum ) const
+      {
+          return M_stamina_model.teammate( unum );
+      }
     // Type changes reported after kick-off since the last before_kick_off.
     int leftTypeChangeCount() const { return M_left_type_change_count; }
     int rightTypeChangeCount() const { return M_right_type_change_count; }
@@ -191,6 +199,7 @@ private:
     std::vector< const GlobalPlayerObject * > M_left_players;
     std::vector< const GlobalPlayerObject * > M_right_players;
     PlayerTypeAnalyzer M_player_type_analyzer;
+    StaminaModel M_stamina_model;
     int M_left_type_change_count;
     int M_right_type_change_count;
     std::array< int, 2 > M_substitutions;  // LEFT, RIGHT

@@ -4,13 +4,12 @@
 // chance the server gives.
 
 #include "support/child_process.h"
+#include "support/fixture_file.h"
 #include "support/programs.h"
 #include "support/temp_file.h"
 #include "support/told_types.h"
 
 #include <gtest/gtest.h>
-
-#include <zlib.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,24 +34,6 @@ struct TypeChange {
     int unum;
     int type;
 };
-
-// Unpacks a gzip file; false when it cannot be read whole.
-bool
-gunzip( const std::string & from,
-        const std::string & to )
-{
-    gzFile in = gzopen( from.c_str(), "rb" );
-    if ( ! in ) return false;
-    std::ofstream out( to, std::ios::binary );
-    char buf[1 << 16];
-    int n = 0;
-    while ( ( n = gzread( in, buf, sizeof( buf ) ) ) > 0 )
-    {
-        out.write( buf, n );
-    }
-    const bool whole = ( n == 0 && gzclose( in ) == Z_OK );
-    return whole && static_cast< bool >( out );
-}
 
 std::vector< TypeChange >
 readTruth( const std::string & path )
@@ -122,7 +103,7 @@ replayOf( const std::string & name )
     replay = std::make_unique< Replay >();
     replay->fixture = std::string( MARL_TEST_FIXTURES ) + "/real-matches/" + name;
     replay->log = replay->dir.file( TEAM + "-coach.ocl" );
-    if ( gunzip( replay->fixture + "/" + TEAM + "-coach.ocl.gz", replay->log ) )
+    if ( marl::test::gunzip( replay->fixture + "/" + TEAM + "-coach.ocl.gz", replay->log ) )
     {
         marl::test::ChildProcess coach( marl::test::coachProgram(), { "--offline_client_mode", "--log_dir",
                                                                       replay->dir.path(), "--team_name", TEAM },

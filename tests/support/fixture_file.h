@@ -1,6 +1,8 @@
 #ifndef MARL_TESTS_SUPPORT_FIXTURE_FILE_H
 #define MARL_TESTS_SUPPORT_FIXTURE_FILE_H
 
+#include <zlib.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -34,6 +36,25 @@ fixtureLine( const std::string & relative_path )
     std::string line;
     std::getline( in, line );
     return line;
+}
+
+// Unpacks a gzip file; false when it cannot be read whole.
+inline
+bool
+gunzip( const std::string & from,
+        const std::string & to )
+{
+    gzFile in = gzopen( from.c_str(), "rb" );
+    if ( ! in ) return false;
+    std::ofstream out( to, std::ios::binary );
+    char buf[1 << 16];
+    int n = 0;
+    while ( ( n = gzread( in, buf, sizeof( buf ) ) ) > 0 )
+    {
+        out.write( buf, n );
+    }
+    const bool whole = ( n == 0 && gzclose( in ) == Z_OK );
+    return whole && static_cast< bool >( out );
 }
 
 }  // namespace test

@@ -1,0 +1,525 @@
+#include "marl/coach/stamina_model.h"
+
+#include "marl/coach/global_object.h"
+#include "marl/coach/global_world_model.h"
+#include "marl/common/audio_memory.h"
+#include "marl/common/logger.h"
+#include "marl/common/player_type.h"
+#include "marl/common/server_param.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace marl {
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr double SQRT2 = 1.4142135623730951;
+
+// The rounding of the printed numbers in a view, for the decay law and the
+// push: positions and velocities carry six significant digits.
+constexpr double VIEW_ROUNDING = 0.0002;
+
+// Pushes of a judged dash below this power per unit of dash_power_rate
+// (a kick's nudge, the noise of a standing player) say nothing of the effort.
+constexpr double LEAST_EFFORT_PUSH = 10.0;
+
+// An effort read from the pushes this far from the model's is taken as the
+// sign that the stamina crossed a threshold of the effort rules.
+constexpr double EFFORT_READING_MARGIN = 0.08;
+
+// How fast the strongest-push statistic per unit of effort is learned.
+constexpr double PUSH_LEARNING_RATE = 0.01;
+
+// An effort interval narrower than this counts as known.
+constexpr double KNOWN_EFFORT_WIDTH = 0.005;
+
+// Half the step of a rate heard in a say message (one character of the
+// message alphabet), by which a heard value is widened.
+constexpr double HEARD_RATE_ROUNDING = 1.0 / 64.0;
+
+bool
+isStep( const GameTime & last,
+        const GameTime & now )
+{
+    return ( now.cycle() == last.cycle() + 1 && now.stopped() == 0 )
+        || ( now.cycle() == last.cycle() && now.stopped() == last.stopped() + 1 );
+}
+
+double
+normalizeDegrees( double deg )
+{
+    deg = std::fmod( deg + 180.0, 360.0 );
+    if ( deg < 0.0 ) deg += 360.0;
+    return deg - 180.0;
+}
+
+// The step of the stamina, recovery and capacity of one track: the growth
+// min(recovery x stamina_inc_max, room, capacity left), taken from the
+// capacity (a negative capacity is unlimited).
+void
+grow( double & stamina,
+      double & capacity,
+      const double recovery,
+      const double inc_max,
+      const double stamina_max )
+{
+    double inc = std::min( recovery * inc_max, stamina_max - stamina );
+    if ( capacity >= 0.0 )
+    {
+        inc = std::min( inc, capacity );
+    }
+    inc = std::max( inc, 0.0 );
+    stamina += inc;
+    if ( capacity >= 0.0 )
+    {
+        capacity = std::max( capacity - inc, 0.0 );
+    }
+}
+
+}  // namespace
+
+StaminaModel::StaminaModel( const GlobalWorldModel & world )
+    : StaminaModel( world, ServerParam::instance(), PlayerTypeSet::instance() )
+{
+}
+
+StaminaModel::StaminaModel( const GlobalWorldModel & world,
+                            const ServerParam & server_param,
+                            const PlayerTypeSet & player_types )
+    : M_world( world ),
+      M_server_param( server_param ),
+      M_player_types( player_types ),
+      M_updated_time( -1, 0 ),
+      M_heard_stamina_time( -1, 0 ),
+      M_heard_recovery_time( -1, 0 ),
+      M_last_mode( GameMode::BeforeKickOff ),
+      M_kick_off_cycle( -1 )
+{
+    for ( Player & p : M_players )
+    {
+        restorePlayer( p, nullptr );
+    }
+}
+
+const PlayerType *
+StaminaModel::typeOf( const int unum ) const
+{
+    if ( M_world.ourSide() == NEUTRAL )
+    {
+        return nullptr;  // the coach has no side yet
+    }
+    const int id = M_world.heteroID( M_world.ourSide(), unum );
+    return id >= 0 ? M_player_types.get( id ) : nullptr;
+}
+
+void
+StaminaModel::restorePlayer( Player & player,
+                             const PlayerType * type ) const
+{
+    const ServerParam & sp = M_server_param;
+    player.estimate.stamina.set( sp.staminaMax() );
+    player.estimate.recovery.set( sp.recoverInit() );
+    player.estimate.effort.set( type ? type->effortMax() : sp.effortInit() );
+    player.estimate.capacity.set( sp.staminaCapacity() );
+    player.last_power = 0.0;
+    player.push_count = 0;
+}
+
+void
+StaminaModel::restoreAll()
+{
+    for ( int unum = 1; unum <= MAX_UNUM; ++unum )
+    {
+        restorePlayer( M_players[unum - 1], typeOf( unum ) );
+    }
+}
+
+void
+StaminaModel::restore( const int unum )
+{
+    if ( 1 <= unum && unum <= MAX_UNUM )
+    {
+        restorePlayer( M_players[unum - 1], typeOf( unum ) );
+    }
+}
+
+const StaminaModel::Estimate *
+StaminaModel::teammate( const int unum ) const
+{
+    return ( 1 <= unum && unum <= MAX_UNUM ) ? &M_players[unum - 1].estimate : nullptr;
+}
+
+void
+StaminaModel::updatePlayMode( const GameMode & mode,
+                              const GameTime & now )
+{
+    if ( mode.type() == GameMode::KickOff
+         && M_last_mode == GameMode::BeforeKickOff )
+    {
+        M_kick_off_cycle = now.cycle();
+    }
+    M_last_mode = mode.type();
+}
+
+void
+StaminaModel::update()
+{
+    const GameTime & now = M_world.seeTime();
+    if ( now == M_updated_time )
+    {
+        return;
+    }
+    const bool step = isStep( M_updated_time, now );
+    const bool first = ( M_updated_time.cycle() < 0 );
+    M_updated_time = now;
+    if ( first )
+    {
+        // the parameters of the server have arrived by the first view
+        restoreAll();
+    }
+
+    // The kick-off opening a half restores every player in its step.
+    const bool restored = ( M_kick_off_cycle >= 0 && now.cycle() > M_kick_off_cycle );
+    if ( restored )
+    {
+        restoreAll();
+        M_kick_off_cycle = -1;
+    }
+
+    if ( M_world.ourSide() == NEUTRAL )
+    {
+        return;
+    }
+
+    std::array< bool, MAX_UNUM > seen{};
+    const auto & mates = ( M_world.ourSide() == RIGHT ? M_world.rightPlayers() : M_world.leftPlayers() );
+    for ( const GlobalPlayerObject * record : mates )
+    {
+        const int unum = record->unum();
+        if ( unum < 1 || unum > MAX_UNUM ) continue;
+        Player & player = M_players[unum - 1];
+        seen[unum - 1] = true;
+        const PlayerType * type = typeOf( unum );
+        if ( type && step && ! restored && player.has_prev )
+        {
+            const Dash dash = judgeStep( player, record->pos(), record->vel(), record->body(), *type );
+            if ( dash.measured )
+            {
+                player.last_power = dash.estimate;
+            }
+            readEffort( player, dash );
+            applyStep( player.estimate, dash, *type );
+        }
+        player.has_prev = true;
+        player.prev_pos = record->pos();
+        player.prev_vel = record->vel();
+        player.prev_body = record->body();
+    }
+    for ( int i = 0; i < MAX_UNUM; ++i )
+    {
+        if ( ! seen[i] ) M_players[i].has_prev = false;
+    }
+
+    hearMessages();
+    log();
+}
+
+void
+StaminaModel::log() const
+{
+    if ( ! dlog.isEnabled( Logger::WORLD ) )
+    {
+        return;
+    }
+    for ( int unum = 1; unum <= MAX_UNUM; ++unum )
+    {
+        const Estimate & e = M_players[unum - 1].estimate;
+        dlog.addText( Logger::WORLD,
+                      "stamina %d %.1f %.1f %.1f effort %.4f %.4f %.4f"
+                      " recovery %.4f %.4f %.4f capacity %.1f %.1f %.1f",
+                      unum, e.stamina.estimate, e.stamina.min, e.stamina.max,
+                      e.effort.estimate, e.effort.min, e.effort.max,
+                      e.recovery.estimate, e.recovery.min, e.recovery.max,
+                      e.capacity.estimate, e.capacity.min, e.capacity.max );
+    }
+}
+
+bool
+StaminaModel::maybeMovedByReferee( const Vector2D & prev_pos,
+                                   const Vector2D & pos ) const
+{
+    const GameMode & mode = M_world.gameMode();
+    if ( mode.type() == GameMode::PlayOn
+         || mode.isOurSetPlay( M_world.ourSide() ) )
+    {
+        return false;
+    }
+    // The referee keeps players of the side not taking a set play out of
+    // the ball's circle (plus the distance of one step).
+    const double reach = M_server_param.offsideKickMargin() + 2.35;
+    const Vector2D & ball = M_world.ballPos();
+    return prev_pos.squaredDistanceTo( ball ) < reach * reach
+        || pos.squaredDistanceTo( ball ) < reach * reach;
+}
+
+StaminaModel::Dash
+StaminaModel::judgeStep( const Player & player,
+                         const Vector2D & pos,
+                         const Vector2D & vel,
+                         const double body,
+                         const PlayerType & type ) const
+{
+    const ServerParam & sp = M_server_param;
+    const double max_power = sp.maxDashPower();
+    const Estimate & e = player.estimate;
+
+    const Vector2D move = pos - player.prev_pos;
+    const double speed = move.length();
+    const Vector2D push = move - player.prev_vel;
+    const double push_len = push.length();
+    const double rand = sp.playerRand();
+    // The largest noise vector of the step: each component within
+    // player_rand times the speed before the noise.
+    const double noise = rand * speed / ( 1.0 - rand * SQRT2 ) * SQRT2 + VIEW_ROUNDING;
+
+    Dash unjudged;
+    unjudged.estimate = player.last_power;
+    unjudged.max = max_power;
+
+    const double decay = type.playerDecay();
+    const double law_tolerance = decay * 0.00012 + 2.0e-6
+        + 1.0e-6 * std::max( std::fabs( vel.x ), std::fabs( vel.y ) );
+    const bool decay_law = std::fabs( vel.x - decay * move.x ) <= law_tolerance
+        && std::fabs( vel.y - decay * move.y ) <= law_tolerance;
+
+    // A turn excludes a dash: a body that changed while the motion shows no
+    // push was turned; at a collision or a wall the push is lost, and the
+    // turn is taken as the likelier.
+    if ( body != player.prev_body && ( push_len <= noise || ! decay_law ) )
+    {
+        if ( decay_law ) return Dash();
+        unjudged.estimate = 0.0;
+        return unjudged;
+    }
+    if ( ! decay_law )
+    {
+        return unjudged;
+    }
+
+    // The dash direction: straight ahead while the push's angle is within
+    // what the noise can turn it, else the nearest whole degree.
+    double dir = 0.0;
+    if ( push_len > noise )
+    {
+        const double angle = normalizeDegrees( std::atan2( push.y, push.x ) * 180.0 / PI - body );
+        const double cone = std::asin( std::min( 1.0, noise / push_len ) ) * 180.0 / PI;
+        if ( std::fabs( angle ) > cone ) dir = std::round( angle );
+    }
+    const double dash_angle = ( body + dir ) * PI / 180.0;
+    const double along = push.x * std::cos( dash_angle ) + push.y * std::sin( dash_angle );
+    const double rate = type.dashPowerRate() * sp.dashDirRate( dir );
+
+    Dash dash;
+    dash.raw = std::max( 0.0, along ) / rate;
+    dash.estimate = dash.raw / e.effort.estimate;
+    dash.min = std::max( 0.0, along - noise ) / ( rate * e.effort.max );
+    dash.max = std::max( 0.0, along + noise ) / ( rate * e.effort.min );
+    dash.measured = true;
+
+    if ( maybeMovedByReferee( player.prev_pos, pos ) )
+    {
+        // the motion seen is the likelier, but a dash undone by the
+        // referee may have cost anything
+        dash.measured = false;
+        dash.min = 0.0;
+        dash.max = max_power;
+    }
+    else if ( speed >= type.playerSpeedMax() * ( 1.0 - rand * SQRT2 ) - 1.0e-4 )
+    {
+        // a step that may have reached the speed limit was cut by it: any
+        // power above the measured one
+        dash.measured = false;
+        dash.max = max_power;
+        dash.estimate = std::max( dash.estimate, ( std::min( dash.min, max_power ) + max_power ) * 0.5 );
+    }
+    dash.estimate = std::min( dash.estimate, max_power );
+    dash.min = std::min( dash.min, max_power );
+    dash.max = std::min( dash.max, max_power );
+    return dash;
+}
+
+void
+StaminaModel::readEffort( Player & player,
+                          const Dash & dash )
+{
+    if ( ! dash.measured || dash.raw <= LEAST_EFFORT_PUSH )
+    {
+        return;
+    }
+    player.pushes[player.push_count % EFFORT_WINDOW] = dash.raw;
+    ++player.push_count;
+    if ( player.push_count < EFFORT_WINDOW )
+    {
+        return;
+    }
+
+    // The EFFORT_RANK-th strongest push of the window: the strongest dashes
+    // are at the largest power most players use, whatever else they do.
+    std::array< double, EFFORT_RANK > top{};
+    for ( const double p : player.pushes )
+    {
+        if ( p <= top[EFFORT_RANK - 1] ) continue;
+        int i = EFFORT_RANK - 1;
+        for ( ; i > 0 && top[i - 1] < p; --i )
+        {
+            top[i] = top[i - 1];
+        }
+        top[i] = p;
+    }
+    const double strongest = top[EFFORT_RANK - 1];
+
+    Estimate & e = player.estimate;
+    if ( e.effort.max - e.effort.min < KNOWN_EFFORT_WIDTH )
+    {
+        const double per_effort = strongest / e.effort.estimate;
+        player.push_per_effort = ( player.push_per_effort > 0.0
+                                   ? ( 1.0 - PUSH_LEARNING_RATE ) * player.push_per_effort
+                                     + PUSH_LEARNING_RATE * per_effort
+                                   : per_effort );
+    }
+    if ( player.push_per_effort <= 0.0 )
+    {
+        return;
+    }
+
+    // An effort clearly below the model's fell while the stamina was at
+    // most effort_dec_thr x stamina_max, and the recovery fell with it (by
+    // recover_dec for each effort_dec, the thresholds being the same).
+    const ServerParam & sp = M_server_param;
+    const double effort_read = strongest / player.push_per_effort;
+    if ( effort_read < e.effort.estimate - EFFORT_READING_MARGIN )
+    {
+        const double effort = std::max( e.effort.min, effort_read );
+        const double recovery_fall = ( sp.effortDec() > 0.0
+                                        ? ( e.effort.estimate - effort ) * sp.recoverDec() / sp.effortDec()
+                                        : 0.0 );
+        e.recovery.estimate = std::clamp( e.recovery.estimate - recovery_fall, e.recovery.min, e.recovery.max );
+        e.effort.estimate = effort;
+        e.stamina.estimate = std::min( e.stamina.estimate, sp.effortDecThr() * sp.staminaMax() );
+    }
+    e.stamina.estimate = std::clamp( e.stamina.estimate, e.stamina.min, e.stamina.max );
+}
+
+void
+StaminaModel::applyStep( Estimate & e,
+                         const Dash & dash,
+                         const PlayerType & type ) const
+{
+    const ServerParam & sp = M_server_param;
+    const double stamina_max = sp.staminaMax();
+
+    // The dash's cost; a dash beyond the stamina draws on the extra
+    // stamina and leaves none.
+    e.stamina.estimate = std::max( 0.0, e.stamina.estimate - dash.estimate );
+    e.stamina.min = std::max( 0.0, e.stamina.min - dash.max );
+    e.stamina.max = std::max( 0.0, e.stamina.max - dash.min );
+
+    // Recovery and effort by the stamina of each track: the lowest stamina
+    // gives the lowest of both.
+    const auto recover = [&]( double & recovery, const double stamina ) {
+        if ( stamina <= sp.recoverDecThr() * stamina_max && recovery > sp.recoverMin() )
+        {
+            recovery = std::max( sp.recoverMin(), recovery - sp.recoverDec() );
+        }
+    };
+    const auto effort = [&]( double & eff, const double stamina ) {
+        if ( stamina <= sp.effortDecThr() * stamina_max && eff > type.effortMin() )
+        {
+            eff = std::max( type.effortMin(), eff - sp.effortDec() );
+        }
+        if ( stamina >= sp.effortIncThr() * stamina_max && eff < type.effortMax() )
+        {
+            eff = std::min( type.effortMax(), eff + sp.effortInc() );
+        }
+    };
+    recover( e.recovery.estimate, e.stamina.estimate );
+    recover( e.recovery.min, e.stamina.min );
+    recover( e.recovery.max, e.stamina.max );
+    effort( e.effort.estimate, e.stamina.estimate );
+    effort( e.effort.min, e.stamina.min );
+    effort( e.effort.max, e.stamina.max );
+
+    // Growth: the least from the lowest stamina, recovery and capacity, the
+    // most capacity spent from the lowest stamina with the highest recovery.
+    const double inc_max = type.staminaIncMax();
+    double s_min = e.stamina.min;
+    double s_max = e.stamina.max;
+    double cap_min = e.capacity.min;
+    double cap_max = e.capacity.max;
+    double unused = e.capacity.max;
+    grow( e.stamina.estimate, e.capacity.estimate, e.recovery.estimate, inc_max, stamina_max );
+    {
+        double cap = e.capacity.min;
+        grow( s_min, cap, e.recovery.min, inc_max, stamina_max );
+    }
+    {
+        double stamina = e.stamina.min;
+        grow( stamina, cap_min, e.recovery.max, inc_max, stamina_max );
+    }
+    grow( s_max, unused, e.recovery.max, inc_max, stamina_max );
+    {
+        double stamina = e.stamina.max;
+        grow( stamina, cap_max, e.recovery.min, inc_max, stamina_max );
+    }
+    e.stamina.min = s_min;
+    e.stamina.max = s_max;
+    e.capacity.min = cap_min;
+    e.capacity.max = cap_max;
+    e.capacity.estimate = std::clamp( e.capacity.estimate, cap_min, cap_max );
+}
+
+void
+StaminaModel::hearMessages()
+{
+    const AudioMemory * memory = M_world.audioMemory().get();
+    if ( ! memory )
+    {
+        return;
+    }
+    const ServerParam & sp = M_server_param;
+    if ( memory->staminaTime() != M_heard_stamina_time )
+    {
+        M_heard_stamina_time = memory->staminaTime();
+        for ( const AudioMemory::Stamina & heard : memory->stamina() )
+        {
+            if ( heard.sender < 1 || heard.sender > MAX_UNUM ) continue;
+            Range & s = M_players[heard.sender - 1].estimate.stamina;
+            const double lo = std::max( 0.0, heard.rate - HEARD_RATE_ROUNDING ) * sp.staminaMax();
+            const double hi = std::min( 1.0, heard.rate + HEARD_RATE_ROUNDING ) * sp.staminaMax();
+            s.min = std::max( s.min, lo );
+            s.max = std::min( s.max, hi );
+            if ( s.min > s.max ) { s.min = lo; s.max = hi; }
+            s.estimate = std::clamp( heard.rate * sp.staminaMax(), s.min, s.max );
+        }
+    }
+    if ( memory->recoveryTime() != M_heard_recovery_time )
+    {
+        M_heard_recovery_time = memory->recoveryTime();
+        const double span = sp.recoverInit() - sp.recoverMin();
+        for ( const AudioMemory::Recovery & heard : memory->recovery() )
+        {
+            if ( heard.sender < 1 || heard.sender > MAX_UNUM ) continue;
+            Range & r = M_players[heard.sender - 1].estimate.recovery;
+            const double lo = sp.recoverMin() + span * std::max( 0.0, heard.rate - HEARD_RATE_ROUNDING );
+            const double hi = sp.recoverMin() + span * std::min( 1.0, heard.rate + HEARD_RATE_ROUNDING );
+            r.min = std::max( r.min, lo );
+            r.max = std::min( r.max, hi );
+            if ( r.min > r.max ) { r.min = lo; r.max = hi; }
+            r.estimate = std::clamp( sp.recoverMin() + span * heard.rate, r.min, r.max );
+        }
+    }
+}
+
+}  // namespace marl

@@ -1,0 +1,172 @@
+#ifndef MARL_COACH_STAMINA_MODEL_H
+#define MARL_COACH_STAMINA_MODEL_H
+
+#include "marl/common/game_mode.h"
+#include "marl/common/game_time.h"
+#include "marl/geometry/vector_2d.h"
+
+#include <array>
+
+namespace marl {
+
+class GlobalWorldModel;
+class PlayerType;
+class PlayerTypeSet;
+class ServerParam;
+
+// Estimates the stamina, effort, recovery and stamina capacity of the own
+// players from their motion in the global views.
+//
+// Between two views one step apart the push a player gave itself is the
+// change of its position less its previous velocity (the server adds the
+// push to the velocity, moves the player by it and then decays it). The
+// push is effort x power x dir_rate x dash_power_rate along the dash
+// direction, so with the effort held by the model it gives the dash power,
+// which is the stamina the dash cost. The server's rules for recovery,
+// effort and capacity are then applied as the server applies them each
+// step, with the player's type.
+//
+// Each quantity is kept as an estimate and bounds. The bounds hold for all
+// motion the server can produce: the velocity noise (each component within
+// player_rand x speed) widens the power of every dash, and a step that
+// cannot be judged widens it to any power: a collision or a wall (the decay
+// law fails), a move by the referee (a set play of the other side near the
+// ball), a push cut by the speed limit (any power above the one that
+// reaches it). The estimate takes the measured power, the power that
+// reaches the speed limit halfway to the largest, and the last measured
+// power for a step that cannot be judged.
+//
+// The effort is also read from the motion: the strongest pushes of the
+// last dashes, measured against the same statistic while the effort was
+// known, show the effort whatever powers the player chooses. Effort only
+// falls while the stamina is at most effort_dec_thr x stamina_max, and the
+// recovery falls with it, so an effort read clearly below the model's is
+// taken over with its fall of recovery, and the stamina estimate is pulled
+// under that threshold. Heard stamina and recovery messages of a player
+// narrow the bounds to the message's rounding and set the estimate.
+//
+// Every player is restored (full stamina, recovery, effort and capacity)
+// at the kick-off that opens each half, applied with the step after it,
+// and by restore() when it is substituted.
+//
+// Owned by the world model, which calls update() after each view it takes
+// over, updatePlayMode() with each play mode and restore() for a
+// substitution. update() allocates nothing.
+class StaminaModel {
+public:
+    // An estimate with its bounds.
+    struct Range {
+        double estimate = 0.0;
+        double min = 0.0;
+        double max = 0.0;
+
+        void set( const double value ) { estimate = min = max = value; }
+    };
+
+    // What the model holds of one own player.
+    struct Estimate {
+        Range stamina;
+        Range effort;
+        Range recovery;
+        Range capacity;
+    };
+
+    static constexpr int MAX_UNUM = 11;
+    // Dashes kept for the reading of the effort, and which of their pushes,
+    // counted from the strongest, stands for it.
+    static constexpr int EFFORT_WINDOW = 32;
+    static constexpr int EFFORT_RANK = 3;
+
+    // Reads the process-wide ServerParam and PlayerTypeSet. world must
+    // outlive the model (the world model owns it).
+    explicit StaminaModel( const GlobalWorldModel & world );
+
+    // The same on given parameter sets, which must outlive the model.
+    StaminaModel( const GlobalWorldModel & world,
+                  const ServerParam & server_param,
+                  const PlayerTypeSet & player_types );
+
+    StaminaModel( const StaminaModel & ) = delete;
+    StaminaModel & operator=( const StaminaModel & ) = delete;
+
+    // Called by the world model after every view it takes over; does
+    // nothing when called again for the same time.
+    void update();
+
+    // A play mode heard at time now: a kick-off after before_kick_off
+    // opens a half, and every player is restored with the next step.
+    void updatePlayMode( const GameMode & mode,
+                         const GameTime & now );
+
+    // Own player unum (1 to 11) comes on fresh: it was substituted.
+    void restore( const int unum );
+
+    // The estimate for own player unum; null outside 1 to 11.
+    const Estimate * teammate( const int unum ) const;
+
+private:
+    // The motion, the effort reading and the estimate of one player.
+    struct Player {
+        Estimate estimate;
+        bool has_prev = false;
+        Vector2D prev_pos;
+        Vector2D prev_vel;
+        double prev_body = 0.0;
+        double last_power = 0.0;   // the last measured dash power
+        // the strongest-push statistic per unit of effort, learned while
+        // the effort was known; 0 until learned
+        double push_per_effort = 0.0;
+        std::array< double, EFFORT_WINDOW > pushes{};  // ring of raw pushes
+        int push_count = 0;
+    };
+
+    // The dash power a step shows: estimate and bounds.
+    struct Dash {
+        double estimate = 0.0;
+        double min = 0.0;
+        double max = 0.0;
+        bool measured = false;   // a dash judged without a limit in the way
+        double raw = 0.0;        // its push per unit of dash_power_rate
+    };
+
+    void restoreAll();
+    // One line per own player at the world level of the debug log.
+    void log() const;
+    void restorePlayer( Player & player,
+                        const PlayerType * type ) const;
+    void hearMessages();
+    // The dash of one step of a player seen in two consecutive views.
+    Dash judgeStep( const Player & player,
+                    const Vector2D & pos,
+                    const Vector2D & vel,
+                    const double body,
+                    const PlayerType & type ) const;
+    // Whether the referee may have moved a player at pos in this step.
+    bool maybeMovedByReferee( const Vector2D & prev_pos,
+                              const Vector2D & pos ) const;
+    // Reads the effort from the strongest recent pushes and pulls the
+    // stamina estimate across the threshold the reading implies.
+    void readEffort( Player & player,
+                     const Dash & dash );
+    void applyStep( Estimate & e,
+                    const Dash & dash,
+                    const PlayerType & type ) const;
+    const PlayerType * typeOf( const int unum ) const;
+
+    const GlobalWorldModel & M_world;
+    const ServerParam & M_server_param;
+    const PlayerTypeSet & M_player_types;
+
+    GameTime M_updated_time;
+    GameTime M_heard_stamina_time;
+    GameTime M_heard_recovery_time;
+    GameMode::Type M_last_mode;
+    // the cycle of the kick-off that opens a half, until the step after it
+    // restores every player; -1 when none is pending
+    long M_kick_off_cycle;
+    std::array< Player, MAX_UNUM > M_players;
+};
+
+}  // namespace marl
+
+#endif
