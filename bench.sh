@@ -3,7 +3,7 @@
 #  - the micro-benchmarks (marl_bench, Google Benchmark), repeated, CPU-time
 #    medians: parse of a full global view at most 0.8 us; parse + world
 #    update + analyzer step (ten opponents under analysis, every type a
-#    candidate) at most 2 us;
+#    candidate) + the own players' stamina model at most 2.5 us;
 #  - heap allocations per step in steady state (marl_alloc_bench): 0 per
 #    view, per heard message and per agent cycle;
 #  - whole-match replays as whole processes: a full match of 6000 cycles
@@ -85,7 +85,7 @@ bench_median() {
 }
 
 # Micro-benchmarks: CPU time, the steadier figure on a shared machine.
-micro_targets=(BM_GlobalViewParseV7=0.8 BM_GlobalViewParseUpdateAnalyzer=2)
+micro_targets=(BM_GlobalViewParseV7=0.8 BM_GlobalViewParseUpdateAnalyzer=2.5)
 declare -A micro_against=(
     [BM_GlobalViewParseV7]="the full_v7 fixture view, 22 players"
     [BM_GlobalViewParseV6]="the full_v6 fixture view, 22 players"
