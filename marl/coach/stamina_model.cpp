@@ -22,7 +22,8 @@ constexpr double SQRT2 = 1.4142135623730951;
 constexpr double VIEW_ROUNDING = 0.0002;
 
 // Pushes of a judged dash below this power per unit of dash_power_rate
-// (a kick's nudge, the noise of a standing player) say nothing of the effort.
+// (a kick's nudge, the noise of a standing player) say nothing of the effort
+// or of the powers the player dashes with.
 constexpr double LEAST_EFFORT_PUSH = 10.0;
 
 // An effort read from the pushes this far from the model's is taken as the
@@ -31,6 +32,18 @@ constexpr double EFFORT_READING_MARGIN = 0.08;
 
 // How fast the strongest-push statistic per unit of effort is learned.
 constexpr double PUSH_LEARNING_RATE = 0.01;
+
+// A step at least this long that reverses the velocity is a collision
+// (shorter ones are a player standing or held by the referee).
+constexpr double LEAST_BOUNCE_STEP = 0.05;
+
+// A dash with the body within this many degrees of the ball chases it: the
+// effort is read from those alone, which players make at the power they
+// use most when it matters (positioning runs may be slower throughout).
+constexpr double BALL_CHASE_ANGLE = 30.0;
+
+// The weight of the newest dash in the recent dash power.
+constexpr double RECENT_POWER_WEIGHT = 0.3;
 
 // An effort interval narrower than this counts as known.
 constexpr double KNOWN_EFFORT_WIDTH = 0.005;
@@ -123,7 +136,7 @@ StaminaModel::restorePlayer( Player & player,
     player.estimate.recovery.set( sp.recoverInit() );
     player.estimate.effort.set( type ? type->effortMax() : sp.effortInit() );
     player.estimate.capacity.set( sp.staminaCapacity() );
-    player.last_power = 0.0;
+    player.recent_power = 0.0;
     player.push_count = 0;
 }
 
@@ -205,9 +218,9 @@ StaminaModel::update()
         if ( type && step && ! restored && player.has_prev )
         {
             const Dash dash = judgeStep( player, record->pos(), record->vel(), record->body(), *type );
-            if ( dash.measured )
+            if ( dash.measured && dash.raw > LEAST_EFFORT_PUSH )
             {
-                player.last_power = dash.estimate;
+                player.recent_power += RECENT_POWER_WEIGHT * ( dash.estimate - player.recent_power );
             }
             readEffort( player, dash );
             applyStep( player.estimate, dash, *type );
@@ -285,8 +298,15 @@ StaminaModel::judgeStep( const Player & player,
     const double noise = rand * speed / ( 1.0 - rand * SQRT2 ) * SQRT2 + VIEW_ROUNDING;
 
     Dash unjudged;
-    unjudged.estimate = player.last_power;
+    unjudged.estimate = player.recent_power;
     unjudged.max = max_power;
+
+    // A player neither moved nor slowed was not simulated in this step (a
+    // stopped clock may hold the players): it made no dash.
+    if ( move.x == 0.0 && move.y == 0.0 && vel == player.prev_vel )
+    {
+        return Dash();
+    }
 
     const double decay = type.playerDecay();
     const double law_tolerance = decay * 0.00012 + 2.0e-6
@@ -303,7 +323,14 @@ StaminaModel::judgeStep( const Player & player,
         unjudged.estimate = 0.0;
         return unjudged;
     }
-    if ( ! decay_law )
+    // A collision with the ball only reverses the velocity (times -0.1):
+    // the step still shows the push, but whatever else collided with the
+    // player may have moved it.
+    const double bounce_tolerance = law_tolerance + 0.1 * decay * VIEW_ROUNDING;
+    const bool bounced = speed > LEAST_BOUNCE_STEP
+        && std::fabs( vel.x + 0.1 * decay * move.x ) <= bounce_tolerance
+        && std::fabs( vel.y + 0.1 * decay * move.y ) <= bounce_tolerance;
+    if ( ! decay_law && ! bounced )
     {
         return unjudged;
     }
@@ -323,15 +350,18 @@ StaminaModel::judgeStep( const Player & player,
 
     Dash dash;
     dash.raw = std::max( 0.0, along ) / rate;
+    const Vector2D to_ball = M_world.ballPos() - player.prev_pos;
+    dash.at_ball = std::fabs( normalizeDegrees( std::atan2( to_ball.y, to_ball.x ) * 180.0 / PI - body ) )
+        <= BALL_CHASE_ANGLE;
     dash.estimate = dash.raw / e.effort.estimate;
     dash.min = std::max( 0.0, along - noise ) / ( rate * e.effort.max );
     dash.max = std::max( 0.0, along + noise ) / ( rate * e.effort.min );
     dash.measured = true;
 
-    if ( maybeMovedByReferee( player.prev_pos, pos ) )
+    if ( ! decay_law || maybeMovedByReferee( player.prev_pos, pos ) )
     {
         // the motion seen is the likelier, but a dash undone by the
-        // referee may have cost anything
+        // referee or by a collision may have cost anything
         dash.measured = false;
         dash.min = 0.0;
         dash.max = max_power;
@@ -354,7 +384,7 @@ void
 StaminaModel::readEffort( Player & player,
                           const Dash & dash )
 {
-    if ( ! dash.measured || dash.raw <= LEAST_EFFORT_PUSH )
+    if ( ! dash.measured || ! dash.at_ball || dash.raw <= LEAST_EFFORT_PUSH )
     {
         return;
     }
@@ -396,10 +426,13 @@ StaminaModel::readEffort( Player & player,
 
     // An effort clearly below the model's fell while the stamina was at
     // most effort_dec_thr x stamina_max, and the recovery fell with it (by
-    // recover_dec for each effort_dec, the thresholds being the same).
+    // recover_dec for each effort_dec, the thresholds being the same). The
+    // weaker pushes of a player that only chose lower powers read the same:
+    // the reading counts only where the bounds allow the fall.
     const ServerParam & sp = M_server_param;
     const double effort_read = strongest / player.push_per_effort;
-    if ( effort_read < e.effort.estimate - EFFORT_READING_MARGIN )
+    if ( effort_read < e.effort.estimate - EFFORT_READING_MARGIN
+         && e.stamina.min <= sp.effortDecThr() * sp.staminaMax() )
     {
         const double effort = std::max( e.effort.min, effort_read );
         const double recovery_fall = ( sp.effortDec() > 0.0

@@ -33,16 +33,18 @@ class ServerParam;
 // law fails), a move by the referee (a set play of the other side near the
 // ball), a push cut by the speed limit (any power above the one that
 // reaches it). The estimate takes the measured power, the power that
-// reaches the speed limit halfway to the largest, and the last measured
-// power for a step that cannot be judged.
+// reaches the speed limit halfway to the largest, and the recent measured
+// powers for a step that cannot be judged. A player that neither moved nor
+// slowed was not simulated (a stopped clock may hold the players) and made
+// no dash.
 //
 // The effort is also read from the motion: the strongest pushes of the
-// last dashes, measured against the same statistic while the effort was
+// last dashes towards the ball, measured against the same statistic while the effort was
 // known, show the effort whatever powers the player chooses. Effort only
 // falls while the stamina is at most effort_dec_thr x stamina_max, and the
-// recovery falls with it, so an effort read clearly below the model's is
-// taken over with its fall of recovery, and the stamina estimate is pulled
-// under that threshold. Heard stamina and recovery messages of a player
+// recovery falls with it, so an effort read clearly below the model's, where
+// the stamina's lower bound allows the fall, is taken over with its fall of
+// recovery, and the stamina estimate is pulled under that threshold. Heard stamina and recovery messages of a player
 // narrow the bounds to the message's rounding and set the estimate.
 //
 // Every player is restored (full stamina, recovery, effort and capacity)
@@ -112,7 +114,7 @@ private:
         Vector2D prev_pos;
         Vector2D prev_vel;
         double prev_body = 0.0;
-        double last_power = 0.0;   // the last measured dash power
+        double recent_power = 0.0;  // the measured dash powers, recent ones weighing most
         // the strongest-push statistic per unit of effort, learned while
         // the effort was known; 0 until learned
         double push_per_effort = 0.0;
@@ -127,6 +129,7 @@ private:
         double max = 0.0;
         bool measured = false;   // a dash judged without a limit in the way
         double raw = 0.0;        // its push per unit of dash_power_rate
+        bool at_ball = false;    // made with the body towards the ball
     };
 
     void restoreAll();
