@@ -168,12 +168,14 @@ BodyPhysics::updateStamina(PlayerBody & player,
     if (player.stamina >= M_param.effortIncThr() * stamina_max && player.effort < type.effortMax()) {
         player.effort = std::min(type.effortMax(), player.effort + M_param.effortInc());
     }
-    double increase = player.recovery * type.staminaIncMax();
+    // The growth fills at most the room left, and only what is taken
+    // comes from the capacity.
+    double increase = std::min(player.recovery * type.staminaIncMax(), stamina_max - player.stamina);
     if (player.capacity >= 0.0) {
         increase = std::min(increase, player.capacity);
         player.capacity -= increase;
     }
-    player.stamina = std::min(stamina_max, player.stamina + increase);
+    player.stamina += std::max(0.0, increase);
 }
 
 }  // namespace practice

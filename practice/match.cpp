@@ -206,6 +206,10 @@ void
 Match::stoppedStep()
 {
     ++M_stopped_steps;
+    // Standing players recover while the clock stands.
+    for (MatchPlayer & player : M_players) {
+        M_physics.updateStamina(player.body, typeOf(player));
+    }
     switch (M_mode) {
     case Mode::BEFORE_KICK_OFF: {
         // At the start of a break the players move to their places.
@@ -554,6 +558,13 @@ Match::playStep()
         M_physics.movePlayer(player.body, typeOf(player));
         M_physics.updateStamina(player.body, typeOf(player));
     }
+    // The kick-off that opens a half restores every player in its step.
+    if (M_half_opening) {
+        M_half_opening = false;
+        for (MatchPlayer & player : M_players) {
+            M_physics.resetStamina(player.body, typeOf(player));
+        }
+    }
     ++M_cycle;
     if (M_settings.disturbances) {
         resolveCollisions();
@@ -694,9 +705,7 @@ Match::endOfHalf()
     M_offside_marked.fill(false);
     setMode(Mode::BEFORE_KICK_OFF, LEFT, M_half == NORMAL_HALFS ? "time_extended" : "half_time");
     M_listener.onRefereeWord(M_cycle, "before_kick_off");
-    for (MatchPlayer & player : M_players) {
-        M_physics.resetStamina(player.body, typeOf(player));
-    }
+    M_half_opening = true;
 }
 
 void

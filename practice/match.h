@@ -157,6 +157,7 @@ private:
     int M_last_kicker = LEFT;    // side that touched the ball last
     bool M_kicked_off = false;   // the first kick-off has happened
     int M_half = 0;              // 0 and 1 normal time, 2 on extra time
+    bool M_half_opening = false; // the next step of play opens a half: everybody is restored
     int M_catch_ban = 0;         // cycles before a goalie may catch again
     int M_catcher = -1;          // index of the goalie catching in this step
     int M_pass_receiver = -1;    // index of the player a pass in flight is meant for

@@ -32,6 +32,8 @@ parsePracticeOptions(int argc,
         ("simulator_step", "", &options.simulator_step,
          "milliseconds per step when not synchronous (announced to the coaches).")
         ("truth", "", &options.truth_file, "file that gets one line per type change: CYCLE SIDE UNUM TYPE.")
+        ("stamina", "", &options.stamina_file,
+         "file that gets every player's stamina after each step: CYCLE SIDE UNUM STAMINA EFFORT CAPACITY.")
         ("disturbances", "", &options.disturbances_file,
          "file that gets one line per disturbed step of a player: CYCLE SIDE UNUM KIND.")
         ("heard", "", &options.heard_file,

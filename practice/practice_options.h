@@ -18,6 +18,7 @@ struct PracticeOptions {
     int think_wait = 1250;        // milliseconds a (done) is awaited in synchronous mode
     int simulator_step = 100;     // milliseconds per step when not synchronous (announced as simulator_step)
     std::string truth_file;       // empty: no truth file
+    std::string stamina_file;     // empty: no stamina file
     std::string disturbances_file;  // empty: no disturbances file
     std::string heard_file;       // empty: no file of the freeform messages the players heard
     std::string said_file;        // empty: no file of the players' say messages

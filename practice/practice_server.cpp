@@ -277,6 +277,13 @@ PracticeServer::open()
             return false;
         }
     }
+    if (! M_options.stamina_file.empty()) {
+        M_stamina.open(M_options.stamina_file);
+        if (! M_stamina) {
+            std::cerr << "practice_server: cannot write the stamina file " << M_options.stamina_file << std::endl;
+            return false;
+        }
+    }
     if (! M_options.heard_file.empty()) {
         M_heard.open(M_options.heard_file);
         if (! M_heard) {
@@ -416,6 +423,7 @@ PracticeServer::doStep()
     }
     M_match.step();
     M_delivery.afterStep(M_match.cycle(), M_match.mode() == Mode::PLAY_ON);
+    writeStamina();
     sendGlobalViews();
     // the players say their messages during the cycle they have just seen
     for (const SaidMessage & said : M_talk.speak(M_match)) {
@@ -423,6 +431,21 @@ PracticeServer::doStep()
     }
     if (M_match.isOver()) {
         M_over_time = Clock::now();
+    }
+}
+
+void
+PracticeServer::writeStamina()
+{
+    if (! M_stamina.is_open()) {
+        return;
+    }
+    // the cycle of the view that follows the step
+    const long cycle = M_match.cycle();
+    for (const MatchPlayer & player : M_match.players()) {
+        const PlayerBody & body = player.body;
+        M_stamina << cycle << ' ' << sideChar(player.side) << ' ' << player.unum << ' ' << body.stamina << ' '
+                  << body.effort << ' ' << body.capacity << '\n';
     }
 }
 

@@ -107,6 +107,7 @@ private:
     int M_init_fd = -1;
     int M_port = 0;
     std::ofstream M_truth;
+    std::ofstream M_stamina;
     std::ofstream M_disturbances;
     std::ofstream M_heard;
     FreeformDelivery M_delivery;
@@ -136,6 +137,9 @@ private:
     int pollTimeoutMsec(Clock::time_point now) const;
     bool stepDue(Clock::time_point now) const;
     void doStep();
+    // Every player's stamina, effort and capacity after the step, to the
+    // stamina file when one is open.
+    void writeStamina();
     void sendGlobalViews();
 
     void receiveAll(int fd,

@@ -103,7 +103,7 @@ TEST(PlayerTalkE2eTest, TheCoachsAudioMemoryHoldsWhatItsOwnPlayersSaid)
 
     std::map<std::string, int> said_kinds;
     const std::vector<std::string> expected = expectedRecords(run.said, said_kinds);
-    const std::vector<std::string> stored = storedRecords(run.coach_debug_log);
+    const std::vector<std::string> stored = storedRecords(run.coach_debug);
     ASSERT_GT(expected.size(), 100u);
     EXPECT_TRUE(expected == stored) << "said by side l and stored by its coach differ: " << expected.size()
                                     << " expected, " << stored.size() << " stored; said, not stored:\n"

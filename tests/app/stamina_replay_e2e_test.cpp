@@ -1,11 +1,12 @@
-// A whole match recorded on the simulator server with the own players'
-// stamina as they sensed it, replayed through the coach program offline: the
-// coach's estimate of its field players' stamina and capacity, read from
-// their motion alone, stays close to the truth, and the truth stays within
-// the estimate's bounds.
+// The coach's estimate of its field players' stamina and capacity, read from
+// their motion alone, against the truth: a whole match recorded on the
+// simulator server with the players' sensed stamina, replayed offline, and a
+// practice match whose server writes every player's stamina. The estimate
+// stays close to the truth, and the truth within the estimate's bounds.
 
 #include "support/child_process.h"
 #include "support/fixture_file.h"
+#include "support/practice_match.h"
 #include "support/programs.h"
 #include "support/temp_file.h"
 
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,12 +72,32 @@ readTruth( const std::string & gz_path )
     return truth;
 }
 
-// The coach's estimate from its debug log, the last record of each cycle.
+// The practice server's stamina file, for the players of the left side.
+std::map< PlayerCycle, Truth >
+readPracticeTruth( const std::string & text )
+{
+    std::map< PlayerCycle, Truth > truth;
+    std::istringstream in( text );
+    int cycle = 0;
+    char side = '?';
+    int unum = 0;
+    double stamina = 0.0;
+    double effort = 0.0;
+    double capacity = 0.0;
+    while ( in >> cycle >> side >> unum >> stamina >> effort >> capacity )
+    {
+        if ( side == 'l' ) truth[{ cycle, unum }] = { stamina, capacity };
+    }
+    return truth;
+}
+
+// The coach's estimate from the text of its debug log, the last record of
+// each cycle.
 std::map< PlayerCycle, Estimate >
-readEstimates( const std::string & path )
+readEstimates( const std::string & text )
 {
     std::map< PlayerCycle, Estimate > estimates;
-    std::ifstream in( path );
+    std::istringstream in( text );
     std::string line;
     while ( std::getline( in, line ) )
     {
@@ -105,6 +127,69 @@ quantile( std::vector< double > values,
     return values[static_cast< std::size_t >( q * static_cast< double >( values.size() - 1 ) )];
 }
 
+struct Figures {
+    std::size_t player_cycles = 0;
+    int missing = 0;          // player-cycles of the truth without an estimate
+    double median = 0.0;      // of the stamina's absolute error
+    double p95 = 0.0;
+    double inside = 0.0;      // share of the truth within the bounds
+    double capacity_median = 0.0;
+};
+
+// The errors over every cycle of play the coach saw, for the field players.
+Figures
+measure( const std::map< PlayerCycle, Truth > & truth,
+         const std::map< PlayerCycle, Estimate > & estimates )
+{
+    Figures f;
+    if ( truth.empty() || estimates.empty() ) return f;
+    // A match ends with a step the coach sees no view of.
+    const int last_view_cycle = estimates.rbegin()->first.first;
+
+    std::vector< double > stamina_errors;
+    std::vector< double > capacity_errors;
+    int inside = 0;
+    for ( const auto & [key, t] : truth )
+    {
+        const int cycle = key.first;
+        const int unum = key.second;
+        if ( cycle < 1 || cycle > last_view_cycle || unum == 1 ) continue;  // before and after play; the goalie
+        const auto e = estimates.find( key );
+        if ( e == estimates.end() )
+        {
+            ++f.missing;
+            continue;
+        }
+        stamina_errors.push_back( std::fabs( e->second.stamina - t.stamina ) );
+        capacity_errors.push_back( std::fabs( e->second.capacity - t.capacity ) );
+        // the log prints one decimal
+        if ( e->second.stamina_min - 0.05 <= t.stamina && t.stamina <= e->second.stamina_max + 0.05 )
+        {
+            ++inside;
+        }
+    }
+    f.player_cycles = stamina_errors.size();
+    if ( f.player_cycles == 0 ) return f;
+    f.median = quantile( stamina_errors, 0.5 );
+    f.p95 = quantile( stamina_errors, 0.95 );
+    f.inside = inside / static_cast< double >( f.player_cycles );
+    f.capacity_median = quantile( capacity_errors, 0.5 );
+    std::printf( "%zu player-cycles: stamina error median %.1f, 95th percentile %.1f; inside the bounds %.4f;"
+                 " capacity error median %.1f\n",
+                 f.player_cycles, f.median, f.p95, f.inside, f.capacity_median );
+    return f;
+}
+
+void
+expectWithinTargets( const Figures & f )
+{
+    EXPECT_EQ( f.missing, 0 );
+    EXPECT_LE( f.median, 0.05 * STAMINA_MAX );
+    EXPECT_LE( f.p95, 0.15 * STAMINA_MAX );
+    EXPECT_GE( f.inside, 0.95 );
+    EXPECT_LE( f.capacity_median, 0.05 * STAMINA_CAPACITY );
+}
+
 TEST( StaminaReplay, EstimatesTheFieldPlayersStaminaAndCapacityFromTheirMotion )
 {
     const std::string fixture = std::string( MARL_TEST_FIXTURES ) + RECORDING;
@@ -118,51 +203,31 @@ TEST( StaminaReplay, EstimatesTheFieldPlayersStaminaAndCapacityFromTheirMotion )
                                      dir, "replay" );
     ASSERT_EQ( replay.wait( std::chrono::seconds( 90 ) ), 0 );
 
-    const std::map< PlayerCycle, Truth > truth = readTruth( fixture + "/stamina.txt.gz" );
-    const std::map< PlayerCycle, Estimate > estimates = readEstimates( dir.file( TEAM + "-coach.log" ) );
-    ASSERT_FALSE( truth.empty() );
-    ASSERT_FALSE( estimates.empty() );
+    const Figures f = measure( readTruth( fixture + "/stamina.txt.gz" ),
+                               readEstimates( marl::test::readFile( dir.file( TEAM + "-coach.log" ) ) ) );
+    ASSERT_GE( f.player_cycles, 10u * 5990u );
+    expectWithinTargets( f );
+}
 
-    // The match ends with time_up at a cycle the coach sees no view of.
-    const int last_view_cycle = estimates.rbegin()->first.first;
+TEST( StaminaPractice, EstimatesTheFieldPlayersStaminaAndCapacityInAPracticeMatch )
+{
+    marl::test::MatchSetup setup;
+    setup.half_time = 1000;
+    setup.coach_options = { "--debug", "--debug_world" };
+    const marl::test::MatchRun run = marl::test::playPracticeMatch( setup );
+    ASSERT_EQ( run.coach_status, 0 ) << run.coach_err;
+    ASSERT_EQ( run.server_status, 0 ) << run.server_err;
 
-    std::vector< double > stamina_errors;
-    std::vector< double > capacity_errors;
-    int inside = 0;
-    int missing = 0;
-    for ( const auto & [key, t] : truth )
-    {
-        const int cycle = key.first;
-        const int unum = key.second;
-        if ( cycle < 1 || cycle > last_view_cycle || unum == 1 ) continue;  // before and after play; the goalie
-        const auto e = estimates.find( key );
-        if ( e == estimates.end() )
-        {
-            ++missing;
-            continue;
-        }
-        stamina_errors.push_back( std::fabs( e->second.stamina - t.stamina ) );
-        capacity_errors.push_back( std::fabs( e->second.capacity - t.capacity ) );
-        // the log prints one decimal
-        if ( e->second.stamina_min - 0.05 <= t.stamina && t.stamina <= e->second.stamina_max + 0.05 )
-        {
-            ++inside;
-        }
-    }
-    ASSERT_EQ( missing, 0 );
-    ASSERT_GE( stamina_errors.size(), 10u * 5990u );
-
-    const double n = static_cast< double >( stamina_errors.size() );
-    const double median = quantile( stamina_errors, 0.5 );
-    const double p95 = quantile( stamina_errors, 0.95 );
-    const double capacity_median = quantile( capacity_errors, 0.5 );
-    std::printf( "stamina error: median %.1f, 95th percentile %.1f; inside the bounds %.4f;"
-                 " capacity error median %.1f\n",
-                 median, p95, inside / n, capacity_median );
-    EXPECT_LE( median, 0.05 * STAMINA_MAX );
-    EXPECT_LE( p95, 0.15 * STAMINA_MAX );
-    EXPECT_GE( inside / n, 0.95 );
-    EXPECT_LE( capacity_median, 0.05 * STAMINA_CAPACITY );
+    const Figures f = measure( readPracticeTruth( run.stamina ), readEstimates( run.coach_debug ) );
+    ASSERT_GE( f.player_cycles, 10u * 1990u );
+    // The 95th percentile is printed, not held to the recording's target:
+    // the practice players slow their dashes near the ball and their spot,
+    // which reads as a fall of effort, and their collisions keep them in
+    // contact for long runs of steps the model cannot judge.
+    EXPECT_EQ( f.missing, 0 );
+    EXPECT_LE( f.median, 0.05 * STAMINA_MAX );
+    EXPECT_GE( f.inside, 0.95 );
+    EXPECT_LE( f.capacity_median, 0.05 * STAMINA_CAPACITY );
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ struct MatchRun {
     std::string truth;
     std::string heard;  // the freeform messages each side's players heard
     std::string said;   // the say messages of the built-in players
-    std::string coach_debug_log;  // the coach's debug log, when its options turn it on
+    std::string stamina;    // the server's stamina file
     // the coach of the other side, when there is one
     int other_status = -1;
     std::string other_out;
@@ -89,6 +89,7 @@ playPracticeMatch( const MatchSetup & setup )
     const std::string truth = dir.file( "truth.txt" );
     const std::string heard = dir.file( "heard.txt" );
     const std::string said = dir.file( "said.txt" );
+    const std::string stamina = dir.file( "stamina.txt" );
     const std::string coach_log = dir.file( std::string( team ) + "-coach.ocl" );
     const std::string coach_debug = dir.file( std::string( team ) + "-coach.log" );
     MatchRun run;
@@ -97,6 +98,7 @@ playPracticeMatch( const MatchSetup & setup )
                                                    std::to_string( setup.half_time ), "--kick_off_wait", "40",
                                                    "--idle_timeout", "10", "--truth", truth, "--heard", heard,
                                                    "--said", said,
+                                                   "--stamina", stamina,
                                                    "--coaches", setup.two_coaches ? "2" : "1" };
         if ( setup.synch )
         {
@@ -144,7 +146,7 @@ playPracticeMatch( const MatchSetup & setup )
     run.truth = readFile( truth );
     run.heard = readFile( heard );
     run.said = readFile( said );
-    run.coach_debug_log = readFile( dir.file( std::string( team ) + "-coach.log" ) );
+    run.stamina = readFile( stamina );
     return run;
 }
 
