@@ -6,6 +6,7 @@
 #include "marl/common/logger.h"
 #include "marl/common/player_type.h"
 #include "marl/common/server_param.h"
+#include "marl/geometry/angle_deg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,6 @@ namespace marl {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr double SQRT2 = 1.4142135623730951;
 
 // The rounding of the printed numbers in a view, for the decay law and the
@@ -60,35 +60,21 @@ isStep( const GameTime & last,
         || ( now.cycle() == last.cycle() && now.stopped() == last.stopped() + 1 );
 }
 
+// The growth of one step: min(recovery x stamina_inc_max, room left,
+// capacity left), a negative capacity being unlimited.
 double
-normalizeDegrees( double deg )
-{
-    deg = std::fmod( deg + 180.0, 360.0 );
-    if ( deg < 0.0 ) deg += 360.0;
-    return deg - 180.0;
-}
-
-// The step of the stamina, recovery and capacity of one track: the growth
-// min(recovery x stamina_inc_max, room, capacity left), taken from the
-// capacity (a negative capacity is unlimited).
-void
-grow( double & stamina,
-      double & capacity,
-      const double recovery,
-      const double inc_max,
-      const double stamina_max )
+growth( const double stamina,
+        const double capacity,
+        const double recovery,
+        const double inc_max,
+        const double stamina_max )
 {
     double inc = std::min( recovery * inc_max, stamina_max - stamina );
     if ( capacity >= 0.0 )
     {
         inc = std::min( inc, capacity );
     }
-    inc = std::max( inc, 0.0 );
-    stamina += inc;
-    if ( capacity >= 0.0 )
-    {
-        capacity = std::max( capacity - inc, 0.0 );
-    }
+    return std::max( inc, 0.0 );
 }
 
 }  // namespace
@@ -340,18 +326,18 @@ StaminaModel::judgeStep( const Player & player,
     double dir = 0.0;
     if ( push_len > noise )
     {
-        const double angle = normalizeDegrees( std::atan2( push.y, push.x ) * 180.0 / PI - body );
-        const double cone = std::asin( std::min( 1.0, noise / push_len ) ) * 180.0 / PI;
+        const double angle = AngleDeg::normalize( std::atan2( push.y, push.x ) * AngleDeg::RAD2DEG - body );
+        const double cone = std::asin( std::min( 1.0, noise / push_len ) ) * AngleDeg::RAD2DEG;
         if ( std::fabs( angle ) > cone ) dir = std::round( angle );
     }
-    const double dash_angle = ( body + dir ) * PI / 180.0;
+    const double dash_angle = ( body + dir ) * AngleDeg::DEG2RAD;
     const double along = push.x * std::cos( dash_angle ) + push.y * std::sin( dash_angle );
     const double rate = type.dashPowerRate() * sp.dashDirRate( dir );
 
     Dash dash;
     dash.raw = std::max( 0.0, along ) / rate;
     const Vector2D to_ball = M_world.ballPos() - player.prev_pos;
-    dash.at_ball = std::fabs( normalizeDegrees( std::atan2( to_ball.y, to_ball.x ) * 180.0 / PI - body ) )
+    dash.at_ball = std::fabs( AngleDeg::normalize( std::atan2( to_ball.y, to_ball.x ) * AngleDeg::RAD2DEG - body ) )
         <= BALL_CHASE_ANGLE;
     dash.estimate = dash.raw / e.effort.estimate;
     dash.min = std::max( 0.0, along - noise ) / ( rate * e.effort.max );
@@ -487,30 +473,18 @@ StaminaModel::applyStep( Estimate & e,
     // Growth: the least from the lowest stamina, recovery and capacity, the
     // most capacity spent from the lowest stamina with the highest recovery.
     const double inc_max = type.staminaIncMax();
-    double s_min = e.stamina.min;
-    double s_max = e.stamina.max;
-    double cap_min = e.capacity.min;
-    double cap_max = e.capacity.max;
-    double unused = e.capacity.max;
-    grow( e.stamina.estimate, e.capacity.estimate, e.recovery.estimate, inc_max, stamina_max );
-    {
-        double cap = e.capacity.min;
-        grow( s_min, cap, e.recovery.min, inc_max, stamina_max );
-    }
-    {
-        double stamina = e.stamina.min;
-        grow( stamina, cap_min, e.recovery.max, inc_max, stamina_max );
-    }
-    grow( s_max, unused, e.recovery.max, inc_max, stamina_max );
-    {
-        double stamina = e.stamina.max;
-        grow( stamina, cap_max, e.recovery.min, inc_max, stamina_max );
-    }
-    e.stamina.min = s_min;
-    e.stamina.max = s_max;
-    e.capacity.min = cap_min;
-    e.capacity.max = cap_max;
-    e.capacity.estimate = std::clamp( e.capacity.estimate, cap_min, cap_max );
+    const double grown = growth( e.stamina.estimate, e.capacity.estimate, e.recovery.estimate, inc_max, stamina_max );
+    const double least = growth( e.stamina.min, e.capacity.min, e.recovery.min, inc_max, stamina_max );
+    const double most = growth( e.stamina.max, e.capacity.max, e.recovery.max, inc_max, stamina_max );
+    const double most_spent = growth( e.stamina.min, e.capacity.min, e.recovery.max, inc_max, stamina_max );
+    const double least_spent = growth( e.stamina.max, e.capacity.max, e.recovery.min, inc_max, stamina_max );
+    e.stamina.estimate += grown;
+    e.stamina.min += least;
+    e.stamina.max += most;
+    if ( e.capacity.estimate >= 0.0 ) e.capacity.estimate -= grown;
+    if ( e.capacity.min >= 0.0 ) e.capacity.min -= most_spent;
+    if ( e.capacity.max >= 0.0 ) e.capacity.max -= least_spent;
+    e.capacity.estimate = std::clamp( e.capacity.estimate, e.capacity.min, e.capacity.max );
 }
 
 void
