@@ -5,6 +5,7 @@
 #include "marl/coach/opponent_type_announcement.h"
 #include "marl/coach/player_type_assignment.h"
 #include "marl/coach/team_graphic_upload.h"
+#include "marl/coach/tired_substitution.h"
 
 // The coaching strategy of the own team, made of the framework's abilities:
 // before kick-off it uploads the team logo and gives the field players
@@ -34,6 +35,7 @@ private:
     marl::TeamGraphicUpload & M_logo_upload;
     marl::PlayerTypeAssignment & M_type_assignment;
     marl::OpponentTypeAnnouncement & M_type_announcement;
+    marl::TiredSubstitution & M_tired_substitution;
 };
 
 #endif

@@ -30,6 +30,7 @@ CoachConfig::paramTable()
         { "use_advise", &CoachConfig::M_use_advise, true },
         { "use_freeform", &CoachConfig::M_use_freeform, true },
         { "use_hetero", &CoachConfig::M_use_hetero, true },
+        { "substitute_tired", &CoachConfig::M_substitute_tired, false },
         { "use_team_graphic", &CoachConfig::M_use_team_graphic, false },
         { "team_graphic_file", &CoachConfig::M_team_graphic_file, "" },
         { "max_team_graphic_per_cycle", &CoachConfig::M_max_team_graphic_per_cycle, 32 },

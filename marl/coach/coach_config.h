@@ -32,6 +32,7 @@ private:
     bool M_use_advise;
     bool M_use_freeform;
     bool M_use_hetero;
+    bool M_substitute_tired;
     bool M_use_team_graphic;
     std::string M_team_graphic_file;  // empty: the built-in logo
     int M_max_team_graphic_per_cycle;
@@ -88,6 +89,7 @@ public:
     bool useAdvise() const { return M_use_advise; }
     bool useFreeform() const { return M_use_freeform; }
     bool useHetero() const { return M_use_hetero; }
+    bool substituteTired() const { return M_substitute_tired; }
     bool useTeamGraphic() const { return M_use_team_graphic; }
     const std::string & teamGraphicFile() const { return M_team_graphic_file; }
     int maxTeamGraphicPerCycle() const { return M_max_team_graphic_per_cycle; }

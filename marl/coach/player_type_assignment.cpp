@@ -348,6 +348,16 @@ PlayerTypeAssignment::onPlayerTypeRefused( const int unum,
     {
         return;
     }
+    const int next = bestTypeLeftFor( unum );
+    if ( next != -1 )
+    {
+        substituteTo( unum, next );
+    }
+}
+
+int
+PlayerTypeAssignment::bestTypeLeftFor( const int unum ) const
+{
     std::vector< const PlayerType * > candidates;
     for ( const int id : M_player_type_pool )
     {
@@ -358,11 +368,7 @@ PlayerTypeAssignment::onPlayerTypeRefused( const int unum,
             candidates.push_back( candidate );
         }
     }
-    const int next = getFastestType( candidates, ServerParam::instance() );
-    if ( next != -1 )
-    {
-        substituteTo( unum, next );
-    }
+    return getFastestType( candidates, ServerParam::instance() );
 }
 
 }  // namespace marl

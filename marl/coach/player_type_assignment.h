@@ -56,6 +56,10 @@ public:
     // Fills the pool, writes the type table to standard error and orders
     // the fastest types for the field players.
     void doFirstSubstitute();
+    // The best type left in the pool for player unum (the ranking of
+    // getFastestType), leaving out the types the server refused it; -1
+    // when none is left.
+    int bestTypeLeftFor( const int unum ) const;
     // Orders one change; refused with an error line when type is not in
     // the pool. The pool entry is spent before the command is sent.
     void substituteTo( const int unum,

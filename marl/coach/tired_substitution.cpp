@@ -1,0 +1,125 @@
+#include "marl/coach/tired_substitution.h"
+
+#include "marl/coach/coach_agent.h"
+#include "marl/coach/player_type_assignment.h"
+#include "marl/common/player_param.h"
+#include "marl/common/player_type.h"
+#include "marl/common/report_stream.h"
+#include "marl/common/server_param.h"
+
+#include <algorithm>
+
+namespace marl {
+
+namespace {
+
+// A capacity below one step's largest growth is spent: the player no longer
+// recovers.
+bool
+capacitySpent( const StaminaModel::Estimate & e,
+               const PlayerType * type )
+{
+    const double inc_max = type ? type->staminaIncMax() : ServerParam::instance().staminaIncMax();
+    return e.capacity.estimate >= 0.0 && e.capacity.estimate < inc_max;
+}
+
+}  // namespace
+
+TiredSubstitution::TiredSubstitution( CoachAgent & coach,
+                                      PlayerTypeAssignment & assignment )
+    : M_coach( coach ),
+      M_assignment( assignment ),
+      M_ordered( 0 ),
+      M_ordered_in_stoppage( false )
+{
+    M_substituted.fill( false );
+}
+
+bool
+TiredSubstitution::tired( const int unum ) const
+{
+    const GlobalWorldModel & world = M_coach.world();
+    const StaminaModel::Estimate * e = world.teammateStamina( unum );
+    if ( ! e ) return false;
+    const ServerParam & sp = ServerParam::instance();
+    const PlayerType * type = PlayerTypeSet::instance().get( world.heteroID( world.ourSide(), unum ) );
+    return capacitySpent( *e, type )
+        || e->stamina.estimate <= sp.effortDecThr() * sp.staminaMax();
+}
+
+int
+TiredSubstitution::mostTiredPlayer() const
+{
+    const GlobalWorldModel & world = M_coach.world();
+    int tired = -1;
+    bool tired_spent = false;
+    double tired_stamina = 0.0;
+    for ( int unum = 2; unum <= GlobalWorldModel::MAX_UNUM; ++unum )
+    {
+        const StaminaModel::Estimate * e = world.teammateStamina( unum );
+        if ( ! e || M_substituted[unum - 1] ) continue;
+        const PlayerType * type = PlayerTypeSet::instance().get( world.heteroID( world.ourSide(), unum ) );
+        const bool spent = capacitySpent( *e, type );
+        if ( tired == -1
+             || ( spent && ! tired_spent )
+             || ( spent == tired_spent && e->stamina.estimate < tired_stamina ) )
+        {
+            tired = unum;
+            tired_spent = spent;
+            tired_stamina = e->stamina.estimate;
+        }
+    }
+    return tired;
+}
+
+void
+TiredSubstitution::decide()
+{
+    if ( ! M_coach.config().substituteTired() )
+    {
+        return;
+    }
+    const GlobalWorldModel & world = M_coach.world();
+    const GameMode::Type mode = world.gameMode().type();
+    if ( mode == GameMode::PlayOn )
+    {
+        M_ordered_in_stoppage = false;
+        return;
+    }
+    const ServerParam & sp = ServerParam::instance();
+    const long half_cycles = sp.normalTimeCycles() / std::max( 1, sp.nrNormalHalfs() );
+    if ( M_ordered_in_stoppage
+         || mode == GameMode::BeforeKickOff
+         || mode == GameMode::TimeOver
+         || half_cycles <= 0
+         || world.time().cycle() <= half_cycles )
+    {
+        return;
+    }
+    const int used = std::max( M_ordered, world.substitutionCount( world.ourSide() ) );
+    if ( used >= PlayerParam::instance().subsMax() )
+    {
+        return;
+    }
+
+    const int unum = mostTiredPlayer();
+    if ( unum == -1 || ! tired( unum ) )
+    {
+        return;
+    }
+    const int type = M_assignment.bestTypeLeftFor( unum );
+    if ( type == -1 )
+    {
+        return;
+    }
+    const StaminaModel::Estimate * e = world.teammateStamina( unum );
+    reportStream() << M_coach.config().teamName() << " coach: substitute tired player " << unum
+                   << " (stamina " << static_cast< int >( e->stamina.estimate ) << ", capacity "
+                   << static_cast< int >( e->capacity.estimate ) << ")\n";
+    M_assignment.substituteTo( unum, type );
+    M_substituted[unum - 1] = true;
+    ++M_ordered;
+    M_ordered_in_stoppage = true;
+}
+
+}  // namespace marl

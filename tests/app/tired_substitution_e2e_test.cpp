@@ -1,0 +1,119 @@
+// The sample coach with --substitute_tired on against the practice server:
+// after half time it makes its three substitutions at stoppages, none
+// refused, each of a player that truly was among the team's three most tired
+// (lowest stamina or capacity), and the substitutes come on fresh.
+
+#include "support/practice_match.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int HALF_TIME = 1500;
+constexpr int SUBS_MAX = 3;
+constexpr double STAMINA_MAX = 8000.0;
+constexpr double STAMINA_CAPACITY = 130600.0;
+
+// One line of the practice server's stamina file, for the left side.
+struct StaminaLine {
+    int cycle;
+    int unum;
+    double stamina;
+    double capacity;
+};
+
+std::vector< StaminaLine >
+leftStaminaLines( const std::string & text )
+{
+    std::vector< StaminaLine > lines;
+    std::istringstream in( text );
+    StaminaLine l{};
+    char side = '?';
+    double effort = 0.0;
+    while ( in >> l.cycle >> side >> l.unum >> l.stamina >> effort >> l.capacity )
+    {
+        if ( side == 'l' ) lines.push_back( l );
+    }
+    return lines;
+}
+
+// The field players' last values before cycle, by uniform number - 1.
+std::vector< StaminaLine >
+lastBefore( const std::vector< StaminaLine > & lines,
+            const int cycle )
+{
+    std::vector< StaminaLine > last( 11, StaminaLine{ -1, 0, 0.0, 0.0 } );
+    for ( const StaminaLine & l : lines )
+    {
+        if ( l.cycle < cycle ) last[l.unum - 1] = l;
+    }
+    return last;
+}
+
+// How many field players had a lower value than unum's (0: the lowest).
+int
+rankAmongFieldPlayers( const std::vector< StaminaLine > & last,
+                       const int unum,
+                       double StaminaLine::*value )
+{
+    int lower = 0;
+    for ( int other = 2; other <= 11; ++other )
+    {
+        if ( last[other - 1].*value < last[unum - 1].*value ) ++lower;
+    }
+    return lower;
+}
+
+TEST( TiredSubstitutionPractice, ThreeTiredPlayersComeOffAtStoppagesAfterHalfTimeAndComeOnFresh )
+{
+    marl::test::MatchSetup setup;
+    setup.half_time = HALF_TIME;
+    setup.coach_options = { "--substitute_tired", "on" };
+    const marl::test::MatchRun run = marl::test::playPracticeMatch( setup );
+    ASSERT_EQ( run.coach_status, 0 ) << run.coach_err;
+    ASSERT_EQ( run.server_status, 0 ) << run.server_err;
+
+    // none of the coach's type changes is refused
+    EXPECT_EQ( marl::test::countMatches( run.server_out,
+                                         std::regex( "l \\(change_player_type [^\\n]*-> \\((warning|error)" ) ),
+               0 ) << run.server_out;
+
+    std::vector< marl::test::TruthChange > subs;
+    for ( const marl::test::TruthChange & c : marl::test::truthChanges( run.truth, 'l' ) )
+    {
+        if ( c.cycle > 0 ) subs.push_back( c );
+    }
+    ASSERT_EQ( static_cast< int >( subs.size() ), SUBS_MAX ) << run.truth;
+
+    const std::vector< StaminaLine > lines = leftStaminaLines( run.stamina );
+    for ( const marl::test::TruthChange & sub : subs )
+    {
+        EXPECT_GT( sub.cycle, HALF_TIME ) << "player " << sub.unum;
+        EXPECT_NE( sub.unum, 1 );
+
+        const std::vector< StaminaLine > last = lastBefore( lines, sub.cycle );
+        const int stamina_rank = rankAmongFieldPlayers( last, sub.unum, &StaminaLine::stamina );
+        const int capacity_rank = rankAmongFieldPlayers( last, sub.unum, &StaminaLine::capacity );
+        EXPECT_TRUE( stamina_rank < 3 || capacity_rank < 3 )
+            << "player " << sub.unum << " at cycle " << sub.cycle << ": stamina rank " << stamina_rank
+            << ", capacity rank " << capacity_rank;
+
+        // the substitute's first values after the change are fresh
+        const auto fresh = std::find_if( lines.begin(), lines.end(), [&]( const StaminaLine & l ) {
+            return l.unum == sub.unum && l.cycle > sub.cycle;
+        } );
+        ASSERT_NE( fresh, lines.end() );
+        EXPECT_GE( fresh->capacity, STAMINA_CAPACITY - 2 * 55.0 ) << "player " << sub.unum;
+        EXPECT_GE( fresh->stamina, STAMINA_MAX - 2 * 100.0 ) << "player " << sub.unum;
+        std::printf( "substitution at cycle %d: player %d, true stamina %.0f, capacity %.0f before, type %d\n",
+                     sub.cycle, sub.unum, last[sub.unum - 1].stamina, last[sub.unum - 1].capacity, sub.type );
+    }
+}
+
+}  // namespace
