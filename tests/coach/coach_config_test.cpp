@@ -38,6 +38,7 @@ expectDefaults(const CoachConfig & c)
     EXPECT_TRUE(c.useAdvise());
     EXPECT_TRUE(c.useFreeform());
     EXPECT_TRUE(c.useHetero());
+    EXPECT_FALSE(c.substituteTired());
     EXPECT_FALSE(c.useTeamGraphic());
     EXPECT_EQ(c.teamGraphicFile(), "");
     EXPECT_EQ(c.maxTeamGraphicPerCycle(), 32);
@@ -67,7 +68,8 @@ TEST(CoachConfigTest, DefaultsAndTheirReset)
             "--interval_msec", "10", "--server_wait_seconds", "1", "-h", "h", "-p", "1",
             "--compression", "3", "--use_eye", "off", "--hear_say", "off",
             "--analyze_player_type", "off", "--use_advise", "off", "--use_freeform", "off",
-            "--use_hetero", "off", "--use_team_graphic", "on", "--team_graphic_file", "f",
+            "--use_hetero", "off", "--substitute_tired", "on", "--use_team_graphic", "on",
+            "--team_graphic_file", "f",
             "--max_team_graphic_per_cycle", "2", "--debug", "--log_dir", "d",
             "--offline_logging", "--offline_log_ext", ".o", "--offline_client_mode",
             "--debug_log_ext", ".l", "--debug_system", "--debug_sensor", "--debug_world",
@@ -84,6 +86,7 @@ TEST(CoachConfigTest, DefaultsAndTheirReset)
               "interval_msec\t10\nserver_wait_seconds\t1\nhost\t\"h\"\nport\t1\n"
               "compression\t3\nuse_eye\tfalse\nhear_say\tfalse\nanalyze_player_type\tfalse\n"
               "use_advise\tfalse\nuse_freeform\tfalse\nuse_hetero\tfalse\n"
+              "substitute_tired\ttrue\n"
               "use_team_graphic\ttrue\nteam_graphic_file\t\"f\"\n"
               "max_team_graphic_per_cycle\t2\ndebug\ton\nlog_dir\t\"d\"\n"
               "offline_logging\ton\noffline_log_ext\t\".o\"\noffline_client_mode\ton\n"
@@ -107,7 +110,7 @@ TEST(CoachConfigTest, HelpScreenListsTheOptionsInRegistrationOrder)
     testing::internal::CaptureStderr();
     config.createParamMap(map);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(map.parameters().size(), 39u);
+    EXPECT_EQ(map.parameters().size(), 40u);
 
     // no description: every line is a head alone
     std::ostringstream os;
@@ -130,6 +133,7 @@ TEST(CoachConfigTest, HelpScreenListsTheOptionsInRegistrationOrder)
               "  --use_advise <Value> (=true)\n"
               "  --use_freeform <Value> (=true)\n"
               "  --use_hetero <Value> (=true)\n"
+              "  --substitute_tired <Value> (=false)\n"
               "  --use_team_graphic <Value> (=false)\n"
               "  --team_graphic_file <Value> (=\"\")\n"
               "  --max_team_graphic_per_cycle <Value> (=32)\n"
