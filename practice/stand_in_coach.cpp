@@ -45,6 +45,9 @@ StandInCoach::changeOnePlayer(Match & match)
     }
     std::shuffle(types.begin(), types.end(), M_rng);
     for (int type : types) {
+        if (type == match.player(M_side, unum).type) {
+            continue;  // the simulator counts uses over the match: a type held is used
+        }
         const ChangeResult result = match.changePlayerType(M_side, unum, type);
         if (result == ChangeResult::OK) {
             M_changed_unums.push_back(unum);
