@@ -6,6 +6,7 @@
 #include "support/coach_init.h"
 #include "support/loopback_peer.h"
 #include "support/output_capture.h"
+#include "support/param_restorer.h"
 #include "support/temp_file.h"
 
 #include "marl/common/audio_memory.h"
@@ -84,6 +85,7 @@ protected:
 // together and those after the last decision.
 TEST( CoachAgentEventsTest, EachServerMessageGivesItsEventInOrder )
 {
+    const marl::test::ParamRestorer restorer;  // the messages set the process-wide parameters
     marl::test::LoopbackPeer server;
     marl::BasicClient client;
     EventCoach coach;
@@ -116,6 +118,7 @@ TEST( CoachAgentEventsTest, EachServerMessageGivesItsEventInOrder )
 // fill, however often they are added.
 TEST( CoachAgentEventsTest, StandardParsersAddedTwiceStillFillTheWorldsMemory )
 {
+    const marl::test::ParamRestorer restorer;  // the messages set the process-wide parameters
     marl::test::LoopbackPeer server;
     marl::BasicClient client;
     EventCoach coach;
@@ -154,6 +157,7 @@ gunzip( const std::string & from,
 // its type alone.
 TEST( CoachAgentEventsTest, ReplayReportsEveryDeterminationToTheCoachAndToItsReportStream )
 {
+    const marl::test::ParamRestorer restorer;  // the messages set the process-wide parameters
     marl::test::TempDir dir;
     ASSERT_TRUE( gunzip( std::string( MARL_TEST_FIXTURES ) + "/real-matches/seed7/VELDOR_base-coach.ocl.gz",
                          dir.file( "VELDOR_base-coach.ocl" ) ) );
