@@ -10,26 +10,12 @@
 #include "practice/practice_params.h"
 #include "practice/practice_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace {
-
-sockaddr_in
-loopbackSender( const int port )
-{
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-    // a port nobody listens on: the replies go nowhere
-    from.sin_port = htons( static_cast< std::uint16_t >( port ) );
-    return from;
-}
 
 const practice::PracticeOptions &
 options()
@@ -61,24 +47,25 @@ LLVMFuzzerTestOneInput( const std::uint8_t * data,
     {
         return 0;
     }
-    const sockaddr_in coach = loopbackSender( 9 );
-    const sockaddr_in stranger = loopbackSender( 13 );
+    // ports nobody listens on: the replies go nowhere
+    const marl::Endpoint coach = practice::loopbackEndpoint( 9 );
+    const marl::Endpoint stranger = practice::loopbackEndpoint( 13 );
     const std::string init = "(init VELDOR_base (version 13))";
-    server.takeDatagram( -1, init.c_str(), init.size() + 1, coach );
+    server.takeInitDatagram( init.c_str(), init.size() + 1, coach );
 
     for ( const std::string & line : marl_fuzz::lines_of( data, size ) )
     {
         if ( ! line.empty() && line[0] == '!' )
         {
-            server.takeDatagram( practice::LEFT, line.data() + 1, line.size() - 1, stranger );
+            server.takeCoachDatagram( practice::LEFT, line.data() + 1, line.size() - 1, stranger );
         }
         else if ( ! line.empty() && line[0] == '@' )
         {
-            server.takeDatagram( -1, line.data() + 1, line.size() - 1, stranger );
+            server.takeInitDatagram( line.data() + 1, line.size() - 1, stranger );
         }
         else
         {
-            server.takeDatagram( practice::LEFT, line.data(), line.size(), coach );
+            server.takeCoachDatagram( practice::LEFT, line.data(), line.size(), coach );
         }
     }
     return 0;

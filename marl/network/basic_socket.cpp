@@ -101,15 +101,25 @@ BasicSocket::bind( const int port )
     {
         return false;
     }
+    if ( ! isValidPort( port ) )
+    {
+        std::cerr << "***ERROR*** BasicSocket::bind() failed to bind." << std::endl;
+        close();
+        return false;
+    }
+    return bind( Endpoint{ INADDR_ANY, static_cast< std::uint16_t >( port ) } );
+}
 
-    sockaddr_in local;
-    std::memset( &local, 0, sizeof( local ) );
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl( INADDR_ANY );
-    local.sin_port = htons( static_cast< uint16_t >( port ) );
+bool
+BasicSocket::bind( const Endpoint & local )
+{
+    if ( M_fd == -1 )
+    {
+        return false;
+    }
 
-    if ( ! isValidPort( port )
-         || ::bind( M_fd, reinterpret_cast< sockaddr * >( &local ), sizeof( local ) ) < 0 )
+    const sockaddr_in address = toSockaddr( local );
+    if ( ::bind( M_fd, reinterpret_cast< const sockaddr * >( &address ), sizeof( address ) ) < 0 )
     {
         std::cerr << "***ERROR*** BasicSocket::bind() failed to bind." << std::endl;
         close();
@@ -117,6 +127,19 @@ BasicSocket::bind( const int port )
     }
 
     return true;
+}
+
+int
+BasicSocket::localPort() const
+{
+    sockaddr_in local;
+    socklen_t length = sizeof( local );
+    if ( M_fd == -1
+         || ::getsockname( M_fd, reinterpret_cast< sockaddr * >( &local ), &length ) < 0 )
+    {
+        return 0;
+    }
+    return ntohs( local.sin_port );
 }
 
 bool

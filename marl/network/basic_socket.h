@@ -56,6 +56,14 @@ public:
     // failure the socket is closed and false returned.
     bool bind( const int port );
 
+    // Binds to one local address and port (port 0 lets the system choose),
+    // e.g. the loopback address alone. On failure the socket is closed and
+    // false returned.
+    bool bind( const Endpoint & local );
+
+    // The local port bound, 0 while closed or unbound.
+    int localPort() const;
+
     // Resolves host to an IPv4 address and makes host:port the peer. A port
     // outside 0..65535 is refused. On failure the socket is closed and false
     // returned.

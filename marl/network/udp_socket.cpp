@@ -24,6 +24,16 @@ UDPSocket::UDPSocket( const int port )
     }
 }
 
+UDPSocket::UDPSocket( const Endpoint & local )
+{
+    if ( ! open( UDP )
+         || ! bind( local )
+         || setNonBlocking() == -1 )
+    {
+        close();
+    }
+}
+
 int
 UDPSocket::send( const char * data,
                  const std::size_t len )

@@ -17,6 +17,10 @@ public:
     // A socket bound to the local port, with no peer.
     explicit UDPSocket( const int port );
 
+    // A socket bound to one local address and port, with no peer: a server's
+    // port on the loopback address, say.
+    explicit UDPSocket( const Endpoint & local );
+
     int send( const char * data,
               const std::size_t len ) override;
 

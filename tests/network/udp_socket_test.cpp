@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <string>
 
 namespace {
@@ -97,6 +99,35 @@ TEST( UDPSocketTest, BindsToALocalPortAndRefusesAnOutOfRangeOne )
     EXPECT_EQ( testing::internal::GetCapturedStderr(),
                "***ERROR*** BasicSocket::bind() failed to bind.\n" );
     EXPECT_EQ( refused.fd(), -1 );
+}
+
+TEST( UDPSocketTest, BoundToTheLoopbackAddressItHearsOnlyThere )
+{
+    const marl::Endpoint loopback{ 0x7f000001u, 0 };
+    UDPSocket server( loopback );
+    ASSERT_NE( server.fd(), -1 );
+    const int port = server.localPort();
+    ASSERT_GT( port, 0 );
+
+    // bound to the address itself, not the wildcard
+    sockaddr_in local{};
+    socklen_t length = sizeof( local );
+    ASSERT_EQ( ::getsockname( server.fd(), reinterpret_cast< sockaddr * >( &local ), &length ), 0 );
+    EXPECT_EQ( marl::toEndpoint( local ), ( marl::Endpoint{ 0x7f000001u, static_cast< std::uint16_t >( port ) } ) );
+
+    UDPSocket client( "127.0.0.1", port );
+    ASSERT_EQ( client.send( "hello", 5 ), 5 );
+    ASSERT_TRUE( waitReadable( server.fd() ) );
+    char buf[16];
+    marl::Endpoint sender;
+    ASSERT_EQ( server.receiveDatagramPacket( buf, sizeof( buf ), false, &sender ), 5 );
+    EXPECT_EQ( std::string( buf, 5 ), "hello" );
+    EXPECT_EQ( sender.port, client.localPort() );
+
+    // and answers the sender it is given
+    server.setPeer( sender );
+    ASSERT_EQ( server.send( "back", 4 ), 4 );
+    EXPECT_EQ( receiveWithin( client ), "back" );
 }
 
 TEST( UDPSocketTest, PeerPortOutOfRangeIsRefusedRatherThanWrapped )
