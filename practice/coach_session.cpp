@@ -119,7 +119,7 @@ validTile(const std::vector<std::string> & strings)
     return true;
 }
 
-CoachSession::CoachSession(int side,
+CoachSession::CoachSession(SideID side,
                            SessionContext & context,
                            int late_freeforms)
     : M_side(side),

@@ -3,6 +3,7 @@
 
 #include "marl/network/endpoint.h"
 #include "practice/coach_port.h"
+#include "practice/field.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,7 +20,7 @@ class Match;
 struct SessionContext {
     Match & match;
     FreeformDelivery & delivery;
-    std::string team_names[2];    // by side index
+    BySide<std::string> team_names;
     int playon_start_cycle = 0;   // origin of the freeform windows in play_on
     bool verbose = false;         // every command and its reply on standard output
 };
@@ -35,7 +36,7 @@ public:
 
     // late_freeforms: freeforms said in a set play to refuse as if they came
     // after the kick.
-    CoachSession(int side,
+    CoachSession(SideID side,
                  SessionContext & context,
                  int late_freeforms);
 
@@ -71,7 +72,7 @@ public:
     int refusedCommands() const { return M_refused_commands; }
 
 private:
-    const int M_side;
+    const SideID M_side;
     SessionContext & M_context;
     CoachPort M_port;
     bool M_connected = false;

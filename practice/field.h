@@ -2,22 +2,43 @@
 #define MARL_PRACTICE_FIELD_H
 
 #include "marl/common/server_param.h"
+#include "marl/common/types.h"
 #include "marl/geometry/vector_2d.h"
 
 #include <cmath>
 
 namespace practice {
 
-// Side indices; the left team plays towards +x.
-constexpr int LEFT = 0;
-constexpr int RIGHT = 1;
+// Sides are the library's: marl::LEFT plays towards +x, marl::RIGHT mirrors
+// it (and marl::NEUTRAL is neither).
+using marl::SideID;
+using marl::LEFT;
+using marl::RIGHT;
+
 constexpr int PLAYERS_PER_SIDE = 11;
 
-inline char sideChar(int side) { return side == LEFT ? 'l' : 'r'; }
-inline int otherSide(int side) { return side == LEFT ? RIGHT : LEFT; }
+inline char sideChar(SideID side) { return side == LEFT ? 'l' : 'r'; }
+inline SideID otherSide(SideID side) { return side == LEFT ? RIGHT : LEFT; }
 
 // The left team looks along +x: the right team's coordinates are the mirror.
-inline double attackSign(int side) { return side == LEFT ? 1.0 : -1.0; }
+inline double attackSign(SideID side) { return side == LEFT ? 1.0 : -1.0; }
+
+// The place of side's entries in what is kept for both sides, the left's first.
+inline int sideIndex(SideID side) { return side == LEFT ? 0 : 1; }
+
+// One value for each side, looked up by the side itself and walked left
+// first (an aggregate: BySide<T>{ left, right }).
+template <typename T>
+struct BySide {
+    T values[2];
+
+    T & operator[](SideID side) { return values[sideIndex(side)]; }
+    const T & operator[](SideID side) const { return values[sideIndex(side)]; }
+    T * begin() { return values; }
+    T * end() { return values + 2; }
+    const T * begin() const { return values; }
+    const T * end() const { return values + 2; }
+};
 
 constexpr double PITCH_HALF_LENGTH = marl::ServerParam::DEFAULT_PITCH_LENGTH * 0.5;
 constexpr double PITCH_HALF_WIDTH = marl::ServerParam::DEFAULT_PITCH_WIDTH * 0.5;
@@ -27,7 +48,7 @@ constexpr double GOAL_AREA_X = PITCH_HALF_LENGTH - marl::ServerParam::DEFAULT_GO
 constexpr double GOAL_AREA_HALF_WIDTH = marl::ServerParam::DEFAULT_GOAL_AREA_WIDTH * 0.5;
 
 // Whether pos lies in the penalty area that side defends.
-inline bool inOwnPenaltyArea(int side,
+inline bool inOwnPenaltyArea(SideID side,
                              const marl::Vector2D & pos)
 {
     return -attackSign(side) * pos.x > PENALTY_AREA_X && std::fabs(pos.y) < PENALTY_AREA_HALF_WIDTH;

@@ -14,7 +14,7 @@ FreeformDelivery::FreeformDelivery(int clang_mess_delay,
 }
 
 void
-FreeformDelivery::accept(int side,
+FreeformDelivery::accept(SideID side,
                          int cycle,
                          const std::string & text,
                          bool play_on)
@@ -40,7 +40,7 @@ FreeformDelivery::afterStep(int cycle,
 }
 
 int
-FreeformDelivery::heardTypeAt(int side,
+FreeformDelivery::heardTypeAt(SideID side,
                               int unum,
                               int type,
                               int from_cycle) const
@@ -55,7 +55,7 @@ FreeformDelivery::heardTypeAt(int side,
 }
 
 void
-FreeformDelivery::deliver(int side,
+FreeformDelivery::deliver(SideID side,
                           int cycle,
                           const std::string & text)
 {

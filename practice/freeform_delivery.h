@@ -1,6 +1,8 @@
 #ifndef MARL_PRACTICE_FREEFORM_DELIVERY_H
 #define MARL_PRACTICE_FREEFORM_DELIVERY_H
 
+#include "practice/field.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@ class FreeformDelivery {
 public:
     struct Heard {
         int cycle;
-        int side;
+        SideID side;
         std::string text;  // the message as the coach said it, without quotes
     };
 
@@ -27,7 +29,7 @@ public:
                      std::ostream * heard_file);
 
     // The server accepted text from side's coach at cycle.
-    void accept(int side,
+    void accept(SideID side,
                 int cycle,
                 const std::string & text,
                 bool play_on);
@@ -38,7 +40,7 @@ public:
 
     // The first cycle, at or after from_cycle, at which side's players heard
     // a table that gives opponent unum type ("(UNUM TYPE)"); -1 if never.
-    int heardTypeAt(int side,
+    int heardTypeAt(SideID side,
                     int unum,
                     int type,
                     int from_cycle) const;
@@ -47,12 +49,12 @@ public:
 
 private:
     struct Pending {
-        int side;
+        SideID side;
         int arrival;
         std::string text;
     };
 
-    void deliver(int side,
+    void deliver(SideID side,
                  int cycle,
                  const std::string & text);
 

@@ -49,7 +49,7 @@ const Vector2D FORMATION[PLAYERS_PER_SIDE] = {
 };
 
 std::string sidedWord(const char * word,
-                      int side)
+                      SideID side)
 {
     return std::string(word) + '_' + sideChar(side);
 }
@@ -86,7 +86,7 @@ Match::Match(const MatchSettings & settings,
 {
     M_changed_by_coach.fill(false);
     M_offside_marked.fill(false);
-    for (int side : { LEFT, RIGHT }) {
+    for (SideID side : { LEFT, RIGHT }) {
         for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
             MatchPlayer & player = mutablePlayer(side, unum);
             player.side = side;
@@ -119,7 +119,7 @@ Match::ballPlace() const
 }
 
 ChangeResult
-Match::changePlayerType(int side,
+Match::changePlayerType(SideID side,
                         int unum,
                         int type)
 {
@@ -193,7 +193,7 @@ Match::uniform01()
 
 void
 Match::setMode(Mode mode,
-               int side,
+               SideID side,
                const std::string & word)
 {
     M_mode = mode;
@@ -230,7 +230,7 @@ Match::stoppedStep()
         return;
     case Mode::OFFSIDE:
         if (M_stopped_steps >= M_settings.offside_break) {
-            const int kicker = otherSide(M_mode_side);
+            const SideID kicker = otherSide(M_mode_side);
             setMode(Mode::FREE_KICK, kicker, sidedWord("free_kick", kicker));
         }
         return;
@@ -261,7 +261,7 @@ Match::assignRemainingTypes()
     if (M_pp.allowMultDefaultType()) {
         return;
     }
-    for (int side : { LEFT, RIGHT }) {
+    for (SideID side : { LEFT, RIGHT }) {
         for (int unum = 2; unum <= PLAYERS_PER_SIDE; ++unum) {
             if (M_changed_by_coach[playerIndex(side, unum)]) {
                 continue;
@@ -319,7 +319,7 @@ Match::refereeKickOffPlaces()
 }
 
 int
-Match::nearestToBall(int side,
+Match::nearestToBall(SideID side,
                      bool with_goalie) const
 {
     int nearest = 0;
@@ -383,7 +383,7 @@ Match::goTo(MatchPlayer & player,
 }
 
 double
-Match::offsideLineFor(int side,
+Match::offsideLineFor(SideID side,
                       double ball_depth) const
 {
     const double sign = attackSign(side);
@@ -498,7 +498,7 @@ Match::tryCatch(MatchPlayer & player)
 
 void
 Match::act(MatchPlayer & player,
-           const std::array<int, 2> & chasers)
+           const BySide<int> & chasers)
 {
     if (player.body.tackle_cycles > 0) {
         return;  // still lying after a tackle
@@ -535,8 +535,8 @@ Match::act(MatchPlayer & player,
 void
 Match::playStep()
 {
-    std::array<int, 2> chasers{};
-    for (int side : { LEFT, RIGHT }) {
+    BySide<int> chasers{ 0, 0 };
+    for (SideID side : { LEFT, RIGHT }) {
         // The goalie goes for balls in its own penalty area and takes goal kicks.
         const bool in_own_area = inOwnPenaltyArea(side, M_ball.pos);
         chasers[side] = nearestToBall(side, in_own_area || (M_mode == Mode::GOAL_KICK && M_mode_side == side));
@@ -617,7 +617,7 @@ Match::completeCatch()
 
 void
 Match::startSetPlay(Mode mode,
-                    int side,
+                    SideID side,
                     const Vector2D & ball_pos)
 {
     static const struct {
@@ -642,7 +642,7 @@ Match::startSetPlay(Mode mode,
 void
 Match::callOffside(const MatchPlayer & offender)
 {
-    const int side = offender.side;
+    const SideID side = offender.side;
     M_ball.pos = Vector2D(std::clamp(offender.body.pos.x, -PITCH_HALF_LENGTH, PITCH_HALF_LENGTH),
                           std::clamp(offender.body.pos.y, -PITCH_HALF_WIDTH, PITCH_HALF_WIDTH));
     M_ball.vel = Vector2D(0.0, 0.0);
@@ -716,7 +716,7 @@ Match::refereeAfterMove()
     const double sign_y = pos.y < 0.0 ? -1.0 : 1.0;
     if (std::fabs(pos.x) > PITCH_HALF_LENGTH) {
         if (std::fabs(pos.y) < M_sp.goalWidth() * 0.5) {
-            const int scorer = pos.x > 0.0 ? LEFT : RIGHT;
+            const SideID scorer = pos.x > 0.0 ? LEFT : RIGHT;
             ++M_score[scorer];
             M_next_kick_off = otherSide(scorer);
             setMode(Mode::GOAL, scorer, sidedWord("goal", scorer) + '_' + std::to_string(M_score[scorer]));
@@ -725,7 +725,7 @@ Match::refereeAfterMove()
                 return;
             }
         } else {
-            const int defender = pos.x > 0.0 ? RIGHT : LEFT;
+            const SideID defender = pos.x > 0.0 ? RIGHT : LEFT;
             if (M_last_kicker == defender) {
                 startSetPlay(Mode::CORNER_KICK, otherSide(defender),
                              Vector2D(sign_x * (PITCH_HALF_LENGTH - CORNER_INSET),

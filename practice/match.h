@@ -35,11 +35,11 @@ enum class Mode {
 bool isSetPlay(Mode mode);
 
 // Index of side's player unum in the match's player arrays (left team first).
-inline int playerIndex(int side,
-                       int unum) { return side * PLAYERS_PER_SIDE + unum - 1; }
+inline int playerIndex(SideID side,
+                       int unum) { return sideIndex(side) * PLAYERS_PER_SIDE + unum - 1; }
 
 struct MatchPlayer {
-    int side = LEFT;
+    SideID side = LEFT;
     int unum = 0;
     bool goalie = false;
     int type = 0;
@@ -65,13 +65,13 @@ public:
     // A player of side now has the type: by a coach, or automatically at the
     // first kick-off.
     virtual void onTypeChange(int cycle,
-                              int side,
+                              SideID side,
                               int unum,
                               int type) = 0;
     // A step of side's player unum was disturbed (see Disturbance); cycle is
     // that of the view that shows the result.
     virtual void onDisturbance(int /*cycle*/,
-                               int /*side*/,
+                               SideID /*side*/,
                                int /*unum*/,
                                Disturbance /*kind*/) { }
 };
@@ -115,22 +115,22 @@ public:
 
     // Applies the substitution rules; on OK the player has the new type with
     // fresh stamina and the listener has been told.
-    ChangeResult changePlayerType(int side,
+    ChangeResult changePlayerType(SideID side,
                                   int unum,
                                   int type);
 
     int cycle() const { return M_cycle; }
     int stoppedSteps() const { return M_stopped_steps; }
     Mode mode() const { return M_mode; }
-    int modeSide() const { return M_mode_side; }
+    SideID modeSide() const { return M_mode_side; }
     bool kickedOff() const { return M_kicked_off; }
     bool isOver() const { return M_mode == Mode::TIME_OVER; }
-    int score(int side) const { return M_score[side]; }
-    int subsUsed(int side) const { return M_subs_used[side]; }
+    int score(SideID side) const { return M_score[side]; }
+    int subsUsed(SideID side) const { return M_subs_used[side]; }
     const BallBody & ball() const { return M_ball; }
     // Left team first, uniform numbers ascending.
     const std::array<MatchPlayer, 2 * PLAYERS_PER_SIDE> & players() const { return M_players; }
-    const MatchPlayer & player(int side,
+    const MatchPlayer & player(SideID side,
                                int unum) const { return M_players[playerIndex(side, unum)]; }
 
     // The check_ball answer: in_field, goal_l, goal_r or out_of_field.
@@ -152,9 +152,9 @@ private:
     int M_view_cycle = 0;        // cycle of the view the current step leads to
     int M_stopped_steps = 0;
     Mode M_mode = Mode::BEFORE_KICK_OFF;
-    int M_mode_side = LEFT;      // side of the current set play
-    int M_next_kick_off = LEFT;  // side of the next kick-off
-    int M_last_kicker = LEFT;    // side that touched the ball last
+    SideID M_mode_side = LEFT;      // side of the current set play
+    SideID M_next_kick_off = LEFT;  // side of the next kick-off
+    SideID M_last_kicker = LEFT;    // side that touched the ball last
     bool M_kicked_off = false;   // the first kick-off has happened
     int M_half = 0;              // 0 and 1 normal time, 2 on extra time
     bool M_half_opening = false; // the next step of play opens a half: everybody is restored
@@ -163,10 +163,10 @@ private:
     int M_pass_receiver = -1;    // index of the player a pass in flight is meant for
     // Players in an offside position when a teammate last played the ball.
     std::array<bool, 2 * PLAYERS_PER_SIDE> M_offside_marked;
-    int M_score[2] = { 0, 0 };
-    int M_subs_used[2] = { 0, 0 };
+    BySide<int> M_score{ 0, 0 };
+    BySide<int> M_subs_used{ 0, 0 };
 
-    MatchPlayer & mutablePlayer(int side,
+    MatchPlayer & mutablePlayer(SideID side,
                                 int unum) { return M_players[playerIndex(side, unum)]; }
     const marl::PlayerType & typeOf(const MatchPlayer & player) const;
 
@@ -182,12 +182,12 @@ private:
     void placeForKickOff();
     void refereeKickOffPlaces();
     void setMode(Mode mode,
-                 int side,
+                 SideID side,
                  const std::string & word);
 
     void playStep();
     void act(MatchPlayer & player,
-             const std::array<int, 2> & chasers);
+             const BySide<int> & chasers);
     void chaseAndKick(MatchPlayer & player);
     bool tryTackle(MatchPlayer & player);
     bool tryCatch(MatchPlayer & player);
@@ -197,10 +197,10 @@ private:
               double tolerance,
               double power);
     marl::Vector2D homePosition(const MatchPlayer & player) const;
-    int nearestToBall(int side,
+    int nearestToBall(SideID side,
                       bool with_goalie) const;
     // Depth (along side's attack) of the line side's players must not pass.
-    double offsideLineFor(int side,
+    double offsideLineFor(SideID side,
                           double ball_depth) const;
     void resolveCollisions();
     void completeCatch();
@@ -210,7 +210,7 @@ private:
     void endOfHalf();
     void endMatch();
     void startSetPlay(Mode mode,
-                      int side,
+                      SideID side,
                       const marl::Vector2D & ball_pos);
 };
 

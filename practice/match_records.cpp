@@ -39,7 +39,7 @@ MatchRecords::open(const PracticeOptions & options)
 
 void
 MatchRecords::typeChange(int cycle,
-                         int side,
+                         SideID side,
                          int unum,
                          int type)
 {
@@ -66,7 +66,7 @@ MatchRecords::stamina(const Match & match)
 
 void
 MatchRecords::disturbance(int cycle,
-                          int side,
+                          SideID side,
                           int unum,
                           Disturbance kind)
 {
@@ -78,10 +78,10 @@ MatchRecords::disturbance(int cycle,
 void
 MatchRecords::printToldTypes(std::ostream & os,
                              const FreeformDelivery & delivery,
-                             const bool (&has_coach)[2]) const
+                             const BySide<bool> & has_coach) const
 {
     for (const TypeChange & change : M_type_changes) {
-        const int told_side = otherSide(change.side);
+        const SideID told_side = otherSide(change.side);
         if (! has_coach[told_side]) {
             continue;  // nobody there to tell the players
         }

@@ -2,6 +2,7 @@
 #define MARL_PRACTICE_MATCH_RECORDS_H
 
 #include "practice/disturbance.h"
+#include "practice/field.h"
 
 #include <fstream>
 #include <iosfwd>
@@ -30,13 +31,13 @@ public:
     std::ofstream * saidStream() { return &M_said; }
 
     void typeChange(int cycle,
-                    int side,
+                    SideID side,
                     int unum,
                     int type);
     // Every player's stamina, effort and capacity after the step.
     void stamina(const Match & match);
     void disturbance(int cycle,
-                     int side,
+                     SideID side,
                      int unum,
                      Disturbance kind);
 
@@ -44,12 +45,12 @@ public:
     // those players first heard the type (or never).
     void printToldTypes(std::ostream & os,
                         const FreeformDelivery & delivery,
-                        const bool (&has_coach)[2]) const;
+                        const BySide<bool> & has_coach) const;
 
 private:
     struct TypeChange {
         int cycle;
-        int side;
+        SideID side;
         int unum;
         int type;
     };

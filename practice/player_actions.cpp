@@ -38,7 +38,7 @@ tacklePush(const marl::ServerParam & param,
 
 bool
 catchable(const marl::ServerParam & param,
-          int side,
+          SideID side,
           const Vector2D & goalie_pos,
           const Vector2D & ball_pos)
 {

@@ -2,6 +2,7 @@
 #define MARL_PRACTICE_PLAYER_ACTIONS_H
 
 #include "marl/geometry/vector_2d.h"
+#include "practice/field.h"
 
 namespace marl {
 class ServerParam;
@@ -28,7 +29,7 @@ marl::Vector2D tacklePush(const marl::ServerParam & param,
 // Whether a goalie of side at goalie_pos may catch a ball at ball_pos: both
 // in the penalty area that side defends, the ball within catchable_area.
 bool catchable(const marl::ServerParam & param,
-               int side,
+               SideID side,
                const marl::Vector2D & goalie_pos,
                const marl::Vector2D & ball_pos);
 

@@ -263,14 +263,14 @@ namespace {
 
 // What a player of side sees in its own frame, where its team plays towards +x.
 marl::Vector2D
-ownFrame(int side,
+ownFrame(SideID side,
          const marl::Vector2D & v)
 {
     return side == LEFT ? v : -v;
 }
 
 double
-ownFrameBody(int side,
+ownFrameBody(SideID side,
              double body)
 {
     return side == LEFT ? body : marl::AngleDeg::normalize(body + 180.0);
@@ -279,7 +279,7 @@ ownFrameBody(int side,
 // The player of side nearest to pos, other than but; null when there is none.
 const MatchPlayer *
 nearest(const Match & match,
-        int side,
+        SideID side,
         const marl::Vector2D & pos,
         const MatchPlayer * but = nullptr)
 {
@@ -295,7 +295,7 @@ nearest(const Match & match,
 
 const MatchPlayer *
 goalieOf(const Match & match,
-         int side)
+         SideID side)
 {
     for (const MatchPlayer & p : match.players()) {
         if (p.side == side && p.goalie) {
@@ -316,7 +316,7 @@ numberFor(const MatchPlayer & speaker,
 // Depth of the last field player of side before its own goal, in side's frame.
 double
 lastDefenderX(const Match & match,
-              int side)
+              SideID side)
 {
     double x = 0.0;
     for (const MatchPlayer & p : match.players()) {
@@ -363,7 +363,7 @@ PlayerTalk::speak(const Match & match)
     }
     // Before the first kick-off and between the halves the players talk less.
     const bool playing = match.kickedOff() && match.mode() != Mode::BEFORE_KICK_OFF;
-    for (int side : { LEFT, RIGHT }) {
+    for (SideID side : { LEFT, RIGHT }) {
         const MatchPlayer * keeper = nearest(match, side, match.ball().pos);
         if (keeper && chance(playing ? 0.6 : 0.1)) {
             add(match, *keeper, ballMessage(match, *keeper));
@@ -382,7 +382,7 @@ std::string
 PlayerTalk::ballMessage(const Match & match,
                         const MatchPlayer & speaker)
 {
-    const int side = speaker.side;
+    const SideID side = speaker.side;
     const marl::Vector2D ball = ownFrame(side, match.ball().pos);
     const marl::Vector2D ball_vel = ownFrame(side, match.ball().vel);
     const double ball_distance = speaker.body.pos.distanceTo(match.ball().pos);
@@ -424,7 +424,7 @@ std::string
 PlayerTalk::otherMessage(const Match & match,
                          const MatchPlayer & speaker)
 {
-    const int side = speaker.side;
+    const SideID side = speaker.side;
     const double stamina_rate = speaker.body.stamina / M_sp.staminaMax();
     const double recovery_span = M_sp.recoverInit() - M_sp.recoverMin();
     const double recovery_rate

@@ -68,7 +68,7 @@ std::string freeText(const std::string & text);
 
 // One say message of a built-in player.
 struct SaidMessage {
-    int side;
+    SideID side;
     int unum;
     bool goalie;
     std::string text;

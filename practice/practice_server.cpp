@@ -17,7 +17,7 @@ namespace {
 
 constexpr int GAME_OVER_WAIT_MSEC = 1000;    // how long coaches may stay after time_over
 constexpr std::size_t MAX_DATAGRAM = 8192;
-constexpr int INIT_PORT = -1;               // receiveAll's side for the init port
+constexpr SideID INIT_PORT = marl::NEUTRAL;  // receiveAll's side for the init port
 
 MatchSettings
 matchSettings(const PracticeOptions & options)
@@ -132,11 +132,11 @@ PracticeServer::run(const volatile std::sig_atomic_t & stop)
     while (! stop) {
         const Clock::time_point now = Clock::now();
         pollfd fds[3];
-        int sides[3];
+        SideID sides[3];
         nfds_t count = 0;
         fds[count] = { M_init_port->fd(), POLLIN, 0 };
         sides[count++] = INIT_PORT;
-        for (int side : { LEFT, RIGHT }) {
+        for (SideID side : { LEFT, RIGHT }) {
             if (M_coaches[side].port().fd() >= 0) {
                 fds[count] = { M_coaches[side].port().fd(), POLLIN, 0 };
                 sides[count++] = side;
@@ -182,7 +182,7 @@ void
 PracticeServer::doStep()
 {
     M_last_step = Clock::now();
-    for (int side : { LEFT, RIGHT }) {
+    for (SideID side : { LEFT, RIGHT }) {
         M_stand_in[side].beforeStep(M_match, M_coaches[side].connected());
     }
     M_match.step();
@@ -229,7 +229,7 @@ PracticeServer::onRefereeWord(int cycle,
 
 void
 PracticeServer::onTypeChange(int cycle,
-                             int side,
+                             SideID side,
                              int unum,
                              int type)
 {
@@ -245,7 +245,7 @@ PracticeServer::onTypeChange(int cycle,
 
 void
 PracticeServer::onDisturbance(int cycle,
-                              int side,
+                              SideID side,
                               int unum,
                               Disturbance kind)
 {
@@ -253,7 +253,7 @@ PracticeServer::onDisturbance(int cycle,
 }
 
 void
-PracticeServer::receiveAll(int port_side)
+PracticeServer::receiveAll(SideID port_side)
 {
     char buffer[MAX_DATAGRAM];
     for (;;) {
@@ -274,7 +274,7 @@ PracticeServer::receiveAll(int port_side)
 }
 
 void
-PracticeServer::takeCoachDatagram(int side,
+PracticeServer::takeCoachDatagram(SideID side,
                                   const char * data,
                                   std::size_t length,
                                   const marl::Endpoint & sender)
@@ -323,13 +323,13 @@ PracticeServer::handleInit(const std::string & text,
         sendFromInitPort(from, "(error illegal_client_version)");
         return;
     }
-    int side = -1;
-    for (int s : { LEFT, RIGHT }) {
+    SideID side = marl::NEUTRAL;
+    for (SideID s : { LEFT, RIGHT }) {
         if (M_context.team_names[s] == team) {
             side = s;
         }
     }
-    if (side < 0) {
+    if (side == marl::NEUTRAL) {
         sendFromInitPort(from, "(error no_such_team)");
         return;
     }
@@ -386,10 +386,10 @@ PracticeServer::sendToAll(const std::string & text)
 void
 PracticeServer::printSummary() const
 {
-    const std::string * names = M_context.team_names;
+    const BySide<std::string> & names = M_context.team_names;
     std::cout << "practice_server: final score at cycle " << M_match.cycle() << ": " << names[LEFT] << ' '
               << M_match.score(LEFT) << " - " << M_match.score(RIGHT) << ' ' << names[RIGHT] << std::endl;
-    for (int side : { LEFT, RIGHT }) {
+    for (SideID side : { LEFT, RIGHT }) {
         const CoachSession & coach = M_coaches[side];
         std::cout << "practice_server: side " << sideChar(side) << ": " << coach.tilesAcknowledged() << " tiles, "
                   << coach.freeformCount() << " freeform messages, " << coach.refusedCommands()
@@ -398,7 +398,7 @@ PracticeServer::printSummary() const
         coach.port().reportSummary(std::cerr);
     }
     std::cout << "practice_server: init port: " << M_init_port_refusals << " refused messages" << std::endl;
-    const bool has_coach[2] = { M_coaches[LEFT].version() > 0.0, M_coaches[RIGHT].version() > 0.0 };
+    const BySide<bool> has_coach{ M_coaches[LEFT].version() > 0.0, M_coaches[RIGHT].version() > 0.0 };
     M_records.printToldTypes(std::cout, M_delivery, has_coach);
 }
 

@@ -48,12 +48,12 @@ public:
     int run(const volatile std::sig_atomic_t & stop);
 
     // One datagram as the serving loop takes it, on the init port or on the
-    // port of the coach of side (LEFT, RIGHT), from sender. Replies go out as
+    // port of the coach of side, from sender. Replies go out as
     // usual. The loop's entry points; open for tests and fuzzing.
     void takeInitDatagram(const char * data,
                           std::size_t length,
                           const marl::Endpoint & sender);
-    void takeCoachDatagram(int side,
+    void takeCoachDatagram(SideID side,
                            const char * data,
                            std::size_t length,
                            const marl::Endpoint & sender);
@@ -64,11 +64,11 @@ public:
     void onRefereeWord(int cycle,
                        const std::string & word) override;
     void onTypeChange(int cycle,
-                      int side,
+                      SideID side,
                       int unum,
                       int type) override;
     void onDisturbance(int cycle,
-                       int side,
+                       SideID side,
                        int unum,
                        Disturbance kind) override;
 
@@ -80,12 +80,12 @@ private:
     std::vector<marl::PlayerType> M_types;
     BodyPhysics M_physics;
     Match M_match;
-    StandInCoach M_stand_in[2];
+    BySide<StandInCoach> M_stand_in;
     MatchRecords M_records;
     FreeformDelivery M_delivery;
     PlayerTalk M_talk;
     SessionContext M_context;
-    CoachSession M_coaches[2];
+    BySide<CoachSession> M_coaches;
     std::unique_ptr<marl::UDPSocket> M_init_port;
     bool M_started = false;           // the coaches waited for have connected: the match runs
     int M_init_port_refusals = 0;     // error replies sent from the init port
@@ -102,9 +102,9 @@ private:
     void doStep();
     void sendGlobalViews();
 
-    // Takes every datagram waiting on the port of the coach of port_side, or
-    // on the init port (port_side -1).
-    void receiveAll(int port_side);
+    // Takes every datagram waiting on the port of the coach of side, or on
+    // the init port (NEUTRAL).
+    void receiveAll(SideID side);
     void handleInit(const std::string & text,
                     const marl::Endpoint & from);
     void sendFromInitPort(const marl::Endpoint & to,

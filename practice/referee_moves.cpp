@@ -21,7 +21,7 @@ Vector2D
 outOfCircle(const Vector2D & pos,
             const Vector2D & centre,
             double radius,
-            int side)
+            SideID side)
 {
     const double distance = radius + REFEREE_MOVE_MARGIN;
     const Vector2D away = pos - centre;
@@ -39,8 +39,8 @@ outOfCircle(const Vector2D & pos,
 
 bool
 misplacedForKickOff(const Vector2D & pos,
-                    int side,
-                    int kicking_side)
+                    SideID side,
+                    SideID kicking_side)
 {
     if (attackSign(side) * pos.x > 0.0) {
         return true;
@@ -50,7 +50,7 @@ misplacedForKickOff(const Vector2D & pos,
 
 Vector2D
 kickOffPlace(const Vector2D & pos,
-             int side)
+             SideID side)
 {
     const double radius = marl::ServerParam::DEFAULT_CENTER_CIRCLE_R + REFEREE_MOVE_MARGIN;
     Vector2D place(-attackSign(side) * std::max(std::fabs(pos.x), REFEREE_MOVE_MARGIN),

@@ -22,18 +22,18 @@ constexpr double REFEREE_MOVE_MARGIN = 0.5;
 marl::Vector2D outOfCircle(const marl::Vector2D & pos,
                            const marl::Vector2D & centre,
                            double radius,
-                           int side);
+                           SideID side);
 
 // Whether a player of side at pos stands wrong for a kick-off taken by
 // kicking_side: in the other half, or inside the centre circle without
 // being of the kicking side.
 bool misplacedForKickOff(const marl::Vector2D & pos,
-                         int side,
-                         int kicking_side);
+                         SideID side,
+                         SideID kicking_side);
 
 // A place for such a player: in its own half, outside the centre circle.
 marl::Vector2D kickOffPlace(const marl::Vector2D & pos,
-                            int side);
+                            SideID side);
 
 // Depth of the line that the attackers must not pass: the second deepest
 // defender (the deepest is normally the goalie), the ball when deeper, and

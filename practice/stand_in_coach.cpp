@@ -4,7 +4,7 @@
 
 namespace practice {
 
-StandInCoach::StandInCoach(int side,
+StandInCoach::StandInCoach(SideID side,
                            int changes,
                            int kick_off_wait,
                            int subs_max,

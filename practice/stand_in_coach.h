@@ -13,7 +13,7 @@ namespace practice {
 // stoppages after the kick-off. The generator must outlive this object.
 class StandInCoach {
 public:
-    StandInCoach(int side,
+    StandInCoach(SideID side,
                  int changes,
                  int kick_off_wait,
                  int subs_max,
@@ -27,7 +27,7 @@ public:
     int changesMade() const { return M_changes_made; }
 
 private:
-    const int M_side;
+    const SideID M_side;
     std::mt19937 & M_rng;
     std::vector<int> M_before_steps;  // stopped steps of the changes before kick-off, ascending
     int M_during_left;                // changes left for the stoppages after kick-off

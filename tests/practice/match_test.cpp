@@ -27,7 +27,7 @@ struct Word {
 
 struct Change {
     int cycle;
-    int side;
+    practice::SideID side;
     int unum;
     int type;
 };
@@ -37,9 +37,9 @@ public:
     std::vector<Word> words;
     std::vector<Change> changes;
     std::set<practice::Disturbance> disturbance_kinds;
-    void onDisturbance(int, int, int, practice::Disturbance kind) override { disturbance_kinds.insert(kind); }
+    void onDisturbance(int, practice::SideID, int, practice::Disturbance kind) override { disturbance_kinds.insert(kind); }
     void onRefereeWord(int cycle, const std::string & word) override { words.push_back({ cycle, word }); }
-    void onTypeChange(int cycle, int side, int unum, int type) override
+    void onTypeChange(int cycle, practice::SideID side, int unum, int type) override
       {
           changes.push_back({ cycle, side, unum, type });
       }
@@ -126,12 +126,12 @@ TEST_F(MatchTest, FirstKickOffGivesEveryUnchangedFieldPlayerAnUnusedType)
     ASSERT_FALSE(listener.words.empty());
     EXPECT_EQ(listener.words.back().word, "kick_off_l");
     EXPECT_EQ(listener.words.back().cycle, 0);
-    for (int side : { LEFT, RIGHT }) {
+    for (practice::SideID side : { LEFT, RIGHT }) {
         std::set<int> used;
         EXPECT_EQ(match.player(side, 1).type, 0);  // the goalie keeps the default type
         for (int unum = 2; unum <= practice::PLAYERS_PER_SIDE; ++unum) {
             const int type = match.player(side, unum).type;
-            EXPECT_NE(type, 0) << side << ' ' << unum;
+            EXPECT_NE(type, 0) << practice::sideChar(side) << ' ' << unum;
             EXPECT_TRUE(used.insert(type).second) << "type " << type << " twice";
         }
     }
@@ -183,7 +183,7 @@ TEST_F(MatchTest, AWholeMatchAnnouncesHalvesGoalsAndTheEnd)
     EXPECT_EQ(words.back().cycle, 300);
 
     int previous_cycle = 0;
-    int goals[2] = { 0, 0 };
+    practice::BySide<int> goals{ 0, 0 };
     bool half_time_seen = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         EXPECT_GE(words[i].cycle, previous_cycle);
@@ -196,7 +196,7 @@ TEST_F(MatchTest, AWholeMatchAnnouncesHalvesGoalsAndTheEnd)
             EXPECT_EQ(words[i + 1].cycle, 150);
             EXPECT_EQ(words[i + 2].word, "kick_off_r");
         }
-        for (int side : { LEFT, RIGHT }) {
+        for (practice::SideID side : { LEFT, RIGHT }) {
             const std::string goal = std::string("goal_") + practice::sideChar(side) + '_';
             if (words[i].word.rfind(goal, 0) == 0) {
                 ++goals[side];
@@ -308,11 +308,11 @@ TEST_F(MatchTest, EveryKickOffFindsEachPlayerWhereTheRulesAllow)
                 continue;
             }
             ++kick_offs;
-            const int kicking = round_match.modeSide();
+            const practice::SideID kicking = round_match.modeSide();
             for (std::size_t k = 0; k < before.size(); ++k) {
                 const practice::MatchPlayer & player = round_match.players()[k];
                 EXPECT_FALSE(practice::misplacedForKickOff(player.body.pos, player.side, kicking))
-                    << "cycle " << round_match.cycle() << " side " << player.side << " player " << player.unum;
+                    << "cycle " << round_match.cycle() << " side " << practice::sideChar(player.side) << " player " << player.unum;
                 if (player.side != kicking
                     && before[k].body.pos.length() < marl::ServerParam::DEFAULT_CENTER_CIRCLE_R) {
                     ++moved_out_of_the_circle;

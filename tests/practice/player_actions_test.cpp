@@ -52,7 +52,7 @@ TEST_F(PlayerActionsTest, GoalieCatchesOnlyNearItAndInsideItsOwnPenaltyArea)
 {
     const double area = sp.catchableArea();
     const struct {
-        int side;
+        practice::SideID side;
         Vector2D goalie;
         Vector2D ball;
         bool catchable;
@@ -67,7 +67,7 @@ TEST_F(PlayerActionsTest, GoalieCatchesOnlyNearItAndInsideItsOwnPenaltyArea)
     };
     for (const auto & c : cases) {
         EXPECT_EQ(practice::catchable(sp, c.side, c.goalie, c.ball), c.catchable)
-            << c.side << ' ' << c.goalie.x << ' ' << c.ball.x << ' ' << c.ball.y;
+            << practice::sideChar(c.side) << ' ' << c.goalie.x << ' ' << c.ball.x << ' ' << c.ball.y;
     }
 }
 

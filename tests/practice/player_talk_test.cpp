@@ -234,7 +234,7 @@ TEST_F(PlayerTalkTest, HeardMessagesNameTheSpeakerAndTheGoalie)
 class RecordingListener : public practice::MatchListener {
 public:
     void onRefereeWord(int, const std::string &) override { }
-    void onTypeChange(int, int, int, int) override { }
+    void onTypeChange(int, practice::SideID, int, int) override { }
 };
 
 // A whole match of talk: at most one message a player and two a side in each
@@ -256,13 +256,13 @@ TEST_F(PlayerTalkTest, AWholeMatchOfTalkKeepsTheRatesAndSaysEveryKind)
     practice::PlayerTalk talk(5, marl::ServerParam::instance(), &said_file);
 
     std::ostringstream expected_file;
-    std::set<char> kinds[2];
+    practice::BySide<std::set<char>> kinds;
     int messages = 0;
     int ball_messages = 0;
     for (int step = 0; step < 2000 && ! match.isOver(); ++step) {
         match.step();
         std::set<std::pair<int, int>> speakers;
-        int per_side[2] = { 0, 0 };
+        practice::BySide<int> per_side{ 0, 0 };
         for (const practice::SaidMessage & said : talk.speak(match)) {
             ++messages;
             EXPECT_TRUE(speakers.insert({ said.side, said.unum }).second) << "a player said two messages";
@@ -297,12 +297,12 @@ TEST_F(PlayerTalkTest, AWholeMatchOfTalkKeepsTheRatesAndSaysEveryKind)
     EXPECT_GT(messages, match.cycle() / 2);
     EXPECT_LT(messages, match.cycle() * 2 * practice::PlayerTalk::MAX_SPEAKERS_PER_SIDE);
     const std::set<char> every_kind = { 'b', 'p', 'i', 'g', 'o', 'd', 'w', 'h', 'D', 'G', 'P', 'B', 's', 'r' };
-    for (int side : { LEFT, RIGHT }) {
+    for (practice::SideID side : { LEFT, RIGHT }) {
         for (char kind : every_kind) {
-            EXPECT_TRUE(kinds[side].count(kind)) << "side " << side << " never said " << kind;
+            EXPECT_TRUE(kinds[side].count(kind)) << "side " << practice::sideChar(side) << " never said " << kind;
         }
         EXPECT_TRUE(std::any_of(kinds[side].begin(), kinds[side].end(), [](char c) { return '1' <= c && c <= '9'; }))
-            << "side " << side << " never said a free text";
+            << "side " << practice::sideChar(side) << " never said a free text";
     }
 }
 

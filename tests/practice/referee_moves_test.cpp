@@ -15,7 +15,7 @@ TEST(RefereeMovesTest, PlayersLeaveTheCircleStraightAwayOrTowardsTheMiddle)
     const struct {
         Vector2D pos;
         Vector2D centre;
-        int side;
+        practice::SideID side;
         Vector2D expected;
     } cases[] = {
         { Vector2D(13.0, 4.0), Vector2D(10.0, 0.0), RIGHT, Vector2D(10.0 + edge * 0.6, edge * 0.8) },
@@ -37,8 +37,8 @@ TEST(RefereeMovesTest, KickOffPlacesAreInTheOwnHalfAndOutOfTheCircleForTheOtherS
 {
     const struct {
         Vector2D pos;
-        int side;
-        int kicking;
+        practice::SideID side;
+        practice::SideID kicking;
         bool misplaced;
     } cases[] = {
         { Vector2D(-10.0, 5.0), LEFT, LEFT, false },

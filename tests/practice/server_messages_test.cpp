@@ -93,7 +93,7 @@ TEST_F(ServerMessagesTest, AllowMultDefaultTypeFromVersionTwelve)
 class RecordingListener : public practice::MatchListener {
 public:
     void onRefereeWord(int, const std::string &) override { }
-    void onTypeChange(int, int, int, int) override { }
+    void onTypeChange(int, practice::SideID, int, int) override { }
 };
 
 TEST_F(ServerMessagesTest, GlobalViewInBothGrammars)
