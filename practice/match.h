@@ -96,6 +96,10 @@ struct MatchSettings {
 // extra time with golden goal and the end. The clock stands still in
 // before_kick_off, after a goal and after an offside call; each step() then
 // counts one stopped step. Every reference must outlive the match.
+//
+// Three rooms share the match's state: match.cpp keeps the clock, the steps,
+// the substitutions and the collisions; referee.cpp the referee's decisions;
+// builtin_players.cpp the built-in players' play.
 class Match {
 public:
     Match(const MatchSettings & settings,
@@ -170,28 +174,42 @@ private:
                                 int unum) { return M_players[playerIndex(side, unum)]; }
     const marl::PlayerType & typeOf(const MatchPlayer & player) const;
 
-    int halfEndCycle(int half) const;
+    // The match (match.cpp).
     bool inExtraTime() const { return M_half >= 2; }
     void report(const MatchPlayer & player,
                 Disturbance kind);
     double uniform01();
-
-    void stoppedStep();
-    void kickOff();
     void assignRemainingTypes();
-    void placeForKickOff();
-    void refereeKickOffPlaces();
+    void playStep();
+    void resolveCollisions();
+
+    // The referee (referee.cpp).
+    int halfEndCycle(int half) const;
     void setMode(Mode mode,
                  SideID side,
                  const std::string & word);
+    void stoppedStep();
+    void kickOff();
+    void placeForKickOff();
+    void refereeKickOffPlaces();
+    // Marks the teammates offside when player plays the ball.
+    void ballPlayedBy(const MatchPlayer & player);
+    void completeCatch();
+    void refereeAfterMove();
+    void callOffside(const MatchPlayer & offender);
+    void clearSetPlayCircle();
+    void endOfHalf();
+    void endMatch();
+    void startSetPlay(Mode mode,
+                      SideID side,
+                      const marl::Vector2D & ball_pos);
 
-    void playStep();
+    // The built-in players (builtin_players.cpp).
     void act(MatchPlayer & player,
              const BySide<int> & chasers);
     void chaseAndKick(MatchPlayer & player);
     bool tryTackle(MatchPlayer & player);
     bool tryCatch(MatchPlayer & player);
-    void ballPlayedBy(const MatchPlayer & player);
     void goTo(MatchPlayer & player,
               const marl::Vector2D & target,
               double tolerance,
@@ -202,16 +220,6 @@ private:
     // Depth (along side's attack) of the line side's players must not pass.
     double offsideLineFor(SideID side,
                           double ball_depth) const;
-    void resolveCollisions();
-    void completeCatch();
-    void refereeAfterMove();
-    void callOffside(const MatchPlayer & offender);
-    void clearSetPlayCircle();
-    void endOfHalf();
-    void endMatch();
-    void startSetPlay(Mode mode,
-                      SideID side,
-                      const marl::Vector2D & ball_pos);
 };
 
 // Formation of the left team before a kick-off (uniform number 1 first).
