@@ -30,6 +30,10 @@ constexpr double LEAST_EFFORT_PUSH = 10.0;
 // sign that the stamina crossed a threshold of the effort rules.
 constexpr double EFFORT_READING_MARGIN = 0.08;
 
+// A fall read from the pushes is taken only while the stamina estimate is
+// at most this share of stamina_max above effort_dec_thr x stamina_max.
+constexpr double EFFORT_FALL_ESTIMATE_MARGIN = 0.1;
+
 // How fast the strongest-push statistic per unit of effort is learned.
 constexpr double PUSH_LEARNING_RATE = 0.01;
 
@@ -318,6 +322,13 @@ StaminaModel::judgeStep( const Player & player,
         && std::fabs( vel.y + 0.1 * decay * move.y ) <= bounce_tolerance;
     if ( ! decay_law && ! bounced )
     {
+        if ( maybeMovedByReferee( player.prev_pos, pos ) )
+        {
+            // The referee put the player back out of the ball's circle: it
+            // had dashed into it, at the ball, and pressing players dash
+            // hard (seed11's held players spent a full dash each step).
+            unjudged.estimate = max_power;
+        }
         return unjudged;
     }
 
@@ -413,12 +424,21 @@ StaminaModel::readEffort( Player & player,
     // An effort clearly below the model's fell while the stamina was at
     // most effort_dec_thr x stamina_max, and the recovery fell with it (by
     // recover_dec for each effort_dec, the thresholds being the same). The
-    // weaker pushes of a player that only chose lower powers read the same:
-    // the reading counts only where the bounds allow the fall.
+    // weaker pushes of a player that only chose lower powers (positioning
+    // runs, a chaser slowing near the ball) read the same, so the reading
+    // counts only where the fall is likely as well as possible: the upper
+    // bound is under the threshold, or the lower bound is and the estimate
+    // is near it. The effort falls only under the threshold, and a fall
+    // that went unseen leaves the estimate above the truth by the few
+    // dashes since then; an estimate far above it was right all along.
     const ServerParam & sp = M_server_param;
     const double effort_read = strongest / player.push_per_effort;
+    const double threshold = sp.effortDecThr() * sp.staminaMax();
+    const bool fall_likely = e.stamina.max <= threshold
+        || ( e.stamina.min <= threshold
+             && e.stamina.estimate <= threshold + EFFORT_FALL_ESTIMATE_MARGIN * sp.staminaMax() );
     if ( effort_read < e.effort.estimate - EFFORT_READING_MARGIN
-         && e.stamina.min <= sp.effortDecThr() * sp.staminaMax() )
+         && fall_likely )
     {
         const double effort = std::max( e.effort.min, effort_read );
         const double recovery_fall = ( sp.effortDec() > 0.0
@@ -426,7 +446,7 @@ StaminaModel::readEffort( Player & player,
                                         : 0.0 );
         e.recovery.estimate = std::clamp( e.recovery.estimate - recovery_fall, e.recovery.min, e.recovery.max );
         e.effort.estimate = effort;
-        e.stamina.estimate = std::min( e.stamina.estimate, sp.effortDecThr() * sp.staminaMax() );
+        e.stamina.estimate = std::min( e.stamina.estimate, threshold );
     }
     e.stamina.estimate = std::clamp( e.stamina.estimate, e.stamina.min, e.stamina.max );
 }

@@ -33,8 +33,10 @@ class ServerParam;
 // law fails), a move by the referee (a set play of the other side near the
 // ball), a push cut by the speed limit (any power above the one that
 // reaches it). The estimate takes the measured power, the power that
-// reaches the speed limit halfway to the largest, and the recent measured
-// powers for a step that cannot be judged. A player that neither moved nor
+// reaches the speed limit halfway to the largest, the largest power for a
+// player the referee puts back out of the ball's circle (it pressed into
+// it), and the recent measured powers for another step that cannot be
+// judged. A player that neither moved nor
 // slowed was not simulated (a stopped clock may hold the players) and made
 // no dash.
 //
@@ -42,9 +44,11 @@ class ServerParam;
 // last dashes towards the ball, measured against the same statistic while the effort was
 // known, show the effort whatever powers the player chooses. Effort only
 // falls while the stamina is at most effort_dec_thr x stamina_max, and the
-// recovery falls with it, so an effort read clearly below the model's, where
-// the stamina's lower bound allows the fall, is taken over with its fall of
-// recovery, and the stamina estimate is pulled under that threshold. Heard stamina and recovery messages of a player
+// recovery falls with it, so an effort read clearly below the model's is
+// taken over with its fall of recovery, and the stamina estimate is pulled
+// under that threshold, where the fall is likely: the stamina's upper bound
+// is under the threshold, or its lower bound is and the estimate near it (a
+// player that chose lower powers for a while reads the same). Heard stamina and recovery messages of a player
 // narrow the bounds to the message's rounding and set the estimate.
 //
 // Every player is restored (full stamina, recovery, effort and capacity)

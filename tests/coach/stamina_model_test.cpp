@@ -1,6 +1,8 @@
 // The own players' stamina model on views built step by step with the
-// motion law (no noise): a dash costs its power, a turn nothing, and a
-// substitution or a heard stamina message resets what the model holds.
+// motion law (no noise): a dash costs its power, a turn nothing, weaker
+// dashes are no fall of effort, a player held off the ball by the referee
+// pays full dashes, and a substitution or a heard stamina or recovery
+// message resets what the model holds.
 
 #include "marl/coach/global_visual_sensor.h"
 #include "marl/coach/global_world_model.h"
@@ -23,16 +25,38 @@ using marl::GlobalWorldModel;
 
 // Own player 2 of the default type, moved by the motion law from rest at
 // the centre spot, body 0, fed to a world model as views of consecutive
-// cycles of play.
+// cycles of play (the ball lies still where it is put).
 class MovingPlayer {
 public:
     MovingPlayer()
       {
           M_world.init( marl::LEFT, 13 );
           M_world.setAudioMemory( M_memory );
+          setMode( "play_on" );
+          feed();
+      }
+
+    // A play mode heard before the next view.
+    void setMode( const char * mode_name )
+      {
           GameMode mode;
-          mode.update( "play_on", GameTime( 0, 0 ) );
-          M_world.updatePlayMode( mode, GameTime( 0, 0 ) );
+          mode.update( mode_name, now() );
+          M_world.updatePlayMode( mode, now() );
+      }
+
+    void putBall( const double x,
+                  const double y )
+      {
+          M_ball_x = x;
+          M_ball_y = y;
+      }
+
+    // One step that moves the player by dx and leaves it at rest: what a
+    // collision or the referee does, which the decay law cannot explain.
+    void jolt( const double dx )
+      {
+          M_x += dx;
+          M_vel = 0.0;
           feed();
       }
 
@@ -62,14 +86,16 @@ public:
     // the time of the next view
     GameTime now() const { return GameTime( M_cycle, 0 ); }
     double stamina() const { return M_world.teammateStamina( 2 )->stamina.estimate; }
+    double x() const { return M_x; }
 
 private:
     void feed()
       {
-          char players[160];
-          std::snprintf( players, sizeof( players ), "((p \"A\" 2) %.6f 0 %.6f 0 %.0f 0)", M_x, M_vel, M_body );
+          char objects[200];
+          std::snprintf( objects, sizeof( objects ), "((b) %.6f %.6f 0 0) ((p \"A\" 2) %.6f 0 %.6f 0 %.0f 0)",
+                         M_ball_x, M_ball_y, M_x, M_vel, M_body );
           const std::string msg = std::string( "(see_global " ) + std::to_string( M_cycle )
-              + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 30 30 0 0) " + players + ")";
+              + " ((g r) 52.5 0) ((g l) -52.5 0) " + objects + ")";
           M_sensor.parse( msg.c_str(), 13.0, now() );
           M_world.updateAfterSeeGlobal( M_sensor, now() );
           ++M_cycle;
@@ -82,6 +108,8 @@ private:
     double M_x = 0.0;
     double M_vel = 0.0;
     double M_body = 0.0;
+    double M_ball_x = 30.0;
+    double M_ball_y = 30.0;
 };
 
 TEST( StaminaModelTest, ADashCostsItsPowerAndATurnNothing )
@@ -137,6 +165,98 @@ TEST( StaminaModelTest, ASubstituteComesOnFreshAndAHeardStaminaSetsTheEstimate )
     const marl::StaminaModel::Estimate & e = *player.world().teammateStamina( 2 );
     EXPECT_NEAR( e.stamina.estimate, 0.25 * sp.staminaMax(), 0.02 * sp.staminaMax() );
     EXPECT_LE( e.stamina.max, 0.3 * sp.staminaMax() );
+}
+
+TEST( StaminaModelTest, WeakerDashesAtTheBallAreNoFallOfEffort )
+{
+    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
+    MovingPlayer player;
+    player.putBall( 52.0, 0.0 );  // ahead of the body all along
+    // Strong dashes at the ball (below the speed limit) teach the model the
+    // player's strongest push.
+    for ( int i = 0; i < 40; ++i )
+    {
+        player.dash( 80.0 );
+    }
+    // Light dashes, then steps the model cannot judge: the stamina's lower
+    // bound falls far under effort_dec_thr x stamina_max, the estimate stays
+    // high (the player spends less than it recovers).
+    for ( int i = 0; i < 20; ++i )
+    {
+        player.dash( 20.0 );
+    }
+    for ( int i = 0; i < 100; ++i )
+    {
+        player.jolt( -0.1 );
+    }
+    const double threshold = sp.effortDecThr() * sp.staminaMax();
+    ASSERT_LE( player.world().teammateStamina( 2 )->stamina.min, threshold );
+    ASSERT_GT( player.stamina(), 0.9 * sp.staminaMax() );
+
+    // Dashes at the ball at less than half that power: the pushes are as
+    // weak as after a large fall of effort, but the player chose them.
+    for ( int i = 0; i < 40; ++i )
+    {
+        player.dash( 35.0 );
+    }
+    const marl::StaminaModel::Estimate & e = *player.world().teammateStamina( 2 );
+    EXPECT_DOUBLE_EQ( e.effort.estimate, type.effortMax() );
+    EXPECT_DOUBLE_EQ( e.recovery.estimate, sp.recoverInit() );
+    EXPECT_GT( player.stamina(), 0.9 * sp.staminaMax() );
+}
+
+TEST( StaminaModelTest, APlayerHeldOffTheBallByTheRefereePaysAFullDashAStep )
+{
+    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const double inc_max = marl::PlayerTypeSet::instance().get( 0 )->staminaIncMax();
+    MovingPlayer player;
+    // Light dashes first: the recent powers are no guide to a held step.
+    for ( int i = 0; i < 10; ++i )
+    {
+        player.dash( 20.0 );
+    }
+    // The other side's kick-in; the player keeps pressing into the ball's
+    // circle and is put back each step.
+    player.putBall( player.x() + sp.offsideKickMargin() + 0.3, 0.0 );
+    player.setMode( "kick_in_r" );
+    const double before = player.stamina();
+    constexpr int HELD_STEPS = 10;
+    for ( int i = 0; i < HELD_STEPS; ++i )
+    {
+        player.jolt( i % 2 == 0 ? 0.05 : -0.05 );
+    }
+    EXPECT_NEAR( player.stamina(), before - HELD_STEPS * ( sp.maxDashPower() - inc_max ), 1.0 );
+    const marl::StaminaModel::Estimate & e = *player.world().teammateStamina( 2 );
+    EXPECT_LE( e.stamina.min, before - HELD_STEPS * ( sp.maxDashPower() - inc_max ) );
+    EXPECT_GE( e.stamina.max, before );
+}
+
+TEST( StaminaModelTest, AHeardRecoverySetsTheRecoveryAndTheGrowth )
+{
+    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const double inc_max = marl::PlayerTypeSet::instance().get( 0 )->staminaIncMax();
+    MovingPlayer player;
+    for ( int i = 0; i < 20; ++i )
+    {
+        player.dash( 100.0 );
+    }
+    ASSERT_DOUBLE_EQ( player.world().teammateStamina( 2 )->recovery.estimate, sp.recoverInit() );
+
+    // Half way between recover_min and the initial recovery.
+    player.memory().setRecovery( 2, 0.5, player.now() );
+    player.dash( 0.0 );
+    const marl::StaminaModel::Estimate & e = *player.world().teammateStamina( 2 );
+    const double heard = 0.5 * ( sp.recoverMin() + sp.recoverInit() );
+    const double rounding = ( sp.recoverInit() - sp.recoverMin() ) / 64.0;
+    EXPECT_NEAR( e.recovery.estimate, heard, 1.0e-9 );
+    EXPECT_NEAR( e.recovery.min, heard - rounding, 1.0e-9 );
+    EXPECT_NEAR( e.recovery.max, heard + rounding, 1.0e-9 );
+
+    // The next step grows the stamina by the heard recovery.
+    const double before = player.stamina();
+    player.dash( 0.0 );
+    EXPECT_NEAR( player.stamina() - before, heard * inc_max, 1.0e-6 );
 }
 
 }  // namespace
