@@ -220,14 +220,9 @@ TEST( StaminaPractice, EstimatesTheFieldPlayersStaminaAndCapacityInAPracticeMatc
 
     const Figures f = measure( readPracticeTruth( run.stamina ), readEstimates( run.coach_debug ) );
     ASSERT_GE( f.player_cycles, 10u * 1990u );
-    // The 95th percentile is printed, not held to the recording's target:
-    // the practice players slow their dashes near the ball and their spot,
-    // which reads as a fall of effort, and their collisions keep them in
-    // contact for long runs of steps the model cannot judge.
-    EXPECT_EQ( f.missing, 0 );
-    EXPECT_LE( f.median, 0.05 * STAMINA_MAX );
-    EXPECT_GE( f.inside, 0.95 );
-    EXPECT_LE( f.capacity_median, 0.05 * STAMINA_CAPACITY );
+    // The practice players slow their dashes near the ball and their spot:
+    // weaker pushes that the model must not take for a fall of effort.
+    expectWithinTargets( f );
 }
 
 }  // namespace
