@@ -329,6 +329,12 @@ StaminaModel::judgeStep( const Player & player,
             // hard (seed11's held players spent a full dash each step).
             unjudged.estimate = max_power;
         }
+        else
+        {
+            // Two collisions in one step reverse the velocity twice and show
+            // a tenth of the push: the reading only raises the estimate.
+            unjudged.estimate = std::max( unjudged.estimate, collisionPower( player, vel, body, type ) );
+        }
         return unjudged;
     }
 
@@ -375,6 +381,35 @@ StaminaModel::judgeStep( const Player & player,
     dash.min = std::min( dash.min, max_power );
     dash.max = std::min( dash.max, max_power );
     return dash;
+}
+
+double
+StaminaModel::collisionPower( const Player & player,
+                              const Vector2D & vel,
+                              const double body,
+                              const PlayerType & type ) const
+{
+    // A collision parts the players and multiplies the decayed velocity by
+    // -0.1: the velocity still shows the move before the parting, and with
+    // the previous velocity the push along the body.
+    const ServerParam & sp = M_server_param;
+    const double rand = sp.playerRand();
+    const double decay = type.playerDecay();
+    const Vector2D move = vel / ( -0.1 * decay );
+    const Vector2D push = move - player.prev_vel;
+    const double noise = rand * move.length() * SQRT2 + VIEW_ROUNDING;
+    const double rate = type.dashPowerRate();
+    const Range & effort = player.estimate.effort;
+    // A move beyond the speed limit or a push beyond the strongest dash was
+    // no such collision (a wall, the referee).
+    if ( move.length() > type.playerSpeedMax() * ( 1.0 + rand * SQRT2 ) + VIEW_ROUNDING
+         || push.length() > sp.maxDashPower() * rate * effort.max + noise )
+    {
+        return 0.0;
+    }
+    const double angle = body * AngleDeg::DEG2RAD;
+    const double along = push.x * std::cos( angle ) + push.y * std::sin( angle );
+    return along > noise ? std::min( along / ( rate * effort.estimate ), sp.maxDashPower() ) : 0.0;
 }
 
 void

@@ -36,7 +36,9 @@ class ServerParam;
 // reaches the speed limit halfway to the largest, the largest power for a
 // player the referee puts back out of the ball's circle (it pressed into
 // it), and the recent measured powers for another step that cannot be
-// judged. A player that neither moved nor
+// judged, or the push a collision still shows where it is stronger (the
+// reversed velocity is -0.1 x decay x the move before the players were
+// parted). A player that neither moved nor
 // slowed was not simulated (a stopped clock may hold the players) and made
 // no dash.
 //
@@ -148,6 +150,12 @@ private:
                     const Vector2D & vel,
                     const double body,
                     const PlayerType & type ) const;
+    // The dash power a collision of the step still shows (0 when it shows
+    // none).
+    double collisionPower( const Player & player,
+                           const Vector2D & vel,
+                           const double body,
+                           const PlayerType & type ) const;
     // Whether the referee may have moved a player at pos in this step.
     bool maybeMovedByReferee( const Vector2D & prev_pos,
                               const Vector2D & pos ) const;

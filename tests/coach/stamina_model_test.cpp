@@ -1,8 +1,9 @@
 // The own players' stamina model on views built step by step with the
 // motion law (no noise): a dash costs its power, a turn nothing, weaker
 // dashes are no fall of effort, a player held off the ball by the referee
-// pays full dashes, and a substitution or a heard stamina or recovery
-// message resets what the model holds.
+// pays full dashes, a dash into another player what its reversed velocity
+// shows, and a substitution or a heard stamina or recovery message resets
+// what the model holds.
 
 #include "marl/coach/global_visual_sensor.h"
 #include "marl/coach/global_world_model.h"
@@ -78,6 +79,19 @@ public:
           M_x += M_vel;
           M_vel *= type.playerDecay();
           M_body += moment;
+          feed();
+      }
+
+    // One step with a dash of that power into another player: the players
+    // are parted (this one moved back by parting) and the velocity is
+    // reversed, -0.1 x decay x the move before the parting.
+    void dashIntoPlayer( const double power,
+                         const double parting )
+      {
+          const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
+          const double step = M_vel + power * type.dashPowerRate() * type.effortMax();
+          M_x += step - parting;
+          M_vel = -0.1 * type.playerDecay() * step;
           feed();
       }
 
@@ -229,6 +243,28 @@ TEST( StaminaModelTest, APlayerHeldOffTheBallByTheRefereePaysAFullDashAStep )
     EXPECT_NEAR( player.stamina(), before - HELD_STEPS * ( sp.maxDashPower() - inc_max ), 1.0 );
     const marl::StaminaModel::Estimate & e = *player.world().teammateStamina( 2 );
     EXPECT_LE( e.stamina.min, before - HELD_STEPS * ( sp.maxDashPower() - inc_max ) );
+    EXPECT_GE( e.stamina.max, before );
+}
+
+TEST( StaminaModelTest, ADashIntoAnotherPlayerCostsThePowerItsReversedVelocityShows )
+{
+    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const double inc_max = marl::PlayerTypeSet::instance().get( 0 )->staminaIncMax();
+    MovingPlayer player;
+    // Light dashes first: the recent powers are no guide to a collision.
+    for ( int i = 0; i < 10; ++i )
+    {
+        player.dash( 20.0 );
+    }
+    const double before = player.stamina();
+    constexpr int PUSHING_STEPS = 10;
+    for ( int i = 0; i < PUSHING_STEPS; ++i )
+    {
+        player.dashIntoPlayer( sp.maxDashPower(), 0.3 );
+    }
+    EXPECT_NEAR( player.stamina(), before - PUSHING_STEPS * ( sp.maxDashPower() - inc_max ), 1.0 );
+    // A collision may hide a stronger dash: the bounds take any power.
+    const marl::StaminaModel::Estimate & e = *player.world().teammateStamina( 2 );
     EXPECT_GE( e.stamina.max, before );
 }
 
