@@ -1,8 +1,8 @@
 // The own players' stamina model on views built step by step with the
 // motion law (no noise): a dash costs its power, a turn nothing, weaker
-// dashes are no fall of effort, a player held off the ball by the referee
-// pays full dashes, a dash into another player what its reversed velocity
-// shows, and a substitution or a heard stamina or recovery message resets
+// dashes are no fall of effort, steps the decay law cannot explain (held
+// off the ball by the referee, parted from another player) the dash they
+// show, and a substitution or a heard stamina or recovery message resets
 // what the model holds.
 
 #include "marl/coach/global_visual_sensor.h"
@@ -220,52 +220,55 @@ TEST( StaminaModelTest, WeakerDashesAtTheBallAreNoFallOfEffort )
     EXPECT_GT( player.stamina(), 0.9 * sp.staminaMax() );
 }
 
-TEST( StaminaModelTest, APlayerHeldOffTheBallByTheRefereePaysAFullDashAStep )
+// Steps the decay law cannot explain, in which the player dashed at full
+// power: each is charged a full dash, and the bounds still take any power.
+TEST( StaminaModelTest, UnjudgedStepsChargeTheDashTheyShow )
 {
     const marl::ServerParam & sp = marl::ServerParam::instance();
     const double inc_max = marl::PlayerTypeSet::instance().get( 0 )->staminaIncMax();
-    MovingPlayer player;
-    // Light dashes first: the recent powers are no guide to a held step.
-    for ( int i = 0; i < 10; ++i )
+    struct Case {
+        const char * name;
+        // sets the scene, then makes one step
+        void ( *prepare )( MovingPlayer & player );
+        void ( *step )( MovingPlayer & player, int i );
+    };
+    const Case cases[] = {
+        // The other side's kick-in: the player keeps pressing into the ball's
+        // circle, and the referee puts it back each step.
+        { "held off the ball by the referee",
+          []( MovingPlayer & player ) {
+              player.putBall( player.x() + marl::ServerParam::instance().offsideKickMargin() + 0.3, 0.0 );
+              player.setMode( "kick_in_r" );
+          },
+          []( MovingPlayer & player, int i ) { player.jolt( i % 2 == 0 ? 0.05 : -0.05 ); } },
+        // Parted from another player each step: the reversed velocity shows the push.
+        { "dashing into another player",
+          []( MovingPlayer & ) {},
+          []( MovingPlayer & player, int ) {
+              player.dashIntoPlayer( marl::ServerParam::instance().maxDashPower(), 0.3 );
+          } },
+    };
+    constexpr int STEPS = 10;
+    for ( const Case & c : cases )
     {
-        player.dash( 20.0 );
+        MovingPlayer player;
+        // Light dashes first: the recent powers are no guide to these steps.
+        for ( int i = 0; i < 10; ++i )
+        {
+            player.dash( 20.0 );
+        }
+        c.prepare( player );
+        const double before = player.stamina();
+        for ( int i = 0; i < STEPS; ++i )
+        {
+            c.step( player, i );
+        }
+        const double expected = before - STEPS * ( sp.maxDashPower() - inc_max );
+        EXPECT_NEAR( player.stamina(), expected, 1.0 ) << c.name;
+        const marl::StaminaModel::Estimate & e = *player.world().teammateStamina( 2 );
+        EXPECT_LE( e.stamina.min, expected ) << c.name;
+        EXPECT_GE( e.stamina.max, before ) << c.name;
     }
-    // The other side's kick-in; the player keeps pressing into the ball's
-    // circle and is put back each step.
-    player.putBall( player.x() + sp.offsideKickMargin() + 0.3, 0.0 );
-    player.setMode( "kick_in_r" );
-    const double before = player.stamina();
-    constexpr int HELD_STEPS = 10;
-    for ( int i = 0; i < HELD_STEPS; ++i )
-    {
-        player.jolt( i % 2 == 0 ? 0.05 : -0.05 );
-    }
-    EXPECT_NEAR( player.stamina(), before - HELD_STEPS * ( sp.maxDashPower() - inc_max ), 1.0 );
-    const marl::StaminaModel::Estimate & e = *player.world().teammateStamina( 2 );
-    EXPECT_LE( e.stamina.min, before - HELD_STEPS * ( sp.maxDashPower() - inc_max ) );
-    EXPECT_GE( e.stamina.max, before );
-}
-
-TEST( StaminaModelTest, ADashIntoAnotherPlayerCostsThePowerItsReversedVelocityShows )
-{
-    const marl::ServerParam & sp = marl::ServerParam::instance();
-    const double inc_max = marl::PlayerTypeSet::instance().get( 0 )->staminaIncMax();
-    MovingPlayer player;
-    // Light dashes first: the recent powers are no guide to a collision.
-    for ( int i = 0; i < 10; ++i )
-    {
-        player.dash( 20.0 );
-    }
-    const double before = player.stamina();
-    constexpr int PUSHING_STEPS = 10;
-    for ( int i = 0; i < PUSHING_STEPS; ++i )
-    {
-        player.dashIntoPlayer( sp.maxDashPower(), 0.3 );
-    }
-    EXPECT_NEAR( player.stamina(), before - PUSHING_STEPS * ( sp.maxDashPower() - inc_max ), 1.0 );
-    // A collision may hide a stronger dash: the bounds take any power.
-    const marl::StaminaModel::Estimate & e = *player.world().teammateStamina( 2 );
-    EXPECT_GE( e.stamina.max, before );
 }
 
 TEST( StaminaModelTest, AHeardRecoverySetsTheRecoveryAndTheGrowth )
