@@ -326,7 +326,8 @@ StaminaModel::judgeStep( const Player & player,
         {
             // The referee put the player back out of the ball's circle: it
             // had dashed into it, at the ball, and pressing players dash
-            // hard (seed11's held players spent a full dash each step).
+            // hard (in a recorded match held players spent a full dash
+            // each step).
             unjudged.estimate = max_power;
         }
         else
@@ -465,7 +466,7 @@ StaminaModel::readEffort( Player & player,
     // bound is under the threshold, or the lower bound is and the estimate
     // is near it. The effort falls only under the threshold, and a fall
     // that went unseen leaves the estimate above the truth by the few
-    // dashes since then; an estimate far above it was right all along.
+    // dashes since then; an estimate far above it is taken as right.
     const ServerParam & sp = M_server_param;
     const double effort_read = strongest / player.push_per_effort;
     const double threshold = sp.effortDecThr() * sp.staminaMax();
