@@ -1,15 +1,17 @@
-// Counts the heap allocations of the per-cycle work in steady state, with a
-// replacement of the global operator new that counts its calls. A program of
-// its own so that the counting never slows down the timed benchmarks.
+// Counts the heap allocations of the per-cycle work in steady state, with the
+// tests' replacement of the global operator new that counts its calls
+// (tests/support/allocation_counter.cpp). A program of its own so that the
+// counting never slows down the timed benchmarks.
 //
 // Each case runs two periods of the synthetic play to reach its steady state
-// (buffers at their final capacity), then ten periods with the counter on.
+// (buffers at their final capacity), then ten periods counted.
 // Prints one line per case; exits with status 1 when a case that must not
 // allocate did.
 
 #include "bench/bench_coach.h"
 #include "bench/circular_play.h"
 #include "bench/fixtures.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/fixture_file.h"
 
 #include "marl/coach/global_visual_sensor.h"
@@ -21,90 +23,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Calls of operator new (every form) while counting is on.
-unsigned long g_allocations = 0;
-bool g_counting = false;
-
-void *
-countedAllocation( const std::size_t size )
-{
-    if ( g_counting )
-    {
-        ++g_allocations;
-    }
-    return std::malloc( size == 0 ? 1 : size );
-}
-
-void *
-countedAlignedAllocation( const std::size_t size,
-                          const std::align_val_t alignment )
-{
-    if ( g_counting )
-    {
-        ++g_allocations;
-    }
-    const std::size_t align = static_cast< std::size_t >( alignment );
-    // aligned_alloc wants a size that is a multiple of the alignment
-    const std::size_t rounded = ( ( size == 0 ? 1 : size ) + align - 1 ) / align * align;
-    return std::aligned_alloc( align, rounded );
-}
-
-}  // namespace
-
-void *
-operator new( std::size_t size )
-{
-    if ( void * p = countedAllocation( size ) ) return p;
-    throw std::bad_alloc();
-}
-
-void *
-operator new[]( std::size_t size )
-{
-    if ( void * p = countedAllocation( size ) ) return p;
-    throw std::bad_alloc();
-}
-
-void *
-operator new( std::size_t size, const std::nothrow_t & ) noexcept
-{
-    return countedAllocation( size );
-}
-
-void *
-operator new[]( std::size_t size, const std::nothrow_t & ) noexcept
-{
-    return countedAllocation( size );
-}
-
-void *
-operator new( std::size_t size, std::align_val_t alignment )
-{
-    if ( void * p = countedAlignedAllocation( size, alignment ) ) return p;
-    throw std::bad_alloc();
-}
-
-void *
-operator new[]( std::size_t size, std::align_val_t alignment )
-{
-    if ( void * p = countedAlignedAllocation( size, alignment ) ) return p;
-    throw std::bad_alloc();
-}
-
-void operator delete( void * p ) noexcept { std::free( p ); }
-void operator delete[]( void * p ) noexcept { std::free( p ); }
-void operator delete( void * p, std::size_t ) noexcept { std::free( p ); }
-void operator delete[]( void * p, std::size_t ) noexcept { std::free( p ); }
-void operator delete( void * p, std::align_val_t ) noexcept { std::free( p ); }
-void operator delete[]( void * p, std::align_val_t ) noexcept { std::free( p ); }
-void operator delete( void * p, std::size_t, std::align_val_t ) noexcept { std::free( p ); }
-void operator delete[]( void * p, std::size_t, std::align_val_t ) noexcept { std::free( p ); }
 
 namespace {
 
@@ -127,7 +47,7 @@ struct Case {
     std::function< bool() > valid;
     // when set: the count of the part of the step to report, kept by the step
     // itself (reset before counting); otherwise the whole step counts
-    unsigned long * part = nullptr;
+    long * part = nullptr;
 };
 
 
@@ -154,22 +74,20 @@ run( const Case & c )
     {
         c.step( cycle++ );
     }
-    g_allocations = 0;
     if ( c.part )
     {
         *c.part = 0;
     }
-    g_counting = true;
+    const long before = marl::test::allocationCount();
     while ( cycle < WARM_UP_CYCLES + COUNTED_CYCLES )
     {
         c.step( cycle++ );
     }
-    g_counting = false;
-    const unsigned long allocations = c.part ? *c.part : g_allocations;
+    const long allocations = c.part ? *c.part : marl::test::allocationCount() - before;
 
     const bool valid = c.valid();
     const bool met = ! c.zero_target || allocations == 0;
-    std::printf( "%-52s %9.3f %8lu   %-6s %s\n",
+    std::printf( "%-52s %9.3f %8ld   %-6s %s\n",
                  c.name,
                  static_cast< double >( allocations ) / COUNTED_CYCLES,
                  allocations,
@@ -209,8 +127,8 @@ main()
     BenchCoach coach_hear_opponent;
     BenchCoach coach_cycle;
     // allocations of the say messages alone, the views that move the clock left out
-    unsigned long hear_allocations = 0;
-    unsigned long hear_opponent_allocations = 0;
+    long hear_allocations = 0;
+    long hear_opponent_allocations = 0;
     TimedText teammate( "(hear ", " (p \"VELDOR_base\" 7) \"" + teammateSay() + "\")" );
     TimedText opponent( "(hear ", " (p \"OPP_team\" 4) \"b(Tq+Cx-H\")" );
 
@@ -238,18 +156,18 @@ main()
         { "agent dispatch of a teammate's say (3 sub-messages)", true,
           [&]( long cycle ) {
               coach_hear.parse( play.view( cycle ) );
-              const unsigned long before = g_allocations;
+              const long before = marl::test::allocationCount();
               coach_hear.parse( teammate.at( cycle ) );
-              hear_allocations += g_allocations - before;
+              hear_allocations += marl::test::allocationCount() - before;
           },
           [&]() { return coach_hear.opponentsUnderAnalysis(); },
           &hear_allocations },
         { "agent dispatch of an opponent's say", true,
           [&]( long cycle ) {
               coach_hear_opponent.parse( play.view( cycle ) );
-              const unsigned long before = g_allocations;
+              const long before = marl::test::allocationCount();
               coach_hear_opponent.parse( opponent.at( cycle ) );
-              hear_opponent_allocations += g_allocations - before;
+              hear_opponent_allocations += marl::test::allocationCount() - before;
           },
           [&]() { return coach_hear_opponent.opponentsUnderAnalysis(); },
           &hear_opponent_allocations },

@@ -1,8 +1,8 @@
 #include "marl/coach/coach_agent.h"
 
-#include "allocation_counter.h"
-#include "common/dlog_capture.h"
+#include "support/allocation_counter.h"
 #include "support/coach_init.h"
+#include "support/dlog_capture.h"
 
 #include "marl/coach/coach_command.h"
 #include "marl/common/basic_client.h"

@@ -1,6 +1,6 @@
 #include "marl/coach/coach_agent.h"
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "support/coach_init.h"
 #include "support/fixture_file.h"
 #include "support/loopback_peer.h"

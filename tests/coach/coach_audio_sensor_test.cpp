@@ -5,9 +5,9 @@
 #include "marl/common/audio_memory.h"
 #include "marl/common/say_message_parser.h"
 
-#include "allocation_counter.h"
-#include "common/dlog_capture.h"
-#include "common/stderr_capture.h"
+#include "support/allocation_counter.h"
+#include "support/dlog_capture.h"
+#include "support/output_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ TEST_F( CoachAudioSensorTest, RecordedServerMessagesKeepOnlyTheOwnTeam )
 
     std::ifstream in( MARL_TEST_FIXTURES "/server/hear_players.txt" );
     ASSERT_TRUE( in.is_open() );
-    test::StderrCapture err;
+    test::OutputCapture err;
     std::string line;
     while ( std::getline( in, line ) )
     {
@@ -169,7 +169,7 @@ TEST_F( CoachAudioSensorTest, RecordedServerMessagesKeepOnlyTheOwnTeam )
 TEST_F( CoachAudioSensorTest, RecordedServerMessageWithTheCoachParsersIsATooShortPass )
 {
     addCoachParsers();
-    test::StderrCapture err;
+    test::OutputCapture err;
     M_sensor.parsePlayerMessage( "(hear 89 (p \"VELDOR_base\" 11) \"peer11\")", GameTime( 89, 0 ) );
     EXPECT_EQ( err.lines(), Lines{ "PassMessageParser::parse() Illegal pass pass message [peer11] len = 6" } );
     EXPECT_EQ( M_memory->time(), GameTime( -1, 0 ) );
@@ -182,7 +182,7 @@ TEST_F( CoachAudioSensorTest, SeveralSubMessagesReachTheMemoryInOrder )
     const Vector2D vel( 1.0, 0.5 );
     const std::string text = "w" + ballSub( ball, vel ) + playerSub( 18, Vector2D( -20.0, 12.0 ) ) + "3abc";
 
-    test::StderrCapture err;
+    test::OutputCapture err;
     M_sensor.parsePlayerMessage( hear( 120, "VELDOR_base", 7, text ).c_str(), GameTime( 120, 0 ) );
     EXPECT_TRUE( err.lines().empty() );
 
@@ -226,7 +226,7 @@ TEST_F( CoachAudioSensorTest, ATruncatedPayloadDropsTheRest )
     // the ball is complete, the player has two of its three payload characters
     const std::string text = ballSub( Vector2D(), Vector2D() ) + "P12";
 
-    test::StderrCapture err;
+    test::OutputCapture err;
     M_sensor.parsePlayerMessage( hear( 120, "VELDOR_base", 7, text ).c_str(), GameTime( 120, 0 ) );
 
     EXPECT_EQ( err.lines(), Lines{ "OnePlayerMessageParser::parse() Illegal message [P12] len = 3" } );
@@ -240,7 +240,7 @@ TEST_F( CoachAudioSensorTest, ACharacterOutsideTheAlphabetDropsTheRest )
     // a double quote inside the text: the last quote ends the text, the first is a payload character
     const std::string text = "w" + std::string( "b12\"45" ) + "w";
 
-    test::StderrCapture err;
+    test::OutputCapture err;
     M_sensor.parsePlayerMessage( hear( 120, "VELDOR_base", 7, text ).c_str(), GameTime( 120, 0 ) );
 
     EXPECT_EQ( err.lines(),
@@ -256,7 +256,7 @@ TEST_F( CoachAudioSensorTest, EveryTruncationOfAHeardMessageIsHandled )
     const std::string text = "w" + ballSub( Vector2D( 1.0, 1.0 ), Vector2D() ) + playerSub( 3, Vector2D() ) + "3abc";
     const std::string whole = hear( 120, "VELDOR_base", 7, text );
 
-    test::StderrCapture err;
+    test::OutputCapture err;
     int cycle = 0;
     // the server message cut anywhere: only the complete one passes the quote check
     for ( std::size_t length = 0; length < whole.size() - 1; ++length )
@@ -378,7 +378,7 @@ TEST_F( CoachAudioSensorTest, MessagesThatAreDroppedSilently )
     auto recorder = std::make_shared< RecordingParser >( 'b', RecordingParser::CONSUME_ALL );
     M_sensor.addParser( recorder );
 
-    test::StderrCapture err;
+    test::OutputCapture err;
     // the other team
     M_sensor.parsePlayerMessage( hear( 120, "OPP_team", 7, "b1" ).c_str(), GameTime( 120, 0 ) );
     // a team whose name only begins like ours
@@ -434,7 +434,7 @@ TEST_F( CoachAudioSensorTest, RejectedHeardMessages )
     M_sensor.addParser( recorder );
     for ( const Case & c : cases )
     {
-        test::StderrCapture err;
+        test::OutputCapture err;
         M_sensor.parsePlayerMessage( c.msg.c_str(), GameTime( 120, 0 ) );
         EXPECT_EQ( err.lines(), Lines{ c.error } ) << c.msg;
     }
@@ -448,7 +448,7 @@ TEST_F( CoachAudioSensorTest, Registration )
     auto second = std::make_shared< RecordingParser >( 'b', RecordingParser::CONSUME_ALL );
 
     {
-        test::StderrCapture err;
+        test::OutputCapture err;
         M_sensor.addParser( first );
         M_sensor.addParser( second );
         M_sensor.addParser( nullptr );
@@ -485,7 +485,7 @@ TEST_F( CoachAudioSensorTest, TrainerMessages )
     M_sensor.parseTrainerMessage( "(hear 11 coach hello)", GameTime( 11, 0 ) );
     EXPECT_EQ( M_sensor.trainerMessage(), "hello" );
 
-    test::StderrCapture err;
+    test::OutputCapture err;
     M_sensor.parseTrainerMessage( "(hear 12 coach \"hello)", GameTime( 12, 0 ) );
     EXPECT_EQ( M_sensor.trainerMessage(), "hello)" );  // kept uncut
     EXPECT_EQ( M_sensor.trainerMessageTime(), GameTime( 12, 0 ) );

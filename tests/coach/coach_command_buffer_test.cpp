@@ -1,6 +1,6 @@
 #include "marl/coach/coach_command_buffer.h"
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 
 #include "marl/coach/coach_command.h"
 

@@ -1,8 +1,8 @@
 #include "marl/coach/global_visual_sensor.h"
 
-#include "allocation_counter.h"
-#include "common/stderr_capture.h"
-#include "view_fixtures.h"
+#include "support/allocation_counter.h"
+#include "support/output_capture.h"
+#include "support/view_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ const char * const HEAD_V6 = "(see_global 5 ((goal l) -52.5 0) ((goal r) 52.5 0)
 
 // Error lines of the sensor with the location tag replaced by "@".
 std::vector< std::string >
-sensorErrors( marl::test::StderrCapture & capture )
+sensorErrors( marl::test::OutputCapture & capture )
 {
     return capture.lines( "global_visual_sensor" );
 }
@@ -40,7 +40,7 @@ parseInto( GlobalVisualSensor & sensor,
            const std::string & msg,
            const double version = 13.0 )
 {
-    marl::test::StderrCapture capture;
+    marl::test::OutputCapture capture;
     sensor.parse( msg.c_str(), version, GameTime( 5, 0 ) );
     return sensorErrors( capture );
 }
@@ -286,7 +286,7 @@ TEST( GlobalVisualSensorTest, BallErrorChangesNothingButTimeAndPlayers )
 {
     GlobalVisualSensor sensor;
     parseInto( sensor, marl::test::fullViewV7() );
-    marl::test::StderrCapture capture;
+    marl::test::OutputCapture capture;
     sensor.parse( "(see_global 6 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 9 9))", 13.0, GameTime( 6, 0 ) );
     EXPECT_EQ( capture.lines().size(), 1u );
     EXPECT_EQ( sensor.time(), GameTime( 6, 0 ) );

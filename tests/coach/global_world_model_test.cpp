@@ -4,9 +4,9 @@
 #include "marl/common/player_param.h"
 #include "marl/common/server_param.h"
 
-#include "allocation_counter.h"
-#include "common/stderr_capture.h"
-#include "view_fixtures.h"
+#include "support/allocation_counter.h"
+#include "support/output_capture.h"
+#include "support/view_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ public:
       }
 
 private:
-    marl::test::StderrCapture M_capture;
+    marl::test::OutputCapture M_capture;
 };
 
 // Sets some server parameters for the life of the object, then restores the
@@ -365,7 +365,7 @@ TEST( GlobalWorldModelTest, FreeformTable )
         { 0, 600, false }, { 601, 618, true }, { 619, 1199, false },
         { 1200, 1218, true }, { 1219, 1230, false },
     };
-    marl::test::StderrCapture quiet;
+    marl::test::OutputCapture quiet;
     for ( const auto & r : ranges )
     {
         for ( int cycle = r.from; cycle <= r.to; ++cycle )
@@ -399,7 +399,7 @@ TEST( GlobalWorldModelTest, FreeformInASetPlayWhileItsBallLiesStill )
         { "free_kick_fault_r", MOVING, 1205, true }, { "catch_fault_l", MOVING, 1205, true },
         { "half_time", MOVING, 1205, true }, { "time_up", MOVING, 1205, true },
     };
-    marl::test::StderrCapture quiet;
+    marl::test::OutputCapture quiet;
     for ( const auto & c : cases )
     {
         GlobalWorldModel world;
@@ -421,7 +421,7 @@ TEST( GlobalWorldModelTest, SynchronousFreeformWindowKeepsItsLastCycle )
     GlobalWorldModel world;
     world.updatePlayMode( modeOf( "play_on", GameTime( 0, 0 ) ), GameTime( 0, 0 ) );
     ViewFeeder feeder;
-    marl::test::StderrCapture quiet;
+    marl::test::OutputCapture quiet;
     const struct { int cycle; bool allowed; } cases[] = {
         { 600, false }, { 601, true }, { 619, true }, { 620, false }, { 1219, true }, { 1220, false },
     };
@@ -527,7 +527,7 @@ TEST( GlobalWorldModelTest, ZeroPeriodsDoNotDivideByZero )
     world.updatePlayMode( modeOf( "play_on", GameTime( 10, 0 ) ), GameTime( 10, 0 ) );
     EXPECT_FALSE( world.canSendFreeform() );
     ViewFeeder feeder;
-    marl::test::StderrCapture quiet;
+    marl::test::OutputCapture quiet;
     feeder.feed( world, GameTime( 11, 0 ), "" );
     EXPECT_TRUE( world.canSendFreeform() );
 }
@@ -615,7 +615,7 @@ TEST( GlobalWorldModelTest, OddViewsLeaveTheModelConsistent )
         many += " ((p \"L\" " + std::to_string( i % 3 ) + ") 0 0 0 0 0 0 t)";
     }
     many += " ((p \"R\" 99999999999) 1e999 0 0 0 0 0)";
-    marl::test::StderrCapture quiet;
+    marl::test::OutputCapture quiet;
     for ( int cycle = 1; cycle <= 3; ++cycle )
     {
         feeder.feed( world, GameTime( cycle, 0 ), many );

@@ -11,12 +11,12 @@
 #include "marl/common/player_type.h"
 #include "marl/common/server_param.h"
 #include "marl/geometry/angle_deg.h"
-#include "common/stderr_capture.h"
 #include "practice/body_physics.h"
 #include "practice/collisions.h"
 #include "practice/player_type_draw.h"
+#include "support/output_capture.h"
 #include "support/param_restorer.h"
-#include "view_fixtures.h"
+#include "support/view_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -534,7 +534,7 @@ TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundre
 
     // The world model warns of the views lost on purpose, and the process-wide
     // player parameters may not know 18 types: their lines are not looked at.
-    marl::test::StderrCapture quiet;
+    marl::test::OutputCapture quiet;
 
     PlayerTypeSet type_set( sp, pp );
     const std::vector< PlayerType > types = ( tc.seed == 0
@@ -604,7 +604,7 @@ TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundre
 TEST( PlayerTypeAnalyzerInWorldModel, TakesOverTheDeterminedTypes )
 {
     const marl::test::ParamRestorer saved;
-    marl::test::StderrCapture quiet;
+    marl::test::OutputCapture quiet;
     ServerParam & sp = ServerParam::instance();
     PlayerParam & pp = PlayerParam::instance();
     loadServerFixtures( sp, pp );
@@ -633,7 +633,7 @@ TEST( PlayerTypeAnalyzerInWorldModel, TakesOverTheDeterminedTypes )
 TEST( PlayerTypeAnalyzerInWorldModel, ReportedChangesAreUnknownUntilDetermined )
 {
     const marl::test::ParamRestorer saved;
-    marl::test::StderrCapture quiet;
+    marl::test::OutputCapture quiet;
     loadServerFixtures( ServerParam::instance(), PlayerParam::instance() );
 
     GlobalWorldModel world;

@@ -6,9 +6,9 @@
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
 #include "marl/common/server_param.h"
-#include "allocation_counter.h"
-#include "common/stderr_capture.h"
-#include "view_fixtures.h"
+#include "support/allocation_counter.h"
+#include "support/output_capture.h"
+#include "support/view_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -458,7 +458,7 @@ class AnalyzerContinuity
 TEST_P( AnalyzerContinuity, ComparesOnlyConsecutiveViewsOfOnePlayMode )
 {
     const ContinuityCase & c = GetParam();
-    marl::test::StderrCapture quiet;  // the world model warns of gaps
+    marl::test::OutputCapture quiet;  // the world model warns of gaps
     warmUp();
     M_analyzer->reset( 2 );
     see( GameTime( 10, 0 ), ViewBall(), { DASH_BEFORE } );
@@ -733,7 +733,7 @@ TEST_F( AnalyzerTest, DecayIsPinnedDownWithinTheKnownDecays )
 TEST_F( AnalyzerTest, ReportsIllegalUniformNumbers )
 {
     warmUp();
-    marl::test::StderrCapture capture;
+    marl::test::OutputCapture capture;
     M_analyzer->reset( 12 );
     M_analyzer->reset( 0 );
     see( GameTime( 10, 0 ), ViewBall(), { them( Vector2D( 0.0, 0.0 ) ) } );

@@ -2,7 +2,7 @@
 
 #include "marl/common/server_param.h"
 
-#include "common/stderr_capture.h"
+#include "support/output_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +126,7 @@ TEST( AudioCodecTest, Base74IntegersPutTheMostSignificantDigitFirst )
 
 TEST( AudioCodecTest, EncodingAValueTooLargeOrNegativeFailsAndLeavesTheOutput )
 {
-    test::StderrCapture err;
+    test::OutputCapture err;
     std::string text = "keep";
     EXPECT_FALSE( codec().encodeInt64ToStr( power74( 3 ), 3, text ) );
     EXPECT_EQ( text, "keep" );
@@ -142,7 +142,7 @@ TEST( AudioCodecTest, EncodingAValueTooLargeOrNegativeFailsAndLeavesTheOutput )
 
 TEST( AudioCodecTest, DecodingRejectsEmptyTextSilentlyAndForeignCharactersLoudly )
 {
-    test::StderrCapture err;
+    test::OutputCapture err;
     std::int64_t value = 42;
     EXPECT_FALSE( codec().decodeStrToInt64( "", &value ) );
     EXPECT_FALSE( codec().decodeStrToInt64( "a\"b", &value ) );
@@ -156,7 +156,7 @@ TEST( AudioCodecTest, DecodingRejectsEmptyTextSilentlyAndForeignCharactersLoudly
 
 TEST( AudioCodecTest, DecodingATextTooLongForSixtyFourBitsFails )
 {
-    test::StderrCapture err;
+    test::OutputCapture err;
     std::int64_t value = 0;
     EXPECT_TRUE( codec().decodeStrToInt64( "__________", &value ) );  // 74^10 - 1 still fits
     EXPECT_EQ( value, power74( 10 ) - 1 );
@@ -287,7 +287,7 @@ TEST( AudioCodecTest, ThreeCharacterPositions )
         EXPECT_TRUE( codec().decodeStr3ToPos( s, nullptr ) );
     }
 
-    test::StderrCapture err;
+    test::OutputCapture err;
     Vector2D untouched( 1.0, 2.0 );
     EXPECT_FALSE( codec().decodeStr3ToPos( "n>Qa", &untouched ) );  // wrong length: silent
     EXPECT_FALSE( codec().decodeStr3ToPos( "n\"Q", &untouched ) );
@@ -319,7 +319,7 @@ TEST( AudioCodecTest, FourCharacterUniformNumberAndPosition )
         }
     }
 
-    test::StderrCapture err;
+    test::OutputCapture err;
     std::string out = "keep";
     EXPECT_FALSE( codec().encodeUnumPosToStr4( 0, Vector2D(), out ) );
     EXPECT_FALSE( codec().encodeUnumPosToStr4( 12, Vector2D(), out ) );
@@ -375,7 +375,7 @@ TEST( AudioCodecTest, TwoCharacterCoordinatesPutTheLowDigitFirst )
 
 TEST( AudioCodecTest, TwoCharacterCoordinateErrors )
 {
-    test::StderrCapture err;
+    test::OutputCapture err;
     EXPECT_EQ( codec().encodeCoordToStr2( 300.0, 300.0 ), "" );  // 6000 / 74 >= 74
     EXPECT_EQ( codec().encodeCoordToStr2( 0.0, -1.0 ), "" );     // no range at all
     EXPECT_EQ( codec().encodeCoordToStr2( 274.0, 274.0 ), "" );  // 5480 / 74 = 74, one beyond the last
@@ -405,7 +405,7 @@ TEST( AudioCodecTest, FourCharacterPositions )
     }
     EXPECT_EQ( codec().encodePosToStr4( Vector2D( 0.0, 0.0 ) ), "V7k5" );  // y: 390 = 20 + 5 * 74
 
-    test::StderrCapture err;
+    test::OutputCapture err;
     EXPECT_EQ( codec().decodeStr4ToPos( "abc" ), Vector2D::INVALIDATED );
     EXPECT_EQ( codec().decodeStr4ToPos( "a\"bc" ), Vector2D::INVALIDATED );
     EXPECT_EQ( codec().decodeStr4ToPos( "ab\"c" ), Vector2D::INVALIDATED );
@@ -433,7 +433,7 @@ TEST( AudioCodecTest, SpeedCharacters )
     // indices above 60 decode beyond 3 without complaint
     EXPECT_NEAR( codec().decodeCharToSpeed( '_' ), 4.3, 1.0e-9 );
 
-    test::StderrCapture err;
+    test::OutputCapture err;
     EXPECT_EQ( codec().decodeCharToSpeed( '"' ), AudioCodec::ERROR_VALUE );
     EXPECT_EQ( err.lines(), Lines{ "@  ***ERROR*** AudioCodec::decodeSpeedL1. Unsupported character [\"]" } );
 }
@@ -453,7 +453,7 @@ TEST( AudioCodecTest, PercentageCharacters )
     }
     EXPECT_DOUBLE_EQ( codec().decodeCharToPercentage( '_' ), 1.0 );
 
-    test::StderrCapture err;
+    test::OutputCapture err;
     EXPECT_EQ( codec().encodePercentageToChar( -0.5 ), '\0' );
     EXPECT_EQ( codec().encodePercentageToChar( 1.5 ), '\0' );
     EXPECT_EQ( codec().encodePercentageToChar( std::nan( "" ) ), '\0' );

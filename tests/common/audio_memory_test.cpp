@@ -1,6 +1,6 @@
 #include "marl/common/audio_memory.h"
 
-#include "common/dlog_capture.h"
+#include "support/dlog_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "marl/common/player_param.h"
 
-#include "common/stderr_capture.h"
+#include "support/output_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(PlayerParamFuzzRegressionTest, PlayerTypesStayWithinTheTableLimit)
         PlayerParam param;
         ASSERT_TRUE(param.parse("(player_param (player_types 18))", 13.0));
 
-        test::StderrCapture capture;
+        test::OutputCapture capture;
         param.parse(c.msg, c.version);
         const std::vector<std::string> lines = capture.lines();
 

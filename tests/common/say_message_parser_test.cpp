@@ -4,8 +4,8 @@
 #include "marl/common/free_message_parser.h"
 #include "marl/common/server_param.h"
 
-#include "common/dlog_capture.h"
-#include "common/stderr_capture.h"
+#include "support/dlog_capture.h"
+#include "support/output_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +191,7 @@ TEST_F( SayMessageParserTest, HeadersAndWrongHeaders )
         { std::make_shared< FreeMessageParser< 9 > >( M_memory ), '9' },
     };
 
-    test::StderrCapture err;
+    test::OutputCapture err;
     for ( const auto & entry : parsers )
     {
         EXPECT_EQ( entry.first->header(), entry.second );
@@ -562,7 +562,7 @@ TEST_F( SayMessageParserTest, FreeMessagesOfEveryLength )
     EXPECT_EQ( parse< FreeMessageParser< 3 > >( "3abcdef" ), 4 );
     EXPECT_EQ( M_memory->freeMessage().back().message, "abc" );
 
-    test::StderrCapture err;
+    test::OutputCapture err;
     EXPECT_EQ( parse< FreeMessageParser< 3 > >( "3ab" ), -1 );
     EXPECT_EQ( err.lines(), Lines{ "@  FreeMessageParser: Illegal message length. message=ab must be length 3" } );
 }
@@ -679,7 +679,7 @@ TEST_P( SayMessageParserFailureTest, WritesItsLinesAndStoresNothing )
     const auto memory = std::make_shared< AudioMemory >();
 
     test::DlogCapture capture( Logger::SENSOR | Logger::WORLD );
-    test::StderrCapture err;
+    test::OutputCapture err;
     EXPECT_EQ( c.run( memory ), -1 );
     EXPECT_EQ( err.lines(), c.errors );
     EXPECT_EQ( capture.take(), c.debug );

@@ -1,6 +1,6 @@
 #include "marl/common/team_graphic.h"
 
-#include "common/stderr_capture.h"
+#include "support/output_capture.h"
 #include "support/temp_file.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 using marl::TeamGraphic;
-using marl::test::StderrCapture;
+using marl::test::OutputCapture;
 using marl::test::TempFile;
 
 namespace {
@@ -202,7 +202,7 @@ TEST( TeamGraphicTest, InMemoryDataIsCheckedBeforeAnyChange )
         TeamGraphic graphic;
         ASSERT_TRUE( graphic.createXpmTiles( TWO_TILES ) );
 
-        StderrCapture err;
+        OutputCapture err;
         EXPECT_FALSE( graphic.createXpmTiles( xpm.data(), c.count ) ) << c.lines[0];
         EXPECT_EQ( err.text(), c.report ) << c.lines[0];
         EXPECT_EQ( graphic.width(), 16 );
@@ -215,7 +215,7 @@ TEST( TeamGraphicTest, NullEntryCountsAsMissing )
 {
     const char * const missing_row[] = { "8 8 1 1", ". c #009900", "........", nullptr };
     TeamGraphic graphic;
-    StderrCapture err;
+    OutputCapture err;
     EXPECT_FALSE( graphic.createXpmTiles( missing_row ) );
     EXPECT_EQ( err.text(), "Illegal xpm data format.\n" );
 }
@@ -277,7 +277,7 @@ TEST( TeamGraphicTest, BadXpmFilesAreRefusedWithTheirReports )
         TeamGraphic graphic;
         ASSERT_TRUE( graphic.createXpmTiles( TWO_TILES ) );
 
-        StderrCapture err;
+        OutputCapture err;
         EXPECT_FALSE( graphic.readXpmFile( path.c_str() ) ) << c.name;
         const std::string report = err.text();
         const std::string expected = c.report + "Illegal xpm file \\[" + path + "\\]\n";
@@ -293,7 +293,7 @@ TEST( TeamGraphicTest, FileWithTooManyColoursIsRefusedByTheTiler )
     const TempFile file( "many_colors.xpm", asXpmFile( plainImage( 8, 8, 257 ) ) );
     const std::string & path = file.path();
     TeamGraphic graphic;
-    StderrCapture err;
+    OutputCapture err;
     EXPECT_FALSE( graphic.readXpmFile( path.c_str() ) );
     EXPECT_EQ( err.text(),
                "Unsupported xpm data. \n  width=8 height=8 nr_colors=257 cpp=1" + LIMIT_LINES
@@ -305,7 +305,7 @@ TEST( TeamGraphicTest, MissingFileIsReported )
 {
     const std::string path = ::testing::TempDir() + "team_graphic_test_no_such_file.xpm";
     TeamGraphic graphic;
-    StderrCapture err;
+    OutputCapture err;
     EXPECT_FALSE( graphic.readXpmFile( path.c_str() ) );
     EXPECT_EQ( err.text(), "Could not open the xpm file [" + path + "]\n" );
 }
@@ -368,7 +368,7 @@ TEST( TeamGraphicTest, ParseChecksIndexHeaderAndRows )
     for ( const auto & c : cases )
     {
         TeamGraphic graphic;
-        StderrCapture err;
+        OutputCapture err;
         EXPECT_EQ( graphic.parse( c.msg.c_str() ), c.ok ) << c.msg;
         EXPECT_EQ( err.text(), c.report ) << c.msg;
         EXPECT_EQ( graphic.tiles().size(), c.ok ? 1u : 0u ) << c.msg;

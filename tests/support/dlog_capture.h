@@ -1,5 +1,5 @@
-#ifndef MARL_TESTS_COMMON_DLOG_CAPTURE_H
-#define MARL_TESTS_COMMON_DLOG_CAPTURE_H
+#ifndef MARL_TESTS_SUPPORT_DLOG_CAPTURE_H
+#define MARL_TESTS_SUPPORT_DLOG_CAPTURE_H
 
 #include "marl/common/game_time.h"
 #include "marl/common/logger.h"
