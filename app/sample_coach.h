@@ -21,7 +21,7 @@ public:
     marl::OpponentTypeAnnouncement & typeAnnouncement() { return M_type_announcement; }
 
     const std::vector< int > & playerTypePool() const { return M_type_assignment.playerTypePool(); }
-    const std::array< int, 11 > & lastAnnouncedTypes() const { return M_type_announcement.lastAnnouncedTypes(); }
+    const std::array< int, marl::PLAYERS_PER_SIDE > & lastAnnouncedTypes() const { return M_type_announcement.lastAnnouncedTypes(); }
     const marl::TeamGraphic & teamGraphic() const { return M_logo_upload.teamGraphic(); }
 
 protected:

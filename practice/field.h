@@ -1,7 +1,7 @@
 #ifndef MARL_PRACTICE_FIELD_H
 #define MARL_PRACTICE_FIELD_H
 
-#include "marl/common/server_param.h"
+#include "marl/common/field.h"
 #include "marl/common/types.h"
 #include "marl/geometry/vector_2d.h"
 
@@ -14,8 +14,6 @@ namespace practice {
 using marl::SideID;
 using marl::LEFT;
 using marl::RIGHT;
-
-constexpr int PLAYERS_PER_SIDE = 11;
 
 inline char sideChar(SideID side) { return side == LEFT ? 'l' : 'r'; }
 inline SideID otherSide(SideID side) { return side == LEFT ? RIGHT : LEFT; }
@@ -40,12 +38,14 @@ struct BySide {
     const T * end() const { return values + 2; }
 };
 
-constexpr double PITCH_HALF_LENGTH = marl::ServerParam::DEFAULT_PITCH_LENGTH * 0.5;
-constexpr double PITCH_HALF_WIDTH = marl::ServerParam::DEFAULT_PITCH_WIDTH * 0.5;
-constexpr double PENALTY_AREA_X = PITCH_HALF_LENGTH - marl::ServerParam::DEFAULT_PENALTY_AREA_LENGTH;
-constexpr double PENALTY_AREA_HALF_WIDTH = marl::ServerParam::DEFAULT_PENALTY_AREA_WIDTH * 0.5;
-constexpr double GOAL_AREA_X = PITCH_HALF_LENGTH - marl::ServerParam::DEFAULT_GOAL_AREA_LENGTH;
-constexpr double GOAL_AREA_HALF_WIDTH = marl::ServerParam::DEFAULT_GOAL_AREA_WIDTH * 0.5;
+// The field and the number of players are the library's.
+using marl::GOAL_AREA_HALF_WIDTH;
+using marl::GOAL_AREA_X;
+using marl::PENALTY_AREA_HALF_WIDTH;
+using marl::PENALTY_AREA_X;
+using marl::PITCH_HALF_LENGTH;
+using marl::PITCH_HALF_WIDTH;
+using marl::PLAYERS_PER_SIDE;
 
 // Whether pos lies in the penalty area that side defends.
 inline bool inOwnPenaltyArea(SideID side,

@@ -7,6 +7,8 @@
 // The readers take text streams so that a test gives them a few lines; the
 // caller opens the files and names the one that cannot be read.
 
+#include "marl/common/field.h"
+
 #include <array>
 #include <istream>
 #include <optional>
@@ -17,7 +19,7 @@ namespace marl {
 namespace report {
 
 // Players of a side, numbered 1 .. PLAYERS.
-constexpr int PLAYERS = 11;
+constexpr int PLAYERS = PLAYERS_PER_SIDE;
 
 // A referee's call, as the coach heard it.
 struct RefereeCall {

@@ -5,6 +5,7 @@
 #include "marl/coach/coach_agent_impl.h"
 #include "marl/coach/coach_command.h"
 #include "marl/common/basic_client.h"
+#include "marl/common/field.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/player_param.h"
 #include "marl/common/server_param.h"
@@ -62,7 +63,7 @@ bool
 CoachAgent::doChangePlayerType( const int unum,
                                 const int type )
 {
-    if ( unum < 1 || 11 < unum )
+    if ( ! isValidUnum( unum ) )
     {
         std::cerr << M_config.teamName() << "coach: " << M_world.time()
                   << " doChangePlayerType. Illegal player number = " << unum << std::endl;

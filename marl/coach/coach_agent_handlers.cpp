@@ -233,7 +233,7 @@ CoachAgent::analyzeSeeGlobal( const char * msg )
 void
 CoachAgent::reportDeterminedTypes()
 {
-    std::array< int, 11 > & reported = M_impl->M_reported_opponent_types;
+    std::array< int, PLAYERS_PER_SIDE > & reported = M_impl->M_reported_opponent_types;
     const std::array< int, GlobalWorldModel::MAX_UNUM > & now
         = ( M_world.theirSide() == LEFT ? M_world.leftHeteroID() : M_world.rightHeteroID() );
     for ( int unum = 1; unum <= GlobalWorldModel::MAX_UNUM; ++unum )

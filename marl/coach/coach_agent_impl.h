@@ -7,6 +7,7 @@
 #include "marl/coach/coach_command_buffer.h"
 #include "marl/coach/global_visual_sensor.h"
 #include "marl/coach/unconfirmed_type_changes.h"
+#include "marl/common/field.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
 
@@ -70,7 +71,7 @@ public:
     std::set< std::string > M_config_names;
     // each opponent's type as last reported to onOpponentTypeDetermined
     // (or as the world model held it at the start)
-    std::array< int, 11 > M_reported_opponent_types;
+    std::array< int, PLAYERS_PER_SIDE > M_reported_opponent_types;
     // type changes sent and not yet answered, oldest first: the server answers
     // commands in order, and its refusals do not name the change
     std::deque< CoachAgent::TypePair > M_pending_type_changes;
@@ -98,7 +99,7 @@ public:
           M_team_graphic_time( -1, 0 ),
           M_team_graphic_count( 0 )
       {
-          M_due_changes.reserve( 11 );
+          M_due_changes.reserve( PLAYERS_PER_SIDE );
           M_reported_opponent_types.fill( 0 );
       }
 

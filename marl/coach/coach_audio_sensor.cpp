@@ -1,6 +1,7 @@
 #include "marl/coach/coach_audio_sensor.h"
 
 #include "marl/coach/global_world_model.h"
+#include "marl/common/field.h"
 #include "marl/common/logger.h"
 
 #include <cstdio>
@@ -117,7 +118,7 @@ CoachAudioSensor::parsePlayerMessage( const char * msg,
         return;
     }
 
-    if ( unum < 1 || 11 < unum )
+    if ( ! isValidUnum( unum ) )
     {
         std::cerr << current << " ***ERROR*** CoachAudioSensor::parsePlayerMessage."
                   << " Illegal player number = " << unum << std::endl;

@@ -1,5 +1,6 @@
 #include "marl/coach/coach_command.h"
 
+#include "marl/common/field.h"
 #include "marl/common/player_param.h"
 
 #include <algorithm>
@@ -14,12 +15,6 @@ bool
 is_valid_type_id( const int type )
 {
     return 0 <= type && type < PlayerParam::instance().playerTypes();
-}
-
-bool
-is_valid_unum( const int unum )
-{
-    return 1 <= unum && unum <= 11;
 }
 
 }  // namespace
@@ -102,7 +97,7 @@ void
 CoachChangePlayerTypesCommand::add( const int unum,
                                     const int type )
 {
-    if ( ! is_valid_unum( unum ) )
+    if ( ! isValidUnum( unum ) )
     {
         std::cerr << "CoachChangePlayerTypesCommand::add() Illegal player number "
                   << unum << std::endl;
@@ -139,7 +134,7 @@ CoachChangePlayerTypesCommand::toStr( std::ostream & os ) const
     os << "(change_player_types ";
     for ( const Pair & p : M_types )
     {
-        if ( is_valid_unum( p.first ) && is_valid_type_id( p.second ) )
+        if ( isValidUnum( p.first ) && is_valid_type_id( p.second ) )
         {
             os << '(' << p.first << ' ' << p.second << ')';
         }

@@ -25,12 +25,6 @@ playerTypeCount()
     return n > 0 ? static_cast< std::size_t >( n ) : 0;
 }
 
-bool
-validUnum( const int unum )
-{
-    return 1 <= unum && unum <= GlobalWorldModel::MAX_UNUM;
-}
-
 // The record of this uniform number in one side's list; null when absent.
 const GlobalPlayerObject *
 findUnum( const std::vector< const GlobalPlayerObject * > & players,
@@ -296,7 +290,7 @@ GlobalWorldModel::setPlayerType( const SideID side,
                   << " ***ERROR*** Illegal side = " << side << '\n';
         return;
     }
-    if ( ! validUnum( unum ) )
+    if ( ! isValidUnum( unum ) )
     {
         std::cerr << "global_world_model:" << __LINE__
                   << " ***ERROR*** Illegal unum " << unum << '\n';
@@ -358,7 +352,7 @@ GlobalWorldModel::heteroID( const SideID side,
                   << " ***ERROR*** Invalid side = " << side << '\n';
         return -1;
     }
-    if ( ! validUnum( unum ) )
+    if ( ! isValidUnum( unum ) )
     {
         std::cerr << "global_world_model:" << __LINE__
                   << " ***ERROR*** Invalid unum = " << unum << '\n';
@@ -471,20 +465,20 @@ GlobalWorldModel::getBallStatus() const
     const ServerParam & param = ServerParam::instance();
     const double width = param.goalWidth() * 0.5 + ServerParam::DEFAULT_GOAL_POST_RADIUS;
     const double ball_size = param.ballSize();
-    const Rect2D goal_l( Vector2D( -ServerParam::DEFAULT_PITCH_LENGTH * 0.5
+    const Rect2D goal_l( Vector2D( -PITCH_HALF_LENGTH
                                    - ServerParam::DEFAULT_GOAL_DEPTH
                                    - ball_size,
                                    -width ),
                          ServerParam::DEFAULT_GOAL_DEPTH,
                          width * 2.0 );
-    const Rect2D goal_r( Vector2D( ServerParam::DEFAULT_PITCH_LENGTH * 0.5
+    const Rect2D goal_r( Vector2D( PITCH_HALF_LENGTH
                                    + ball_size,
                                    -width ),
                          ServerParam::DEFAULT_GOAL_DEPTH,
                          width * 2.0 );
-    const Rect2D pitch( Vector2D( -ServerParam::DEFAULT_PITCH_LENGTH * 0.5
+    const Rect2D pitch( Vector2D( -PITCH_HALF_LENGTH
                                   - ball_size * 0.5,
-                                  -ServerParam::DEFAULT_PITCH_WIDTH * 0.5
+                                  -PITCH_HALF_WIDTH
                                   - ball_size * 0.5 ),
                         ServerParam::DEFAULT_PITCH_LENGTH + ball_size,
                         ServerParam::DEFAULT_PITCH_WIDTH + ball_size );

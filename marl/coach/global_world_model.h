@@ -4,6 +4,7 @@
 #include "marl/coach/global_object.h"
 #include "marl/coach/player_type_analyzer.h"
 #include "marl/coach/stamina_model.h"
+#include "marl/common/field.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
 #include "marl/common/types.h"
@@ -42,7 +43,7 @@ public:
     };
 
     // Number of uniform numbers of a team (1 to 11).
-    static constexpr int MAX_UNUM = 11;
+    static constexpr int MAX_UNUM = PLAYERS_PER_SIDE;
 
     GlobalWorldModel();
 

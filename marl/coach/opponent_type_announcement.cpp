@@ -18,8 +18,8 @@ OpponentTypeAnnouncement::OpponentTypeAnnouncement( CoachAgent & coach )
 }
 
 bool
-OpponentTypeAnnouncement::updateAnnouncedTypes( std::array< int, 11 > & announced,
-                                                const std::array< int, 11 > & current )
+OpponentTypeAnnouncement::updateAnnouncedTypes( std::array< int, PLAYERS_PER_SIDE > & announced,
+                                                const std::array< int, PLAYERS_PER_SIDE > & current )
 {
     bool news = false;
     for ( std::size_t i = 0; i < announced.size(); ++i )
@@ -37,7 +37,7 @@ OpponentTypeAnnouncement::updateAnnouncedTypes( std::array< int, 11 > & announce
 }
 
 std::string
-OpponentTypeAnnouncement::playerTypesMessage( const std::array< int, 11 > & types )
+OpponentTypeAnnouncement::playerTypesMessage( const std::array< int, PLAYERS_PER_SIDE > & types )
 {
     std::string msg = "(player_types ";
     for ( std::size_t i = 0; i < types.size(); ++i )
@@ -61,18 +61,16 @@ OpponentTypeAnnouncement::decide()
         return;
     }
 
-    const SideID their_side = ( M_coach.world().ourSide() == LEFT
-                                      ? RIGHT
-                                      : LEFT );
-    std::array< int, 11 > current;
-    for ( int unum = 1; unum <= 11; ++unum )
+    const SideID their_side = M_coach.world().theirSide();
+    std::array< int, PLAYERS_PER_SIDE > current;
+    for ( int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum )
     {
         current[unum - 1] = M_coach.world().heteroID( their_side, unum );
     }
 
     // The table counts as announced only once the message went out; a
     // message that was not sent, or that the server refused, is said again.
-    std::array< int, 11 > announced = M_last_announced_types;
+    std::array< int, PLAYERS_PER_SIDE > announced = M_last_announced_types;
     const bool news = updateAnnouncedTypes( announced, current );
     if ( ! news
          && ! M_announce_again )

@@ -2,6 +2,7 @@
 #define MARL_COACH_OPPONENT_TYPE_ANNOUNCEMENT_H
 
 #include "marl/coach/coach_ability.h"
+#include "marl/common/field.h"
 
 #include <array>
 #include <string>
@@ -28,19 +29,19 @@ public:
     void onFreeformRefused( const char * reply ) override;
 
     // opponent type ids as last said, index uniform number - 1; -1 is unknown
-    const std::array< int, 11 > & lastAnnouncedTypes() const { return M_last_announced_types; }
+    const std::array< int, PLAYERS_PER_SIDE > & lastAnnouncedTypes() const { return M_last_announced_types; }
 
     // Copies the opponent types of current (index uniform number - 1) into
     // announced. True when some entry changed to a known type (not -1).
-    static bool updateAnnouncedTypes( std::array< int, 11 > & announced,
-                                      const std::array< int, 11 > & current );
+    static bool updateAnnouncedTypes( std::array< int, PLAYERS_PER_SIDE > & announced,
+                                      const std::array< int, PLAYERS_PER_SIDE > & current );
 
     // "(player_types (1 T1)(2 T2)...(11 T11))".
-    static std::string playerTypesMessage( const std::array< int, 11 > & types );
+    static std::string playerTypesMessage( const std::array< int, PLAYERS_PER_SIDE > & types );
 
 private:
     CoachAgent & M_coach;
-    std::array< int, 11 > M_last_announced_types;
+    std::array< int, PLAYERS_PER_SIDE > M_last_announced_types;
     // the server refused the last table: say it again
     bool M_announce_again;
 };

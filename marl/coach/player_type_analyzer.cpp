@@ -33,14 +33,13 @@ constexpr double REFEREE_BALL_DIST2 = 12.0 * 12.0;
 
 // The penalty area enlarged by 2 metres on its open sides, where opponents
 // are cleared at our goal kick.
-constexpr double GOAL_KICK_AREA_X = ServerParam::DEFAULT_PITCH_LENGTH * 0.5
-    - ServerParam::DEFAULT_PENALTY_AREA_LENGTH - 2.0;
-constexpr double GOAL_KICK_AREA_Y = ServerParam::DEFAULT_PENALTY_AREA_WIDTH * 0.5 + 2.0;
+constexpr double GOAL_KICK_AREA_X = PENALTY_AREA_X - 2.0;
+constexpr double GOAL_KICK_AREA_Y = PENALTY_AREA_HALF_WIDTH + 2.0;
 
 // Beyond these the referee may have put a player back, or the server held
 // it at the edge of the area players may reach, on that axis only.
-constexpr double FIELD_LIMIT_X = ServerParam::DEFAULT_PITCH_LENGTH * 0.5 + 3.0;
-constexpr double FIELD_LIMIT_Y = ServerParam::DEFAULT_PITCH_WIDTH * 0.5 + 3.0;
+constexpr double FIELD_LIMIT_X = PITCH_HALF_LENGTH + 3.0;
+constexpr double FIELD_LIMIT_Y = PITCH_HALF_WIDTH + 3.0;
 
 bool
 beyondFieldLimitX( const Vector2D & pos )
@@ -55,8 +54,7 @@ beyondFieldLimitY( const Vector2D & pos )
 }
 
 // x of the goal post centres, one post radius inside the goal line.
-constexpr double GOAL_POST_X = ServerParam::DEFAULT_PITCH_LENGTH * 0.5
-    - ServerParam::DEFAULT_GOAL_POST_RADIUS;
+constexpr double GOAL_POST_X = PITCH_HALF_LENGTH - ServerParam::DEFAULT_GOAL_POST_RADIUS;
 
 // The player noise has both components drawn within +-(player_rand x
 // speed): its length reaches sqrt(2) x player_rand x speed.
@@ -185,12 +183,6 @@ closerThan( const Vector2D & a,
 {
     return std::fabs( a.x - b.x ) < dist
         && a.squaredDistanceTo( b ) < dist2;
-}
-
-bool
-validUnum( const int unum )
-{
-    return 1 <= unum && unum <= PlayerTypeAnalyzer::MAX_UNUM;
 }
 
 // The lowest and the highest id in a nonzero word of ids.
@@ -346,7 +338,7 @@ PlayerTypeAnalyzer::typeCount() const
 void
 PlayerTypeAnalyzer::reset( const int unum )
 {
-    if ( ! validUnum( unum ) )
+    if ( ! isValidUnum( unum ) )
     {
         std::cerr << "player_type_analyzer " << __LINE__
                   << " Illegal unum = " << unum << '\n';
@@ -364,19 +356,19 @@ PlayerTypeAnalyzer::reset( const int unum )
 int
 PlayerTypeAnalyzer::opponentType( const int unum ) const
 {
-    return validUnum( unum ) ? M_opponent_data[unum - 1].M_type : -1;
+    return isValidUnum( unum ) ? M_opponent_data[unum - 1].M_type : -1;
 }
 
 const PlayerTypeAnalyzer::Data *
 PlayerTypeAnalyzer::teammateData( const int unum ) const
 {
-    return validUnum( unum ) ? &M_teammate_data[unum - 1] : nullptr;
+    return isValidUnum( unum ) ? &M_teammate_data[unum - 1] : nullptr;
 }
 
 const PlayerTypeAnalyzer::Data *
 PlayerTypeAnalyzer::opponentData( const int unum ) const
 {
-    return validUnum( unum ) ? &M_opponent_data[unum - 1] : nullptr;
+    return isValidUnum( unum ) ? &M_opponent_data[unum - 1] : nullptr;
 }
 
 const PlayerTypeAnalyzer::Records &
@@ -395,7 +387,7 @@ PlayerTypeAnalyzer::Data *
 PlayerTypeAnalyzer::entryOf( DataArray & data,
                              const GlobalPlayerObject & player )
 {
-    return validUnum( player.unum() ) ? &data[player.unum() - 1] : nullptr;
+    return isValidUnum( player.unum() ) ? &data[player.unum() - 1] : nullptr;
 }
 
 std::uint64_t
@@ -644,7 +636,7 @@ PlayerTypeAnalyzer::analyze()
 
     for ( const GlobalPlayerObject * p : opponents() )
     {
-        if ( ! validUnum( p->unum() ) )
+        if ( ! isValidUnum( p->unum() ) )
         {
             std::cerr << "player_type_analyzer " << __LINE__
                       << " Illegal uniform number " << p->unum() << '\n';

@@ -1,6 +1,7 @@
 #ifndef MARL_COACH_PLAYER_TYPE_ANALYZER_H
 #define MARL_COACH_PLAYER_TYPE_ANALYZER_H
 
+#include "marl/common/field.h"
 #include "marl/common/game_time.h"
 #include "marl/common/player_param.h"
 #include "marl/geometry/vector_2d.h"
@@ -119,7 +120,7 @@ public:
         void setUnknownType( const int n );
     };
 
-    static constexpr int MAX_UNUM = 11;
+    static constexpr int MAX_UNUM = PLAYERS_PER_SIDE;
 
     // A range of decays [lo, hi]; empty when lo > hi.
     struct DecayRange {

@@ -2,6 +2,7 @@
 
 #include "marl/coach/coach_agent.h"
 #include "marl/coach/coach_config.h"
+#include "marl/common/field.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
 #include "marl/common/player_param.h"
@@ -87,7 +88,7 @@ PlayerTypeAssignment::fillPlayerTypePool( const std::map< int, PlayerType > & ty
             // Without multiple default types the default type is the
             // goalie's alone: the server refuses it to any field player, who
             // holds it already anyway.
-            allowance = allow_mult_default_type ? 11 : 0;
+            allowance = allow_mult_default_type ? PLAYERS_PER_SIDE : 0;
         }
 
         for ( int i = 0; i < allowance; ++i )

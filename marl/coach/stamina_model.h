@@ -1,6 +1,7 @@
 #ifndef MARL_COACH_STAMINA_MODEL_H
 #define MARL_COACH_STAMINA_MODEL_H
 
+#include "marl/common/field.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
 #include "marl/geometry/vector_2d.h"
@@ -79,7 +80,7 @@ public:
         Range capacity;
     };
 
-    static constexpr int MAX_UNUM = 11;
+    static constexpr int MAX_UNUM = PLAYERS_PER_SIDE;
     // Dashes kept for the reading of the effort, and which of their pushes,
     // counted from the strongest, stands for it.
     static constexpr int EFFORT_WINDOW = 32;

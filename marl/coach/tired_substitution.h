@@ -2,6 +2,7 @@
 #define MARL_COACH_TIRED_SUBSTITUTION_H
 
 #include "marl/coach/coach_ability.h"
+#include "marl/common/field.h"
 
 #include <array>
 
@@ -40,7 +41,7 @@ private:
     CoachAgent & M_coach;
     PlayerTypeAssignment & M_assignment;
     // the players this ability substituted, by uniform number - 1
-    std::array< bool, 11 > M_substituted;
+    std::array< bool, PLAYERS_PER_SIDE > M_substituted;
     int M_ordered;                // changes ordered
     bool M_ordered_in_stoppage;   // a change was ordered in the current stoppage
 };

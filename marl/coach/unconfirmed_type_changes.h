@@ -1,6 +1,8 @@
 #ifndef MARL_COACH_UNCONFIRMED_TYPE_CHANGES_H
 #define MARL_COACH_UNCONFIRMED_TYPE_CHANGES_H
 
+#include "marl/common/field.h"
+
 #include <array>
 #include <utility>
 #include <vector>
@@ -27,7 +29,7 @@ private:
         int type = -1;
         long sent_step = 0;
     };
-    std::array< Entry, 11 > M_entries;  // index uniform number - 1
+    std::array< Entry, PLAYERS_PER_SIDE > M_entries;  // index uniform number - 1
 
 public:
     // A change of unum (1..11) to type went out at step; a later change of

@@ -1,8 +1,9 @@
 #include "marl/common/audio_codec.h"
 
+#include "marl/common/field.h"
 #include "marl/common/server_param.h"
-#include "marl/geometry/min_max.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iostream>
@@ -31,16 +32,17 @@ struct BitField {
     int bits;
 };
 
-// The fields of the position codes: x within +-52 on 9 bits (18-bit code) or within +-52.5 on
-// 10 bits (19-bit code), then y within +-34 on 9 bits.
+// The fields of the position codes: x within +-52 on 9 bits (18-bit code) or within the pitch's
+// half length on 10 bits (19-bit code), then y within the pitch's half width on 9 bits.
 constexpr BitField X18 = { 52.0, 9 };
-constexpr BitField X19 = { 52.5, 10 };
-constexpr BitField Y = { 34.0, 9 };
+constexpr BitField X19 = { PITCH_HALF_LENGTH, 10 };
+constexpr BitField Y = { PITCH_HALF_WIDTH, 9 };
 // A velocity component, within the server's ball_speed_max.
 constexpr int VEL_BITS = 6;
 
 // The field's index of `value` (clamped to the range), nearest, ties to even. A non-positive
-// range has no steps to quantise on (and would divide by zero): every value maps to index 0.
+// range has no steps to quantise on (and would divide by zero): every value maps to index 0, and
+// so does a NaN value (roundToInt's answer for it).
 std::uint32_t
 quantize( const double value,
           const BitField & field )
@@ -51,7 +53,7 @@ quantize( const double value,
         return 0;
     }
     const double steps = static_cast< double >( ( 1u << field.bits ) - 1 );
-    return static_cast< std::uint32_t >( roundToInt( ( min_max( -h, value, h ) + h ) * steps / ( 2.0 * h ) ) );
+    return static_cast< std::uint32_t >( roundToInt( ( std::clamp( value, -h, h ) + h ) * steps / ( 2.0 * h ) ) );
 }
 
 // The value of the field held in the low bits of `bits`.
@@ -267,7 +269,7 @@ AudioCodec::encodeUnumPosToStr4( const int unum,
                                  const Vector2D & pos,
                                  std::string & out ) const
 {
-    if ( unum < 1 || 11 < unum )
+    if ( ! isValidUnum( unum ) )
     {
         return false;
     }
@@ -334,7 +336,11 @@ std::string
 AudioCodec::encodeCoordToStr2( const double value,
                                const double norm_factor ) const
 {
-    const double clamped = min_max( -norm_factor, value, norm_factor );
+    // a NaN value stands for the lowest coordinate; a negative or NaN norm factor is no range to
+    // clamp into, and is kept as it is to fail below
+    const double clamped = ( ! ( norm_factor >= 0.0 ) ? norm_factor
+                             : std::isnan( value ) ? -norm_factor
+                             : std::clamp( value, -norm_factor, norm_factor ) );
     const double scaled = ( clamped + norm_factor ) / COORD_STEP_L2;
     // a NaN or a negative norm factor would give a negative or undefined index
     const std::int64_t idx = ( std::isfinite( scaled ) && scaled >= 0.0 && scaled < 1.0e9 )
@@ -420,7 +426,8 @@ AudioCodec::decodeStr4ToPos( const std::string_view text ) const
 char
 AudioCodec::encodeSpeedToChar( const double speed ) const
 {
-    const double clamped = min_max( -SPEED_NORM_FACTOR, speed, SPEED_NORM_FACTOR );
+    // a NaN speed gives index 0 (roundToInt's answer for it), as the lowest speed does
+    const double clamped = std::clamp( speed, -SPEED_NORM_FACTOR, SPEED_NORM_FACTOR );
     const std::int64_t idx = roundToInt( ( clamped + SPEED_NORM_FACTOR ) / SPEED_STEP_L1 );
     return intToChar( static_cast< int >( idx ) );
 }

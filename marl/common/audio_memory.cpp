@@ -1,5 +1,6 @@
 #include "marl/common/audio_memory.h"
 
+#include "marl/common/field.h"
 #include "marl/common/logger.h"
 
 #include <algorithm>
@@ -103,12 +104,12 @@ AudioMemory::setIntercept( const int sender,
                            const GameTime & time )
 {
     const int stored_cycle = std::max( 0, cycle - 1 );
-    if ( unum > 11 )
+    if ( unum > PLAYERS_PER_SIDE )
     {
         dlog.addText( Logger::WORLD,
                       "audio_memory: set heard opponent intercept: sender=%d unum=%d cycle=%d",
                       sender, unum, cycle );
-        store( M_opp_intercept, M_opp_intercept_time, time, sender, unum - 11, stored_cycle );
+        store( M_opp_intercept, M_opp_intercept_time, time, sender, unum - PLAYERS_PER_SIDE, stored_cycle );
     }
     else
     {
@@ -284,13 +285,13 @@ AudioMemory::printDebug( std::ostream & os ) const
     {
         for ( const Player & r : M_player )
         {
-            if ( r.unum <= 11 )
+            if ( r.unum <= PLAYERS_PER_SIDE )
             {
                 os << '(' << r.sender << " \"T_" << r.unum << "\")";
             }
             else
             {
-                os << '(' << r.sender << " \"O_" << r.unum - 11 << "\")";
+                os << '(' << r.sender << " \"O_" << r.unum - PLAYERS_PER_SIDE << "\")";
             }
         }
     }

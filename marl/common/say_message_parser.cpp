@@ -1,6 +1,7 @@
 #include "marl/common/say_message_parser.h"
 
 #include "marl/common/audio_codec.h"
+#include "marl/common/field.h"
 #include "marl/common/free_message_parser.h"
 #include "marl/common/logger.h"
 #include "marl/common/server_param.h"
@@ -60,8 +61,8 @@ PlayerRecord
 peelPlayerRecord( std::int64_t & value )
 {
     PlayerRecord record;
-    record.pos.y = -34.0 + 0.63 * peel( value, 109 );
-    record.pos.x = -52.5 + 0.63 * peel( value, 168 );
+    record.pos.y = -PITCH_HALF_WIDTH + 0.63 * peel( value, 109 );
+    record.pos.x = -PITCH_HALF_LENGTH + 0.63 * peel( value, 168 );
     record.unum = static_cast< int >( peel( value, 22 ) ) + 1;
     return record;
 }
@@ -83,8 +84,8 @@ peelBodyPlayerRecord( std::int64_t & value,
 {
     BodyPlayerRecord record;
     record.body = AngleDeg( peel( value, 180 ) * 2.0 - 180.0 ).degrees();
-    record.pos.y = -34.0 + step * peel( value, y_radix );
-    record.pos.x = -52.5 + step * peel( value, x_radix );
+    record.pos.y = -PITCH_HALF_WIDTH + step * peel( value, y_radix );
+    record.pos.x = -PITCH_HALF_LENGTH + step * peel( value, x_radix );
     record.unum = static_cast< int >( peel( value, unum_radix ) ) + 1;
     return record;
 }
@@ -547,8 +548,8 @@ DribbleMessageParser::store( const int sender,
 {
     const int count = static_cast< int >( peel( value, 10 ) ) + 1;
     Vector2D target;
-    target.y = -34.0 + 0.5 * peel( value, 136 );
-    target.x = -52.5 + 0.5 * value;
+    target.y = -PITCH_HALF_WIDTH + 0.5 * peel( value, 136 );
+    target.x = -PITCH_HALF_LENGTH + 0.5 * value;
 
     dlog.addText( Logger::SENSOR, "DribbleMessageParser: success! sender = %d  target_pos=(%.2f %.2f) count=%d",
                   sender, target.x, target.y, count );
@@ -585,8 +586,8 @@ BallGoalieMessageParser::store( const int sender,
     ball_vel.x = -max_speed + peel( value, 63 ) * 2.0 * max_speed / 63.0;
 
     Vector2D ball_pos;
-    ball_pos.y = -34.0 + 0.1 * peel( value, 680 );
-    ball_pos.x = -52.5 + 0.1 * peel( value, 1050 );
+    ball_pos.y = -PITCH_HALF_WIDTH + 0.1 * peel( value, 680 );
+    ball_pos.x = -PITCH_HALF_LENGTH + 0.1 * peel( value, 1050 );
 
     dlog.addText( Logger::SENSOR,
                   "BallGoalieMessageParser: success! sender = %d  bpos(%.1f %.1f) bvel(%.1f %.1f)"
@@ -707,8 +708,8 @@ SelfMessageParser::store( const int sender,
     const double stamina = peel( value, 11 ) * ServerParam::instance().staminaMax() / 10.0;
     const double body = AngleDeg( peel( value, 60 ) * 6.0 - 180.0 ).degrees();
     Vector2D pos;
-    pos.y = -34.0 + 0.4 * peel( value, 171 );
-    pos.x = -52.5 + 0.4 * peel( value, 264 );
+    pos.y = -PITCH_HALF_WIDTH + 0.4 * peel( value, 171 );
+    pos.x = -PITCH_HALF_LENGTH + 0.4 * peel( value, 264 );
 
     dlog.addText( Logger::SENSOR, "SelfMessageParser: success! unum = %d  pos(%.1f %.1f) body=%.1f stamina=%f",
                   sender, pos.x, pos.y, body, stamina );
@@ -762,7 +763,7 @@ OpponentMessageParser::store( const int sender,
 
     dlog.addText( Logger::SENSOR, "OpponentMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
                   p.unum, p.pos.x, p.pos.y, p.body );
-    M_memory->setPlayer( sender, p.unum + 11, p.pos, p.body, -1.0, current );
+    M_memory->setPlayer( sender, p.unum + PLAYERS_PER_SIDE, p.pos, p.body, -1.0, current );
 }
 
 //

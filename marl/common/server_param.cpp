@@ -1,10 +1,10 @@
 #include "marl/common/server_param.h"
 
-#include "marl/geometry/min_max.h"
 #include "marl/param/param_map.h"
 #include "marl/param/param_table.h"
 #include "marl/param/rcss_param_parser.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace marl {
@@ -328,8 +328,8 @@ ServerParam::dashDirRate(const double dir) const
                          ? M_back_dash_rate - (M_back_dash_rate - M_side_dash_rate) * (1.0 - (a - 90.0) / 90.0)
                          : M_side_dash_rate + (1.0 - M_side_dash_rate) * (1.0 - a / 90.0));
 
-    // min_max also turns a NaN rate into the lower bound
-    return min_max(0.00001, rate, 1.0);
+    // a NaN rate becomes the lower bound, as a rate too small does
+    return std::isnan(rate) ? 0.00001 : std::clamp(rate, 0.00001, 1.0);
 }
 
 std::string

@@ -356,6 +356,8 @@ TEST( AudioCodecTest, TwoCharacterCoordinatesPutTheLowDigitFirst )
     EXPECT_EQ( codec().encodeCoordToStr2( -57.5, AudioCodec::X_NORM_FACTOR ), "00" );
     EXPECT_EQ( codec().encodeCoordToStr2( 57.5, AudioCodec::X_NORM_FACTOR ), "Ef" );   // 1150
     EXPECT_EQ( codec().encodeCoordToStr2( 99.0, AudioCodec::X_NORM_FACTOR ), "Ef" );   // clamped
+    EXPECT_EQ( codec().encodeCoordToStr2( std::nan( "" ), AudioCodec::X_NORM_FACTOR ), "00" );  // the lowest
+    EXPECT_EQ( codec().encodeCoordToStr2( 5.0, 0.0 ), "00" );  // a range of one point
     // the widest range two characters hold: its top is the last index, 74 x 74 - 1
     const std::string top = codec().encodeCoordToStr2( 273.75, 273.75 );
     ASSERT_EQ( top.size(), 2u );
@@ -424,6 +426,7 @@ TEST( AudioCodecTest, SpeedCharacters )
     EXPECT_EQ( codec().encodeSpeedToChar( 3.0 ), 'Y' );   // index 60
     EXPECT_EQ( codec().encodeSpeedToChar( 9.0 ), 'Y' );
     EXPECT_EQ( codec().encodeSpeedToChar( -9.0 ), '0' );
+    EXPECT_EQ( codec().encodeSpeedToChar( std::nan( "" ) ), '0' );  // as the lowest speed
 
     for ( const double speed : samples( -3.0, 3.0 ) )
     {

@@ -1,5 +1,4 @@
 #include "marl/geometry/vector_2d.h"
-#include "marl/geometry/min_max.h"
 #include "marl/geometry/rect_2d.h"
 #include "marl/geometry/sector_2d.h"
 
@@ -77,13 +76,4 @@ TEST( Sector2DTest, CoversArcInIncreasingAngle )
     EXPECT_FALSE( sector.contains( Vector2D( 1.5, 0.0 ) ) );
     EXPECT_FALSE( sector.contains( Vector2D( -0.5, 0.0 ) ) );
     EXPECT_NEAR( sector.area(), 3.0 * AngleDeg::PI * 20.0 / 360.0, 1e-12 );
-}
-
-TEST( MinMaxTest, ClampsIntoRange )
-{
-    EXPECT_EQ( marl::min_max( 0.0, 5.0, 3.0 ), 3.0 );
-    EXPECT_EQ( marl::min_max( 0.0, -1.0, 3.0 ), 0.0 );
-    EXPECT_EQ( marl::min_max( 0.0, 1.5, 3.0 ), 1.5 );
-    const double low = 0.0, value = 9.0, high = 3.0;
-    EXPECT_EQ( &marl::min_max( low, value, high ), &high );
 }
