@@ -2,6 +2,7 @@
 
 #include "marl/coach/coach_agent_impl.h"
 #include "marl/coach/coach_command.h"
+#include "marl/coach/coach_prefix.h"
 #include "marl/common/audio_memory.h"
 #include "marl/common/basic_client.h"
 #include "marl/common/game_mode.h"
@@ -120,7 +121,7 @@ CoachAgent::addStandardSayMessageParsers()
 std::ostream &
 CoachAgent::printPrefix( std::ostream & os ) const
 {
-    return os << M_config.teamName() << " coach: " << M_world.time();
+    return printCoachPrefix( os, M_config.teamName(), M_world.time() );
 }
 
 //
@@ -322,8 +323,8 @@ CoachAgent::handleStart()
 
     if ( M_config.host().empty() )
     {
-        std::cerr << M_config.teamName()
-                  << " coach: ***ERROR*** coach: server host name is empty" << std::endl;
+        printCoachPrefix( std::cerr, M_config.teamName() )
+            << "***ERROR*** coach: server host name is empty" << std::endl;
         M_client->setServerAlive( false );
         return false;
     }
@@ -332,7 +333,7 @@ CoachAgent::handleStart()
                                 M_config.port(),
                                 M_config.intervalMSec() ) )
     {
-        std::cerr << M_config.teamName() << " coach: ***ERROR*** Failed to connect." << std::endl;
+        printCoachPrefix( std::cerr, M_config.teamName() ) << "***ERROR*** Failed to connect." << std::endl;
         M_client->setServerAlive( false );
     }
 
@@ -369,7 +370,7 @@ CoachAgent::sendInitCommand()
 {
     if ( ! M_client->isServerAlive() )
     {
-        std::cerr << M_config.teamName() << " coach: server is not alive" << std::endl;
+        printCoachPrefix( std::cerr, M_config.teamName() ) << "server is not alive" << std::endl;
         return;
     }
 
@@ -379,7 +380,7 @@ CoachAgent::sendInitCommand()
                                     with_coach_name ? M_config.coachName() : std::string() );
     if ( ! sendCommand( command ) )
     {
-        std::cerr << M_config.teamName() << " coach: Failed to init coach...\nExit ..." << std::endl;
+        printCoachPrefix( std::cerr, M_config.teamName() ) << "Failed to init coach...\nExit ..." << std::endl;
         M_client->setServerAlive( false );
         return;
     }
@@ -412,9 +413,9 @@ CoachAgent::waitForInitReply( const int waited_msec )
     const long long wait_limit_msec = static_cast< long long >( M_config.serverWaitSeconds() ) * 1000;
     if ( waited_msec > wait_limit_msec )
     {
-        reportStream() << M_config.teamName() << " coach: waited "
+        printCoachPrefix( reportStream(), M_config.teamName() ) << "waited "
                   << ( waited_msec / 1000 ) << " seconds. server down??" << std::endl;
-        std::cerr << M_config.teamName() << " coach: ***ERROR*** no reply to the init from "
+        printCoachPrefix( std::cerr, M_config.teamName() ) << "***ERROR*** no reply to the init from "
                   << M_config.host() << ":" << M_config.port() << std::endl;
         M_client->setServerAlive( false );
         return;
@@ -426,7 +427,7 @@ CoachAgent::waitForInitReply( const int waited_msec )
     if ( ! M_impl->M_heard_before_reply
          && waited_msec >= static_cast< long long >( CoachAgentImpl::INIT_RESEND_MSEC ) * M_impl->M_init_sends )
     {
-        std::cerr << M_config.teamName() << " coach: no reply to the init within "
+        printCoachPrefix( std::cerr, M_config.teamName() ) << "no reply to the init within "
                   << waited_msec << " ms, sending it again" << std::endl;
         sendInitCommand();
     }
@@ -440,7 +441,7 @@ CoachAgent::waitForInitReply( const int waited_msec )
 void
 CoachAgent::askForSide()
 {
-    std::cerr << M_config.teamName() << " coach: the server has spoken without the init reply;"
+    printCoachPrefix( std::cerr, M_config.teamName() ) << "the server has spoken without the init reply;"
               << " asking for the team names" << std::endl;
     M_client->acceptOnlyLastSender();
     ++M_impl->M_side_asks;
@@ -489,8 +490,8 @@ CoachAgent::handleMessage()
          && start_time.stopped() == 0
          && end_time.stopped() == 0 )
     {
-        std::cerr << M_config.teamName()
-                  << " coach: parser used several steps -- missed an action!  received"
+        printCoachPrefix( std::cerr, M_config.teamName() )
+            << "parser used several steps -- missed an action!  received"
                   << count << " messages     start time=" << start_time
                   << " end time=" << end_time << std::endl;
     }
@@ -609,7 +610,7 @@ CoachAgent::handleTimeout( const int /*timeout_count*/,
         if ( M_config.useEye()
              || waited_msec > wait_limit_msec * 2 )
         {
-            reportStream() << M_config.teamName() << " coach: waited "
+            printCoachPrefix( reportStream(), M_config.teamName() ) << "waited "
                       << ( waited_msec / 1000 ) << " seconds. server down??" << std::endl;
             M_client->setServerAlive( false );
             return;
@@ -650,10 +651,10 @@ CoachAgent::finalize()
     }
     if ( M_impl->M_views_out_of_order > 0 )
     {
-        reportStream() << M_config.teamName() << " coach: " << M_impl->M_views_out_of_order
+        printCoachPrefix( reportStream(), M_config.teamName() ) << M_impl->M_views_out_of_order
                        << " views out of order left unread" << std::endl;
     }
-    reportStream() << M_config.teamName() << " coach: finished." << std::endl;
+    printCoachPrefix( reportStream(), M_config.teamName() ) << "finished." << std::endl;
 }
 
 //
@@ -683,7 +684,7 @@ CoachAgent::openOfflineLog()
     {
         if ( M_config.offlineClientMode() )
         {
-            std::cerr << M_config.teamName() << " coach: ***ERROR*** cannot replay: no recording at [" << path
+            printCoachPrefix( std::cerr, M_config.teamName() ) << "***ERROR*** cannot replay: no recording at [" << path
                       << "] (--log_dir and --team_name name it)" << std::endl;
         }
         else
@@ -703,8 +704,8 @@ CoachAgent::openDebugLog()
     dlog.open( path );
     if ( ! dlog.isOpen() )
     {
-        std::cerr << M_config.teamName() << " coach: "
-                  << " Failed to open the debug log file [" << path << "]" << std::endl;
+        printCoachPrefix( std::cerr, M_config.teamName() )
+            << " Failed to open the debug log file [" << path << "]" << std::endl;
         M_client->setServerAlive( false );
         return false;
     }

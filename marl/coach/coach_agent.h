@@ -293,7 +293,7 @@ private:
     void resendUnconfirmedTypeChanges();
     void analyzeClang( const char * msg );
 
-    // team_name " coach: " [world time]
+    // printCoachPrefix with the team name and the world model's time: team_name " coach: " [time]
     std::ostream & printPrefix( std::ostream & os ) const;
     // Sends a text directly through the client; true when more than 0 bytes went out.
     bool sendText( const char * text );

@@ -65,6 +65,7 @@ CoachAgent::doChangePlayerType( const int unum,
 {
     if ( ! isValidUnum( unum ) )
     {
+        // this line has kept its own prefix, without the blank before "coach:"
         std::cerr << M_config.teamName() << "coach: " << M_world.time()
                   << " doChangePlayerType. Illegal player number = " << unum << std::endl;
         return false;
@@ -72,8 +73,7 @@ CoachAgent::doChangePlayerType( const int unum,
 
     if ( type < 0 || PlayerParam::instance().playerTypes() <= type )
     {
-        std::cerr << M_config.teamName() << " coach: " << M_world.time()
-                  << "doChangePlayerType. Illegal player type = " << type << std::endl;
+        printPrefix( std::cerr ) << "doChangePlayerType. Illegal player type = " << type << std::endl;
         return false;
     }
 
@@ -108,9 +108,8 @@ CoachAgent::doSayFreeform( const std::string & msg )
     if ( msg.empty()
          || static_cast< long >( msg.length() ) > ServerParam::instance().sayCoachMsgSize() )
     {
-        std::cerr << M_config.teamName() << " coach: " << M_world.time()
-                  << " ***WARNING** invalid free form message length = " << msg.length()
-                  << std::endl;
+        printPrefix( std::cerr ) << " ***WARNING** invalid free form message length = " << msg.length()
+                                 << std::endl;
         return false;
     }
 
@@ -118,8 +117,7 @@ CoachAgent::doSayFreeform( const std::string & msg )
     {
         if ( M_world.gameMode().type() == GameMode::PlayOn )
         {
-            std::cerr << M_config.teamName() << " coach: " << M_world.time()
-                      << " ***WARNING*** cannot send message while playon. " << std::endl;
+            printPrefix( std::cerr ) << " ***WARNING*** cannot send message while playon. " << std::endl;
             return false;
         }
         M_world.incFreeformSent();
@@ -128,8 +126,7 @@ CoachAgent::doSayFreeform( const std::string & msg )
 
     if ( ! M_world.canSendFreeform() )
     {
-        std::cerr << M_config.teamName() << " coach: " << M_world.time()
-                  << " ***WARNING*** cannot send freeform now. " << std::endl;
+        printPrefix( std::cerr ) << " ***WARNING*** cannot send freeform now. " << std::endl;
         return false;
     }
 
@@ -152,9 +149,8 @@ CoachAgent::doTeamGraphic( const int x,
     const TeamGraphic::Map::const_iterator tile = graphic.tiles().find( TeamGraphic::Index( x, y ) );
     if ( tile == graphic.tiles().end() )
     {
-        std::cerr << M_config.teamName() << " coach: " << M_world.time()
-                  << " ***WARNING*** The xpm tile (" << x << "," << y
-                  << ") does not found in the team graphic." << std::endl;
+        printPrefix( std::cerr ) << " ***WARNING*** The xpm tile (" << x << "," << y
+                                 << ") does not found in the team graphic." << std::endl;
         return false;
     }
 

@@ -4,6 +4,7 @@
 
 #include "marl/coach/coach_agent_impl.h"
 #include "marl/coach/coach_command.h"
+#include "marl/coach/coach_prefix.h"
 #include "marl/common/basic_client.h"
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
@@ -573,12 +574,12 @@ CoachAgent::analyzeError( const char * msg )
         // Only the init has been sent: the server will not take this coach
         // (a version it does not speak, no such team, a coach already there).
         // Nothing more goes out, not even the bye.
-        std::cerr << M_config.teamName() << " coach: ***ERROR*** the server refused the init of protocol version "
+        printCoachPrefix( std::cerr, M_config.teamName() ) << "***ERROR*** the server refused the init of protocol version "
                   << M_config.version() << ": " << msg << std::endl;
         if ( starts_with( msg, "(error already_have_coach)" ) )
         {
             // another init gets the same answer: nothing to try again
-            std::cerr << M_config.teamName() << " coach: ***ERROR*** the server already has a coach for this"
+            printCoachPrefix( std::cerr, M_config.teamName() ) << "***ERROR*** the server already has a coach for this"
                       << " team: the reply to an earlier init was lost, or another coach of the team is"
                       << " connected" << std::endl;
         }

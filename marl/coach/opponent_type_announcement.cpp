@@ -2,6 +2,7 @@
 
 #include "marl/coach/coach_agent.h"
 #include "marl/coach/coach_config.h"
+#include "marl/coach/coach_prefix.h"
 #include "marl/coach/global_world_model.h"
 #include "marl/common/game_time.h"
 #include "marl/common/report_stream.h"
@@ -88,8 +89,8 @@ OpponentTypeAnnouncement::decide()
     M_last_announced_types = announced;
     M_announce_again = false;
 
-    reportStream() << M_coach.config().teamName() << " coach: " << M_coach.currentTime()
-              << " send freeform " << msg << '\n';
+    printCoachPrefix( reportStream(), M_coach.config().teamName(), M_coach.currentTime() )
+        << " send freeform " << msg << '\n';
 }
 
 void

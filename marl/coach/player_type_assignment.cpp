@@ -2,6 +2,7 @@
 
 #include "marl/coach/coach_agent.h"
 #include "marl/coach/coach_config.h"
+#include "marl/coach/coach_prefix.h"
 #include "marl/common/field.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
@@ -252,9 +253,8 @@ PlayerTypeAssignment::substituteTo( const std::vector< Assignment > & assignment
 {
     if ( assignments.empty() )
     {
-        std::cerr << "***WARNING*** " << M_coach.config().teamName() << " coach: "
-                  << " empty player type assignment."
-                  << std::endl;
+        printCoachPrefix( std::cerr << "***WARNING*** ", M_coach.config().teamName() )
+            << " empty player type assignment." << std::endl;
         return;
     }
 
@@ -292,17 +292,16 @@ PlayerTypeAssignment::substituteTo( const std::vector< Assignment > & assignment
 void
 PlayerTypeAssignment::printChange( const Assignment & change ) const
 {
-    reportStream() << M_coach.config().teamName() << " coach: "
-                   << "change player " << change.first << " to type " << change.second << '\n';
+    printCoachPrefix( reportStream(), M_coach.config().teamName() )
+        << "change player " << change.first << " to type " << change.second << '\n';
 }
 
 void
 PlayerTypeAssignment::printCannotChange( const int unum,
                                          const int type ) const
 {
-    std::cerr << "***ERROR*** " << M_coach.config().teamName() << " coach: "
-              << " cannot change the player " << unum << " to type " << type
-              << std::endl;
+    printCoachPrefix( std::cerr << "***ERROR*** ", M_coach.config().teamName() )
+        << " cannot change the player " << unum << " to type " << type << std::endl;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "marl/coach/coach_agent.h"
 #include "marl/coach/coach_config.h"
+#include "marl/coach/coach_prefix.h"
 #include "marl/common/game_time.h"
 #include "marl/common/report_stream.h"
 
@@ -82,8 +83,8 @@ TeamGraphicUpload::sendTeamGraphic()
                                  } );
     if ( count > 0 )
     {
-        reportStream() << M_coach.config().teamName() << " coach: " << M_coach.currentTime()
-                  << " send team_graphic " << count << " tiles\n";
+        printCoachPrefix( reportStream(), M_coach.config().teamName(), M_coach.currentTime() )
+            << " send team_graphic " << count << " tiles\n";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "marl/coach/tired_substitution.h"
 
 #include "marl/coach/coach_agent.h"
+#include "marl/coach/coach_prefix.h"
 #include "marl/coach/player_type_assignment.h"
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
@@ -113,7 +114,7 @@ TiredSubstitution::decide()
         return;
     }
     const StaminaModel::Estimate * e = world.teammateStamina( unum );
-    reportStream() << M_coach.config().teamName() << " coach: substitute tired player " << unum
+    printCoachPrefix( reportStream(), M_coach.config().teamName() ) << "substitute tired player " << unum
                    << " (stamina " << static_cast< int >( e->stamina.estimate ) << ", capacity "
                    << static_cast< int >( e->capacity.estimate ) << ")\n";
     M_assignment.substituteTo( unum, type );
