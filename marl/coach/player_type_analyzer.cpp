@@ -41,6 +41,19 @@ constexpr double GOAL_KICK_AREA_Y = PENALTY_AREA_HALF_WIDTH + 2.0;
 constexpr double FIELD_LIMIT_X = PITCH_HALF_LENGTH + 3.0;
 constexpr double FIELD_LIMIT_Y = PITCH_HALF_WIDTH + 3.0;
 
+// Whether the referee may clear players from pos at a set play: near the ball, or, at a goal
+// kick, in the goal-kick area (at either end: the one of the kick is not told apart).
+bool
+inRefereeClearance( const Vector2D & pos,
+                    const Vector2D & ball,
+                    const GameMode::Type mode )
+{
+    return pos.squaredDistanceTo( ball ) < REFEREE_BALL_DIST2
+        || ( mode == GameMode::GoalKick
+             && std::fabs( pos.x ) > GOAL_KICK_AREA_X
+             && std::fabs( pos.y ) < GOAL_KICK_AREA_Y );
+}
+
 bool
 beyondFieldLimitX( const Vector2D & pos )
 {
@@ -753,10 +766,7 @@ PlayerTypeAnalyzer::maybeClearedAtOurSetPlay( const Vector2D & pos ) const
     {
         return false;
     }
-    return pos.squaredDistanceTo( M_world.ballPos() ) < REFEREE_BALL_DIST2
-        || ( M_world.gameMode().type() == GameMode::GoalKick
-             && std::fabs( pos.x ) > GOAL_KICK_AREA_X
-             && std::fabs( pos.y ) < GOAL_KICK_AREA_Y );
+    return inRefereeClearance( pos, M_world.ballPos(), M_world.gameMode().type() );
 }
 
 void
@@ -788,14 +798,7 @@ PlayerTypeAnalyzer::nearTeammateClearedAway( const GlobalPlayerObject & opponent
     // At a set play of theirs the referee clears our players from where
     // they may just have run into this opponent: near the ball, or, at
     // their goal kick, in the penalty area.
-    const Vector2D & pos = opponent.pos();
-    if ( pos.squaredDistanceTo( M_world.ballPos() ) < REFEREE_BALL_DIST2 )
-    {
-        return true;
-    }
-    return mode.type() == GameMode::GoalKick
-        && std::fabs( pos.x ) > GOAL_KICK_AREA_X
-        && std::fabs( pos.y ) < GOAL_KICK_AREA_Y;
+    return inRefereeClearance( opponent.pos(), M_world.ballPos(), mode.type() );
 }
 
 void
