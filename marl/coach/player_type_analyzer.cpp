@@ -1127,6 +1127,9 @@ PlayerTypeAnalyzer::checkTurnMoment()
 
         const double speed = d->M_vel.length();
         const double angle = std::fabs( AngleDeg::normalize( p->body() - d->M_body ) );
+        // The server prints bodies in whole degrees: each of the two is off by up to half a
+        // degree, the turn between them by up to 1; the 0.0001 beyond keeps a turn of the
+        // largest size from being excluded by the rounding of the sums.
         forEachCandidate( *d, [&]( const int j, const TypeLimits & t ) {
             if ( angle > max_moment / ( 1.0 + speed * t.type->inertiaMoment() ) * ( 1.0 + rand ) + 1.0001 )
             {
