@@ -4,6 +4,7 @@
 #include "marl/coach/coach_agent.h"
 
 #include "support/coach_init.h"
+#include "support/fixture_file.h"
 #include "support/loopback_peer.h"
 #include "support/output_capture.h"
 #include "support/param_restorer.h"
@@ -17,9 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
-#include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -136,20 +134,6 @@ TEST( CoachAgentEventsTest, StandardParsersAddedTwiceStillFillTheWorldsMemory )
     EXPECT_EQ( o.err.find( "duplicate" ), std::string::npos ) << o.err;
 }
 
-// Unpacks a gzip file; false when it cannot be read whole.
-bool
-gunzip( const std::string & from,
-        const std::string & to )
-{
-    gzFile in = gzopen( from.c_str(), "rb" );
-    if ( ! in ) return false;
-    std::ofstream out( to, std::ios::binary );
-    char buf[1 << 16];
-    int n = 0;
-    while ( ( n = gzread( in, buf, sizeof( buf ) ) ) > 0 ) out.write( buf, n );
-    return n == 0 && gzclose( in ) == Z_OK && static_cast< bool >( out );
-}
-
 // A whole real match replayed: the coach hears of every determination, as
 // the framework reports it on the report stream, which the coach has taken
 // to a stream of its own; standard output gets none of it. Substitutions are
@@ -159,7 +143,7 @@ TEST( CoachAgentEventsTest, ReplayReportsEveryDeterminationToTheCoachAndToItsRep
 {
     const marl::test::ParamRestorer restorer;  // the messages set the process-wide parameters
     marl::test::TempDir dir;
-    ASSERT_TRUE( gunzip( std::string( MARL_TEST_FIXTURES ) + "/real-matches/seed7/VELDOR_base-coach.ocl.gz",
+    ASSERT_TRUE( marl::test::gunzip( std::string( MARL_TEST_FIXTURES ) + "/real-matches/seed7/VELDOR_base-coach.ocl.gz",
                          dir.file( "VELDOR_base-coach.ocl" ) ) );
     std::ostringstream report;
     marl::setReportStream( &report );
