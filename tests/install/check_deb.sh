@@ -12,6 +12,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tests/install/example_match.sh"
 . "$root/tests/install/team_report_match.sh"
 . "$root/tests/install/installed_docs.sh"
+. "$root/tests/install/installed_examples.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -69,13 +70,4 @@ expect_contents "$development" no ./usr/bin/sample_coach ./usr/bin/practice_serv
 dpkg -x "$runtime" "$work/root"
 dpkg -x "$development" "$work/root"
 check_installed_docs "$work/root/usr/share/doc/marl"
-echo "-- the packaged example coach built against the unpacked Debian packages"
-cp -r "$work/root/usr/share/doc/marl/examples/goal_report_coach" "$work/example-source"
-cmake -S "$work/example-source" -B "$work/example" -DCMAKE_PREFIX_PATH="$work/root/usr" >/dev/null
-cmake --build "$work/example" >/dev/null
-play_example_match "$work/root/usr/bin/practice_server" "$work/example/goal_report_coach" "$work/match"
-echo "-- the packaged composed example coach built against the unpacked Debian packages"
-cp -r "$work/root/usr/share/doc/marl/examples/team_report_coach" "$work/team-source"
-cmake -S "$work/team-source" -B "$work/team-example" -DCMAKE_PREFIX_PATH="$work/root/usr" >/dev/null
-cmake --build "$work/team-example" >/dev/null
-play_team_report_match "$work/root/usr/bin/practice_server" "$work/team-example/team_report_coach" "$work/team-match"
+play_installed_examples "$work/root/usr" "$work" "the unpacked Debian packages"

@@ -12,6 +12,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tests/install/example_match.sh"
 . "$root/tests/install/team_report_match.sh"
 . "$root/tests/install/installed_docs.sh"
+. "$root/tests/install/installed_examples.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -21,20 +22,8 @@ for program in sample_coach match_report batch_report practice_server; do
     [ -x "$prefix/bin/$program" ] || { echo "check_install: $program is not installed" >&2; exit 1; }
 done
 check_installed_docs "$prefix/share/doc/marl"
-# the example as a user takes it: copied out of the installed documentation
-cp -r "$prefix/share/doc/marl/examples/goal_report_coach" "$work/example"
-example=$work/example
-
-echo "-- the example coach built with find_package(marl)"
-cmake -S "$example" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$work/cmake-build" >/dev/null
-play_example_match "$prefix/bin/practice_server" "$work/cmake-build/goal_report_coach" "$work/cmake-match"
-
-echo "-- the composed example coach built with find_package(marl)"
-cp -r "$prefix/share/doc/marl/examples/team_report_coach" "$work/team-example"
-cmake -S "$work/team-example" -B "$work/team-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$work/team-build" >/dev/null
-play_team_report_match "$prefix/bin/practice_server" "$work/team-build/team_report_coach" "$work/team-match"
+play_installed_examples "$prefix" "$work" "the installed framework with find_package(marl)"
+example=$work/goal_report_coach-source
 
 echo "-- the example coach built with pkg-config"
 PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name marl.pc)")
