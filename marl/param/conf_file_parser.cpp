@@ -50,21 +50,30 @@ ConfFileParser::ConfFileParser(const std::string & file_path,
 {
 }
 
+template <typename Visit>
+void
+ConfFileParser::forEachOption(std::istream & in, Visit visit) const
+{
+    std::string line;
+    int line_number = 0;
+    while (std::getline(in, line)) {
+        ++line_number;
+        std::string name;
+        std::string value;
+        if (splitLine(line, name, value)) {
+            visit(name, value, line_number);
+        }
+    }
+}
+
 std::vector<std::pair<std::string, int>>
 ConfFileParser::optionNames() const
 {
     std::vector<std::pair<std::string, int>> names;
     std::ifstream fin(M_file_path.c_str());
-    std::string line;
-    int line_number = 0;
-    while (std::getline(fin, line)) {
-        ++line_number;
-        std::string name;
-        std::string value;
-        if (splitLine(line, name, value)) {
-            names.emplace_back(name, line_number);
-        }
-    }
+    forEachOption(fin, [&names](const std::string & name, const std::string &, const int line_number) {
+        names.emplace_back(name, line_number);
+    });
     return names;
 }
 
@@ -125,30 +134,16 @@ ConfFileParser::parse(ParamMap & param_map)
     }
 
     M_problems.clear();
-    std::string line;
-    int line_number = 0;
-    while (std::getline(fin, line)) {
-        ++line_number;
-
-        std::string name;
-        std::string value;
-        if (!splitLine(line, name, value)) {
-            continue;
-        }
-
+    forEachOption(fin, [&](const std::string & name, const std::string & value, const int line_number) {
         const ParamPtr param = param_map.findLongName(name);
-        if (!param) {
-            continue;
-        }
-
-        if (!param->analyze(value)) {
+        if (param && !param->analyze(value)) {
             std::cerr << "***ERROR*** ConfFileParser. "
                       << "Parse error at line " << line_number
                       << " name=[" << name << "] value=[" << value << "]" << std::endl;
             M_problems.push_back(M_file_path + ':' + std::to_string(line_number) + ": option " + name
                                  + " cannot take the value \"" + value + '"');
         }
-    }
+    });
 
     if (!fin.eof()) {
         std::cerr << "***ERROR*** ConfFileParser. "

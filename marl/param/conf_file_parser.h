@@ -3,6 +3,7 @@
 
 #include "marl/param/param_parser.h"
 
+#include <iosfwd>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,10 @@ private:
     bool splitLine(std::string line,
                    std::string & name,
                    std::string & value) const;
+    // Calls visit(name, value, line_number) for each option line of in, in
+    // file order, until the end of in.
+    template <typename Visit>
+    void forEachOption(std::istream & in, Visit visit) const;
 };
 
 }  // namespace marl
