@@ -7,7 +7,7 @@
 namespace marl_bench {
 
 // A coach agent as the program runs it, in offline client mode so that its
-// commands go nowhere, with an empty strategy and the dispatcher opened.
+// commands go nowhere, with an empty strategy.
 // After construction it runs as "VELDOR_base" on the left side over the
 // parameter sets of the fixtures (loadParameterSets), with the say-message
 // parsers of the ball, pass and one-player messages, and has heard the
@@ -17,8 +17,6 @@ namespace marl_bench {
 class BenchCoach : public marl::CoachAgent {
 public:
     BenchCoach();
-
-    using CoachAgent::parse;
 
     // Whether every opponent but the goalie is still under analysis.
     bool opponentsUnderAnalysis() const;

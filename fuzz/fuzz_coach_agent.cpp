@@ -29,7 +29,6 @@ const char * const LOGO[] = {
 
 class FuzzCoach : public marl::CoachAgent {
 public:
-    using CoachAgent::parse;
     using CoachAgent::action;
 
     FuzzCoach()

@@ -39,16 +39,16 @@ public:
     typedef std::pair< int, int > TypePair;
 
 private:
+    // the protocol state: clock, play mode, sensors, pending commands
     std::unique_ptr< CoachAgentImpl > M_impl;
-
-protected:
+    // the options, set while the agent initialises
     CoachConfig M_config;
+    // written by the agent alone (its message handlers and commands); the
+    // strategy reads it through world()
     GlobalWorldModel M_world;
     // tiles of the own team graphic that the server has acknowledged; only
     // indices of the largest graphic (32 x 8 tiles) are kept
     std::set< TileIndex > M_team_graphic_ok_set;
-
-private:
     // the abilities of the strategy, in the order they run
     std::vector< std::unique_ptr< CoachAbility > > M_abilities;
 
@@ -125,6 +125,12 @@ public:
           M_abilities.push_back( std::move( ability ) );
           return added;
       }
+
+    // Hands one server message (NUL-terminated) to the handler of its
+    // leading keyword; an unknown keyword is reported on standard error and
+    // dropped. The client loop calls it for every datagram; tests and fuzzers
+    // feed it message texts.
+    void parse( const char * msg );
 
     // Says "(bye)" while the server is alive, then prints the finished line,
     // after the count of views out of order when there were any.
@@ -217,20 +223,23 @@ protected:
     // protocol work, open to derived classes and tests
     //
 
-    // Hands one server message to the handler of its leading keyword.
-    void parse( const char * msg );
-    // Reads the cycle of a timed message into *cycle; false (with an error
-    // line) when it cannot be read.
-    bool readMessageCycle( const char * msg,
-                           long * cycle ) const;
-    // Reads the cycle of a see_global or hear message and moves the clock;
-    // false (with an error line) when the cycle cannot be read.
-    bool analyzeCycle( const char * msg,
-                       const bool by_see_global );
     // Runs the strategy once for a new time and answers a pending "(think)".
     void action();
-    void sendInitCommand();
 
+    // Reads the file named by --coach-config, with the rules of the built-in
+    // options, into the options a derived coach registers in its own
+    // param_map; call it after CoachAgent::initImpl and before applying the
+    // command line, which then wins. Does nothing without such a file, or when
+    // the file could not be opened for the built-in options (already reported).
+    void readCoachConfig( ParamMap & param_map ) const;
+
+    // log_dir + "/" + team_name + "-coach" + extension
+    std::string logFilePath( const std::string & extension ) const;
+
+private:
+    //
+    // the handlers of the server's messages, one per leading keyword (parse)
+    //
     void analyzeInit( const char * msg );
     void analyzeSeeGlobal( const char * msg );
     void analyzeHear( const char * msg );
@@ -247,20 +256,21 @@ protected:
     void analyzeWarning( const char * msg );
     void analyzeScore( const char * msg );
     void analyzeInclude( const char * msg );
+    void analyzeThink( const char * msg );
+    void analyzeClang( const char * msg );
 
-    // Reads the file named by --coach-config, with the rules of the built-in
-    // options, into the options a derived coach registers in its own
-    // param_map; call it after CoachAgent::initImpl and before applying the
-    // command line, which then wins. Does nothing without such a file, or when
-    // the file could not be opened for the built-in options (already reported).
-    void readCoachConfig( ParamMap & param_map ) const;
-
-    // log_dir + "/" + team_name + "-coach" + extension
-    std::string logFilePath( const std::string & extension ) const;
+    // Reads the cycle of a timed message into *cycle; false (with an error
+    // line) when it cannot be read.
+    bool readMessageCycle( const char * msg,
+                           long * cycle ) const;
+    // Reads the cycle of a see_global or hear message and moves the clock;
+    // false (with an error line) when the cycle cannot be read.
+    bool analyzeCycle( const char * msg,
+                       const bool by_see_global );
+    void sendInitCommand();
     bool openOfflineLog();
     bool openDebugLog();
 
-private:
     // Tells the strategy about a refusal that answers one of its commands.
     void handleRefusal( const char * msg );
     // Calls onOpponentTypeDetermined for every opponent type the last view
@@ -271,7 +281,6 @@ private:
     // Reads the --coach-config file into param_map: its faults and names are
     // kept for finishInit. False when the file cannot be read.
     bool readConfigFileInto( ParamMap & param_map ) const;
-    void analyzeThink( const char * msg );
 
     // Before the init reply: sends the init again every few hundred
     // milliseconds while the server has said nothing, asks for the side as
@@ -291,7 +300,6 @@ private:
     // server has not confirmed within a few decisions; afterwards reports
     // and forgets them (another copy would spend a substitution).
     void resendUnconfirmedTypeChanges();
-    void analyzeClang( const char * msg );
 
     // printCoachPrefix with the team name and the world model's time: team_name " coach: " [time]
     std::ostream & printPrefix( std::ostream & os ) const;

@@ -15,7 +15,6 @@ namespace {
 // The sample coach replaying a recording, its protocol steps opened for the test.
 class OfflineSampleCoach : public SampleCoach {
 public:
-    using marl::CoachAgent::parse;
     using marl::CoachAgent::action;
 
     bool init()

@@ -364,11 +364,13 @@ namespace {
 // opened for the tests.
 class TestSampleCoach : public SampleCoach {
 public:
-    using marl::CoachAgent::parse;
     using marl::CoachAgent::action;
     using marl::CoachAgent::handleStart;
 
-    marl::GlobalWorldModel & mutableWorld() { return M_world; }
+    // The agent's world model for writing: the tests plant opponent types
+    // that the analyzer would determine only from a long run of views. The
+    // agent owns the model and holds it as a non-const member.
+    marl::GlobalWorldModel & mutableWorld() { return const_cast< marl::GlobalWorldModel & >( world() ); }
 };
 
 using marl::test::Output;

@@ -63,7 +63,6 @@ public:
           addAbility( std::make_unique< JournalAbility >( "second", M_journal, second_init_ok ) );
       }
 
-    using CoachAgent::parse;
     using CoachAgent::action;
     using CoachAgent::handleStart;
 

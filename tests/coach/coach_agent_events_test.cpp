@@ -35,7 +35,6 @@ public:
 
     EventCoach() { addStandardSayMessageParsers(); }
 
-    using CoachAgent::parse;
     using CoachAgent::handleStart;
 
 protected:

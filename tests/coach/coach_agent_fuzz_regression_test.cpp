@@ -20,7 +20,6 @@ class ReplayCoach : public marl::CoachAgent {
 public:
     int M_decisions = 0;
 
-    using CoachAgent::parse;
     using CoachAgent::action;
 
 protected:

@@ -47,7 +47,6 @@ class TestCoach : public marl::CoachAgent {
 public:
     std::vector< GameTime > M_decisions;
 
-    using CoachAgent::parse;
     using CoachAgent::action;
     using CoachAgent::handleStart;
     using CoachAgent::handleStartOffline;
