@@ -69,6 +69,25 @@ beyondFieldLimitY( const Vector2D & pos )
 // x of the goal post centres, one post radius inside the goal line.
 constexpr double GOAL_POST_X = PITCH_HALF_LENGTH - ServerParam::DEFAULT_GOAL_POST_RADIUS;
 
+// How far beyond touching two objects that collided in a step may show up in
+// the view. The server moves objects that overlap at the end of a step apart,
+// but not always until they just touch: in the matches recorded on the real
+// server, a pair of players that collided with no third player near shows at
+// most 0.0200 m beyond touching (most touch to the printed digits), and a
+// player and the ball that collided touch to the printed digits (at most
+// 0.0001 m apart). Objects within this gap of touching may have collided.
+constexpr double COLLISION_GAP = 0.02;
+
+// How far from a goal post, beyond touching it, a player may end a step in
+// which it bounced off the post: the bounce can come at the start of the
+// step, after which the player goes on for the rest of it. A step is at most
+// player_speed_max x (1 + sqrt(2) x player_rand) long (the speed cap and the
+// noise, see maxStepLength): with player_rand 0.1, 1.20 m for the real
+// server's player_speed_max 1.05, 1.37 m for the default 1.2 and 1.60 m for
+// 1.4, the fastest type of older servers. 2 m covers every type up to
+// player_speed_max 1.75.
+constexpr double POST_BOUNCE_REACH = 2.0;
+
 // The player noise has both components drawn within +-(player_rand x
 // speed): its length reaches sqrt(2) x player_rand x speed.
 const double NOISE_SPREAD = std::sqrt( 2.0 );
@@ -807,16 +826,16 @@ PlayerTypeAnalyzer::checkCollisions()
     for ( Data & d : M_opponent_data ) d.M_maybe_collided = false;
 
     const double player_size = M_server_param.playerSize();
-    const double ball_dist = player_size + M_server_param.ballSize() + 0.02;
+    const double ball_dist = player_size + M_server_param.ballSize() + COLLISION_GAP;
     const double ball_dist2 = ball_dist * ball_dist;
-    // Two players that collided are pushed apart until they touch; a second
-    // collision in the same step can push one of them on by up to one more
-    // player size, so the pair may end that much farther apart.
-    const double player_dist = 3.0 * player_size + 0.02;
+    // Two players that collided are pushed apart until they (nearly) touch; a
+    // second collision in the same step can push one of them on by up to one
+    // more player size, so the pair may end that much farther apart.
+    const double player_dist = 3.0 * player_size + COLLISION_GAP;
     const double player_dist2 = player_dist * player_dist;
     const double post_y = M_server_param.goalWidth() * 0.5
         + ServerParam::DEFAULT_GOAL_POST_RADIUS;
-    const double post_dist = player_size + ServerParam::DEFAULT_GOAL_POST_RADIUS + 2.0;
+    const double post_dist = player_size + ServerParam::DEFAULT_GOAL_POST_RADIUS + POST_BOUNCE_REACH;
     const double post_dist2 = post_dist * post_dist;
 
     const Records & opps = opponents();
@@ -884,7 +903,7 @@ PlayerTypeAnalyzer::ballKicked() const
 bool
 PlayerTypeAnalyzer::ballMaybeMovedOtherwise() const
 {
-    const double touch = M_server_param.playerSize() + M_server_param.ballSize() + 0.02;
+    const double touch = M_server_param.playerSize() + M_server_param.ballSize() + COLLISION_GAP;
     const double touch2 = touch * touch;
     const Vector2D & ball = M_world.ballPos();
     for ( const Records * records : { &teammates(), &opponents() } )
@@ -970,6 +989,13 @@ PlayerTypeAnalyzer::checkKick()
         return;
     }
 
+    // The kick was taken from the positions of the last view: the server
+    // kicks a ball within the kickable area of the kicker's centre. Both
+    // positions come rounded to half a unit of their sixth digit, at most
+    // 0.00005 m per coordinate on the field, so dist is off by at most
+    // sqrt(2) x 2 x 0.00005 = 0.00014 m; the kickable area adds up three
+    // printed type values (player size, kickable margin, ball size), off by
+    // under 0.000002 m together. The 0.001 m covers both seven times over.
     const double dist = M_prev_ball_pos.distanceTo( opponent_kicker->M_pos );
     forEachCandidate( *opponent_kicker, [&]( const int j, const TypeLimits & t ) {
         if ( t.type->kickableArea() + 0.001 < dist )
