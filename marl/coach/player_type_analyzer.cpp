@@ -1145,6 +1145,14 @@ PlayerTypeAnalyzer::checkTurnMoment()
     const double rand = M_server_param.playerRand();
     const double max_moment = std::max( std::fabs( M_server_param.maxmoment() ),
                                         std::fabs( M_server_param.minmoment() ) );
+    // The server prints bodies in whole degrees: each of the two is off by up
+    // to half a degree, the turn between them by up to 1. The bound
+    // max_moment x (1 + rand) / (1 + x), x = speed x inertia moment, is taken
+    // from a printed speed and a printed inertia moment, six significant
+    // digits each: x is off by at most 1e-5 of itself, which moves the bound
+    // by at most max_moment x (1 + rand) x 1e-5 x x / (1 + x)^2, and
+    // x / (1 + x)^2 never exceeds 1/4: 0.0005 degrees with 180 and 0.1.
+    const double turn_slack = 1.0 + max_moment * ( 1.0 + rand ) * 0.25e-5 + ARITHMETIC_SLACK;
 
     for ( const GlobalPlayerObject * p : opponents() )
     {
@@ -1153,11 +1161,8 @@ PlayerTypeAnalyzer::checkTurnMoment()
 
         const double speed = d->M_vel.length();
         const double angle = std::fabs( AngleDeg::normalize( p->body() - d->M_body ) );
-        // The server prints bodies in whole degrees: each of the two is off by up to half a
-        // degree, the turn between them by up to 1; the 0.0001 beyond keeps a turn of the
-        // largest size from being excluded by the rounding of the sums.
         forEachCandidate( *d, [&]( const int j, const TypeLimits & t ) {
-            if ( angle > max_moment / ( 1.0 + speed * t.type->inertiaMoment() ) * ( 1.0 + rand ) + 1.0001 )
+            if ( angle > max_moment / ( 1.0 + speed * t.type->inertiaMoment() ) * ( 1.0 + rand ) + turn_slack )
             {
                 d->M_excluded.insert( j );
             }
