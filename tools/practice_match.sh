@@ -5,7 +5,9 @@
 # (synchronous, a free loopback port of its own, the seed given), then writes the match's report
 # page DIR/report.html and its figures DIR/result.txt with match_report. DIR also gets the
 # programs' output (server.out, server.err, coach.out, coach.err), truth.txt, the coach's
-# recording VELDOR_base-coach.ocl and heard.txt (the freeform messages each side heard). The exit
+# recording VELDOR_base-coach.ocl, heard.txt (the freeform messages each side heard) and
+# stamina.txt (every player's stamina after each step, the truth beside the coach's estimate on the
+# report page). The exit
 # status is the coach's, or match_report's when the coach ended well.
 # Environment: MARL_BIN, the folder of the programs (default: build/bin of this checkout).
 set -euo pipefail
@@ -21,7 +23,7 @@ mkdir -p "$dir"
 server_pid=
 trap '[ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true' EXIT
 "$bin/practice_server" --port 0 --synch --team_l "$team" --seed "$seed" --truth "$dir/truth.txt" \
-    --heard "$dir/heard.txt" --idle_timeout 10 "$@" >"$dir/server.out" 2>"$dir/server.err" &
+    --heard "$dir/heard.txt" --stamina "$dir/stamina.txt" --idle_timeout 10 "$@" >"$dir/server.out" 2>"$dir/server.err" &
 server_pid=$!
 port=$(practice_port "$dir/server.out" "$dir/server.err" practice_match.sh) || exit 1
 
@@ -35,7 +37,7 @@ done
 wait "$server_pid" 2>/dev/null || true
 server_pid=
 
-report=(--truth "$dir/truth.txt" --heard "$dir/heard.txt" --name "$(basename "$dir")" --html "$dir/report.html"
+report=(--truth "$dir/truth.txt" --heard "$dir/heard.txt" --stamina "$dir/stamina.txt" --name "$(basename "$dir")" --html "$dir/report.html"
         --result "$dir/result.txt")
 report_status=0
 "$bin/match_report" "${report[@]}" "$dir/$team-coach.ocl" >/dev/null || report_status=$?

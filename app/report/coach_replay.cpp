@@ -131,7 +131,7 @@ fileText( const std::string & path )
 
 }  // namespace
 
-std::optional< std::string >
+std::optional< CoachReplay >
 replayThroughCoach( const std::string & log,
                     const std::string & team,
                     const std::string & program,
@@ -156,7 +156,8 @@ replayThroughCoach( const std::string & log,
     const std::string out_path = folder.path() + "/coach.out";
     const std::string err_path = folder.path() + "/coach.err";
     const int status = runProgram( program,
-                                   { "--offline_client_mode", "--log_dir", folder.path(), "--team_name", team },
+                                   { "--offline_client_mode", "--log_dir", folder.path(), "--team_name", team,
+                                     "--debug", "--debug_world" },
                                    out_path, err_path );
     if ( status != 0 )
     {
@@ -164,7 +165,7 @@ replayThroughCoach( const std::string & log,
             + fileText( err_path );
         return std::nullopt;
     }
-    return fileText( out_path );
+    return CoachReplay{ fileText( out_path ), fileText( folder.path() + "/" + team + "-coach.log" ) };
 }
 
 std::string

@@ -3,7 +3,8 @@
 
 // The files the reports read and write, and the replay of a coach's recording through
 // the coach program in offline client mode, as a child process whose standard
-// output is what the report reads (the coach's determinations).
+// output (the coach's determinations) and debug log (its stamina model) the
+// report reads.
 
 #include <optional>
 #include <string>
@@ -24,14 +25,22 @@ bool writeOutputFile( const std::string & path,
 // empty for another name.
 std::string teamOfRecording( const std::string & path );
 
+// What a replay of the coach leaves: its standard output (its determinations)
+// and its debug log with the world records on (its stamina model, cycle by
+// cycle).
+struct CoachReplay {
+    std::string output;
+    std::string debug_log;
+};
+
 // Replays log (an offline client log) through program as the coach of team,
-// in a temporary folder removed afterwards. Returns the coach's standard
-// output; nothing, with the reason in error, when it could not run or did
-// not end well.
-std::optional< std::string > replayThroughCoach( const std::string & log,
-                                                 const std::string & team,
-                                                 const std::string & program,
-                                                 std::string & error );
+// in a temporary folder removed afterwards. Returns what the coach wrote;
+// nothing, with the reason in error, when it could not run or did not end
+// well.
+std::optional< CoachReplay > replayThroughCoach( const std::string & log,
+                                              const std::string & team,
+                                              const std::string & program,
+                                              std::string & error );
 
 // The coach program installed beside the running program.
 std::string coachBesideThisProgram();

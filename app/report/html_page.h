@@ -51,12 +51,13 @@ std::vector< double > niceTicks( double lo,
                                  int count,
                                  double least_step = 0 );
 
-// A horizontal axis at pixel row y: its line, ticks with their values and
-// the label centred below.
+// A horizontal axis at pixel row y: its line, about tick_count ticks with
+// their values and the label centred below.
 void horizontalAxis( std::ostream & out,
                      const Scale & x,
                      double y,
-                     const std::string & label );
+                     const std::string & label,
+                     int tick_count = 10 );
 
 // A vertical axis of counts at pixel column x: its line, ticks at whole
 // numbers with their values, and the label turned along it.

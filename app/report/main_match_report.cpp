@@ -1,11 +1,13 @@
 // match_report: the report page of one match, from the coach's recording
 // (offline client log, gzip or plain) replayed through the coach program, and,
-// when given, the true type changes and what the players heard.
+// when given, the true type changes, what the players heard and what their
+// bodies sensed of their stamina.
 
 #include "app/report/coach_replay.h"
 #include "app/report/match_page.h"
 #include "app/report/match_record.h"
 #include "app/report/match_result.h"
+#include "app/report/stamina_record.h"
 
 #include "marl/param/cmd_line_parser.h"
 #include "marl/param/param_map.h"
@@ -23,6 +25,7 @@ struct Options {
     std::string recording;
     std::string truth;
     std::string heard;
+    std::string stamina;
     std::string html = "report.html";
     std::string result;
     std::string name;
@@ -53,6 +56,9 @@ parseOptions( int argc,
           "type changes: CYCLE UNUM TYPE (the opponents') or CYCLE SIDE UNUM TYPE (both sides)." )
         ( "heard", "", &options.heard,
           "freeform messages the players heard: CYCLE TEXT, or CYCLE SIDE TEXT (both sides)." )
+        ( "stamina", "", &options.stamina,
+          "the own players' sensed stamina: CYCLE UNUM STAMINA EFFORT CAPACITY (our side's players), or "
+          "CYCLE SIDE UNUM STAMINA EFFORT CAPACITY (both sides); plain or gzip." )
         ( "html", "", &options.html, "the page to write." )
         ( "result", "", &options.result, "also write the match's figures to this file (for batch_report)." )
         ( "name", "", &options.name, "the match's name (default: the recording's folder)." )
@@ -141,29 +147,38 @@ main( int argc,
 
     std::optional< std::vector< TrueChange > > truth;
     std::optional< std::vector< HeardTable > > heard;
+    std::optional< std::vector< StaminaTruth > > stamina;
     if ( ! readOptional( options.truth, "CYCLE UNUM TYPE or CYCLE SIDE UNUM TYPE",
                          [side]( std::istream & in ) { return readTruth( in, side ); }, truth )
          || ! readOptional( options.heard, "CYCLE TEXT or CYCLE SIDE TEXT",
-                            [side]( std::istream & in ) { return readHeard( in, side ); }, heard ) )
+                            [side]( std::istream & in ) { return readHeard( in, side ); }, heard )
+         || ! readOptional( options.stamina,
+                            "CYCLE UNUM STAMINA EFFORT CAPACITY or CYCLE SIDE UNUM STAMINA EFFORT CAPACITY",
+                            [side]( std::istream & in ) { return readStaminaTruth( in, side ); }, stamina ) )
     {
         return EXIT_FAILURE;
     }
 
     std::string error;
-    const std::optional< std::string > coach_output = replayThroughCoach( *log, options.team, options.coach, error );
-    if ( ! coach_output ) return fail( options.recording + ": " + error );
-    std::istringstream coach_in( *coach_output );
+    const std::optional< CoachReplay > replay = replayThroughCoach( *log, options.team, options.coach, error );
+    if ( ! replay ) return fail( options.recording + ": " + error );
+    std::istringstream coach_in( replay->output );
+    std::istringstream debug_in( replay->debug_log );
 
     page.name = options.name;
     page.team = options.team;
     page.has_truth = truth.has_value();
     page.has_heard = heard.has_value();
+    page.has_stamina_truth = stamina.has_value();
+    page.stamina = trackStamina( readStaminaEstimates( debug_in ),
+                                 stamina.value_or( std::vector< StaminaTruth >() ) );
     page.changes = followChanges( page.recording, truth, readDeterminations( coach_in ),
                                   heard.value_or( std::vector< HeardTable >() ) );
     page.result = summarise( page.name, page.recording, page.changes, page.has_truth );
     page.inputs = { options.recording };
     if ( page.has_truth ) page.inputs.push_back( options.truth );
     if ( page.has_heard ) page.inputs.push_back( options.heard );
+    if ( page.has_stamina_truth ) page.inputs.push_back( options.stamina );
 
     std::ostringstream html;
     writeMatchPage( html, page );

@@ -3,8 +3,10 @@
 #include "app/report/html_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -409,8 +411,249 @@ writeNotes( std::ostream & out,
         out << "<p class=\"note\">No file of what the players heard was given: when the players were told "
                "(the told latency) is left out.</p>\n";
     }
-    out << "<p class=\"note\">Stamina estimates are not available: the coach keeps no model of its own "
-           "players' stamina.</p>\n";
+    if ( ! page.has_stamina_truth )
+    {
+        out << "<p class=\"note\">No stamina file was given: what the players' bodies sensed of their stamina "
+               "(the truth) is absent; the coach's estimate is drawn alone.</p>\n";
+    }
+}
+
+// The stamina charts: one panel per own player, three to a row.
+constexpr int STAMINA_COLUMNS = 3;
+constexpr double STAMINA_PANEL_WIDTH = WIDTH / STAMINA_COLUMNS;
+constexpr double STAMINA_PANEL_HEIGHT = 160;
+constexpr double STAMINA_TOP = 40;
+// Points drawn per line: about two per pixel of a panel's plot; stamina moves
+// little from one cycle to the next, so a sample every few cycles loses nothing
+// a reader could see.
+constexpr int STAMINA_POINTS = 500;
+// The stamina axis counts thousands, so that its tick values stay short.
+constexpr double STAMINA_UNIT = 1000;
+// The bounds band, the estimate and the truth: light, solid black, broad grey
+// dashes beneath the estimate, told apart in grey scale by lightness and dash.
+constexpr const char * STAMINA_ESTIMATE_STROKE = "#111";
+constexpr const char * STAMINA_TRUTH_STROKE = "#808080";
+constexpr const char * STAMINA_TRUTH_DASH = "7 4";
+
+std::string
+fixed( const double v,
+       const int decimals )
+{
+    std::ostringstream os;
+    os.setf( std::ios::fixed );
+    os.precision( decimals );
+    os << v;
+    return os.str();
+}
+
+std::string
+errorsText( const StaminaErrors & e )
+{
+    return "median |error| " + fixed( e.median, 0 ) + ", 95th percentile " + fixed( e.p95, 0 ) + ", "
+        + fixed( 100.0 * e.inside, 1 ) + " % inside the bounds (" + std::to_string( e.player_cycles )
+        + " player-cycles)";
+}
+
+// The sampled cycles of a track: every step-th one, and the last.
+std::vector< int >
+sampledCycles( const std::size_t length,
+               const int step )
+{
+    std::vector< int > cycles;
+    for ( std::size_t c = 0; c < length; c += step ) cycles.push_back( static_cast< int >( c ) );
+    if ( length > 0 && cycles.back() != static_cast< int >( length ) - 1 )
+    {
+        cycles.push_back( static_cast< int >( length ) - 1 );
+    }
+    return cycles;
+}
+
+// A path through the points of track that value gives (nothing where the
+// point lacks it), broken where it is missing.
+template < typename Value >
+std::string
+linePath( const StaminaTrack & track,
+          const std::vector< int > & cycles,
+          const Scale & x,
+          const Scale & y,
+          Value value )
+{
+    std::ostringstream path;
+    bool drawing = false;
+    for ( const int c : cycles )
+    {
+        const std::optional< double > v = value( track.cycles[c] );
+        if ( ! v )
+        {
+            drawing = false;
+            continue;
+        }
+        path << ( drawing ? " L" : " M" ) << fixed( x( c ), 1 ) << ' ' << fixed( y( *v / STAMINA_UNIT ), 1 );
+        drawing = true;
+    }
+    return path.str();
+}
+
+// The band between the estimate's bounds, one closed shape per stretch of
+// estimates.
+std::string
+boundsPath( const StaminaTrack & track,
+            const std::vector< int > & cycles,
+            const Scale & x,
+            const Scale & y )
+{
+    std::ostringstream path;
+    std::vector< int > stretch;
+    const auto close = [&]()
+    {
+        if ( stretch.empty() ) return;
+        for ( std::size_t i = 0; i < stretch.size(); ++i )
+        {
+            const StaminaPoint & p = track.cycles[stretch[i]];
+            path << ( i == 0 ? " M" : " L" ) << fixed( x( stretch[i] ), 1 ) << ' '
+                 << fixed( y( p.max / STAMINA_UNIT ), 1 );
+        }
+        for ( auto c = stretch.rbegin(); c != stretch.rend(); ++c )
+        {
+            path << " L" << fixed( x( *c ), 1 ) << ' ' << fixed( y( track.cycles[*c].min / STAMINA_UNIT ), 1 );
+        }
+        path << " Z";
+        stretch.clear();
+    };
+    for ( const int c : cycles )
+    {
+        if ( track.cycles[c].has_estimate ) stretch.push_back( c );
+        else close();
+    }
+    close();
+    return path.str();
+}
+
+double
+largestStamina( const std::vector< StaminaTrack > & tracks )
+{
+    double most = 0.0;
+    for ( const StaminaTrack & t : tracks )
+    {
+        for ( const StaminaPoint & p : t.cycles )
+        {
+            if ( p.has_estimate ) most = std::max( most, p.max );
+            if ( p.has_truth ) most = std::max( most, p.truth );
+        }
+    }
+    return most;
+}
+
+void
+writeStaminaPanel( std::ostream & out,
+                   const StaminaTrack & track,
+                   const int last_cycle,
+                   const double top_value,
+                   const double left,
+                   const double top,
+                   const bool has_truth )
+{
+    const Scale x = { 0, static_cast< double >( std::max( last_cycle, 1 ) ), left + 60, left + STAMINA_PANEL_WIDTH - 20 };
+    const Scale y = { 0, top_value, top + 100, top + 20 };
+    const int step = std::max( 1, last_cycle / STAMINA_POINTS );
+    const std::vector< int > cycles = sampledCycles( track.cycles.size(), step );
+
+    std::string title = "player " + std::to_string( track.unum );
+    if ( has_truth )
+    {
+        const StaminaErrors e = staminaErrors( { &track } );
+        if ( e.player_cycles > 0 ) title += ": median |error| " + fixed( e.median, 0 );
+    }
+    out << "<g class=\"stamina-player\" data-unum=\"" << track.unum << "\">\n<text x=\"" << x.from << "\" y=\""
+        << top + 12 << "\" font-weight=\"bold\">" << escapeHtml( title ) << "</text>\n";
+    out << "<path class=\"bounds\" d=\"" << boundsPath( track, cycles, x, y ) << "\" fill=\"" << fill::LIGHT
+        << "\" stroke=\"none\"/>\n";
+    if ( has_truth )
+    {
+        const std::string truth = linePath( track, cycles, x, y, []( const StaminaPoint & p ) {
+            return p.has_truth ? std::optional< double >( p.truth ) : std::nullopt;
+        } );
+        out << "<path class=\"truth\" d=\"" << truth << "\" fill=\"none\" stroke=\"" << STAMINA_TRUTH_STROKE
+            << "\" stroke-width=\"2.5\" stroke-dasharray=\"" << STAMINA_TRUTH_DASH << "\"/>\n";
+    }
+    const std::string estimate = linePath( track, cycles, x, y, []( const StaminaPoint & p ) {
+        return p.has_estimate ? std::optional< double >( p.estimate ) : std::nullopt;
+    } );
+    out << "<path class=\"estimate\" d=\"" << estimate << "\" fill=\"none\" stroke=\"" << STAMINA_ESTIMATE_STROKE
+        << "\" stroke-width=\"1.2\"/>\n";
+    verticalAxis( out, y, x.from, "stamina (thousands)" );
+    horizontalAxis( out, x, y.from, "cycle", 4 );
+    out << "</g>\n";
+}
+
+void
+writeStaminaErrorTable( std::ostream & out,
+                        const std::vector< StaminaTrack > & tracks )
+{
+    out << "<table id=\"stamina-errors\">\n<tr><th>player</th><th>player-cycles compared</th>"
+           "<th>median |error|</th><th>95th percentile |error|</th><th>truth inside the bounds</th></tr>\n";
+    const auto row = [&out]( const std::string & who, const StaminaErrors & e )
+    {
+        out << "<tr><td>" << escapeHtml( who ) << "</td><td>" << e.player_cycles << "</td><td>" << fixed( e.median, 1 )
+            << "</td><td>" << fixed( e.p95, 1 ) << "</td><td>" << fixed( 100.0 * e.inside, 1 ) << " %</td></tr>\n";
+    };
+    std::vector< const StaminaTrack * > all;
+    for ( const StaminaTrack & t : tracks )
+    {
+        all.push_back( &t );
+        row( "player " + std::to_string( t.unum ), staminaErrors( { &t } ) );
+    }
+    row( "all players", staminaErrors( all ) );
+    out << "</table>\n";
+}
+
+void
+writeStamina( std::ostream & out,
+              const MatchPage & page )
+{
+    out << "<h2>Own players' stamina: the coach's estimate"
+        << ( page.has_stamina_truth ? " against what their bodies sensed" : "" ) << "</h2>\n";
+    const double most = largestStamina( page.stamina );
+    if ( most <= 0 )
+    {
+        out << "<p>The replay of the coach gave no stamina estimate.</p>\n";
+        return;
+    }
+    std::vector< const StaminaTrack * > all;
+    for ( const StaminaTrack & t : page.stamina ) all.push_back( &t );
+    const StaminaErrors errors = staminaErrors( all );
+    if ( page.has_stamina_truth )
+    {
+        out << "<p id=\"stamina-summary\">Estimate against the truth, every player-cycle with both: "
+            << escapeHtml( errorsText( errors ) ) << ".</p>\n";
+    }
+    else
+    {
+        out << "<p id=\"stamina-summary\">The truth is absent (no stamina file given): the estimate and its "
+               "bounds alone.</p>\n";
+    }
+    // whole thousands above the largest value (stamina_max, 8000, for the servers the coach meets)
+    const double top_value = std::ceil( most / STAMINA_UNIT - 1e-9 );
+    const int rows = ( static_cast< int >( page.stamina.size() ) + STAMINA_COLUMNS - 1 ) / STAMINA_COLUMNS;
+    out << "<svg id=\"stamina\" width=\"" << WIDTH << "\" height=\"" << STAMINA_TOP + rows * STAMINA_PANEL_HEIGHT
+        << "\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"own players' stamina\">\n";
+    legendEntry( out, 60, 8, fill::LIGHT, "the estimate's bounds" );
+    legendEntry( out, 300, 8, nullptr, "estimate", "1 0" );
+    if ( page.has_stamina_truth )
+    {
+        out << "<line x1=\"480\" y1=\"14\" x2=\"504\" y2=\"14\" stroke=\"" << STAMINA_TRUTH_STROKE
+            << "\" stroke-width=\"2.5\" stroke-dasharray=\"" << STAMINA_TRUTH_DASH
+            << "\"/>\n<text x=\"510\" y=\"18\">truth (sensed by the player)</text>\n";
+    }
+    for ( std::size_t i = 0; i < page.stamina.size(); ++i )
+    {
+        const double left = STAMINA_PANEL_WIDTH * static_cast< double >( i % STAMINA_COLUMNS );
+        const double top = STAMINA_TOP + STAMINA_PANEL_HEIGHT * static_cast< double >( i / STAMINA_COLUMNS );
+        writeStaminaPanel( out, page.stamina[i], page.recording.last_cycle, top_value, left, top,
+                           page.has_stamina_truth );
+    }
+    out << "</svg>\n";
+    if ( page.has_stamina_truth ) writeStaminaErrorTable( out, page.stamina );
 }
 
 }  // namespace
@@ -425,6 +668,7 @@ writeMatchPage( std::ostream & out,
     writeTimeline( out, page );
     writeLatencyBars( out, page );
     writeChangeTable( out, page );
+    writeStamina( out, page );
     endPage( out );
 }
 

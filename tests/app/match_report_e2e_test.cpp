@@ -75,8 +75,33 @@ TEST( MatchReportE2eTest, RealRecordingWithTruthAndHeardTables )
     EXPECT_EQ( countOf( page, "never told" ), 2 );
     EXPECT_NE( page.find( "told +163" ), std::string::npos );
     EXPECT_NE( page.find( "id=\"timeline\"" ), std::string::npos );
-    EXPECT_NE( page.find( "Stamina estimates are not available" ), std::string::npos );
+    // the estimate drawn for every own player; no stamina file, so no truth
+    EXPECT_EQ( countOf( page, "<g class=\"stamina-player\"" ), 11 );
+    EXPECT_EQ( countOf( page, "class=\"estimate\" d=\" M" ), 11 );
+    EXPECT_NE( page.find( "No stamina file was given" ), std::string::npos );
     EXPECT_EQ( page.find( "No truth was given" ), std::string::npos );
+}
+
+TEST( MatchReportE2eTest, RealRecordingWithStaminaDrawsTheTruthBesideTheEstimate )
+{
+    const std::string seed11 = FIXTURES + "/real-matches/seed11";
+    TempDir dir;
+    const std::string html = dir.file( "report.html" );
+    ChildProcess report( marl::test::matchReportProgram(),
+                         { "--stamina", seed11 + "/stamina.txt.gz", "--html", html,
+                           seed11 + "/VELDOR_base-coach.ocl.gz" },
+                         dir, "report" );
+    ASSERT_EQ( report.wait( std::chrono::seconds( 60 ) ), 0 ) << report.err();
+    const std::string page = readFile( html );
+    EXPECT_EQ( countOf( page, "<g class=\"stamina-player\"" ), 11 );
+    EXPECT_EQ( countOf( page, "class=\"truth\" d=\" M" ), 11 );
+    EXPECT_EQ( countOf( page, "class=\"estimate\" d=\" M" ), 11 );
+    EXPECT_EQ( page.find( "No stamina file was given" ), std::string::npos );
+    // every cycle of the 6000 of each player compared; the truth within the
+    // bounds at least 95 % of the time, as the stamina model keeps it
+    EXPECT_EQ( countOf( page, "median \\|error\\| [0-9]+, 95th percentile [0-9]+, (9[5-9]|100)\\.[0-9] % inside "
+                              "the bounds \\(66000 player-cycles\\)" ), 1 ) << page.substr( page.find( "stamina-summary" ), 200 );
+    EXPECT_NE( page.find( "<tr><td>all players</td><td>66000</td>" ), std::string::npos );
 }
 
 TEST( MatchReportE2eTest, WithoutTruthTheChangesTheCoachWasToldAreDrawn )
@@ -111,6 +136,8 @@ TEST( MatchReportE2eTest, AnInputThatCannotBeReadIsNamedAndNoPageWritten )
         { { missing }, missing },
         { { "--truth", dir.path() + "/no-truth.txt", RECORDING }, dir.path() + "/no-truth.txt" },
         { { "--heard", dir.path() + "/no-heard.txt", RECORDING }, dir.path() + "/no-heard.txt" },
+        { { "--stamina", dir.path() + "/no-stamina.txt.gz", RECORDING }, dir.path() + "/no-stamina.txt.gz" },
+        { { "--stamina", bad_truth, RECORDING }, bad_truth },
         { { "--truth", bad_truth, RECORDING }, bad_truth },
         { { FIXTURES + "/report/seed7-heard.txt" }, FIXTURES + "/report/seed7-heard.txt" },
     };

@@ -5,6 +5,7 @@
 #include "app/report/match_page.h"
 #include "app/report/match_record.h"
 #include "app/report/match_result.h"
+#include "app/report/stamina_record.h"
 
 #include <gtest/gtest.h>
 
@@ -403,7 +404,7 @@ TEST( MatchPageTest, BarsStandWhereTheLatenciesPutThem )
     EXPECT_NE( html.find( "not determined" ), std::string::npos );
     EXPECT_NE( html.find( "WRONG (7)" ), std::string::npos );
     EXPECT_NE( html.find( "told +80" ), std::string::npos );
-    EXPECT_NE( html.find( "Stamina estimates are not available" ), std::string::npos );
+    EXPECT_NE( html.find( "No stamina file was given" ), std::string::npos );
     EXPECT_EQ( html.find( "No truth was given" ), std::string::npos );
 }
 
@@ -416,6 +417,122 @@ TEST( MatchPageTest, MissingInputsAreSaidAndTheirPartsLeftOut )
     EXPECT_EQ( html.find( "class=\"told\"" ), std::string::npos );
     EXPECT_EQ( html.find( "WRONG" ), std::string::npos );
     EXPECT_NE( html.find( "id=\"timeline\"" ), std::string::npos );
+}
+
+TEST( StaminaRecordTest, TruthInEitherFormKeepsOurSidesPlayers )
+{
+    struct Case {
+        const char * text;
+        char our_side;
+        std::vector< int > unums;  // of the lines kept, in order; empty with ok false
+        bool ok;
+    };
+    const Case cases[] = {
+        { "0 1 8000 1 130600\n12 7 7421.5 0.9984 130000\n", 'l', { 1, 7 }, true },
+        { "3 l 2 7990 1 130590\n3 r 2 6000 1 130590\n4 l 11 7000 1 130000\n", 'l', { 2, 11 }, true },
+        { "3 l 2 7990 1 130590\n3 r 2 6000 1 130590\n", 'r', { 2 }, true },
+        { "\n5 4 7000 1 130000\n\n", 'l', { 4 }, true },
+        { "5 4 7000 1\n", 'l', {}, false },
+        { "5 x 4 7000 1 130000\n", 'l', {}, false },
+        { "5 4 7000 1 130000 9\n", 'l', {}, false },
+    };
+    for ( const Case & c : cases )
+    {
+        std::istringstream in( c.text );
+        const std::optional< std::vector< StaminaTruth > > truth = readStaminaTruth( in, c.our_side );
+        ASSERT_EQ( truth.has_value(), c.ok ) << c.text;
+        if ( ! truth ) continue;
+        std::vector< int > unums;
+        for ( const StaminaTruth & t : *truth ) unums.push_back( t.unum );
+        EXPECT_EQ( unums, c.unums ) << c.text;
+    }
+    std::istringstream in( "12 7 7421.5 0.9984 130000\n" );
+    const StaminaTruth t = readStaminaTruth( in, 'l' )->front();
+    EXPECT_EQ( t.cycle, 12 );
+    EXPECT_DOUBLE_EQ( t.stamina, 7421.5 );
+}
+
+// Player 2 over cycles 1 to 20: the estimate 7900 - 10 c with bounds of
+// +-15, the truth above it by c (the errors 1 to 20, the last five outside
+// the bounds). A stale record of cycle 5 comes before the one that holds;
+// player 3 has a truth but no estimate, player 12 is no player.
+std::vector< StaminaTrack >
+staminaTracks( const bool with_truth )
+{
+    std::ostringstream log;
+    std::ostringstream truth;
+    log << "1 1 M coach_agent: Got think message: decide action\n5 4 M stamina 2 100.0 0.0 200.0 effort 1\n"
+        << "3 4 M stamina 12 7000.0 6000.0 8000.0 effort 1\n";
+    truth << "5 l 2 1000 1 130600\n5 r 2 7000 1 130600\n7 l 3 6000 1 130600\n";
+    for ( int c = 1; c <= 20; ++c )
+    {
+        const double estimate = 7900 - 10 * c;
+        log << c << " 4 M stamina 2 " << estimate << ' ' << estimate - 15 << ' ' << estimate + 15
+            << " effort 1.0000 0.9 1.0 recovery 1 1 1 capacity 130000 129000 131000\n";
+        truth << c << " l 2 " << estimate + c << " 1 130600\n";
+    }
+    std::istringstream log_in( log.str() );
+    std::istringstream truth_in( truth.str() );
+    return trackStamina( readStaminaEstimates( log_in ),
+                         with_truth ? *readStaminaTruth( truth_in, 'l' ) : std::vector< StaminaTruth >() );
+}
+
+TEST( StaminaRecordTest, ErrorsCountEveryPlayerCycleWithBothTheLastRecordOfACycleHolding )
+{
+    const std::vector< StaminaTrack > tracks = staminaTracks( true );
+    ASSERT_EQ( tracks.size(), 11u );
+    EXPECT_EQ( tracks[1].unum, 2 );
+    ASSERT_EQ( tracks[1].cycles.size(), 21u );
+    EXPECT_DOUBLE_EQ( tracks[1].cycles[5].estimate, 7850 );
+    EXPECT_DOUBLE_EQ( tracks[1].cycles[5].truth, 7855 );
+    EXPECT_TRUE( tracks[2].cycles[7].has_truth );
+    EXPECT_FALSE( tracks[2].cycles[7].has_estimate );
+
+    std::vector< const StaminaTrack * > all;
+    for ( const StaminaTrack & t : tracks ) all.push_back( &t );
+    const StaminaErrors e = staminaErrors( all );
+    EXPECT_EQ( e.player_cycles, 20u );
+    EXPECT_DOUBLE_EQ( e.median, 10 );
+    EXPECT_DOUBLE_EQ( e.p95, 19 );
+    EXPECT_DOUBLE_EQ( e.inside, 0.75 );
+    EXPECT_EQ( staminaErrors( { &tracks[2] } ).player_cycles, 0u );
+    EXPECT_EQ( staminaErrors( { &staminaTracks( false )[1] } ).player_cycles, 0u );
+}
+
+TEST( MatchPageTest, StaminaIsDrawnWithTheTruthAndItsErrorsOrSaysTheTruthIsAbsent )
+{
+    MatchPage with = pageOf( true, true );
+    with.stamina = staminaTracks( true );
+    with.has_stamina_truth = true;
+    const std::string html = htmlOf( with );
+    const std::regex panel( "<g class=\"stamina-player\"" );
+    EXPECT_EQ( std::distance( std::sregex_iterator( html.begin(), html.end(), panel ), std::sregex_iterator() ), 11 );
+    EXPECT_NE( html.find( "id=\"stamina\"" ), std::string::npos );
+    EXPECT_NE( html.find( "median |error| 10, 95th percentile 19, 75.0 % inside the bounds (20 player-cycles)" ),
+               std::string::npos );
+    EXPECT_NE( html.find( "<tr><td>all players</td><td>20</td><td>10.0</td><td>19.0</td><td>75.0 %</td></tr>" ),
+               std::string::npos );
+    EXPECT_NE( html.find( "class=\"truth\" d=\" M" ), std::string::npos );
+    EXPECT_NE( html.find( "truth (sensed by the player)" ), std::string::npos );
+    EXPECT_EQ( html.find( "No stamina file was given" ), std::string::npos );
+    // player 2 in the second panel of the first row (plot x 393.3 to 646.7 for
+    // cycles 0 to 600, y 140 to 60 for 0 to 8 thousand): the estimate 7700 at
+    // cycle 20 is drawn at (401.8, 63.0)
+    EXPECT_NE( html.find( "stamina (thousands)" ), std::string::npos );
+    const std::regex player2( "data-unum=\"2\">[\\s\\S]*?class=\"estimate\" d=\"([^\"]*)\"" );
+    std::smatch estimate2;
+    ASSERT_TRUE( std::regex_search( html, estimate2, player2 ) );
+    EXPECT_NE( estimate2[1].str().find( " L401.8 63.0" ), std::string::npos ) << estimate2[1];
+
+    MatchPage without = pageOf( true, true );
+    without.stamina = staminaTracks( false );
+    const std::string alone = htmlOf( without );
+    EXPECT_NE( alone.find( "id=\"stamina\"" ), std::string::npos );
+    EXPECT_NE( alone.find( "class=\"estimate\" d=\" M" ), std::string::npos );
+    EXPECT_EQ( alone.find( "class=\"truth\"" ), std::string::npos );
+    EXPECT_EQ( alone.find( "id=\"stamina-errors\"" ), std::string::npos );
+    EXPECT_NE( alone.find( "No stamina file was given" ), std::string::npos );
+    EXPECT_NE( alone.find( "The truth is absent" ), std::string::npos );
 }
 
 TEST( BatchPageTest, DrawsTheDistributionsAndEveryMatch )
