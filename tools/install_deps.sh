@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(build-essential cmake zlib1g-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
           pkg-config dpkg-dev file)
 if [ "${MARL_FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-dev); fi
+# chromium: the picture test renders the report page headless (skipped without it).
+if [ "${MARL_RENDER:-0}" = 1 ]; then packages+=(chromium); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
