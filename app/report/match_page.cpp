@@ -553,10 +553,13 @@ writeStaminaPanel( std::ostream & out,
                    const double top,
                    const bool has_truth )
 {
-    const Scale x = { 0, static_cast< double >( std::max( last_cycle, 1 ) ), left + 60, left + STAMINA_PANEL_WIDTH - 20 };
+    const int cycles_drawn = std::max( last_cycle, 1 );
+    const Scale x = { 0, static_cast< double >( cycles_drawn ), left + 60, left + STAMINA_PANEL_WIDTH - 20 };
     const Scale y = { 0, top_value, top + 100, top + 20 };
     const int step = std::max( 1, last_cycle / STAMINA_POINTS );
-    const std::vector< int > cycles = sampledCycles( track.cycles.size(), step );
+    // a truth that runs past the recording's last cycle is cut at the plot's edge
+    const std::vector< int > cycles
+        = sampledCycles( std::min( track.cycles.size(), static_cast< std::size_t >( cycles_drawn ) + 1 ), step );
 
     std::string title = "player " + std::to_string( track.unum );
     if ( has_truth )

@@ -100,7 +100,8 @@ TEST( MatchReportE2eTest, RealRecordingWithStaminaDrawsTheTruthBesideTheEstimate
     // every cycle of the 6000 of each player compared; the truth within the
     // bounds at least 95 % of the time, as the stamina model keeps it
     EXPECT_EQ( countOf( page, "median \\|error\\| [0-9]+, 95th percentile [0-9]+, (9[5-9]|100)\\.[0-9] % inside "
-                              "the bounds \\(66000 player-cycles\\)" ), 1 ) << page.substr( page.find( "stamina-summary" ), 200 );
+                              "the bounds \\(66000 player-cycles\\)" ), 1 )
+        << page.substr( page.find( "stamina-summary" ), 200 );
     EXPECT_NE( page.find( "<tr><td>all players</td><td>66000</td>" ), std::string::npos );
 }
 

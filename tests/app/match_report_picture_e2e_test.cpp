@@ -102,7 +102,8 @@ axisOf( const std::string & chart )
         ticks.emplace_back( std::stod( ( *it )[1] ), std::stod( ( *it )[2] ) );
     }
     if ( ticks.size() < 2 || ticks.back().second == ticks.front().second ) return std::nullopt;
-    const double per_cycle = ( ticks.back().first - ticks.front().first ) / ( ticks.back().second - ticks.front().second );
+    const double per_cycle
+        = ( ticks.back().first - ticks.front().first ) / ( ticks.back().second - ticks.front().second );
     return AxisScale{ ticks.front().first, ticks.front().second, per_cycle };
 }
 
@@ -115,7 +116,8 @@ determinedChanges( const std::string & html )
     const std::regex group( "<g class=\"change\" data-unum=\"([0-9]+)\" data-cycle=\"([0-9]+)\">" );
     const std::regex table_row( "<tr><td>opponent ([0-9]+)</td><td>([0-9]+)</td>(?:<td>[0-9]+</td>)?"
                                 "<td>([0-9]+)</td><td>(-|[0-9]+)</td>" );
-    std::vector< std::smatch > groups( std::sregex_iterator( html.begin(), html.end(), group ), std::sregex_iterator() );
+    std::vector< std::smatch > groups( std::sregex_iterator( html.begin(), html.end(), group ),
+                                       std::sregex_iterator() );
     std::vector< std::smatch > cells( std::sregex_iterator( html.begin(), html.end(), table_row ),
                                       std::sregex_iterator() );
     std::vector< ChangeRow > rows;
