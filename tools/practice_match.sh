@@ -6,8 +6,8 @@
 # page DIR/report.html and its figures DIR/result.txt with match_report. DIR also gets the
 # programs' output (server.out, server.err, coach.out, coach.err), truth.txt, the coach's
 # recording VELDOR_base-coach.ocl, heard.txt (the freeform messages each side heard) and
-# stamina.txt (every player's stamina after each step, the truth beside the coach's estimate on the
-# report page). The exit
+# stamina.txt.gz (every player's stamina after each step, the truth beside the coach's estimate on
+# the report page; packed, as it holds a line per player and cycle). The exit
 # status is the coach's, or match_report's when the coach ended well.
 # Environment: MARL_BIN, the folder of the programs (default: build/bin of this checkout).
 set -euo pipefail
@@ -36,8 +36,9 @@ for _ in $(seq 100); do
 done
 wait "$server_pid" 2>/dev/null || true
 server_pid=
+[ ! -f "$dir/stamina.txt" ] || gzip -f "$dir/stamina.txt"
 
-report=(--truth "$dir/truth.txt" --heard "$dir/heard.txt" --stamina "$dir/stamina.txt" --name "$(basename "$dir")" --html "$dir/report.html"
+report=(--truth "$dir/truth.txt" --heard "$dir/heard.txt" --stamina "$dir/stamina.txt.gz" --name "$(basename "$dir")" --html "$dir/report.html"
         --result "$dir/result.txt")
 report_status=0
 "$bin/match_report" "${report[@]}" "$dir/$team-coach.ocl" >/dev/null || report_status=$?

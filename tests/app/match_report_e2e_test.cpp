@@ -225,7 +225,10 @@ TEST( BatchE2eTest, TwoShortMatchesAtOnceGiveAnAggregateEqualToTheirResults )
         expected << name << ',' << r.goals_for << ',' << r.goals_against << ',' << r.changes << ','
                  << r.determined << ',' << *r.wrong << ',' << r.refused << ',';
         EXPECT_EQ( row.compare( 0, expected.str().size(), expected.str() ), 0 ) << row << " / " << expected.str();
-        EXPECT_NE( readFile( out + "/" + name + "/report.html" ).find( "id=\"latencies\"" ), std::string::npos );
+        const std::string page = readFile( out + "/" + name + "/report.html" );
+        EXPECT_NE( page.find( "id=\"latencies\"" ), std::string::npos );
+        // the practice server's stamina file reached the report: the truth drawn
+        EXPECT_NE( page.find( "class=\"truth\" d=\" M" ), std::string::npos );
     }
     std::string median_row;
     std::getline( csv, median_row );
