@@ -8,13 +8,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/tools/practice_port.sh"
-. "$root/tests/install/example_match.sh"
-. "$root/tests/install/team_report_match.sh"
-. "$root/tests/install/installed_docs.sh"
-. "$root/tests/install/installed_examples.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$root/tests/install/common.sh"
 
 if ! (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1); then
     cat "$work/cpack.log" >&2

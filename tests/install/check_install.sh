@@ -8,13 +8,7 @@
 set -euo pipefail
 build=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/tools/practice_port.sh"
-. "$root/tests/install/example_match.sh"
-. "$root/tests/install/team_report_match.sh"
-. "$root/tests/install/installed_docs.sh"
-. "$root/tests/install/installed_examples.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$root/tests/install/common.sh"
 
 prefix=$work/usr
 cmake --install "$build" --prefix "$prefix" >/dev/null

@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by the install checks, after example_match.sh and team_report_match.sh.
+# Sourced by the install checks (common.sh), after example_match.sh and team_report_match.sh.
 # play_installed_examples PREFIX WORK HOW: copies the example coaches goal_report_coach and
 # team_report_coach out of the documentation installed under PREFIX (as a user takes them) into
 # WORK, builds each with CMake's find_package(marl) against PREFIX and plays a short match with
