@@ -8,6 +8,8 @@ packages=(build-essential cmake zlib1g-dev libboost-dev libgtest-dev libgmock-de
 if [ "${MARL_FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-dev); fi
 # chromium: the picture test renders the report page headless (skipped without it).
 if [ "${MARL_RENDER:-0}" = 1 ]; then packages+=(chromium); fi
+# clang-format: tools/check_format.sh (the tree is formatted with Debian 12's version 14).
+if [ "${MARL_FORMAT:-0}" = 1 ]; then packages+=(clang-format); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
