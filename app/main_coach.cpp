@@ -33,8 +33,8 @@ installSignalHandlers()
     {
         if ( sigaction( signal, &sig_action, nullptr ) != 0 )
         {
-            std::cerr << "main_coach: " << __LINE__ << ": could not set signal handler: "
-                      << std::strerror( errno ) << std::endl;
+            std::cerr << "main_coach: " << __LINE__ << ": could not set signal handler: " << std::strerror( errno )
+                      << std::endl;
             std::exit( EXIT_FAILURE );
         }
     }
@@ -43,13 +43,12 @@ installSignalHandlers()
 const char *
 credits()
 {
-    return
-        "*****************************************************************\n"
-        " This program is the sample coach of the marl framework.\n"
-        " It runs as the online coach of one side in the 2D soccer league.\n"
-        " Copyright: (C) 2026 The marl developers.\n"
-        " All rights reserved.\n"
-        "*****************************************************************\n";
+    return "*****************************************************************\n"
+           " This program is the sample coach of the marl framework.\n"
+           " It runs as the online coach of one side in the 2D soccer league.\n"
+           " Copyright: (C) 2026 The marl developers.\n"
+           " All rights reserved.\n"
+           "*****************************************************************\n";
 }
 
 }  // namespace
@@ -63,7 +62,7 @@ main( int argc, char ** argv )
     client.setStopFlag( &g_stop );
     SampleCoach agent;
 
-    if ( ! agent.init( &client, argc, argv ) )
+    if ( !agent.init( &client, argc, argv ) )
     {
         return EXIT_FAILURE;
     }

@@ -7,11 +7,11 @@
 #include <memory>
 
 SampleCoach::SampleCoach()
-    : marl::CoachAgent(),
-      M_logo_upload( addAbility( std::make_unique< marl::TeamGraphicUpload >( *this ) ) ),
-      M_type_assignment( addAbility( std::make_unique< marl::PlayerTypeAssignment >( *this ) ) ),
-      M_type_announcement( addAbility( std::make_unique< marl::OpponentTypeAnnouncement >( *this ) ) ),
-      M_tired_substitution( addAbility( std::make_unique< marl::TiredSubstitution >( *this, M_type_assignment ) ) )
+    : marl::CoachAgent()
+    , M_logo_upload( addAbility( std::make_unique< marl::TeamGraphicUpload >( *this ) ) )
+    , M_type_assignment( addAbility( std::make_unique< marl::PlayerTypeAssignment >( *this ) ) )
+    , M_type_announcement( addAbility( std::make_unique< marl::OpponentTypeAnnouncement >( *this ) ) )
+    , M_tired_substitution( addAbility( std::make_unique< marl::TiredSubstitution >( *this, M_type_assignment ) ) )
 {
     addStandardSayMessageParsers();
 }

@@ -21,14 +21,17 @@ public:
     marl::OpponentTypeAnnouncement & typeAnnouncement() { return M_type_announcement; }
 
     const std::vector< int > & playerTypePool() const { return M_type_assignment.playerTypePool(); }
-    const std::array< int, marl::PLAYERS_PER_SIDE > & lastAnnouncedTypes() const { return M_type_announcement.lastAnnouncedTypes(); }
+    const std::array< int, marl::PLAYERS_PER_SIDE > & lastAnnouncedTypes() const
+    {
+        return M_type_announcement.lastAnnouncedTypes();
+    }
     const marl::TeamGraphic & teamGraphic() const { return M_logo_upload.teamGraphic(); }
 
 protected:
     // The framework's options only; --help lists them.
     bool initImpl( marl::CmdLineParser & cmd_parser ) override;
     // Everything is done by the abilities.
-    void actionImpl() override { }
+    void actionImpl() override {}
 
 private:
     // owned by the agent, in the order they run

@@ -30,9 +30,9 @@ namespace {
 
 using marl_bench::BenchCoach;
 using marl_bench::CircularPlay;
-using marl_bench::TimedText;
 using marl_bench::startPlay;
 using marl_bench::teammateSay;
+using marl_bench::TimedText;
 
 constexpr long WARM_UP_CYCLES = 2 * CircularPlay::PERIOD;
 constexpr long COUNTED_CYCLES = 10 * CircularPlay::PERIOD;
@@ -49,7 +49,6 @@ struct Case {
     // itself (reset before counting); otherwise the whole step counts
     long * part = nullptr;
 };
-
 
 bool
 stillAnalyzing( const marl::GlobalWorldModel & world )
@@ -86,13 +85,12 @@ run( const Case & c )
     const long allocations = c.part ? *c.part : marl::test::allocationCount() - before;
 
     const bool valid = c.valid();
-    const bool met = ! c.zero_target || allocations == 0;
-    std::printf( "%-52s %9.3f %8ld   %-6s %s\n",
-                 c.name,
-                 static_cast< double >( allocations ) / COUNTED_CYCLES,
-                 allocations,
-                 c.zero_target ? "0" : "-",
-                 ! valid ? "INVALID" : met ? "ok" : "MISSED" );
+    const bool met = !c.zero_target || allocations == 0;
+    std::printf( "%-52s %9.3f %8ld   %-6s %s\n", c.name, static_cast< double >( allocations ) / COUNTED_CYCLES,
+                 allocations, c.zero_target ? "0" : "-",
+                 !valid ? "INVALID"
+                 : met  ? "ok"
+                        : "MISSED" );
     return valid && met;
 }
 
@@ -150,8 +148,7 @@ main()
               world_parsed.updateAfterSeeGlobal( sensor_play, marl::GameTime( cycle, 0 ) );
           },
           [&]() { return stillAnalyzing( world_parsed ); } },
-        { "agent dispatch of a see_global", true,
-          [&]( long cycle ) { coach_view.parse( play.view( cycle ) ); },
+        { "agent dispatch of a see_global", true, [&]( long cycle ) { coach_view.parse( play.view( cycle ) ); },
           [&]() { return coach_view.opponentsUnderAnalysis() && coach_view.world().allPlayers().size() == 22; } },
         { "agent dispatch of a teammate's say (3 sub-messages)", true,
           [&]( long cycle ) {
@@ -160,8 +157,7 @@ main()
               coach_hear.parse( teammate.at( cycle ) );
               hear_allocations += marl::test::allocationCount() - before;
           },
-          [&]() { return coach_hear.opponentsUnderAnalysis(); },
-          &hear_allocations },
+          [&]() { return coach_hear.opponentsUnderAnalysis(); }, &hear_allocations },
         { "agent dispatch of an opponent's say", true,
           [&]( long cycle ) {
               coach_hear_opponent.parse( play.view( cycle ) );
@@ -169,8 +165,7 @@ main()
               coach_hear_opponent.parse( opponent.at( cycle ) );
               hear_opponent_allocations += marl::test::allocationCount() - before;
           },
-          [&]() { return coach_hear_opponent.opponentsUnderAnalysis(); },
-          &hear_opponent_allocations },
+          [&]() { return coach_hear_opponent.opponentsUnderAnalysis(); }, &hear_opponent_allocations },
         { "agent dispatch of a match cycle (view, 2 hear, think)", true,
           [&]( long cycle ) {
               coach_cycle.parse( play.view( cycle ) );
@@ -181,8 +176,7 @@ main()
           [&]() { return coach_cycle.opponentsUnderAnalysis(); } },
     };
 
-    std::printf( "Heap allocations (operator new calls) per step in steady state, %ld steps each\n",
-                 COUNTED_CYCLES );
+    std::printf( "Heap allocations (operator new calls) per step in steady state, %ld steps each\n", COUNTED_CYCLES );
     std::printf( "%-52s %9s %8s   %-6s %s\n", "case", "per step", "total", "target", "result" );
     bool all_met = true;
     for ( const Case & c : cases )

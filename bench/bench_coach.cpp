@@ -2,7 +2,6 @@
 
 #include "bench/fixtures.h"
 
-
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -17,7 +16,7 @@ class MuteStdout {
 public:
     MuteStdout()
         : M_saved( std::cout.rdbuf( M_sink.rdbuf() ) )
-      { }
+    {}
     ~MuteStdout() { std::cout.rdbuf( M_saved ); }
 
     MuteStdout( const MuteStdout & ) = delete;

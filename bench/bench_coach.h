@@ -22,7 +22,7 @@ public:
     bool opponentsUnderAnalysis() const;
 
 protected:
-    void actionImpl() override { }
+    void actionImpl() override {}
 
 private:
     marl::BasicClient M_client;

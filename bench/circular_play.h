@@ -15,8 +15,7 @@ public:
     static constexpr std::size_t CYCLE_WIDTH = 9;
 
     // head + cycle field + tail, e.g. ("(see_global ", " ((g r) ...)").
-    TimedText( const std::string & head,
-               const std::string & tail );
+    TimedText( const std::string & head, const std::string & tail );
 
     // Writes cycle (0 to 999999999) into the field; returns the whole text,
     // valid until the next call.
@@ -45,10 +44,7 @@ public:
 
     // The see_global text of cycle (>= 0); valid until the next call for a
     // cycle of the same phase.
-    const char * view( const long cycle )
-      {
-          return M_views[static_cast< std::size_t >( cycle % PERIOD )].at( cycle );
-      }
+    const char * view( const long cycle ) { return M_views[static_cast< std::size_t >( cycle % PERIOD )].at( cycle ); }
 
 private:
     std::vector< TimedText > M_views;

@@ -15,15 +15,13 @@ namespace {
 
 using marl_bench::BenchCoach;
 using marl_bench::CircularPlay;
-using marl_bench::TimedText;
 using marl_bench::teammateSay;
-
+using marl_bench::TimedText;
 
 void
-skipUnlessAnalyzing( benchmark::State & state,
-                     const BenchCoach & coach )
+skipUnlessAnalyzing( benchmark::State & state, const BenchCoach & coach )
 {
-    if ( ! coach.opponentsUnderAnalysis() || coach.world().allPlayers().size() != 22 )
+    if ( !coach.opponentsUnderAnalysis() || coach.world().allPlayers().size() != 22 )
     {
         state.SkipWithError( "the coach did not follow the play as expected" );
     }

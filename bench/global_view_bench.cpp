@@ -22,9 +22,7 @@ readView( const char * name )
 }
 
 void
-parseOnly( benchmark::State & state,
-           const char * file,
-           const double version )
+parseOnly( benchmark::State & state, const char * file, const double version )
 {
     const std::string view = readView( file );
     marl::GlobalVisualSensor sensor;
@@ -42,9 +40,7 @@ parseOnly( benchmark::State & state,
 }
 
 void
-parseAndUpdate( benchmark::State & state,
-                const char * file,
-                const double version )
+parseAndUpdate( benchmark::State & state, const char * file, const double version )
 {
     const std::string view = readView( file );
     marl::GlobalVisualSensor sensor;
@@ -65,13 +61,25 @@ parseAndUpdate( benchmark::State & state,
 }
 
 void
-BM_GlobalViewParseV7( benchmark::State & state ) { parseOnly( state, "full_v7.txt", 13.0 ); }
+BM_GlobalViewParseV7( benchmark::State & state )
+{
+    parseOnly( state, "full_v7.txt", 13.0 );
+}
 void
-BM_GlobalViewParseV6( benchmark::State & state ) { parseOnly( state, "full_v6.txt", 6.0 ); }
+BM_GlobalViewParseV6( benchmark::State & state )
+{
+    parseOnly( state, "full_v6.txt", 6.0 );
+}
 void
-BM_GlobalViewParseUpdateV7( benchmark::State & state ) { parseAndUpdate( state, "full_v7.txt", 13.0 ); }
+BM_GlobalViewParseUpdateV7( benchmark::State & state )
+{
+    parseAndUpdate( state, "full_v7.txt", 13.0 );
+}
 void
-BM_GlobalViewParseUpdateV6( benchmark::State & state ) { parseAndUpdate( state, "full_v6.txt", 6.0 ); }
+BM_GlobalViewParseUpdateV6( benchmark::State & state )
+{
+    parseAndUpdate( state, "full_v6.txt", 6.0 );
+}
 
 }  // namespace
 

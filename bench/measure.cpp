@@ -59,14 +59,14 @@ main( int argc, char ** argv )
     const std::chrono::duration< double > elapsed = std::chrono::steady_clock::now() - start;
 
     std::FILE * out = std::fopen( argv[1], "w" );
-    if ( ! out )
+    if ( !out )
     {
         std::perror( argv[1] );
         return 2;
     }
     // ru_maxrss is in KiB on Linux
-    std::fprintf( out, "%.6f %.6f %.6f %ld\n",
-                  elapsed.count(), seconds( usage.ru_utime ), seconds( usage.ru_stime ), usage.ru_maxrss );
+    std::fprintf( out, "%.6f %.6f %.6f %ld\n", elapsed.count(), seconds( usage.ru_utime ), seconds( usage.ru_stime ),
+                  usage.ru_maxrss );
     std::fclose( out );
 
     if ( WIFEXITED( status ) )

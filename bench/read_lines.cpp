@@ -18,7 +18,7 @@ main( int argc, char ** argv )
     }
 
     std::ifstream in( argv[1] );
-    if ( ! in )
+    if ( !in )
     {
         std::fprintf( stderr, "%s: cannot open %s\n", argv[0], argv[1] );
         return 1;
@@ -29,7 +29,7 @@ main( int argc, char ** argv )
     std::string line;
     while ( std::getline( in, line ) )
     {
-        if ( ! line.empty() )
+        if ( !line.empty() )
         {
             ++lines;
             bytes += line.size();

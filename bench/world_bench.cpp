@@ -19,12 +19,10 @@ namespace {
 using marl_bench::CircularPlay;
 using marl_bench::startPlay;
 
-
 // Skips the run when the analyzer decided anything: the state measured must
 // be the one with every type a candidate.
 void
-checkStillAnalyzing( benchmark::State & state,
-                     const marl::GlobalWorldModel & world )
+checkStillAnalyzing( benchmark::State & state, const marl::GlobalWorldModel & world )
 {
     for ( int unum = 2; unum <= 11; ++unum )
     {

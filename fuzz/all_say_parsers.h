@@ -13,8 +13,7 @@ namespace marl_fuzz {
 // kind is heard.
 template < typename Add >
 void
-add_left_out_say_parsers( Add add,
-                          const std::shared_ptr< marl::AudioMemory > & memory )
+add_left_out_say_parsers( Add add, const std::shared_ptr< marl::AudioMemory > & memory )
 {
     add( std::make_shared< marl::StaminaMessageParser >( memory ) );
     add( std::make_shared< marl::RecoveryMessageParser >( memory ) );

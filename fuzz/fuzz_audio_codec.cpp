@@ -10,8 +10,7 @@
 #include <string_view>
 
 extern "C" int
-LLVMFuzzerTestOneInput( const std::uint8_t * data,
-                        std::size_t size )
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     const marl::AudioCodec & codec = marl::AudioCodec::i();
     const std::string text = marl_fuzz::text_of( data, size );

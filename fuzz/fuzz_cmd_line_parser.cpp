@@ -12,8 +12,7 @@
 #include <vector>
 
 extern "C" int
-LLVMFuzzerTestOneInput( const std::uint8_t * data,
-                        std::size_t size )
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     const std::vector< std::string > words = marl_fuzz::lines_of( data, size );
     std::vector< const char * > argv;
@@ -28,9 +27,8 @@ LLVMFuzzerTestOneInput( const std::uint8_t * data,
     bool help = false;
     std::string coach_config_file;
     marl::ParamMap system_map( "System options" );
-    system_map.add()
-        ( "help", "", marl::BoolSwitch( &help ), "print help message." )
-        ( "coach-config", "", &coach_config_file, "specifies coach config file." );
+    system_map.add()( "help", "", marl::BoolSwitch( &help ),
+                      "print help message." )( "coach-config", "", &coach_config_file, "specifies coach config file." );
 
     marl::CoachConfig config;
     marl::ParamMap coach_map( "Coach options" );

@@ -20,11 +20,9 @@ namespace {
 
 // A 16 x 8 image of two colours, two tiles.
 const char * const LOGO[] = {
-    "16 8 2 1",
-    ". c #009900",
-    "# c #ffffff",
-    "................", "..##........##..", "..##........##..", "................",
-    "....########....", "....#......#....", "................", "................",
+    "16 8 2 1",         ". c #009900",      "# c #ffffff",      "................",
+    "..##........##..", "..##........##..", "................", "....########....",
+    "....#......#....", "................", "................",
 };
 
 class FuzzCoach : public marl::CoachAgent {
@@ -32,25 +30,25 @@ public:
     using CoachAgent::action;
 
     FuzzCoach()
-      {
-          addStandardSayMessageParsers();
-          M_graphic.createXpmTiles( LOGO, sizeof( LOGO ) / sizeof( LOGO[0] ) );
-      }
+    {
+        addStandardSayMessageParsers();
+        M_graphic.createXpmTiles( LOGO, sizeof( LOGO ) / sizeof( LOGO[0] ) );
+    }
 
 protected:
     void actionImpl() override
-      {
-          const int cycle = currentTime().cycle();
-          const int types = marl::PlayerParam::instance().playerTypes();
-          doChangePlayerType( cycle % 13, types > 0 ? cycle % types : 0 );
-          doChangePlayerTypes( { { 9, 1 }, { 10, 2 }, { 11, 3 } } );
-          doSayFreeform( "(player_types (1 0) (2 3))" );
-          doTeamGraphic( cycle % 2, 0, M_graphic );
-          doEye( true );
-          doLook();
-          doTeamNames();
-          doCheckBall();
-      }
+    {
+        const int cycle = currentTime().cycle();
+        const int types = marl::PlayerParam::instance().playerTypes();
+        doChangePlayerType( cycle % 13, types > 0 ? cycle % types : 0 );
+        doChangePlayerTypes( { { 9, 1 }, { 10, 2 }, { 11, 3 } } );
+        doSayFreeform( "(player_types (1 0) (2 3))" );
+        doTeamGraphic( cycle % 2, 0, M_graphic );
+        doEye( true );
+        doLook();
+        doTeamNames();
+        doCheckBall();
+    }
 
 private:
     marl::TeamGraphic M_graphic;
@@ -69,14 +67,13 @@ reset_parameters()
 }  // namespace
 
 extern "C" int
-LLVMFuzzerTestOneInput( const std::uint8_t * data,
-                        std::size_t size )
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     reset_parameters();
 
     std::vector< std::string > messages = marl_fuzz::lines_of( data, size );
     std::string version = "13";
-    if ( ! messages.empty() && messages.front().compare( 0, 2, "#v" ) == 0 )
+    if ( !messages.empty() && messages.front().compare( 0, 2, "#v" ) == 0 )
     {
         version = messages.front().substr( 2 );
         messages.erase( messages.begin() );
@@ -84,9 +81,9 @@ LLVMFuzzerTestOneInput( const std::uint8_t * data,
 
     marl::BasicClient client;
     FuzzCoach coach;
-    const char * argv[] = { "sample_coach", "--offline_client_mode",
-                            "--team_name", "VELDOR_base", "--version", version.c_str() };
-    if ( ! coach.init( &client, sizeof( argv ) / sizeof( argv[0] ), argv ) )
+    const char * argv[] = { "sample_coach", "--offline_client_mode", "--team_name", "VELDOR_base",
+                            "--version",    version.c_str() };
+    if ( !coach.init( &client, sizeof( argv ) / sizeof( argv[0] ), argv ) )
     {
         return 0;
     }
@@ -94,8 +91,7 @@ LLVMFuzzerTestOneInput( const std::uint8_t * data,
 
     const auto memory = coach.world().audioMemory();
     marl_fuzz::add_left_out_say_parsers(
-        [&coach]( std::shared_ptr< marl::SayMessageParser > parser ) { coach.addSayMessageParser( parser ); },
-        memory );
+        [&coach]( std::shared_ptr< marl::SayMessageParser > parser ) { coach.addSayMessageParser( parser ); }, memory );
 
     for ( const std::string & msg : messages )
     {

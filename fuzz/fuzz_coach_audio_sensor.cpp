@@ -15,8 +15,7 @@
 #include <sstream>
 
 extern "C" int
-LLVMFuzzerTestOneInput( const std::uint8_t * data,
-                        std::size_t size )
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     marl::CoachAudioSensor sensor;
     marl::GlobalWorldModel world;
@@ -24,8 +23,7 @@ LLVMFuzzerTestOneInput( const std::uint8_t * data,
     marl::addStandardSayMessageParsers( sensor, world );
     const std::shared_ptr< marl::AudioMemory > & memory = world.audioMemory();
     marl_fuzz::add_left_out_say_parsers(
-        [&sensor]( std::shared_ptr< marl::SayMessageParser > parser ) { sensor.addParser( parser ); },
-        memory );
+        [&sensor]( std::shared_ptr< marl::SayMessageParser > parser ) { sensor.addParser( parser ); }, memory );
 
     int count = 0;
     for ( const std::string & line : marl_fuzz::lines_of( data, size ) )

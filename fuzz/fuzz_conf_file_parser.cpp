@@ -10,8 +10,7 @@
 #include <string>
 
 extern "C" int
-LLVMFuzzerTestOneInput( const std::uint8_t * data,
-                        std::size_t size )
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     static const marl_fuzz::ScratchFile conf( "conf", ".conf" );
     const std::string & conf_path = conf.write( data, size );

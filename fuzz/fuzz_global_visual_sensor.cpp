@@ -9,8 +9,7 @@
 #include <sstream>
 
 extern "C" int
-LLVMFuzzerTestOneInput( const std::uint8_t * data,
-                        std::size_t size )
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     const std::string msg = marl_fuzz::text_of( data, size );
 

@@ -11,8 +11,7 @@
 #include <string>
 
 extern "C" int
-LLVMFuzzerTestOneInput( const std::uint8_t * data,
-                        std::size_t size )
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     marl::GZDecompressor decompressor;
     marl::GZCompressor compressor( 6 );

@@ -16,8 +16,7 @@ namespace marl_fuzz {
 // NUL byte, as they do with a received datagram; c_str() of the copy is the
 // only terminator they may rely on, so ASan sees any read beyond it.
 inline std::string
-text_of( const std::uint8_t * data,
-         const std::size_t size )
+text_of( const std::uint8_t * data, const std::size_t size )
 {
     return std::string( reinterpret_cast< const char * >( data ), size );
 }
@@ -25,8 +24,7 @@ text_of( const std::uint8_t * data,
 // The bytes cut at line feeds: one message (or one argument) per line. The
 // last piece is kept even when it does not end with a line feed.
 inline std::vector< std::string >
-lines_of( const std::uint8_t * data,
-          const std::size_t size )
+lines_of( const std::uint8_t * data, const std::size_t size )
 {
     std::vector< std::string > lines;
     std::string current;
@@ -43,7 +41,7 @@ lines_of( const std::uint8_t * data,
             current.push_back( c );
         }
     }
-    if ( ! current.empty() )
+    if ( !current.empty() )
     {
         lines.push_back( current );
     }
@@ -54,10 +52,9 @@ lines_of( const std::uint8_t * data,
 // removed when the object goes (a function-local static: at exit).
 class ScratchFile {
 public:
-    ScratchFile( const std::string & stem,
-                 const std::string & extension )
+    ScratchFile( const std::string & stem, const std::string & extension )
         : M_path( "/tmp/marl_fuzz_" + stem + "_" + std::to_string( ::getpid() ) + extension )
-      { }
+    {}
 
     ~ScratchFile() { std::remove( M_path.c_str() ); }
 
@@ -65,13 +62,12 @@ public:
     ScratchFile & operator=( const ScratchFile & ) = delete;
 
     // Replaces the file's contents with the fuzzer's bytes. Returns its path.
-    const std::string & write( const std::uint8_t * data,
-                               const std::size_t size ) const
-      {
-          std::ofstream out( M_path, std::ios::binary | std::ios::trunc );
-          out.write( reinterpret_cast< const char * >( data ), static_cast< std::streamsize >( size ) );
-          return M_path;
-      }
+    const std::string & write( const std::uint8_t * data, const std::size_t size ) const
+    {
+        std::ofstream out( M_path, std::ios::binary | std::ios::trunc );
+        out.write( reinterpret_cast< const char * >( data ), static_cast< std::streamsize >( size ) );
+        return M_path;
+    }
 
 private:
     const std::string M_path;

@@ -6,8 +6,7 @@
 #include "marl/common/player_param.h"
 
 extern "C" int
-LLVMFuzzerTestOneInput( const std::uint8_t * data,
-                        std::size_t size )
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     const std::string msg = marl_fuzz::text_of( data, size );
 

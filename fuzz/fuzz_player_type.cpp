@@ -15,8 +15,7 @@ namespace {
 
 // The derived abilities that the analyzer and the strategy ask of a type.
 void
-exercise( const marl::ServerParam & param,
-          const marl::PlayerType & type )
+exercise( const marl::ServerParam & param, const marl::PlayerType & type )
 {
     type.cyclesToReachMaxSpeed( param.maxDashPower() );
     type.cyclesToReachMaxSpeed( 0.0 );
@@ -48,8 +47,7 @@ exercise( const marl::ServerParam & param,
 }  // namespace
 
 extern "C" int
-LLVMFuzzerTestOneInput( const std::uint8_t * data,
-                        std::size_t size )
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     static const marl::ServerParam server_param;
     static const marl::PlayerParam player_param;

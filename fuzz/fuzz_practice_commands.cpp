@@ -33,17 +33,16 @@ options()
 }  // namespace
 
 extern "C" int
-LLVMFuzzerTestOneInput( const std::uint8_t * data,
-                        std::size_t size )
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     static const bool loaded = practice::loadPracticeParams( options() );
-    if ( ! loaded )
+    if ( !loaded )
     {
         return 0;
     }
 
     practice::PracticeServer server( options() );
-    if ( ! server.open() )
+    if ( !server.open() )
     {
         return 0;
     }
@@ -55,11 +54,11 @@ LLVMFuzzerTestOneInput( const std::uint8_t * data,
 
     for ( const std::string & line : marl_fuzz::lines_of( data, size ) )
     {
-        if ( ! line.empty() && line[0] == '!' )
+        if ( !line.empty() && line[0] == '!' )
         {
             server.takeCoachDatagram( practice::LEFT, line.data() + 1, line.size() - 1, stranger );
         }
-        else if ( ! line.empty() && line[0] == '@' )
+        else if ( !line.empty() && line[0] == '@' )
         {
             server.takeInitDatagram( line.data() + 1, line.size() - 1, stranger );
         }

@@ -21,23 +21,17 @@ struct Options {
     bool negate_sw = true;
 
     void registerIn( marl::ParamMap & map )
-      {
-          map.add()
-              ( "int_value", "i", &i )
-              ( "double_value", "d", &d )
-              ( "bool_value", "b", &b )
-              ( "string_value", "s", &s )
-              ( "switch_value", "", marl::BoolSwitch( &sw ) )
-              ( "negate_value", "", marl::NegateBool( &negate ) )
-              ( "negate_switch", "", marl::NegateSwitch( &negate_sw ) );
-      }
+    {
+        map.add()( "int_value", "i", &i )( "double_value", "d", &d )( "bool_value", "b", &b )(
+            "string_value", "s", &s )( "switch_value", "", marl::BoolSwitch( &sw ) )(
+            "negate_value", "", marl::NegateBool( &negate ) )( "negate_switch", "", marl::NegateSwitch( &negate_sw ) );
+    }
 };
 
 }  // namespace
 
 extern "C" int
-LLVMFuzzerTestOneInput( const std::uint8_t * data,
-                        std::size_t size )
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     const std::string msg = marl_fuzz::text_of( data, size );
 

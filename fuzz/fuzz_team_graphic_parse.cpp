@@ -9,8 +9,7 @@
 #include <sstream>
 
 extern "C" int
-LLVMFuzzerTestOneInput( const std::uint8_t * data,
-                        std::size_t size )
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     marl::TeamGraphic graphic;
     for ( const std::string & line : marl_fuzz::lines_of( data, size ) )

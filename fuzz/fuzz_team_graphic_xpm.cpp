@@ -23,8 +23,7 @@ print_tiles( const marl::TeamGraphic & graphic )
 }  // namespace
 
 extern "C" int
-LLVMFuzzerTestOneInput( const std::uint8_t * data,
-                        std::size_t size )
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     static const marl_fuzz::ScratchFile xpm( "xpm", ".xpm" );
     marl::TeamGraphic from_file;

@@ -12,37 +12,34 @@ namespace practice {
 using marl::AngleDeg;
 using marl::Vector2D;
 
-BodyPhysics::BodyPhysics(const marl::ServerParam & param,
-                         std::mt19937 & rng)
-    : M_param(param),
-      M_rng(rng)
-{
-}
+BodyPhysics::BodyPhysics( const marl::ServerParam & param, std::mt19937 & rng )
+    : M_param( param )
+    , M_rng( rng )
+{}
 
 double
-BodyPhysics::uniform(double low,
-                     double high) const
+BodyPhysics::uniform( double low, double high ) const
 {
-    if (! (low < high)) {
+    if ( !( low < high ) )
+    {
         return low;
     }
-    return std::uniform_real_distribution<double>(low, high)(M_rng);
+    return std::uniform_real_distribution< double >( low, high )( M_rng );
 }
 
 Vector2D
-BodyPhysics::noise(double rand,
-                   double speed) const
+BodyPhysics::noise( double rand, double speed ) const
 {
     const double rmax = rand * speed;
-    if (rmax <= 0.0) {
-        return Vector2D(0.0, 0.0);
+    if ( rmax <= 0.0 )
+    {
+        return Vector2D( 0.0, 0.0 );
     }
-    return Vector2D(uniform(-rmax, rmax), uniform(-rmax, rmax));
+    return Vector2D( uniform( -rmax, rmax ), uniform( -rmax, rmax ) );
 }
 
 void
-BodyPhysics::resetStamina(PlayerBody & player,
-                          const marl::PlayerType & type) const
+BodyPhysics::resetStamina( PlayerBody & player, const marl::PlayerType & type ) const
 {
     player.stamina = M_param.staminaMax();
     player.effort = type.effortMax();
@@ -51,62 +48,55 @@ BodyPhysics::resetStamina(PlayerBody & player,
 }
 
 void
-BodyPhysics::dash(PlayerBody & player,
-                  const marl::PlayerType & type,
-                  double power) const
+BodyPhysics::dash( PlayerBody & player, const marl::PlayerType & type, double power ) const
 {
-    power = std::clamp(power, M_param.minDashPower(), M_param.maxDashPower());
+    power = std::clamp( power, M_param.minDashPower(), M_param.maxDashPower() );
     // A backward dash costs twice its power.
     double cost = power >= 0.0 ? power : -2.0 * power;
     const double available = player.stamina + type.extraStamina();
-    if (cost > available) {
+    if ( cost > available )
+    {
         power = power >= 0.0 ? available : -available / 2.0;
         cost = available;
     }
-    player.stamina = std::max(0.0, player.stamina - cost);
+    player.stamina = std::max( 0.0, player.stamina - cost );
     const double edp = player.effort * type.dashPowerRate() * power;
-    player.accel += Vector2D::fromPolar(edp, AngleDeg(player.body));
+    player.accel += Vector2D::fromPolar( edp, AngleDeg( player.body ) );
 }
 
 void
-BodyPhysics::turn(PlayerBody & player,
-                  const marl::PlayerType & type,
-                  double moment) const
+BodyPhysics::turn( PlayerBody & player, const marl::PlayerType & type, double moment ) const
 {
-    moment = std::clamp(moment, M_param.minmoment(), M_param.maxmoment());
+    moment = std::clamp( moment, M_param.minmoment(), M_param.maxmoment() );
     const double rand = M_param.playerRand();
-    moment *= 1.0 + uniform(-rand, rand);
+    moment *= 1.0 + uniform( -rand, rand );
     const double speed = player.vel.length();
-    player.body = AngleDeg::normalize(player.body + moment / (1.0 + type.inertiaMoment() * speed));
+    player.body = AngleDeg::normalize( player.body + moment / ( 1.0 + type.inertiaMoment() * speed ) );
 }
 
 double
-BodyPhysics::kickRate(const marl::PlayerType & type,
-                      double distance,
-                      double direction_difference) const
+BodyPhysics::kickRate( const marl::PlayerType & type, double distance, double direction_difference ) const
 {
     const double gap = distance - M_param.ballSize() - type.playerSize();
     return M_param.kickPowerRate()
-        * (1.0 - 0.25 * std::fabs(direction_difference) / 180.0 - 0.25 * gap / type.kickableMargin());
+           * ( 1.0 - 0.25 * std::fabs( direction_difference ) / 180.0 - 0.25 * gap / type.kickableMargin() );
 }
 
 bool
-BodyPhysics::kick(PlayerBody & player,
-                  const marl::PlayerType & type,
-                  BallBody & ball,
-                  double power,
-                  double direction) const
+BodyPhysics::kick( PlayerBody & player, const marl::PlayerType & type, BallBody & ball, double power,
+                   double direction ) const
 {
     const Vector2D rel = ball.pos - player.pos;
     const double distance = rel.length();
-    if (distance > type.kickableArea()) {
+    if ( distance > type.kickableArea() )
+    {
         return false;
     }
-    power = std::clamp(power, M_param.minpower(), M_param.maxpower());
-    direction = std::clamp(direction, M_param.minmoment(), M_param.maxmoment());
-    const double direction_difference = (rel.direction() - AngleDeg(player.body)).absDegrees();
-    const double effective = power * kickRate(type, distance, direction_difference);
-    ball.accel += Vector2D::fromPolar(effective, AngleDeg(player.body + direction));
+    power = std::clamp( power, M_param.minpower(), M_param.maxpower() );
+    direction = std::clamp( direction, M_param.minmoment(), M_param.maxmoment() );
+    const double direction_difference = ( rel.direction() - AngleDeg( player.body ) ).absDegrees();
+    const double effective = power * kickRate( type, distance, direction_difference );
+    ball.accel += Vector2D::fromPolar( effective, AngleDeg( player.body + direction ) );
     player.kicked = true;
     return true;
 }
@@ -121,61 +111,62 @@ struct BodyPhysics::MoveLimits {
 };
 
 void
-BodyPhysics::moveBody(Vector2D & pos,
-                      Vector2D & vel,
-                      Vector2D & accel,
-                      const MoveLimits & limits) const
+BodyPhysics::moveBody( Vector2D & pos, Vector2D & vel, Vector2D & accel, const MoveLimits & limits ) const
 {
-    if (accel.length() > limits.accel_max) {
-        accel.scaleToLength(limits.accel_max);
+    if ( accel.length() > limits.accel_max )
+    {
+        accel.scaleToLength( limits.accel_max );
     }
     Vector2D move = vel + accel;
-    if (move.length() > limits.speed_max) {
-        move.scaleToLength(limits.speed_max);
+    if ( move.length() > limits.speed_max )
+    {
+        move.scaleToLength( limits.speed_max );
     }
-    move += noise(limits.rand, move.length());
+    move += noise( limits.rand, move.length() );
     pos += move;
     vel = move * limits.decay;
-    accel = Vector2D(0.0, 0.0);
+    accel = Vector2D( 0.0, 0.0 );
 }
 
 void
-BodyPhysics::movePlayer(PlayerBody & player,
-                        const marl::PlayerType & type) const
+BodyPhysics::movePlayer( PlayerBody & player, const marl::PlayerType & type ) const
 {
-    moveBody(player.pos, player.vel, player.accel,
-             {M_param.playerAccelMax(), type.playerSpeedMax(), M_param.playerRand(), type.playerDecay()});
+    moveBody( player.pos, player.vel, player.accel,
+              { M_param.playerAccelMax(), type.playerSpeedMax(), M_param.playerRand(), type.playerDecay() } );
 }
 
 void
-BodyPhysics::moveBall(BallBody & ball) const
+BodyPhysics::moveBall( BallBody & ball ) const
 {
-    moveBody(ball.pos, ball.vel, ball.accel,
-             {M_param.ballAccelMax(), M_param.ballSpeedMax(), M_param.ballRand(), M_param.ballDecay()});
+    moveBody( ball.pos, ball.vel, ball.accel,
+              { M_param.ballAccelMax(), M_param.ballSpeedMax(), M_param.ballRand(), M_param.ballDecay() } );
 }
 
 void
-BodyPhysics::updateStamina(PlayerBody & player,
-                           const marl::PlayerType & type) const
+BodyPhysics::updateStamina( PlayerBody & player, const marl::PlayerType & type ) const
 {
     const double stamina_max = M_param.staminaMax();
-    if (player.stamina <= M_param.recoverDecThr() * stamina_max && player.recovery > M_param.recoverMin()) {
-        player.recovery = std::max(M_param.recoverMin(), player.recovery - M_param.recoverDec());
+    if ( player.stamina <= M_param.recoverDecThr() * stamina_max && player.recovery > M_param.recoverMin() )
+    {
+        player.recovery = std::max( M_param.recoverMin(), player.recovery - M_param.recoverDec() );
     }
-    if (player.stamina <= M_param.effortDecThr() * stamina_max && player.effort > type.effortMin()) {
-        player.effort = std::max(type.effortMin(), player.effort - M_param.effortDec());
+    if ( player.stamina <= M_param.effortDecThr() * stamina_max && player.effort > type.effortMin() )
+    {
+        player.effort = std::max( type.effortMin(), player.effort - M_param.effortDec() );
     }
-    if (player.stamina >= M_param.effortIncThr() * stamina_max && player.effort < type.effortMax()) {
-        player.effort = std::min(type.effortMax(), player.effort + M_param.effortInc());
+    if ( player.stamina >= M_param.effortIncThr() * stamina_max && player.effort < type.effortMax() )
+    {
+        player.effort = std::min( type.effortMax(), player.effort + M_param.effortInc() );
     }
     // The growth fills at most the room left, and only what is taken
     // comes from the capacity.
-    double increase = std::min(player.recovery * type.staminaIncMax(), stamina_max - player.stamina);
-    if (player.capacity >= 0.0) {
-        increase = std::min(increase, player.capacity);
+    double increase = std::min( player.recovery * type.staminaIncMax(), stamina_max - player.stamina );
+    if ( player.capacity >= 0.0 )
+    {
+        increase = std::min( increase, player.capacity );
         player.capacity -= increase;
     }
-    player.stamina += std::max(0.0, increase);
+    player.stamina += std::max( 0.0, increase );
 }
 
 }  // namespace practice

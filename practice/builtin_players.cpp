@@ -88,19 +88,21 @@ constexpr double SET_PLAY_KEEP_OFF = 1.0;
 }  // namespace
 
 int
-Match::nearestToBall(SideID side,
-                     bool with_goalie) const
+Match::nearestToBall( SideID side, bool with_goalie ) const
 {
     int nearest = 0;
     double best = 1.0e100;
-    for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
-        const MatchPlayer & candidate = player(side, unum);
+    for ( int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum )
+    {
+        const MatchPlayer & candidate = player( side, unum );
         // The centre forward waits for passes instead of chasing.
-        if ((candidate.goalie && ! with_goalie) || (unum == CENTRE_FORWARD && M_mode == Mode::PLAY_ON)) {
+        if ( ( candidate.goalie && !with_goalie ) || ( unum == CENTRE_FORWARD && M_mode == Mode::PLAY_ON ) )
+        {
             continue;
         }
-        const double d2 = candidate.body.pos.squaredDistanceTo(M_ball.pos);
-        if (d2 < best) {
+        const double d2 = candidate.body.pos.squaredDistanceTo( M_ball.pos );
+        if ( d2 < best )
+        {
             best = d2;
             nearest = unum;
         }
@@ -109,178 +111,199 @@ Match::nearestToBall(SideID side,
 }
 
 Vector2D
-Match::homePosition(const MatchPlayer & player) const
+Match::homePosition( const MatchPlayer & player ) const
 {
-    const double sign = attackSign(player.side);
-    if (player.goalie) {
-        return Vector2D(-sign * (PITCH_HALF_LENGTH - GOALIE_OFF_LINE),
-                        std::clamp(M_ball.pos.y * GOALIE_FOLLOWS_BALL, -GOALIE_SHIFT_MAX, GOALIE_SHIFT_MAX));
+    const double sign = attackSign( player.side );
+    if ( player.goalie )
+    {
+        return Vector2D( -sign * ( PITCH_HALF_LENGTH - GOALIE_OFF_LINE ),
+                         std::clamp( M_ball.pos.y * GOALIE_FOLLOWS_BALL, -GOALIE_SHIFT_MAX, GOALIE_SHIFT_MAX ) );
     }
-    const Vector2D base = formationPosition(player.unum) * sign;
+    const Vector2D base = formationPosition( player.unum ) * sign;
     const double limit = PITCH_HALF_LENGTH - FORMATION_OFF_GOAL_LINE;
-    if (player.unum == CENTRE_FORWARD && M_mode == Mode::PLAY_ON) {
-        const double line = offsideLineFor(player.side, -PITCH_HALF_LENGTH);
-        return Vector2D(sign * std::min(line + LURK_BEYOND_LINE, limit), M_ball.pos.y);
+    if ( player.unum == CENTRE_FORWARD && M_mode == Mode::PLAY_ON )
+    {
+        const double line = offsideLineFor( player.side, -PITCH_HALF_LENGTH );
+        return Vector2D( sign * std::min( line + LURK_BEYOND_LINE, limit ), M_ball.pos.y );
     }
     const double width = PITCH_HALF_WIDTH - FORMATION_OFF_TOUCHLINE;
-    return Vector2D(std::clamp(base.x + M_ball.pos.x * FORMATION_FOLLOWS_BALL_X, -limit, limit),
-                    std::clamp(base.y + M_ball.pos.y * FORMATION_FOLLOWS_BALL_Y, -width, width));
+    return Vector2D( std::clamp( base.x + M_ball.pos.x * FORMATION_FOLLOWS_BALL_X, -limit, limit ),
+                     std::clamp( base.y + M_ball.pos.y * FORMATION_FOLLOWS_BALL_Y, -width, width ) );
 }
 
 void
-Match::goTo(MatchPlayer & player,
-            const Vector2D & target,
-            double tolerance,
-            double power)
+Match::goTo( MatchPlayer & player, const Vector2D & target, double tolerance, double power )
 {
-    const marl::PlayerType & type = typeOf(player);
+    const marl::PlayerType & type = typeOf( player );
     const Vector2D rel = target - player.body.pos;
     const double distance = rel.length();
-    if (distance < tolerance) {
+    if ( distance < tolerance )
+    {
         // At the spot: face the ball now and then.
-        const double to_ball = ((M_ball.pos - player.body.pos).direction() - AngleDeg(player.body.body)).degrees();
-        if (std::fabs(to_ball) > FACE_BALL_WITHIN) {
-            M_physics.turn(player.body, type, to_ball * (1.0 + type.inertiaMoment() * player.body.vel.length()));
+        const double to_ball =
+            ( ( M_ball.pos - player.body.pos ).direction() - AngleDeg( player.body.body ) ).degrees();
+        if ( std::fabs( to_ball ) > FACE_BALL_WITHIN )
+        {
+            M_physics.turn( player.body, type, to_ball * ( 1.0 + type.inertiaMoment() * player.body.vel.length() ) );
         }
         return;
     }
-    const double angle = (rel.direction() - AngleDeg(player.body.body)).degrees();
+    const double angle = ( rel.direction() - AngleDeg( player.body.body ) ).degrees();
     const double allowed = distance < NEAR_TARGET ? TURN_TOLERANCE_NEAR : TURN_TOLERANCE_FAR;
-    if (std::fabs(angle) > allowed) {
-        M_physics.turn(player.body, type, angle * (1.0 + type.inertiaMoment() * player.body.vel.length()));
+    if ( std::fabs( angle ) > allowed )
+    {
+        M_physics.turn( player.body, type, angle * ( 1.0 + type.inertiaMoment() * player.body.vel.length() ) );
         return;
     }
-    const double slowing = std::max(LEAST_APPROACH_POWER_SHARE, distance / SLOW_DOWN_DISTANCE);
-    M_physics.dash(player.body, type, distance > SLOW_DOWN_DISTANCE ? power : power * slowing);
+    const double slowing = std::max( LEAST_APPROACH_POWER_SHARE, distance / SLOW_DOWN_DISTANCE );
+    M_physics.dash( player.body, type, distance > SLOW_DOWN_DISTANCE ? power : power * slowing );
 }
 
 double
-Match::offsideLineFor(SideID side,
-                      double ball_depth) const
+Match::offsideLineFor( SideID side, double ball_depth ) const
 {
-    const double sign = attackSign(side);
-    std::array<double, PLAYERS_PER_SIDE> defender_depths{};
-    for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
-        defender_depths[unum - 1] = sign * player(otherSide(side), unum).body.pos.x;
+    const double sign = attackSign( side );
+    std::array< double, PLAYERS_PER_SIDE > defender_depths{};
+    for ( int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum )
+    {
+        defender_depths[unum - 1] = sign * player( otherSide( side ), unum ).body.pos.x;
     }
-    return offsideLine(defender_depths, ball_depth);
+    return offsideLine( defender_depths, ball_depth );
 }
 
 void
-Match::chaseAndKick(MatchPlayer & player)
+Match::chaseAndKick( MatchPlayer & player )
 {
-    const marl::PlayerType & type = typeOf(player);
-    if (player.body.pos.distanceTo(M_ball.pos) > type.kickableArea()) {
-        goTo(player, M_ball.pos + M_ball.vel, 0.0, CHASE_POWER);
+    const marl::PlayerType & type = typeOf( player );
+    if ( player.body.pos.distanceTo( M_ball.pos ) > type.kickableArea() )
+    {
+        goTo( player, M_ball.pos + M_ball.vel, 0.0, CHASE_POWER );
         return;
     }
-    const double sign = attackSign(player.side);
-    const Vector2D goal(sign * PITCH_HALF_LENGTH,
-                        std::uniform_real_distribution<double>(-SHOT_SPREAD, SHOT_SPREAD)(M_rng));
-    const bool shoot = player.body.pos.distanceTo(goal) < SHOOT_DISTANCE;
+    const double sign = attackSign( player.side );
+    const Vector2D goal( sign * PITCH_HALF_LENGTH,
+                         std::uniform_real_distribution< double >( -SHOT_SPREAD, SHOT_SPREAD )( M_rng ) );
+    const bool shoot = player.body.pos.distanceTo( goal ) < SHOOT_DISTANCE;
     Vector2D target = goal;
     double power = SHOT_POWER;
-    const MatchPlayer & forward = this->player(player.side, CENTRE_FORWARD);
+    const MatchPlayer & forward = this->player( player.side, CENTRE_FORWARD );
     int receiver = -1;
-    if (shoot) {
-    } else if (player.unum != CENTRE_FORWARD && sign * (forward.body.pos.x - player.body.pos.x) > 0.0
-               && uniform01() < THROUGH_PASS_CHANCE) {
+    if ( shoot )
+    {}
+    else if ( player.unum != CENTRE_FORWARD && sign * ( forward.body.pos.x - player.body.pos.x ) > 0.0
+              && uniform01() < THROUGH_PASS_CHANCE )
+    {
         target = forward.body.pos;
-        receiver = playerIndex(forward.side, forward.unum);
-    } else {
-        // Play forward, with some spread.
-        const double spread = std::uniform_real_distribution<double>(-FORWARD_SPREAD, FORWARD_SPREAD)(M_rng);
-        target = player.body.pos
-            + Vector2D::fromPolar(FORWARD_DISTANCE, AngleDeg((goal - player.body.pos).direction().degrees() + spread));
-        power = std::uniform_real_distribution<double>(FORWARD_POWER_MIN, FORWARD_POWER_MAX)(M_rng);
+        receiver = playerIndex( forward.side, forward.unum );
     }
-    const double direction = ((target - player.body.pos).direction() - AngleDeg(player.body.body)).degrees();
-    if (! M_physics.kick(player.body, type, M_ball, power, direction)) {
+    else
+    {
+        // Play forward, with some spread.
+        const double spread = std::uniform_real_distribution< double >( -FORWARD_SPREAD, FORWARD_SPREAD )( M_rng );
+        target = player.body.pos
+                 + Vector2D::fromPolar( FORWARD_DISTANCE,
+                                        AngleDeg( ( goal - player.body.pos ).direction().degrees() + spread ) );
+        power = std::uniform_real_distribution< double >( FORWARD_POWER_MIN, FORWARD_POWER_MAX )( M_rng );
+    }
+    const double direction = ( ( target - player.body.pos ).direction() - AngleDeg( player.body.body ) ).degrees();
+    if ( !M_physics.kick( player.body, type, M_ball, power, direction ) )
+    {
         return;
     }
-    if (M_settings.disturbances && type.kickRand() > 0.0) {
-        M_ball.accel += M_physics.noise(type.kickRand(), std::fabs(power) / M_sp.maxpower());
-        report(player, Disturbance::KICK_NOISE);
+    if ( M_settings.disturbances && type.kickRand() > 0.0 )
+    {
+        M_ball.accel += M_physics.noise( type.kickRand(), std::fabs( power ) / M_sp.maxpower() );
+        report( player, Disturbance::KICK_NOISE );
     }
-    ballPlayedBy(player);
+    ballPlayedBy( player );
     M_pass_receiver = receiver;
-    if (M_mode != Mode::PLAY_ON) {
-        setMode(Mode::PLAY_ON, player.side, "play_on");
+    if ( M_mode != Mode::PLAY_ON )
+    {
+        setMode( Mode::PLAY_ON, player.side, "play_on" );
     }
 }
 
 bool
-Match::tryTackle(MatchPlayer & player)
+Match::tryTackle( MatchPlayer & player )
 {
-    const double failure = tackleFailureProbability(M_sp, player.body.pos, player.body.body, M_ball.pos);
-    if (failure >= 1.0) {
+    const double failure = tackleFailureProbability( M_sp, player.body.pos, player.body.body, M_ball.pos );
+    if ( failure >= 1.0 )
+    {
         return false;
     }
     bool opponent_has_ball = false;
-    for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
-        const MatchPlayer & opponent = this->player(otherSide(player.side), unum);
-        opponent_has_ball = opponent_has_ball
-            || opponent.body.pos.distanceTo(M_ball.pos) <= typeOf(opponent).kickableArea();
+    for ( int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum )
+    {
+        const MatchPlayer & opponent = this->player( otherSide( player.side ), unum );
+        opponent_has_ball =
+            opponent_has_ball || opponent.body.pos.distanceTo( M_ball.pos ) <= typeOf( opponent ).kickableArea();
     }
-    if (! opponent_has_ball || uniform01() >= TACKLE_CHANCE) {
+    if ( !opponent_has_ball || uniform01() >= TACKLE_CHANCE )
+    {
         return false;
     }
     player.body.tackle_cycles = M_sp.tackleCycles();
-    report(player, Disturbance::TACKLE);
-    if (uniform01() >= failure) {
-        M_ball.accel += tacklePush(M_sp, player.body.body);
-        ballPlayedBy(player);
+    report( player, Disturbance::TACKLE );
+    if ( uniform01() >= failure )
+    {
+        M_ball.accel += tacklePush( M_sp, player.body.body );
+        ballPlayedBy( player );
     }
     return true;
 }
 
 bool
-Match::tryCatch(MatchPlayer & player)
+Match::tryCatch( MatchPlayer & player )
 {
     // The goalie leaves its own team's passes alone (no back-pass catch).
-    if (M_catch_ban > 0 || M_last_kicker == player.side
-        || ! catchable(M_sp, player.side, player.body.pos, M_ball.pos)
-        || uniform01() >= M_sp.catchProbability()) {
+    if ( M_catch_ban > 0 || M_last_kicker == player.side || !catchable( M_sp, player.side, player.body.pos, M_ball.pos )
+         || uniform01() >= M_sp.catchProbability() )
+    {
         return false;
     }
-    M_catcher = playerIndex(player.side, player.unum);
+    M_catcher = playerIndex( player.side, player.unum );
     return true;
 }
 
 void
-Match::act(MatchPlayer & player,
-           const BySide<int> & chasers)
+Match::act( MatchPlayer & player, const BySide< int > & chasers )
 {
-    if (player.body.tackle_cycles > 0) {
+    if ( player.body.tackle_cycles > 0 )
+    {
         return;  // still lying after a tackle
     }
-    if (M_settings.disturbances && M_mode == Mode::PLAY_ON
-        && (player.goalie ? tryCatch(player) : tryTackle(player))) {
+    if ( M_settings.disturbances && M_mode == Mode::PLAY_ON
+         && ( player.goalie ? tryCatch( player ) : tryTackle( player ) ) )
+    {
         return;
     }
     const bool chaser = chasers[player.side] == player.unum;
-    if (isSetPlay(M_mode) && player.side != M_mode_side) {
+    if ( isSetPlay( M_mode ) && player.side != M_mode_side )
+    {
         // Keep off the ball as the rules ask; the referee puts those who do not.
-        Vector2D target = homePosition(player);
+        Vector2D target = homePosition( player );
         const double keep_off = M_sp.offsideKickMargin() + SET_PLAY_KEEP_OFF;
-        if (M_mode != Mode::KICK_OFF && target.distanceTo(M_ball.pos) < keep_off) {
-            target = outOfCircle(target, M_ball.pos, keep_off, player.side);
+        if ( M_mode != Mode::KICK_OFF && target.distanceTo( M_ball.pos ) < keep_off )
+        {
+            target = outOfCircle( target, M_ball.pos, keep_off, player.side );
         }
-        goTo(player, target, AT_PLACE, KEEP_OFF_POWER);
+        goTo( player, target, AT_PLACE, KEEP_OFF_POWER );
         return;
     }
-    const bool near_ball = M_mode == Mode::PLAY_ON && player.body.pos.distanceTo(M_ball.pos) < SUPPORT_DISTANCE;
-    const bool receiver = M_pass_receiver == playerIndex(player.side, player.unum);
-    if (chaser || receiver || (near_ball && ! player.goalie)) {
-        chaseAndKick(player);
+    const bool near_ball = M_mode == Mode::PLAY_ON && player.body.pos.distanceTo( M_ball.pos ) < SUPPORT_DISTANCE;
+    const bool receiver = M_pass_receiver == playerIndex( player.side, player.unum );
+    if ( chaser || receiver || ( near_ball && !player.goalie ) )
+    {
+        chaseAndKick( player );
         return;
     }
-    if (player.goalie && M_mode == Mode::PLAY_ON
-        && player.body.pos.distanceTo(M_ball.pos) <= typeOf(player).kickableArea()) {
-        chaseAndKick(player);
+    if ( player.goalie && M_mode == Mode::PLAY_ON
+         && player.body.pos.distanceTo( M_ball.pos ) <= typeOf( player ).kickableArea() )
+    {
+        chaseAndKick( player );
         return;
     }
-    goTo(player, homePosition(player), AT_PLACE, POSITIONING_POWER);
+    goTo( player, homePosition( player ), AT_PLACE, POSITIONING_POWER );
 }
 
 }  // namespace practice

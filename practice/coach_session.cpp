@@ -19,46 +19,41 @@ constexpr double SHORT_NAMES_VERSION = 7.0;
 
 // The quoted strings of a text, in order; false when a quote is not closed.
 bool
-quotedStrings(const std::string & text,
-              std::size_t from,
-              std::vector<std::string> & strings)
+quotedStrings( const std::string & text, std::size_t from, std::vector< std::string > & strings )
 {
     strings.clear();
-    std::size_t i = text.find('"', from);
-    while (i != std::string::npos) {
-        const std::size_t end = text.find('"', i + 1);
-        if (end == std::string::npos) {
+    std::size_t i = text.find( '"', from );
+    while ( i != std::string::npos )
+    {
+        const std::size_t end = text.find( '"', i + 1 );
+        if ( end == std::string::npos )
+        {
             return false;
         }
-        strings.push_back(text.substr(i + 1, end - i - 1));
-        i = text.find('"', end + 1);
+        strings.push_back( text.substr( i + 1, end - i - 1 ) );
+        i = text.find( '"', end + 1 );
     }
     return true;
 }
 
 // Characters of a coach's freeform text.
 bool
-freeformCharacter(char c)
+freeformCharacter( char c )
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("().+*/?<>_- ", c) != nullptr;
+    return std::isalnum( static_cast< unsigned char >( c ) ) || std::strchr( "().+*/?<>_- ", c ) != nullptr;
 }
 
 const char *
-changeReply(ChangeResult result)
+changeReply( ChangeResult result )
 {
-    switch (result) {
-    case ChangeResult::OK:
-        return "";
-    case ChangeResult::NO_SUCH_PLAYER:
-        return "(warning no_such_player)";
-    case ChangeResult::OUT_OF_RANGE_TYPE:
-        return "(error out_of_range_player_type)";
-    case ChangeResult::CANNOT_SUB_WHILE_PLAYON:
-        return "(warning cannot_sub_while_playon)";
-    case ChangeResult::NO_SUBS_LEFT:
-        return "(warning no_subs_left)";
-    case ChangeResult::MAX_OF_THAT_TYPE:
-        return "(warning max_of_that_type_on_field)";
+    switch ( result )
+    {
+    case ChangeResult::OK: return "";
+    case ChangeResult::NO_SUCH_PLAYER: return "(warning no_such_player)";
+    case ChangeResult::OUT_OF_RANGE_TYPE: return "(error out_of_range_player_type)";
+    case ChangeResult::CANNOT_SUB_WHILE_PLAYON: return "(warning cannot_sub_while_playon)";
+    case ChangeResult::NO_SUBS_LEFT: return "(warning no_subs_left)";
+    case ChangeResult::MAX_OF_THAT_TYPE: return "(warning max_of_that_type_on_field)";
     }
     return "";
 }
@@ -68,75 +63,78 @@ const char * const ILLEGAL_FORM = "(error illegal_command_form)";
 }  // namespace
 
 std::string
-commandKeyword(const std::string & text)
+commandKeyword( const std::string & text )
 {
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+    while ( i < text.size() && std::isspace( static_cast< unsigned char >( text[i] ) ) )
+    {
         ++i;
     }
-    if (i >= text.size() || text[i] != '(') {
+    if ( i >= text.size() || text[i] != '(' )
+    {
         return std::string();
     }
     ++i;
     const std::size_t start = i;
-    while (i < text.size() && text[i] != ' ' && text[i] != '(' && text[i] != ')') {
+    while ( i < text.size() && text[i] != ' ' && text[i] != '(' && text[i] != ')' )
+    {
         ++i;
     }
-    return text.substr(start, i - start);
+    return text.substr( start, i - start );
 }
 
 int
-freeformBudget(int cycle,
-               int normal_time,
-               int count_max)
+freeformBudget( int cycle, int normal_time, int count_max )
 {
-    if (normal_time <= 0 || count_max <= 0) {
+    if ( normal_time <= 0 || count_max <= 0 )
+    {
         return count_max;
     }
-    return count_max * (1 + std::max(0, cycle) / normal_time);
+    return count_max * ( 1 + std::max( 0, cycle ) / normal_time );
 }
 
 bool
-validTile(const std::vector<std::string> & strings)
+validTile( const std::vector< std::string > & strings )
 {
-    if (strings.empty()) {
+    if ( strings.empty() )
+    {
         return false;
     }
     int width = 0;
     int height = 0;
     int colours = 0;
     int chars_per_pixel = 0;
-    if (std::sscanf(strings[0].c_str(), "%d %d %d %d", &width, &height, &colours, &chars_per_pixel) != 4
-        || width != 8 || height != 8 || colours < 1 || chars_per_pixel != 1
-        || strings.size() != static_cast<std::size_t>(1 + colours + height)) {
+    if ( std::sscanf( strings[0].c_str(), "%d %d %d %d", &width, &height, &colours, &chars_per_pixel ) != 4
+         || width != 8 || height != 8 || colours < 1 || chars_per_pixel != 1
+         || strings.size() != static_cast< std::size_t >( 1 + colours + height ) )
+    {
         return false;
     }
-    for (std::size_t row = 1 + colours; row < strings.size(); ++row) {
-        if (strings[row].size() != static_cast<std::size_t>(width)) {
+    for ( std::size_t row = 1 + colours; row < strings.size(); ++row )
+    {
+        if ( strings[row].size() != static_cast< std::size_t >( width ) )
+        {
             return false;
         }
     }
     return true;
 }
 
-CoachSession::CoachSession(SideID side,
-                           SessionContext & context,
-                           int late_freeforms)
-    : M_side(side),
-      M_context(context),
-      M_port(std::string("practice_server: coach ") + sideChar(side)),
-      M_late_freeforms_left(late_freeforms)
-{
-}
+CoachSession::CoachSession( SideID side, SessionContext & context, int late_freeforms )
+    : M_side( side )
+    , M_context( context )
+    , M_port( std::string( "practice_server: coach " ) + sideChar( side ) )
+    , M_late_freeforms_left( late_freeforms )
+{}
 
 bool
-CoachSession::connect(const marl::Endpoint & coach,
-                      double version)
+CoachSession::connect( const marl::Endpoint & coach, double version )
 {
-    if (! M_port.open()) {
+    if ( !M_port.open() )
+    {
         return false;
     }
-    M_port.connect(coach);
+    M_port.connect( coach );
     M_connected = true;
     M_version = version;
     forgetRequests();
@@ -154,23 +152,22 @@ CoachSession::forgetRequests()
 void
 CoachSession::sendThink()
 {
-    send("(think)");
+    send( "(think)" );
     M_waiting_done = true;
     M_think_sent = Clock::now();
 }
 
 bool
-CoachSession::doneOverdue(Clock::time_point now,
-                          int wait_msec) const
+CoachSession::doneOverdue( Clock::time_point now, int wait_msec ) const
 {
     return M_waiting_done
-        && std::chrono::duration_cast<std::chrono::milliseconds>(now - M_think_sent).count() >= wait_msec;
+           && std::chrono::duration_cast< std::chrono::milliseconds >( now - M_think_sent ).count() >= wait_msec;
 }
 
 void
-CoachSession::handleCommand(const std::string & text)
+CoachSession::handleCommand( const std::string & text )
 {
-    using Handler = std::string (CoachSession::*)(const std::string &);
+    using Handler = std::string ( CoachSession::* )( const std::string & );
     static const struct {
         const char * keyword;
         Handler handler;
@@ -186,31 +183,37 @@ CoachSession::handleCommand(const std::string & text)
         { "compression", &CoachSession::commandCompression },
         { "bye", &CoachSession::commandBye },
     };
-    const std::string keyword = commandKeyword(text);
+    const std::string keyword = commandKeyword( text );
     std::string reply = "(error unknown_command)";
-    for (const auto & command : COMMANDS) {
-        if (keyword == command.keyword) {
-            reply = (this->*command.handler)(text);
+    for ( const auto & command : COMMANDS )
+    {
+        if ( keyword == command.keyword )
+        {
+            reply = ( this->*command.handler )( text );
             break;
         }
     }
-    if (reply.compare(0, 4, "(ok ") != 0 && ! reply.empty()) {
+    if ( reply.compare( 0, 4, "(ok " ) != 0 && !reply.empty() )
+    {
         ++M_refused_commands;
     }
-    if (M_context.verbose && keyword != "done") {
-        std::cout << "practice_server: [" << M_context.match.cycle() << ", " << M_context.match.stoppedSteps()
-                  << "] " << sideChar(M_side) << ' ' << text << " -> " << (reply.empty() ? "-" : reply) << std::endl;
+    if ( M_context.verbose && keyword != "done" )
+    {
+        std::cout << "practice_server: [" << M_context.match.cycle() << ", " << M_context.match.stoppedSteps() << "] "
+                  << sideChar( M_side ) << ' ' << text << " -> " << ( reply.empty() ? "-" : reply ) << std::endl;
     }
-    if (! reply.empty() && M_connected) {
-        send(reply);
+    if ( !reply.empty() && M_connected )
+    {
+        send( reply );
     }
     M_port.applyPendingCompression();
 }
 
 std::string
-CoachSession::commandDone(const std::string & text)
+CoachSession::commandDone( const std::string & text )
 {
-    if (text != "(done)") {
+    if ( text != "(done)" )
+    {
         return ILLEGAL_FORM;
     }
     M_waiting_done = false;
@@ -218,41 +221,47 @@ CoachSession::commandDone(const std::string & text)
 }
 
 std::string
-CoachSession::commandChangePlayerType(const std::string & text)
+CoachSession::commandChangePlayerType( const std::string & text )
 {
     int unum = 0;
     int type = 0;
-    if (! scanWhole(text, " ( change_player_type %d %d ) %n", 2, &unum, &type)) {
+    if ( !scanWhole( text, " ( change_player_type %d %d ) %n", 2, &unum, &type ) )
+    {
         return ILLEGAL_FORM;
     }
-    const ChangeResult result = M_context.match.changePlayerType(M_side, unum, type);
-    if (result != ChangeResult::OK) {
-        return changeReply(result);
+    const ChangeResult result = M_context.match.changePlayerType( M_side, unum, type );
+    if ( result != ChangeResult::OK )
+    {
+        return changeReply( result );
     }
-    return "(ok change_player_type " + std::to_string(unum) + ' ' + std::to_string(type) + ")";
+    return "(ok change_player_type " + std::to_string( unum ) + ' ' + std::to_string( type ) + ")";
 }
 
 std::string
-CoachSession::commandTeamGraphic(const std::string & text)
+CoachSession::commandTeamGraphic( const std::string & text )
 {
     int x = 0;
     int y = 0;
     int consumed = 0;
-    if (std::sscanf(text.c_str(), " ( team_graphic ( %d %d %n", &x, &y, &consumed) != 2 || consumed == 0
-        || text.size() < 2 || text.compare(text.size() - 2, 2, "))") != 0) {
+    if ( std::sscanf( text.c_str(), " ( team_graphic ( %d %d %n", &x, &y, &consumed ) != 2 || consumed == 0
+         || text.size() < 2 || text.compare( text.size() - 2, 2, "))" ) != 0 )
+    {
         return ILLEGAL_FORM;
     }
-    if (M_context.match.kickedOff()) {
+    if ( M_context.match.kickedOff() )
+    {
         return "(warning only_before_kick_off)";
     }
-    std::vector<std::string> strings;
-    if (! quotedStrings(text, static_cast<std::size_t>(consumed), strings) || ! validTile(strings)) {
+    std::vector< std::string > strings;
+    if ( !quotedStrings( text, static_cast< std::size_t >( consumed ), strings ) || !validTile( strings ) )
+    {
         return "(error invalid_xpm_data)";
     }
-    const std::string ok = "(ok team_graphic " + std::to_string(x) + ' ' + std::to_string(y) + ")";
-    if (x < 0 || x > 31 || y < 0 || y > 7) {
+    const std::string ok = "(ok team_graphic " + std::to_string( x ) + ' ' + std::to_string( y ) + ")";
+    if ( x < 0 || x > 31 || y < 0 || y > 7 )
+    {
         // The server warns and still acknowledges.
-        send("(warning invalid_tile_location)");
+        send( "(warning invalid_tile_location)" );
         return ok;
     }
     ++M_tiles_acknowledged;
@@ -262,97 +271,114 @@ CoachSession::commandTeamGraphic(const std::string & text)
 bool
 CoachSession::freeformAllowedNow() const
 {
-    if (M_context.match.mode() != Mode::PLAY_ON) {
+    if ( M_context.match.mode() != Mode::PLAY_ON )
+    {
         return true;
     }
-    return marl::ServerParam::instance().freeformWindowOpen(M_context.match.cycle() - M_context.playon_start_cycle);
+    return marl::ServerParam::instance().freeformWindowOpen( M_context.match.cycle() - M_context.playon_start_cycle );
 }
 
 std::string
-CoachSession::commandSay(const std::string & text)
+CoachSession::commandSay( const std::string & text )
 {
     std::string message;
     char quoted[512] = "";
-    if (M_version >= SHORT_NAMES_VERSION) {
+    if ( M_version >= SHORT_NAMES_VERSION )
+    {
         // (say (freeform "TEXT"))
-        if (! scanWhole(text, " ( say ( freeform \"%511[^\"]\" ) ) %n", 1, quoted)) {
+        if ( !scanWhole( text, " ( say ( freeform \"%511[^\"]\" ) ) %n", 1, quoted ) )
+        {
             return ILLEGAL_FORM;
         }
         message = quoted;
-    } else {
+    }
+    else
+    {
         // (say TEXT)
-        if (text.size() < 7 || text.compare(0, 5, "(say ") != 0 || text.back() != ')') {
+        if ( text.size() < 7 || text.compare( 0, 5, "(say " ) != 0 || text.back() != ')' )
+        {
             return ILLEGAL_FORM;
         }
-        message = text.substr(5, text.size() - 6);
+        message = text.substr( 5, text.size() - 6 );
     }
     const marl::ServerParam & sp = marl::ServerParam::instance();
-    if (message.empty() || static_cast<int>(message.size()) > sp.sayCoachMsgSize()
-        || ! std::all_of(message.begin(), message.end(), freeformCharacter)) {
+    if ( message.empty() || static_cast< int >( message.size() ) > sp.sayCoachMsgSize()
+         || !std::all_of( message.begin(), message.end(), freeformCharacter ) )
+    {
         return ILLEGAL_FORM;
     }
     const char * const PLAY_ON_REFUSAL = "(error cannot_say_freeform_while_playon)";
-    if (! freeformAllowedNow()) {
+    if ( !freeformAllowedNow() )
+    {
         return PLAY_ON_REFUSAL;
     }
-    if (isSetPlay(M_context.match.mode()) && M_late_freeforms_left > 0) {
+    if ( isSetPlay( M_context.match.mode() ) && M_late_freeforms_left > 0 )
+    {
         // As if the message came after the server stopped waiting for the
         // coach and the kick had turned the set play into play_on.
         --M_late_freeforms_left;
         return PLAY_ON_REFUSAL;
     }
     // Normal time as announced, the way the coach counts it too.
-    const int normal_time = static_cast<int>(sp.normalTimeCycles());
-    if (M_freeform_count >= freeformBudget(M_context.match.cycle(), normal_time, sp.sayCoachCntMax())) {
+    const int normal_time = static_cast< int >( sp.normalTimeCycles() );
+    if ( M_freeform_count >= freeformBudget( M_context.match.cycle(), normal_time, sp.sayCoachCntMax() ) )
+    {
         return "(error said_too_many_messages)";
     }
     ++M_freeform_count;
-    M_context.delivery.accept(M_side, M_context.match.cycle(), message, M_context.match.mode() == Mode::PLAY_ON);
+    M_context.delivery.accept( M_side, M_context.match.cycle(), message, M_context.match.mode() == Mode::PLAY_ON );
     return "(ok say)";
 }
 
 std::string
-CoachSession::commandEye(const std::string & text)
+CoachSession::commandEye( const std::string & text )
 {
     char mode[16] = "";
-    if (! scanWhole(text, " ( eye %15[a-z] ) %n", 1, mode)) {
+    if ( !scanWhole( text, " ( eye %15[a-z] ) %n", 1, mode ) )
+    {
         return ILLEGAL_FORM;
     }
-    const std::string word(mode);
-    if (word != "on" && word != "off") {
+    const std::string word( mode );
+    if ( word != "on" && word != "off" )
+    {
         return "(error illegal_mode)";
     }
     M_eye = word == "on";
-    if (! M_eye) {
+    if ( !M_eye )
+    {
         M_waiting_done = false;
     }
     return "(ok eye " + word + ")";
 }
 
 std::string
-CoachSession::commandLook(const std::string & text)
+CoachSession::commandLook( const std::string & text )
 {
-    if (! scanWhole(text, " ( look ) %n", 0)) {
+    if ( !scanWhole( text, " ( look ) %n", 0 ) )
+    {
         return ILLEGAL_FORM;
     }
     std::string view;
-    writeGlobalView(view, "ok look", M_context.match, M_context.team_names[LEFT], M_context.team_names[RIGHT], M_version);
+    writeGlobalView( view, "ok look", M_context.match, M_context.team_names[LEFT], M_context.team_names[RIGHT],
+                     M_version );
     return view;
 }
 
 std::string
-CoachSession::commandCheckBall(const std::string & text)
+CoachSession::commandCheckBall( const std::string & text )
 {
-    if (! scanWhole(text, " ( check_ball ) %n", 0)) {
+    if ( !scanWhole( text, " ( check_ball ) %n", 0 ) )
+    {
         return ILLEGAL_FORM;
     }
-    return "(ok check_ball " + std::to_string(M_context.match.cycle()) + ' ' + M_context.match.ballPlace() + ")";
+    return "(ok check_ball " + std::to_string( M_context.match.cycle() ) + ' ' + M_context.match.ballPlace() + ")";
 }
 
 std::string
-CoachSession::commandTeamNames(const std::string & text)
+CoachSession::commandTeamNames( const std::string & text )
 {
-    if (! scanWhole(text, " ( team_names ) %n", 0)) {
+    if ( !scanWhole( text, " ( team_names ) %n", 0 ) )
+    {
         return ILLEGAL_FORM;
     }
     // Both teams take part (built-in players); the server breaks the line between them.
@@ -360,30 +386,33 @@ CoachSession::commandTeamNames(const std::string & text)
 }
 
 std::string
-CoachSession::commandCompression(const std::string & text)
+CoachSession::commandCompression( const std::string & text )
 {
     int level = 0;
-    if (! scanWhole(text, " ( compression %d ) %n", 1, &level)) {
+    if ( !scanWhole( text, " ( compression %d ) %n", 1, &level ) )
+    {
         return ILLEGAL_FORM;
     }
-    if (level < 0 || level > 9) {
+    if ( level < 0 || level > 9 )
+    {
         return "(warning compression_unsupported)";
     }
     // The confirmation still travels in the old form; handleCommand switches after sending it.
-    M_port.compressAfterReply(level);
-    return "(ok compression " + std::to_string(level) + ")";
+    M_port.compressAfterReply( level );
+    return "(ok compression " + std::to_string( level ) + ")";
 }
 
 std::string
-CoachSession::commandBye(const std::string & text)
+CoachSession::commandBye( const std::string & text )
 {
-    if (! scanWhole(text, " ( bye ) %n", 0)) {
+    if ( !scanWhole( text, " ( bye ) %n", 0 ) )
+    {
         return ILLEGAL_FORM;
     }
     M_connected = false;
     forgetRequests();
-    std::cout << "practice_server: coach of " << M_context.team_names[M_side] << " said bye at cycle " << M_context.match.cycle()
-              << std::endl;
+    std::cout << "practice_server: coach of " << M_context.team_names[M_side] << " said bye at cycle "
+              << M_context.match.cycle() << std::endl;
     return std::string();
 }
 

@@ -20,8 +20,7 @@ struct RoundBody {
 // each half the overlap apart along the line of their centres (along x when
 // the centres coincide) and multiplies both velocities by
 // COLLISION_VELOCITY_FACTOR. Returns whether they overlapped.
-bool separateOverlap(RoundBody a,
-                     RoundBody b);
+bool separateOverlap( RoundBody a, RoundBody b );
 
 }  // namespace practice
 

@@ -22,7 +22,7 @@ constexpr int DISTURBANCE_KINDS = 8;
 // The word of a kind in the disturbances file ("collision", "ball_collision",
 // "tackle", "catch", "kick_noise", "set_play_move", "offside_move",
 // "kick_off_move").
-const char * disturbanceName(Disturbance kind);
+const char * disturbanceName( Disturbance kind );
 
 }  // namespace practice
 

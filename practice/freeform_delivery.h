@@ -25,27 +25,19 @@ public:
     };
 
     // heard_file may be null; it must outlive the delivery.
-    FreeformDelivery(int clang_mess_delay,
-                     std::ostream * heard_file);
+    FreeformDelivery( int clang_mess_delay, std::ostream * heard_file );
 
     // The server accepted text from side's coach at cycle.
-    void accept(SideID side,
-                int cycle,
-                const std::string & text,
-                bool play_on);
+    void accept( SideID side, int cycle, const std::string & text, bool play_on );
 
     // After each step: delivers what is due at cycle.
-    void afterStep(int cycle,
-                   bool play_on);
+    void afterStep( int cycle, bool play_on );
 
     // The first cycle, at or after from_cycle, at which side's players heard
     // a table that gives opponent unum type ("(UNUM TYPE)"); -1 if never.
-    int heardTypeAt(SideID side,
-                    int unum,
-                    int type,
-                    int from_cycle) const;
+    int heardTypeAt( SideID side, int unum, int type, int from_cycle ) const;
 
-    const std::vector<Heard> & heard() const { return M_heard; }
+    const std::vector< Heard > & heard() const { return M_heard; }
 
 private:
     struct Pending {
@@ -54,14 +46,12 @@ private:
         std::string text;
     };
 
-    void deliver(SideID side,
-                 int cycle,
-                 const std::string & text);
+    void deliver( SideID side, int cycle, const std::string & text );
 
     const int M_clang_mess_delay;
     std::ostream * const M_heard_file;
-    std::vector<Pending> M_pending;  // in arrival order
-    std::vector<Heard> M_heard;      // in delivery order
+    std::vector< Pending > M_pending;  // in arrival order
+    std::vector< Heard > M_heard;      // in delivery order
 };
 
 }  // namespace practice

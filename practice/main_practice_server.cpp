@@ -10,7 +10,7 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 
 extern "C" void
-stopServer(int)
+stopServer( int )
 {
     g_stop = 1;
 }
@@ -18,29 +18,32 @@ stopServer(int)
 }  // namespace
 
 int
-main(int argc,
-     char ** argv)
+main( int argc, char ** argv )
 {
     practice::PracticeOptions options;
     std::string message;
     int exit_status = 0;
-    if (! practice::parsePracticeOptions(argc, argv, options, message, exit_status)) {
-        (exit_status == 0 ? std::cout : std::cerr) << message << std::endl;
+    if ( !practice::parsePracticeOptions( argc, argv, options, message, exit_status ) )
+    {
+        ( exit_status == 0 ? std::cout : std::cerr ) << message << std::endl;
         return exit_status;
     }
-    if (! practice::loadPracticeParams(options)) {
+    if ( !practice::loadPracticeParams( options ) )
+    {
         std::cerr << "practice_server: the built-in parameters were refused" << std::endl;
         return 1;
     }
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = stopServer;
-    sigemptyset(&action.sa_mask);
-    for (int signal_number : { SIGINT, SIGTERM, SIGHUP }) {
-        sigaction(signal_number, &action, nullptr);
+    sigemptyset( &action.sa_mask );
+    for ( int signal_number : { SIGINT, SIGTERM, SIGHUP } )
+    {
+        sigaction( signal_number, &action, nullptr );
     }
-    practice::PracticeServer server(options);
-    if (! server.open()) {
+    practice::PracticeServer server( options );
+    if ( !server.open() )
+    {
         return 1;
     }
-    return server.run(g_stop);
+    return server.run( g_stop );
 }

@@ -14,7 +14,7 @@ namespace marl {
 class PlayerParam;
 class PlayerType;
 class ServerParam;
-}
+}  // namespace marl
 
 namespace practice {
 
@@ -32,11 +32,14 @@ enum class Mode {
 };
 
 // The set plays that a kick of the ball turns into play_on.
-bool isSetPlay(Mode mode);
+bool isSetPlay( Mode mode );
 
 // Index of side's player unum in the match's player arrays (left team first).
-inline int playerIndex(SideID side,
-                       int unum) { return sideIndex(side) * PLAYERS_PER_SIDE + unum - 1; }
+inline int
+playerIndex( SideID side, int unum )
+{
+    return sideIndex( side ) * PLAYERS_PER_SIDE + unum - 1;
+}
 
 struct MatchPlayer {
     SideID side = LEFT;
@@ -60,20 +63,13 @@ enum class ChangeResult {
 class MatchListener {
 public:
     virtual ~MatchListener() = default;
-    virtual void onRefereeWord(int cycle,
-                               const std::string & word) = 0;
+    virtual void onRefereeWord( int cycle, const std::string & word ) = 0;
     // A player of side now has the type: by a coach, or automatically at the
     // first kick-off.
-    virtual void onTypeChange(int cycle,
-                              SideID side,
-                              int unum,
-                              int type) = 0;
+    virtual void onTypeChange( int cycle, SideID side, int unum, int type ) = 0;
     // A step of side's player unum was disturbed (see Disturbance); cycle is
     // that of the view that shows the result.
-    virtual void onDisturbance(int /*cycle*/,
-                               SideID /*side*/,
-                               int /*unum*/,
-                               Disturbance /*kind*/) { }
+    virtual void onDisturbance( int /*cycle*/, SideID /*side*/, int /*unum*/, Disturbance /*kind*/ ) {}
 };
 
 struct MatchSettings {
@@ -102,16 +98,12 @@ struct MatchSettings {
 // builtin_players.cpp the built-in players' play.
 class Match {
 public:
-    Match(const MatchSettings & settings,
-          const std::vector<marl::PlayerType> & types,
-          const marl::ServerParam & server_param,
-          const marl::PlayerParam & player_param,
-          BodyPhysics & physics,
-          std::mt19937 & rng,
-          MatchListener & listener);
+    Match( const MatchSettings & settings, const std::vector< marl::PlayerType > & types,
+           const marl::ServerParam & server_param, const marl::PlayerParam & player_param, BodyPhysics & physics,
+           std::mt19937 & rng, MatchListener & listener );
 
-    Match(const Match &) = delete;
-    Match & operator=(const Match &) = delete;
+    Match( const Match & ) = delete;
+    Match & operator=( const Match & ) = delete;
 
     // One simulation step: a stopped step, or the players' actions, the move
     // to the next cycle and the referee's decisions.
@@ -119,9 +111,7 @@ public:
 
     // Applies the substitution rules; on OK the player has the new type with
     // fresh stamina and the listener has been told.
-    ChangeResult changePlayerType(SideID side,
-                                  int unum,
-                                  int type);
+    ChangeResult changePlayerType( SideID side, int unum, int type );
 
     int cycle() const { return M_cycle; }
     int stoppedSteps() const { return M_stopped_steps; }
@@ -129,101 +119,88 @@ public:
     SideID modeSide() const { return M_mode_side; }
     bool kickedOff() const { return M_kicked_off; }
     bool isOver() const { return M_mode == Mode::TIME_OVER; }
-    int score(SideID side) const { return M_score[side]; }
-    int subsUsed(SideID side) const { return M_subs_used[side]; }
+    int score( SideID side ) const { return M_score[side]; }
+    int subsUsed( SideID side ) const { return M_subs_used[side]; }
     const BallBody & ball() const { return M_ball; }
     // Left team first, uniform numbers ascending.
-    const std::array<MatchPlayer, 2 * PLAYERS_PER_SIDE> & players() const { return M_players; }
-    const MatchPlayer & player(SideID side,
-                               int unum) const { return M_players[playerIndex(side, unum)]; }
+    const std::array< MatchPlayer, 2 * PLAYERS_PER_SIDE > & players() const { return M_players; }
+    const MatchPlayer & player( SideID side, int unum ) const { return M_players[playerIndex( side, unum )]; }
 
     // The check_ball answer: in_field, goal_l, goal_r or out_of_field.
     const char * ballPlace() const;
 
 private:
     const MatchSettings M_settings;
-    const std::vector<marl::PlayerType> & M_types;
+    const std::vector< marl::PlayerType > & M_types;
     const marl::ServerParam & M_sp;
     const marl::PlayerParam & M_pp;
     BodyPhysics & M_physics;
     std::mt19937 & M_rng;
     MatchListener & M_listener;
 
-    std::array<MatchPlayer, 2 * PLAYERS_PER_SIDE> M_players;
-    std::array<bool, 2 * PLAYERS_PER_SIDE> M_changed_by_coach;
+    std::array< MatchPlayer, 2 * PLAYERS_PER_SIDE > M_players;
+    std::array< bool, 2 * PLAYERS_PER_SIDE > M_changed_by_coach;
     BallBody M_ball;
     int M_cycle = 0;
-    int M_view_cycle = 0;        // cycle of the view the current step leads to
+    int M_view_cycle = 0;  // cycle of the view the current step leads to
     int M_stopped_steps = 0;
     Mode M_mode = Mode::BEFORE_KICK_OFF;
     SideID M_mode_side = LEFT;      // side of the current set play
     SideID M_next_kick_off = LEFT;  // side of the next kick-off
     SideID M_last_kicker = LEFT;    // side that touched the ball last
-    bool M_kicked_off = false;   // the first kick-off has happened
-    int M_half = 0;              // 0 and 1 normal time, 2 on extra time
-    bool M_half_opening = false; // the next step of play opens a half: everybody is restored
-    int M_catch_ban = 0;         // cycles before a goalie may catch again
-    int M_catcher = -1;          // index of the goalie catching in this step
-    int M_pass_receiver = -1;    // index of the player a pass in flight is meant for
+    bool M_kicked_off = false;      // the first kick-off has happened
+    int M_half = 0;                 // 0 and 1 normal time, 2 on extra time
+    bool M_half_opening = false;    // the next step of play opens a half: everybody is restored
+    int M_catch_ban = 0;            // cycles before a goalie may catch again
+    int M_catcher = -1;             // index of the goalie catching in this step
+    int M_pass_receiver = -1;       // index of the player a pass in flight is meant for
     // Players in an offside position when a teammate last played the ball.
-    std::array<bool, 2 * PLAYERS_PER_SIDE> M_offside_marked;
-    BySide<int> M_score{ 0, 0 };
-    BySide<int> M_subs_used{ 0, 0 };
+    std::array< bool, 2 * PLAYERS_PER_SIDE > M_offside_marked;
+    BySide< int > M_score{ 0, 0 };
+    BySide< int > M_subs_used{ 0, 0 };
 
-    MatchPlayer & mutablePlayer(SideID side,
-                                int unum) { return M_players[playerIndex(side, unum)]; }
-    const marl::PlayerType & typeOf(const MatchPlayer & player) const;
+    MatchPlayer & mutablePlayer( SideID side, int unum ) { return M_players[playerIndex( side, unum )]; }
+    const marl::PlayerType & typeOf( const MatchPlayer & player ) const;
 
     // The match (match.cpp).
     bool inExtraTime() const { return M_half >= 2; }
-    void report(const MatchPlayer & player,
-                Disturbance kind);
+    void report( const MatchPlayer & player, Disturbance kind );
     double uniform01();
     void assignRemainingTypes();
     void playStep();
     void resolveCollisions();
 
     // The referee (referee.cpp).
-    int halfEndCycle(int half) const;
-    void setMode(Mode mode,
-                 SideID side,
-                 const std::string & word);
+    int halfEndCycle( int half ) const;
+    void setMode( Mode mode, SideID side, const std::string & word );
     void stoppedStep();
     void kickOff();
     void placeForKickOff();
     void refereeKickOffPlaces();
     // Marks the teammates offside when player plays the ball.
-    void ballPlayedBy(const MatchPlayer & player);
+    void ballPlayedBy( const MatchPlayer & player );
     void completeCatch();
     void refereeAfterMove();
-    void callOffside(const MatchPlayer & offender);
+    void callOffside( const MatchPlayer & offender );
     void clearSetPlayCircle();
     void endOfHalf();
     void endMatch();
-    void startSetPlay(Mode mode,
-                      SideID side,
-                      const marl::Vector2D & ball_pos);
+    void startSetPlay( Mode mode, SideID side, const marl::Vector2D & ball_pos );
 
     // The built-in players (builtin_players.cpp).
-    void act(MatchPlayer & player,
-             const BySide<int> & chasers);
-    void chaseAndKick(MatchPlayer & player);
-    bool tryTackle(MatchPlayer & player);
-    bool tryCatch(MatchPlayer & player);
-    void goTo(MatchPlayer & player,
-              const marl::Vector2D & target,
-              double tolerance,
-              double power);
-    marl::Vector2D homePosition(const MatchPlayer & player) const;
-    int nearestToBall(SideID side,
-                      bool with_goalie) const;
+    void act( MatchPlayer & player, const BySide< int > & chasers );
+    void chaseAndKick( MatchPlayer & player );
+    bool tryTackle( MatchPlayer & player );
+    bool tryCatch( MatchPlayer & player );
+    void goTo( MatchPlayer & player, const marl::Vector2D & target, double tolerance, double power );
+    marl::Vector2D homePosition( const MatchPlayer & player ) const;
+    int nearestToBall( SideID side, bool with_goalie ) const;
     // Depth (along side's attack) of the line side's players must not pass.
-    double offsideLineFor(SideID side,
-                          double ball_depth) const;
+    double offsideLineFor( SideID side, double ball_depth ) const;
 };
 
 // Formation of the left team before a kick-off (uniform number 1 first).
-const marl::Vector2D & formationPosition(int unum);
+const marl::Vector2D & formationPosition( int unum );
 
 }  // namespace practice
 

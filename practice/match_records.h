@@ -23,29 +23,21 @@ class MatchRecords {
 public:
     // Opens the files the options name. False, with a line on standard error
     // naming the file, when one cannot be written.
-    bool open(const PracticeOptions & options);
+    bool open( const PracticeOptions & options );
 
     // Where FreeformDelivery and PlayerTalk write: the streams of the heard
     // and the said file, which open() opens when the options name them.
     std::ofstream * heardStream() { return &M_heard; }
     std::ofstream * saidStream() { return &M_said; }
 
-    void typeChange(int cycle,
-                    SideID side,
-                    int unum,
-                    int type);
+    void typeChange( int cycle, SideID side, int unum, int type );
     // Every player's stamina, effort and capacity after the step.
-    void stamina(const Match & match);
-    void disturbance(int cycle,
-                     SideID side,
-                     int unum,
-                     Disturbance kind);
+    void stamina( const Match & match );
+    void disturbance( int cycle, SideID side, int unum, Disturbance kind );
 
     // One line per type change of a side whose opponents have a coach: when
     // those players first heard the type (or never).
-    void printToldTypes(std::ostream & os,
-                        const FreeformDelivery & delivery,
-                        const BySide<bool> & has_coach) const;
+    void printToldTypes( std::ostream & os, const FreeformDelivery & delivery, const BySide< bool > & has_coach ) const;
 
 private:
     struct TypeChange {
@@ -54,7 +46,7 @@ private:
         int unum;
         int type;
     };
-    std::vector<TypeChange> M_type_changes;
+    std::vector< TypeChange > M_type_changes;
     std::ofstream M_truth;
     std::ofstream M_stamina;
     std::ofstream M_disturbances;

@@ -16,22 +16,17 @@ namespace practice {
 // (|sideways| / tackle_width)^exponent in the player's body frame, at most 1;
 // 1 when the ball is behind the player (tackle_back_dist 0) or beyond
 // tackle_dist.
-double tackleFailureProbability(const marl::ServerParam & param,
-                                const marl::Vector2D & player_pos,
-                                double body_degrees,
-                                const marl::Vector2D & ball_pos);
+double tackleFailureProbability( const marl::ServerParam & param, const marl::Vector2D & player_pos,
+                                 double body_degrees, const marl::Vector2D & ball_pos );
 
 // Acceleration a successful tackle gives the ball: max_tackle_power x
 // tackle_power_rate along the body.
-marl::Vector2D tacklePush(const marl::ServerParam & param,
-                          double body_degrees);
+marl::Vector2D tacklePush( const marl::ServerParam & param, double body_degrees );
 
 // Whether a goalie of side at goalie_pos may catch a ball at ball_pos: both
 // in the penalty area that side defends, the ball within catchable_area.
-bool catchable(const marl::ServerParam & param,
-               SideID side,
-               const marl::Vector2D & goalie_pos,
-               const marl::Vector2D & ball_pos);
+bool catchable( const marl::ServerParam & param, SideID side, const marl::Vector2D & goalie_pos,
+                const marl::Vector2D & ball_pos );
 
 }  // namespace practice
 

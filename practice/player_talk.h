@@ -24,45 +24,33 @@ namespace practice {
 // header character first, or an empty text when the codec refuses a value.
 namespace say {
 
-std::string ball(const marl::Vector2D & pos,
-                 const marl::Vector2D & vel);
+std::string ball( const marl::Vector2D & pos, const marl::Vector2D & vel );
 // receiver 1 to 11
-std::string pass(int receiver,
-                 const marl::Vector2D & receive_pos,
-                 const marl::Vector2D & ball_pos,
-                 const marl::Vector2D & ball_vel);
+std::string pass( int receiver, const marl::Vector2D & receive_pos, const marl::Vector2D & ball_pos,
+                  const marl::Vector2D & ball_vel );
 // interceptor 1 to 11 a teammate, 12 to 22 opponent (interceptor - 11);
 // cycles 0 to 73
-std::string intercept(int interceptor,
-                      int cycles);
+std::string intercept( int interceptor, int cycles );
 // the opponent goalie
-std::string goalie(const marl::Vector2D & pos,
-                   double body);
-std::string offsideLine(double x);
-std::string defenseLine(double x);
+std::string goalie( const marl::Vector2D & pos, double body );
+std::string offsideLine( double x );
+std::string defenseLine( double x );
 std::string waitRequest();
-std::string passRequest(const marl::Vector2D & pos);
+std::string passRequest( const marl::Vector2D & pos );
 // count 1 to 10 dashes
-std::string dribble(const marl::Vector2D & target,
-                     int count);
-std::string ballGoalie(const marl::Vector2D & ball_pos,
-                       const marl::Vector2D & ball_vel,
-                       const marl::Vector2D & goalie_pos,
-                       double goalie_body);
+std::string dribble( const marl::Vector2D & target, int count );
+std::string ballGoalie( const marl::Vector2D & ball_pos, const marl::Vector2D & ball_vel,
+                        const marl::Vector2D & goalie_pos, double goalie_body );
 // number 1 to 11 a teammate, 12 to 22 opponent (number - 11)
-std::string player(int number,
-                   const marl::Vector2D & pos);
-std::string ballPlayer(const marl::Vector2D & ball_pos,
-                       const marl::Vector2D & ball_vel,
-                       int number,
-                       const marl::Vector2D & pos,
-                       double body);
+std::string player( int number, const marl::Vector2D & pos );
+std::string ballPlayer( const marl::Vector2D & ball_pos, const marl::Vector2D & ball_vel, int number,
+                        const marl::Vector2D & pos, double body );
 // rate 0 to 1 of stamina_max
-std::string stamina(double rate);
+std::string stamina( double rate );
 // rate 0 to 1 between recover_min and recover_init
-std::string recovery(double rate);
+std::string recovery( double rate );
 // 1 to 9 characters, sent as they are after their count
-std::string freeText(const std::string & text);
+std::string freeText( const std::string & text );
 
 }  // namespace say
 
@@ -92,36 +80,28 @@ public:
     static constexpr int MAX_SPEAKERS_PER_SIDE = 2;
 
     // said_file may be null; it and server_param must outlive the talk.
-    PlayerTalk(std::uint32_t seed,
-               const marl::ServerParam & server_param,
-               std::ostream * said_file);
+    PlayerTalk( std::uint32_t seed, const marl::ServerParam & server_param, std::ostream * said_file );
 
     // The messages said in the step that led to the match's current view,
     // valid until the next call; none once the match is over.
-    const std::vector<SaidMessage> & speak(const Match & match);
+    const std::vector< SaidMessage > & speak( const Match & match );
 
 private:
     const marl::ServerParam & M_sp;
     std::ostream * const M_said_file;
     std::mt19937 M_rng;
-    std::vector<SaidMessage> M_said;
+    std::vector< SaidMessage > M_said;
 
-    bool chance(double probability);
-    int pick(int count);
-    std::string ballMessage(const Match & match,
-                            const MatchPlayer & speaker);
-    std::string otherMessage(const Match & match,
-                             const MatchPlayer & speaker);
-    void add(const Match & match,
-             const MatchPlayer & speaker,
-             const std::string & text);
+    bool chance( double probability );
+    int pick( int count );
+    std::string ballMessage( const Match & match, const MatchPlayer & speaker );
+    std::string otherMessage( const Match & match, const MatchPlayer & speaker );
+    void add( const Match & match, const MatchPlayer & speaker, const std::string & text );
 };
 
 // The message an online coach gets for a player's say message:
 // (hear CYCLE (p "TEAM" UNUM) "TEXT"), a goalie as (p "TEAM" UNUM goalie).
-std::string playerHearMessage(int cycle,
-                              const std::string & team,
-                              const SaidMessage & said);
+std::string playerHearMessage( int cycle, const std::string & team, const SaidMessage & said );
 
 }  // namespace practice
 

@@ -9,7 +9,7 @@
 namespace marl {
 class PlayerParam;
 class ServerParam;
-}
+}  // namespace marl
 
 namespace practice {
 
@@ -25,12 +25,11 @@ namespace practice {
 // (sp: the server parameter of that name). Every value is rounded to the six
 // significant digits that the messages carry, so that the coach reads exactly
 // the values that the server simulates. Ids are 0 to player_types - 1.
-std::vector<marl::PlayerType> drawPlayerTypes(const marl::ServerParam & server_param,
-                                              const marl::PlayerParam & player_param,
-                                              std::mt19937 & rng);
+std::vector< marl::PlayerType > drawPlayerTypes( const marl::ServerParam & server_param,
+                                                 const marl::PlayerParam & player_param, std::mt19937 & rng );
 
 // value rounded to six significant digits.
-double roundToMessageDigits(double value);
+double roundToMessageDigits( double value );
 
 }  // namespace practice
 

@@ -22,46 +22,45 @@ constexpr double NAMED_FORM_VERSION = 13.0;
 
 // Replaces the final ')' of a named message with the extra pairs and ')'.
 std::string
-withPairs(const char * message,
-          const std::string & pairs)
+withPairs( const char * message, const std::string & pairs )
 {
-    std::string text(message);
-    const std::size_t end = text.rfind(')');
-    text.erase(end == std::string::npos ? text.size() : end);
+    std::string text( message );
+    const std::size_t end = text.rfind( ')' );
+    text.erase( end == std::string::npos ? text.size() : end );
     return text + pairs + ")";
 }
 
 }  // namespace
 
 int
-halfTimeSeconds(int cycles,
-                int simulator_step_msec)
+halfTimeSeconds( int cycles, int simulator_step_msec )
 {
     const int seconds = cycles * simulator_step_msec / 1000;
     return seconds > 0 ? seconds : 1;
 }
 
 bool
-loadPracticeParams(const PracticeOptions & options)
+loadPracticeParams( const PracticeOptions & options )
 {
     marl::ServerParam & sp = marl::ServerParam::instance();
     // The server announces half_time in seconds of simulator steps.
-    const bool server_ok = sp.parse(CURRENT_SERVER_PARAM, NAMED_FORM_VERSION)
-        && sp.parse(withPairs("(server_param )", "(simulator_step " + std::to_string(options.simulator_step) + ")")
-                        .c_str(),
-                    NAMED_FORM_VERSION);
+    const bool server_ok =
+        sp.parse( CURRENT_SERVER_PARAM, NAMED_FORM_VERSION )
+        && sp.parse(
+            withPairs( "(server_param )", "(simulator_step " + std::to_string( options.simulator_step ) + ")" ).c_str(),
+            NAMED_FORM_VERSION );
     std::ostringstream server_pairs;
-    server_pairs << "(half_time " << halfTimeSeconds(options.half_time, sp.simulatorStep()) << ")"
-                 << "(extra_half_time " << halfTimeSeconds(options.extra_half_time, sp.simulatorStep()) << ")"
+    server_pairs << "(half_time " << halfTimeSeconds( options.half_time, sp.simulatorStep() ) << ")"
+                 << "(extra_half_time " << halfTimeSeconds( options.extra_half_time, sp.simulatorStep() ) << ")"
                  << "(nr_extra_halfs " << options.nr_extra_halfs << ")"
-                 << "(synch_mode " << (options.synch ? 1 : 0) << ")";
-    const bool run_ok = sp.parse(withPairs("(server_param )", server_pairs.str()).c_str(), NAMED_FORM_VERSION);
+                 << "(synch_mode " << ( options.synch ? 1 : 0 ) << ")";
+    const bool run_ok = sp.parse( withPairs( "(server_param )", server_pairs.str() ).c_str(), NAMED_FORM_VERSION );
 
     std::ostringstream player_pairs;
     player_pairs << "(player_types " << options.player_types << ")"
-                 << "(random_seed " << static_cast<int>(options.seed) << ")";
+                 << "(random_seed " << static_cast< int >( options.seed ) << ")";
     const bool player_ok = marl::PlayerParam::instance().parse(
-        withPairs(CURRENT_PLAYER_PARAM, player_pairs.str()).c_str(), NAMED_FORM_VERSION);
+        withPairs( CURRENT_PLAYER_PARAM, player_pairs.str() ).c_str(), NAMED_FORM_VERSION );
     return server_ok && run_ok && player_ok;
 }
 

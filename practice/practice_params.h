@@ -9,11 +9,10 @@ namespace practice {
 // simulator server's parameters and the run's options (half_time,
 // extra_half_time, nr_extra_halfs, synch_mode,
 // player_types, random_seed). Returns false when a message was refused.
-bool loadPracticeParams(const PracticeOptions & options);
+bool loadPracticeParams( const PracticeOptions & options );
 
 // half_time as the server announces it: seconds of play, at least 1.
-int halfTimeSeconds(int cycles,
-                    int simulator_step_msec);
+int halfTimeSeconds( int cycles, int simulator_step_msec );
 
 }  // namespace practice
 

@@ -15,12 +15,12 @@ namespace practice {
 
 namespace {
 
-constexpr int GAME_OVER_WAIT_MSEC = 1000;    // how long coaches may stay after time_over
+constexpr int GAME_OVER_WAIT_MSEC = 1000;  // how long coaches may stay after time_over
 constexpr std::size_t MAX_DATAGRAM = 8192;
 constexpr SideID INIT_PORT = marl::NEUTRAL;  // receiveAll's side for the init port
 
 MatchSettings
-matchSettings(const PracticeOptions & options)
+matchSettings( const PracticeOptions & options )
 {
     MatchSettings settings;
     settings.half_time = options.half_time;
@@ -28,37 +28,38 @@ matchSettings(const PracticeOptions & options)
     settings.half_time_break = options.half_time_break;
     settings.nr_extra_halfs = options.nr_extra_halfs;
     settings.extra_half_time = options.extra_half_time;
-    settings.disturbances = ! options.clean_motion;
+    settings.disturbances = !options.clean_motion;
     return settings;
 }
 
-std::vector<marl::PlayerType>
-drawTypes(std::mt19937 & rng)
+std::vector< marl::PlayerType >
+drawTypes( std::mt19937 & rng )
 {
-    return drawPlayerTypes(marl::ServerParam::instance(), marl::PlayerParam::instance(), rng);
+    return drawPlayerTypes( marl::ServerParam::instance(), marl::PlayerParam::instance(), rng );
 }
 
 }  // namespace
 
-PracticeServer::PracticeServer(const PracticeOptions & options)
-    : M_options(options),
-      M_rng(options.seed),
-      M_types(drawTypes(M_rng)),
-      M_physics(marl::ServerParam::instance(), M_rng),
-      M_match(matchSettings(options), M_types, marl::ServerParam::instance(), marl::PlayerParam::instance(),
-              M_physics, M_rng, *this),
-      M_stand_in{ StandInCoach(LEFT, options.opponent_changes, options.kick_off_wait,
-                               marl::PlayerParam::instance().subsMax(), M_rng),
-                  StandInCoach(RIGHT, options.opponent_changes, options.kick_off_wait,
-                               marl::PlayerParam::instance().subsMax(), M_rng) },
-      M_delivery(marl::ServerParam::instance().clangMessDelay(),
-                 options.heard_file.empty() ? nullptr : M_records.heardStream()),
-      M_talk(options.seed, marl::ServerParam::instance(), options.said_file.empty() ? nullptr : M_records.saidStream()),
-      M_context{ M_match, M_delivery, { options.team_l, options.team_r }, 0, options.verbose },
-      M_coaches{ CoachSession(LEFT, M_context, options.late_freeforms),
-                 CoachSession(RIGHT, M_context, options.late_freeforms) }
+PracticeServer::PracticeServer( const PracticeOptions & options )
+    : M_options( options )
+    , M_rng( options.seed )
+    , M_types( drawTypes( M_rng ) )
+    , M_physics( marl::ServerParam::instance(), M_rng )
+    , M_match( matchSettings( options ), M_types, marl::ServerParam::instance(), marl::PlayerParam::instance(),
+               M_physics, M_rng, *this )
+    , M_stand_in{ StandInCoach( LEFT, options.opponent_changes, options.kick_off_wait,
+                                marl::PlayerParam::instance().subsMax(), M_rng ),
+                  StandInCoach( RIGHT, options.opponent_changes, options.kick_off_wait,
+                                marl::PlayerParam::instance().subsMax(), M_rng ) }
+    , M_delivery( marl::ServerParam::instance().clangMessDelay(),
+                  options.heard_file.empty() ? nullptr : M_records.heardStream() )
+    , M_talk( options.seed, marl::ServerParam::instance(),
+              options.said_file.empty() ? nullptr : M_records.saidStream() )
+    , M_context{ M_match, M_delivery, { options.team_l, options.team_r }, 0, options.verbose }
+    , M_coaches{ CoachSession( LEFT, M_context, options.late_freeforms ),
+                 CoachSession( RIGHT, M_context, options.late_freeforms ) }
 {
-    M_view_buffer.reserve(4096);
+    M_view_buffer.reserve( 4096 );
 }
 
 PracticeServer::~PracticeServer() = default;
@@ -66,12 +67,13 @@ PracticeServer::~PracticeServer() = default;
 bool
 PracticeServer::open()
 {
-    M_init_port = std::make_unique<marl::UDPSocket>(loopbackEndpoint(M_options.port));
-    if (M_init_port->fd() < 0) {
+    M_init_port = std::make_unique< marl::UDPSocket >( loopbackEndpoint( M_options.port ) );
+    if ( M_init_port->fd() < 0 )
+    {
         std::cerr << "practice_server: cannot listen on 127.0.0.1:" << M_options.port << std::endl;
         return false;
     }
-    return M_records.open(M_options);
+    return M_records.open( M_options );
 }
 
 int
@@ -93,84 +95,100 @@ PracticeServer::waitingForDone() const
 }
 
 bool
-PracticeServer::stepDue(Clock::time_point now) const
+PracticeServer::stepDue( Clock::time_point now ) const
 {
-    if (M_options.synch && waitingForDone()) {
+    if ( M_options.synch && waitingForDone() )
+    {
         // the step waits for every (done) due, or for think_wait
-        for (const CoachSession & coach : M_coaches) {
-            if (coach.waitingForDone() && ! coach.doneOverdue(now, M_options.think_wait)) {
+        for ( const CoachSession & coach : M_coaches )
+        {
+            if ( coach.waitingForDone() && !coach.doneOverdue( now, M_options.think_wait ) )
+            {
                 return false;
             }
         }
         return true;
     }
-    if (M_options.synch && (M_coaches[LEFT].eye() || M_coaches[RIGHT].eye())) {
+    if ( M_options.synch && ( M_coaches[LEFT].eye() || M_coaches[RIGHT].eye() ) )
+    {
         return true;  // every (done) is in
     }
-    const auto since_step = std::chrono::duration_cast<std::chrono::milliseconds>(now - M_last_step).count();
+    const auto since_step = std::chrono::duration_cast< std::chrono::milliseconds >( now - M_last_step ).count();
     return since_step >= marl::ServerParam::instance().simulatorStep();
 }
 
 int
-PracticeServer::pollTimeoutMsec(Clock::time_point now) const
+PracticeServer::pollTimeoutMsec( Clock::time_point now ) const
 {
-    if (! M_started || M_match.isOver()) {
+    if ( !M_started || M_match.isOver() )
+    {
         return 100;
     }
-    if (stepDue(now)) {
+    if ( stepDue( now ) )
+    {
         return 0;
     }
     return 5;
 }
 
 int
-PracticeServer::run(const volatile std::sig_atomic_t & stop)
+PracticeServer::run( const volatile std::sig_atomic_t & stop )
 {
     std::cout << "practice_server: listening on 127.0.0.1:" << port() << std::endl;
     M_last_activity = Clock::now();
     M_last_step = M_last_activity;
-    while (! stop) {
+    while ( !stop )
+    {
         const Clock::time_point now = Clock::now();
         pollfd fds[3];
         SideID sides[3];
         nfds_t count = 0;
         fds[count] = { M_init_port->fd(), POLLIN, 0 };
         sides[count++] = INIT_PORT;
-        for (SideID side : { LEFT, RIGHT }) {
-            if (M_coaches[side].port().fd() >= 0) {
+        for ( SideID side : { LEFT, RIGHT } )
+        {
+            if ( M_coaches[side].port().fd() >= 0 )
+            {
                 fds[count] = { M_coaches[side].port().fd(), POLLIN, 0 };
                 sides[count++] = side;
             }
         }
-        if (::poll(fds, count, pollTimeoutMsec(now)) < 0 && errno != EINTR) {
-            std::perror("practice_server: poll");
+        if ( ::poll( fds, count, pollTimeoutMsec( now ) ) < 0 && errno != EINTR )
+        {
+            std::perror( "practice_server: poll" );
             return 1;
         }
-        for (nfds_t i = 0; i < count; ++i) {
-            if (fds[i].revents & POLLIN) {
-                receiveAll(sides[i]);
+        for ( nfds_t i = 0; i < count; ++i )
+        {
+            if ( fds[i].revents & POLLIN )
+            {
+                receiveAll( sides[i] );
             }
         }
 
         const Clock::time_point after = Clock::now();
         // Silence matters while nobody is connected, or while a (done) is overdue;
         // an unsynchronised coach may well stay silent for long.
-        const bool silence_matters = ! anyCoachConnected() || (M_options.synch && waitingForDone());
-        const double idle = std::chrono::duration<double>(after - M_last_activity).count();
-        if (silence_matters && idle > M_options.idle_timeout) {
-            std::cout << "practice_server: no coach message for " << M_options.idle_timeout
-                      << " seconds, ending." << std::endl;
+        const bool silence_matters = !anyCoachConnected() || ( M_options.synch && waitingForDone() );
+        const double idle = std::chrono::duration< double >( after - M_last_activity ).count();
+        if ( silence_matters && idle > M_options.idle_timeout )
+        {
+            std::cout << "practice_server: no coach message for " << M_options.idle_timeout << " seconds, ending."
+                      << std::endl;
             break;
         }
-        if (M_match.isOver()) {
-            const auto since_over
-                = std::chrono::duration_cast<std::chrono::milliseconds>(after - M_over_time).count();
-            if (! anyCoachConnected() || since_over > GAME_OVER_WAIT_MSEC) {
+        if ( M_match.isOver() )
+        {
+            const auto since_over =
+                std::chrono::duration_cast< std::chrono::milliseconds >( after - M_over_time ).count();
+            if ( !anyCoachConnected() || since_over > GAME_OVER_WAIT_MSEC )
+            {
                 break;
             }
             continue;
         }
-        if (M_started && stepDue(after)) {
+        if ( M_started && stepDue( after ) )
+        {
             doStep();
         }
     }
@@ -182,18 +200,21 @@ void
 PracticeServer::doStep()
 {
     M_last_step = Clock::now();
-    for (SideID side : { LEFT, RIGHT }) {
-        M_stand_in[side].beforeStep(M_match, M_coaches[side].connected());
+    for ( SideID side : { LEFT, RIGHT } )
+    {
+        M_stand_in[side].beforeStep( M_match, M_coaches[side].connected() );
     }
     M_match.step();
-    M_delivery.afterStep(M_match.cycle(), M_match.mode() == Mode::PLAY_ON);
-    M_records.stamina(M_match);
+    M_delivery.afterStep( M_match.cycle(), M_match.mode() == Mode::PLAY_ON );
+    M_records.stamina( M_match );
     sendGlobalViews();
     // the players say their messages during the cycle they have just seen
-    for (const SaidMessage & said : M_talk.speak(M_match)) {
-        sendToAll(playerHearMessage(M_match.cycle(), M_context.team_names[said.side], said));
+    for ( const SaidMessage & said : M_talk.speak( M_match ) )
+    {
+        sendToAll( playerHearMessage( M_match.cycle(), M_context.team_names[said.side], said ) );
     }
-    if (M_match.isOver()) {
+    if ( M_match.isOver() )
+    {
         M_over_time = Clock::now();
     }
 }
@@ -201,184 +222,199 @@ PracticeServer::doStep()
 void
 PracticeServer::sendGlobalViews()
 {
-    for (CoachSession & coach : M_coaches) {
-        if (! coach.connected() || ! coach.eye()) {
+    for ( CoachSession & coach : M_coaches )
+    {
+        if ( !coach.connected() || !coach.eye() )
+        {
             continue;
         }
-        writeGlobalView(M_view_buffer, "see_global", M_match, M_context.team_names[LEFT],
-                        M_context.team_names[RIGHT], coach.version());
-        coach.send(M_view_buffer);
-        if (M_options.synch && ! M_match.isOver()) {
+        writeGlobalView( M_view_buffer, "see_global", M_match, M_context.team_names[LEFT], M_context.team_names[RIGHT],
+                         coach.version() );
+        coach.send( M_view_buffer );
+        if ( M_options.synch && !M_match.isOver() )
+        {
             coach.sendThink();
         }
     }
 }
 
 void
-PracticeServer::onRefereeWord(int cycle,
-                              const std::string & word)
+PracticeServer::onRefereeWord( int cycle, const std::string & word )
 {
-    if (word == "play_on") {
+    if ( word == "play_on" )
+    {
         M_context.playon_start_cycle = cycle;
     }
-    if (M_options.verbose) {
+    if ( M_options.verbose )
+    {
         std::cout << "practice_server: [" << cycle << "] referee " << word << std::endl;
     }
-    sendToAll("(hear " + std::to_string(cycle) + " referee " + word + ")");
+    sendToAll( "(hear " + std::to_string( cycle ) + " referee " + word + ")" );
 }
 
 void
-PracticeServer::onTypeChange(int cycle,
-                             SideID side,
-                             int unum,
-                             int type)
+PracticeServer::onTypeChange( int cycle, SideID side, int unum, int type )
 {
-    M_records.typeChange(cycle, side, unum, type);
-    const std::string number = std::to_string(unum);
-    if (M_coaches[side].connected()) {
-        M_coaches[side].send("(change_player_type " + number + ' ' + std::to_string(type) + ")");
+    M_records.typeChange( cycle, side, unum, type );
+    const std::string number = std::to_string( unum );
+    if ( M_coaches[side].connected() )
+    {
+        M_coaches[side].send( "(change_player_type " + number + ' ' + std::to_string( type ) + ")" );
     }
-    if (M_coaches[otherSide(side)].connected()) {
-        M_coaches[otherSide(side)].send("(change_player_type " + number + ")");
+    if ( M_coaches[otherSide( side )].connected() )
+    {
+        M_coaches[otherSide( side )].send( "(change_player_type " + number + ")" );
     }
 }
 
 void
-PracticeServer::onDisturbance(int cycle,
-                              SideID side,
-                              int unum,
-                              Disturbance kind)
+PracticeServer::onDisturbance( int cycle, SideID side, int unum, Disturbance kind )
 {
-    M_records.disturbance(cycle, side, unum, kind);
+    M_records.disturbance( cycle, side, unum, kind );
 }
 
 void
-PracticeServer::receiveAll(SideID port_side)
+PracticeServer::receiveAll( SideID port_side )
 {
     char buffer[MAX_DATAGRAM];
-    for (;;) {
+    for ( ;; )
+    {
         marl::Endpoint sender;
         const int n = port_side == INIT_PORT
-            ? M_init_port->receiveDatagramPacket(buffer, sizeof(buffer), false, &sender)
-            : M_coaches[port_side].port().receive(buffer, sizeof(buffer), sender);
-        if (n <= 0) {
+                          ? M_init_port->receiveDatagramPacket( buffer, sizeof( buffer ), false, &sender )
+                          : M_coaches[port_side].port().receive( buffer, sizeof( buffer ), sender );
+        if ( n <= 0 )
+        {
             return;  // nothing left (or a transient error): the loop polls again
         }
         M_last_activity = Clock::now();
-        if (port_side == INIT_PORT) {
-            takeInitDatagram(buffer, static_cast<std::size_t>(n), sender);
-        } else {
-            takeCoachDatagram(port_side, buffer, static_cast<std::size_t>(n), sender);
+        if ( port_side == INIT_PORT )
+        {
+            takeInitDatagram( buffer, static_cast< std::size_t >( n ), sender );
+        }
+        else
+        {
+            takeCoachDatagram( port_side, buffer, static_cast< std::size_t >( n ), sender );
         }
     }
 }
 
 void
-PracticeServer::takeCoachDatagram(SideID side,
-                                  const char * data,
-                                  std::size_t length,
-                                  const marl::Endpoint & sender)
+PracticeServer::takeCoachDatagram( SideID side, const char * data, std::size_t length, const marl::Endpoint & sender )
 {
     CoachSession & coach = M_coaches[side];
-    if (coach.port().read(data, length, sender, M_received) && coach.connected()) {
-        coach.handleCommand(M_received);
+    if ( coach.port().read( data, length, sender, M_received ) && coach.connected() )
+    {
+        coach.handleCommand( M_received );
     }
 }
 
 void
-PracticeServer::takeInitDatagram(const char * data,
-                                 std::size_t length,
-                                 const marl::Endpoint & sender)
+PracticeServer::takeInitDatagram( const char * data, std::size_t length, const marl::Endpoint & sender )
 {
-    for (const CoachSession & coach : M_coaches) {
-        if (coach.connected() && coach.port().peer() == sender) {
-            sendFromInitPort(sender, "(error only_init_allowed_on_init_port)");
+    for ( const CoachSession & coach : M_coaches )
+    {
+        if ( coach.connected() && coach.port().peer() == sender )
+        {
+            sendFromInitPort( sender, "(error only_init_allowed_on_init_port)" );
             return;
         }
     }
-    const std::string text = datagramText(data, length);
-    if (commandKeyword(text) != "init") {
-        sendFromInitPort(sender, "(error unknown_command)");
+    const std::string text = datagramText( data, length );
+    if ( commandKeyword( text ) != "init" )
+    {
+        sendFromInitPort( sender, "(error unknown_command)" );
         return;
     }
-    handleInit(text, sender);
+    handleInit( text, sender );
 }
 
 void
-PracticeServer::handleInit(const std::string & text,
-                           const marl::Endpoint & from)
+PracticeServer::handleInit( const std::string & text, const marl::Endpoint & from )
 {
     // (init TEAM (version V)) or (init TEAM COACHNAME (version V))
     char team[64] = "";
     char coach_name[64] = "";
     double version = 0.0;
-    const bool plain = scanWhole(text, " ( init %63[^ ()] ( version %lf ) ) %n", 2, team, &version);
-    const bool named = ! plain
-        && scanWhole(text, " ( init %63[^ ()] %63[^ ()] ( version %lf ) ) %n", 3, team, coach_name, &version);
-    if ((! plain && ! named) || version < 1.0) {
-        sendFromInitPort(from, "(error illegal_command_form)");
+    const bool plain = scanWhole( text, " ( init %63[^ ()] ( version %lf ) ) %n", 2, team, &version );
+    const bool named =
+        !plain && scanWhole( text, " ( init %63[^ ()] %63[^ ()] ( version %lf ) ) %n", 3, team, coach_name, &version );
+    if ( ( !plain && !named ) || version < 1.0 )
+    {
+        sendFromInitPort( from, "(error illegal_command_form)" );
         return;
     }
-    if (version < MIN_COACH_VERSION) {
-        sendFromInitPort(from, "(error illegal_client_version)");
+    if ( version < MIN_COACH_VERSION )
+    {
+        sendFromInitPort( from, "(error illegal_client_version)" );
         return;
     }
     SideID side = marl::NEUTRAL;
-    for (SideID s : { LEFT, RIGHT }) {
-        if (M_context.team_names[s] == team) {
+    for ( SideID s : { LEFT, RIGHT } )
+    {
+        if ( M_context.team_names[s] == team )
+        {
             side = s;
         }
     }
-    if (side == marl::NEUTRAL) {
-        sendFromInitPort(from, "(error no_such_team)");
+    if ( side == marl::NEUTRAL )
+    {
+        sendFromInitPort( from, "(error no_such_team)" );
         return;
     }
     CoachSession & coach = M_coaches[side];
-    if (coach.connected()) {
-        sendFromInitPort(from, "(error already_have_coach)");
+    if ( coach.connected() )
+    {
+        sendFromInitPort( from, "(error already_have_coach)" );
         return;
     }
-    if (! coach.connect(from, version)) {
+    if ( !coach.connect( from, version ) )
+    {
         return;
     }
-    std::cout << "practice_server: coach of " << team << " (side " << sideChar(side) << ", version " << version
+    std::cout << "practice_server: coach of " << team << " (side " << sideChar( side ) << ", version " << version
               << ") connected" << std::endl;
 
-    coach.send(std::string("(init ") + sideChar(side) + " ok)");
-    if (version >= PARAMETER_MESSAGES_VERSION) {
-        coach.send(serverParamMessage(marl::ServerParam::instance(), version));
-        coach.send(playerParamMessage(marl::PlayerParam::instance(), version));
-        for (const marl::PlayerType & type : M_types) {
-            coach.send(playerTypeMessage(type, version));
+    coach.send( std::string( "(init " ) + sideChar( side ) + " ok)" );
+    if ( version >= PARAMETER_MESSAGES_VERSION )
+    {
+        coach.send( serverParamMessage( marl::ServerParam::instance(), version ) );
+        coach.send( playerParamMessage( marl::PlayerParam::instance(), version ) );
+        for ( const marl::PlayerType & type : M_types )
+        {
+            coach.send( playerTypeMessage( type, version ) );
         }
     }
-    for (int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum) {
-        coach.send("(clang (ver (p \"" + M_context.team_names[side] + "\" " + std::to_string(unum)
-                   + (unum == 1 ? " goalie" : "") + ") 7 16))");
+    for ( int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum )
+    {
+        coach.send( "(clang (ver (p \"" + M_context.team_names[side] + "\" " + std::to_string( unum )
+                    + ( unum == 1 ? " goalie" : "" ) + ") 7 16))" );
     }
-    const int connected = (M_coaches[LEFT].connected() ? 1 : 0) + (M_coaches[RIGHT].connected() ? 1 : 0);
-    if (! M_started && connected >= M_options.coaches) {
+    const int connected = ( M_coaches[LEFT].connected() ? 1 : 0 ) + ( M_coaches[RIGHT].connected() ? 1 : 0 );
+    if ( !M_started && connected >= M_options.coaches )
+    {
         M_started = true;
         M_last_step = Clock::now();
     }
 }
 
 void
-PracticeServer::sendFromInitPort(const marl::Endpoint & to,
-                                 const std::string & text)
+PracticeServer::sendFromInitPort( const marl::Endpoint & to, const std::string & text )
 {
     // the init port answers only to refuse
     ++M_init_port_refusals;
-    M_init_port->setPeer(to);
-    M_init_port->send(text.c_str(), text.size() + 1);
+    M_init_port->setPeer( to );
+    M_init_port->send( text.c_str(), text.size() + 1 );
 }
 
 void
-PracticeServer::sendToAll(const std::string & text)
+PracticeServer::sendToAll( const std::string & text )
 {
-    for (CoachSession & coach : M_coaches) {
-        if (coach.connected()) {
-            coach.send(text);
+    for ( CoachSession & coach : M_coaches )
+    {
+        if ( coach.connected() )
+        {
+            coach.send( text );
         }
     }
 }
@@ -386,20 +422,21 @@ PracticeServer::sendToAll(const std::string & text)
 void
 PracticeServer::printSummary() const
 {
-    const BySide<std::string> & names = M_context.team_names;
+    const BySide< std::string > & names = M_context.team_names;
     std::cout << "practice_server: final score at cycle " << M_match.cycle() << ": " << names[LEFT] << ' '
-              << M_match.score(LEFT) << " - " << M_match.score(RIGHT) << ' ' << names[RIGHT] << std::endl;
-    for (SideID side : { LEFT, RIGHT }) {
+              << M_match.score( LEFT ) << " - " << M_match.score( RIGHT ) << ' ' << names[RIGHT] << std::endl;
+    for ( SideID side : { LEFT, RIGHT } )
+    {
         const CoachSession & coach = M_coaches[side];
-        std::cout << "practice_server: side " << sideChar(side) << ": " << coach.tilesAcknowledged() << " tiles, "
-                  << coach.freeformCount() << " freeform messages, " << coach.refusedCommands()
-                  << " refused commands, " << M_stand_in[side].changesMade() << " stand-in changes, "
-                  << M_match.subsUsed(side) << " substitutions after kick-off" << std::endl;
-        coach.port().reportSummary(std::cerr);
+        std::cout << "practice_server: side " << sideChar( side ) << ": " << coach.tilesAcknowledged() << " tiles, "
+                  << coach.freeformCount() << " freeform messages, " << coach.refusedCommands() << " refused commands, "
+                  << M_stand_in[side].changesMade() << " stand-in changes, " << M_match.subsUsed( side )
+                  << " substitutions after kick-off" << std::endl;
+        coach.port().reportSummary( std::cerr );
     }
     std::cout << "practice_server: init port: " << M_init_port_refusals << " refused messages" << std::endl;
-    const BySide<bool> has_coach{ M_coaches[LEFT].version() > 0.0, M_coaches[RIGHT].version() > 0.0 };
-    M_records.printToldTypes(std::cout, M_delivery, has_coach);
+    const BySide< bool > has_coach{ M_coaches[LEFT].version() > 0.0, M_coaches[RIGHT].version() > 0.0 };
+    M_records.printToldTypes( std::cout, M_delivery, has_coach );
 }
 
 }  // namespace practice

@@ -30,11 +30,11 @@ class PracticeServer : public MatchListener {
 public:
     // ServerParam::instance() and PlayerParam::instance() must hold the run's
     // parameters (loadPracticeParams) before construction.
-    explicit PracticeServer(const PracticeOptions & options);
+    explicit PracticeServer( const PracticeOptions & options );
     ~PracticeServer() override;
 
-    PracticeServer(const PracticeServer &) = delete;
-    PracticeServer & operator=(const PracticeServer &) = delete;
+    PracticeServer( const PracticeServer & ) = delete;
+    PracticeServer & operator=( const PracticeServer & ) = delete;
 
     // Binds the init port and opens the truth file. Returns false, with a line
     // on standard error, when either fails.
@@ -45,50 +45,38 @@ public:
 
     // Serves until the match is over and its coaches have left, the idle
     // time-out expires, or stop becomes nonzero. Returns the exit status.
-    int run(const volatile std::sig_atomic_t & stop);
+    int run( const volatile std::sig_atomic_t & stop );
 
     // One datagram as the serving loop takes it, on the init port or on the
     // port of the coach of side, from sender. Replies go out as
     // usual. The loop's entry points; open for tests and fuzzing.
-    void takeInitDatagram(const char * data,
-                          std::size_t length,
-                          const marl::Endpoint & sender);
-    void takeCoachDatagram(SideID side,
-                           const char * data,
-                           std::size_t length,
-                           const marl::Endpoint & sender);
+    void takeInitDatagram( const char * data, std::size_t length, const marl::Endpoint & sender );
+    void takeCoachDatagram( SideID side, const char * data, std::size_t length, const marl::Endpoint & sender );
 
     const Match & match() const { return M_match; }
-    const std::vector<marl::PlayerType> & types() const { return M_types; }
+    const std::vector< marl::PlayerType > & types() const { return M_types; }
 
-    void onRefereeWord(int cycle,
-                       const std::string & word) override;
-    void onTypeChange(int cycle,
-                      SideID side,
-                      int unum,
-                      int type) override;
-    void onDisturbance(int cycle,
-                       SideID side,
-                       int unum,
-                       Disturbance kind) override;
+    void onRefereeWord( int cycle, const std::string & word ) override;
+    void onTypeChange( int cycle, SideID side, int unum, int type ) override;
+    void onDisturbance( int cycle, SideID side, int unum, Disturbance kind ) override;
 
 private:
     using Clock = std::chrono::steady_clock;
 
     const PracticeOptions M_options;
     std::mt19937 M_rng;
-    std::vector<marl::PlayerType> M_types;
+    std::vector< marl::PlayerType > M_types;
     BodyPhysics M_physics;
     Match M_match;
-    BySide<StandInCoach> M_stand_in;
+    BySide< StandInCoach > M_stand_in;
     MatchRecords M_records;
     FreeformDelivery M_delivery;
     PlayerTalk M_talk;
     SessionContext M_context;
-    BySide<CoachSession> M_coaches;
-    std::unique_ptr<marl::UDPSocket> M_init_port;
-    bool M_started = false;           // the coaches waited for have connected: the match runs
-    int M_init_port_refusals = 0;     // error replies sent from the init port
+    BySide< CoachSession > M_coaches;
+    std::unique_ptr< marl::UDPSocket > M_init_port;
+    bool M_started = false;        // the coaches waited for have connected: the match runs
+    int M_init_port_refusals = 0;  // error replies sent from the init port
     Clock::time_point M_last_activity;
     Clock::time_point M_last_step;
     Clock::time_point M_over_time;
@@ -97,19 +85,17 @@ private:
 
     bool anyCoachConnected() const;
     bool waitingForDone() const;
-    int pollTimeoutMsec(Clock::time_point now) const;
-    bool stepDue(Clock::time_point now) const;
+    int pollTimeoutMsec( Clock::time_point now ) const;
+    bool stepDue( Clock::time_point now ) const;
     void doStep();
     void sendGlobalViews();
 
     // Takes every datagram waiting on the port of the coach of side, or on
     // the init port (NEUTRAL).
-    void receiveAll(SideID side);
-    void handleInit(const std::string & text,
-                    const marl::Endpoint & from);
-    void sendFromInitPort(const marl::Endpoint & to,
-                          const std::string & text);
-    void sendToAll(const std::string & text);
+    void receiveAll( SideID side );
+    void handleInit( const std::string & text, const marl::Endpoint & from );
+    void sendFromInitPort( const marl::Endpoint & to, const std::string & text );
+    void sendToAll( const std::string & text );
     void printSummary() const;
 };
 

@@ -16,44 +16,43 @@ constexpr double NAMED_FORM_VERSION = 8.0;
 constexpr double SHORT_NAMES_VERSION = 7.0;
 
 void
-appendNumber(std::string & out,
-             double value)
+appendNumber( std::string & out, double value )
 {
     char buf[32];
     // Six significant digits, as a default-formatted stream writes them.
-    const int n = std::snprintf(buf, sizeof(buf), " %g", value == 0.0 ? 0.0 : value);
-    out.append(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+    const int n = std::snprintf( buf, sizeof( buf ), " %g", value == 0.0 ? 0.0 : value );
+    out.append( buf, n > 0 ? static_cast< std::size_t >( n ) : 0 );
 }
 
 void
-appendInteger(std::string & out,
-              long value)
+appendInteger( std::string & out, long value )
 {
     char buf[24];
-    const int n = std::snprintf(buf, sizeof(buf), " %ld", value);
-    out.append(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+    const int n = std::snprintf( buf, sizeof( buf ), " %ld", value );
+    out.append( buf, n > 0 ? static_cast< std::size_t >( n ) : 0 );
 }
 
 }  // namespace
 
 std::string
-serverParamMessage(const marl::ServerParam & p,
-                   double version)
+serverParamMessage( const marl::ServerParam & p, double version )
 {
     return version >= NAMED_FORM_VERSION ? p.toStr() : p.toFixedStr();
 }
 
 std::string
-playerParamMessage(const marl::PlayerParam & p,
-                   double version)
+playerParamMessage( const marl::PlayerParam & p, double version )
 {
-    if (version >= NAMED_FORM_VERSION) {
+    if ( version >= NAMED_FORM_VERSION )
+    {
         std::string text = p.toStr();
-        if (version < MULT_DEFAULT_TYPE_VERSION) {
+        if ( version < MULT_DEFAULT_TYPE_VERSION )
+        {
             // the server names allow_mult_default_type only from version 12
-            const std::string::size_type pair = text.find("(allow_mult_default_type ");
-            if (pair != std::string::npos) {
-                text.erase(pair, text.find(')', pair) + 1 - pair);
+            const std::string::size_type pair = text.find( "(allow_mult_default_type " );
+            if ( pair != std::string::npos )
+            {
+                text.erase( pair, text.find( ')', pair ) + 1 - pair );
             }
         }
         return text;
@@ -62,49 +61,47 @@ playerParamMessage(const marl::PlayerParam & p,
 }
 
 std::string
-playerTypeMessage(const marl::PlayerType & t,
-                  double version)
+playerTypeMessage( const marl::PlayerType & t, double version )
 {
     return version >= NAMED_FORM_VERSION ? t.toStr() : t.toFixedStr();
 }
 
 void
-writeGlobalView(std::string & out,
-                const char * head,
-                const Match & match,
-                const std::string & team_l,
-                const std::string & team_r,
-                double version)
+writeGlobalView( std::string & out, const char * head, const Match & match, const std::string & team_l,
+                 const std::string & team_r, double version )
 {
     const bool short_names = version >= SHORT_NAMES_VERSION;
     out.clear();
     out += '(';
     out += head;
-    appendInteger(out, match.cycle());
+    appendInteger( out, match.cycle() );
     out += short_names ? " ((g r) 52.5 0) ((g l) -52.5 0) ((b)" : " ((goal r) 52.5 0) ((goal l) -52.5 0) ((ball)";
     const BallBody & ball = match.ball();
-    appendNumber(out, ball.pos.x);
-    appendNumber(out, ball.pos.y);
-    appendNumber(out, ball.vel.x);
-    appendNumber(out, ball.vel.y);
+    appendNumber( out, ball.pos.x );
+    appendNumber( out, ball.pos.y );
+    appendNumber( out, ball.vel.x );
+    appendNumber( out, ball.vel.y );
     out += ')';
-    for (const MatchPlayer & player : match.players()) {
+    for ( const MatchPlayer & player : match.players() )
+    {
         const std::string & team = player.side == LEFT ? team_l : team_r;
         out += short_names ? " ((p \"" : " ((player ";
         out += team;
         out += short_names ? "\"" : "";
-        appendInteger(out, player.unum);
+        appendInteger( out, player.unum );
         out += player.goalie ? " goalie)" : ")";
-        appendNumber(out, player.body.pos.x);
-        appendNumber(out, player.body.pos.y);
-        appendNumber(out, player.body.vel.x);
-        appendNumber(out, player.body.vel.y);
-        appendInteger(out, std::lround(player.body.body));
+        appendNumber( out, player.body.pos.x );
+        appendNumber( out, player.body.pos.y );
+        appendNumber( out, player.body.vel.x );
+        appendNumber( out, player.body.vel.y );
+        appendInteger( out, std::lround( player.body.body ) );
         out += " 0";
-        if (short_names && player.body.kicked) {
+        if ( short_names && player.body.kicked )
+        {
             out += " k";
         }
-        if (short_names && player.body.tackle_cycles > 0) {
+        if ( short_names && player.body.tackle_cycles > 0 )
+        {
             out += " t";
         }
         out += ')';

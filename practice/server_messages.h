@@ -7,7 +7,7 @@ namespace marl {
 class PlayerParam;
 class PlayerType;
 class ServerParam;
-}
+}  // namespace marl
 
 namespace practice {
 
@@ -25,23 +25,16 @@ constexpr double MULT_DEFAULT_TYPE_VERSION = 12.0;
 // Texts of the server's messages in the forms of a coach's protocol version:
 // named pairs from version 8 on (allow_mult_default_type from 12), the fixed
 // value order before.
-std::string serverParamMessage(const marl::ServerParam & param,
-                               double version);
-std::string playerParamMessage(const marl::PlayerParam & param,
-                               double version);
-std::string playerTypeMessage(const marl::PlayerType & type,
-                              double version);
+std::string serverParamMessage( const marl::ServerParam & param, double version );
+std::string playerParamMessage( const marl::PlayerParam & param, double version );
+std::string playerTypeMessage( const marl::PlayerType & type, double version );
 
 // Writes the global view of the match into out (emptied first, its capacity
 // kept): "(see_global CYCLE ...)" or, with head "ok look", "(ok look CYCLE ...)".
 // The grammar of version 7 and later has short object names, quoted team
 // names and the kick and tackle marks; older versions the long names. Left team first.
-void writeGlobalView(std::string & out,
-                     const char * head,
-                     const Match & match,
-                     const std::string & team_l,
-                     const std::string & team_r,
-                     double version);
+void writeGlobalView( std::string & out, const char * head, const Match & match, const std::string & team_l,
+                      const std::string & team_r, double version );
 
 }  // namespace practice
 

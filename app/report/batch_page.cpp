@@ -20,10 +20,7 @@ constexpr double BOTTOM = 220;
 
 // A histogram of values in bins of a round width, with the median marked.
 void
-writeHistogram( std::ostream & out,
-                const std::string & id,
-                const std::string & what,
-                const std::vector< int > & values,
+writeHistogram( std::ostream & out, const std::string & id, const std::string & what, const std::vector< int > & values,
                 const char * bar_fill )
 {
     out << "<h2>" << escapeHtml( what ) << "</h2>\n";
@@ -68,8 +65,7 @@ writeHistogram( std::ostream & out,
 }
 
 void
-writeScores( std::ostream & out,
-             const std::vector< MatchResult > & matches )
+writeScores( std::ostream & out, const std::vector< MatchResult > & matches )
 {
     out << "<h2>Score of each match</h2>\n";
     int most = 1;
@@ -86,13 +82,14 @@ writeScores( std::ostream & out,
         const double bar = slot * 0.4;
         out << "<rect x=\"" << left << "\" y=\"" << y( m.goals_for ) << "\" width=\"" << bar << "\" height=\""
             << BOTTOM - y( m.goals_for ) << "\" fill=\"" << fill::DARK << "\"/>\n"
-            << "<rect x=\"" << left + bar << "\" y=\"" << y( m.goals_against ) << "\" width=\"" << bar
-            << "\" height=\"" << BOTTOM - y( m.goals_against ) << "\" fill=\"" << fill::HATCH
-            << "\" stroke=\"#111\"/>\n"
+            << "<rect x=\"" << left + bar << "\" y=\"" << y( m.goals_against ) << "\" width=\"" << bar << "\" height=\""
+            << BOTTOM - y( m.goals_against ) << "\" fill=\"" << fill::HATCH << "\" stroke=\"#111\"/>\n"
             << "<text x=\"" << x( i ) + slot / 2 << "\" y=\"" << y( std::max( m.goals_for, m.goals_against ) ) - 4
             << "\" text-anchor=\"middle\" font-size=\"10\">" << m.goals_for << ':' << m.goals_against << "</text>\n"
-            << "<text x=\"" << x( i ) + slot / 2 << "\" y=\"" << BOTTOM + 14 << "\" text-anchor=\"middle\" "
-               "font-size=\"10\">" << escapeHtml( m.name ) << "</text>\n";
+            << "<text x=\"" << x( i ) + slot / 2 << "\" y=\"" << BOTTOM + 14
+            << "\" text-anchor=\"middle\" "
+               "font-size=\"10\">"
+            << escapeHtml( m.name ) << "</text>\n";
     }
     out << "<line x1=\"" << LEFT << "\" y1=\"" << BOTTOM << "\" x2=\"" << RIGHT << "\" y2=\"" << BOTTOM
         << "\" stroke=\"#111\"/>\n<text x=\"" << ( LEFT + RIGHT ) / 2 << "\" y=\"" << BOTTOM + 34
@@ -104,8 +101,7 @@ writeScores( std::ostream & out,
 }
 
 void
-writeTable( std::ostream & out,
-            const std::vector< MatchResult > & matches )
+writeTable( std::ostream & out, const std::vector< MatchResult > & matches )
 {
     const std::vector< std::vector< std::string > > table = aggregateTable( matches );
     out << "<h2>Every match</h2>\n<p>Latencies in cycles after play resumed following each change; the last "
@@ -126,8 +122,7 @@ writeTable( std::ostream & out,
 }  // namespace
 
 void
-writeBatchPage( std::ostream & out,
-                const std::vector< MatchResult > & matches )
+writeBatchPage( std::ostream & out, const std::vector< MatchResult > & matches )
 {
     beginPage( out, "Batch report: " + std::to_string( matches.size() ) + " matches" );
     int changes = 0;
@@ -139,8 +134,7 @@ writeBatchPage( std::ostream & out,
         determined += m.determined;
         wrong += m.wrong.value_or( 0 );
     }
-    out << "<p>" << changes << " opponent changes, " << determined << " determined, " << wrong
-        << " wrongly.</p>\n";
+    out << "<p>" << changes << " opponent changes, " << determined << " determined, " << wrong << " wrongly.</p>\n";
     writeHistogram( out, "inference", "Inference latency (change to determination)",
                     pooled( matches, &MatchResult::inference ), fill::DARK );
     writeHistogram( out, "told", "Told latency (change to the first table the players heard)",

@@ -13,8 +13,7 @@
 namespace marl {
 namespace report {
 
-void writeBatchPage( std::ostream & out,
-                     const std::vector< MatchResult > & matches );
+void writeBatchPage( std::ostream & out, const std::vector< MatchResult > & matches );
 
 }  // namespace report
 }  // namespace marl

@@ -24,7 +24,7 @@ readInputFile( const std::string & path )
 {
     // gzread passes a file that is not gzip through unchanged
     gzFile in = gzopen( path.c_str(), "rb" );
-    if ( ! in ) return std::nullopt;
+    if ( !in ) return std::nullopt;
     std::string text;
     char buf[1 << 16];
     int n = 0;
@@ -33,13 +33,12 @@ readInputFile( const std::string & path )
         text.append( buf, static_cast< std::size_t >( n ) );
     }
     const bool whole = ( n == 0 );
-    if ( gzclose( in ) != Z_OK || ! whole ) return std::nullopt;
+    if ( gzclose( in ) != Z_OK || !whole ) return std::nullopt;
     return text;
 }
 
 bool
-writeOutputFile( const std::string & path,
-                 const std::string & text )
+writeOutputFile( const std::string & path, const std::string & text )
 {
     std::ofstream out( path, std::ios::binary );
     out << text;
@@ -71,15 +70,15 @@ namespace {
 class ScratchFolder {
 public:
     ScratchFolder()
-      {
-          std::string pattern = ( std::filesystem::temp_directory_path() / "match_report.XXXXXX" ).string();
-          if ( ::mkdtemp( pattern.data() ) ) M_path = pattern;
-      }
+    {
+        std::string pattern = ( std::filesystem::temp_directory_path() / "match_report.XXXXXX" ).string();
+        if ( ::mkdtemp( pattern.data() ) ) M_path = pattern;
+    }
     ~ScratchFolder()
-      {
-          std::error_code ignored;
-          if ( ! M_path.empty() ) std::filesystem::remove_all( M_path, ignored );
-      }
+    {
+        std::error_code ignored;
+        if ( !M_path.empty() ) std::filesystem::remove_all( M_path, ignored );
+    }
     ScratchFolder( const ScratchFolder & ) = delete;
     ScratchFolder & operator=( const ScratchFolder & ) = delete;
 
@@ -93,9 +92,7 @@ private:
 // Runs program with args, its standard output and error into files, and
 // waits for its end. Returns its exit status; -1 when it did not exit.
 int
-runProgram( const std::string & program,
-            const std::vector< std::string > & args,
-            const std::string & out_path,
+runProgram( const std::string & program, const std::vector< std::string > & args, const std::string & out_path,
             const std::string & err_path )
 {
     std::vector< char * > argv;
@@ -132,9 +129,7 @@ fileText( const std::string & path )
 }  // namespace
 
 std::optional< CoachReplay >
-replayThroughCoach( const std::string & log,
-                    const std::string & team,
-                    const std::string & program,
+replayThroughCoach( const std::string & log, const std::string & team, const std::string & program,
                     std::string & error )
 {
     ScratchFolder folder;
@@ -147,7 +142,7 @@ replayThroughCoach( const std::string & log,
     {
         std::ofstream out( log_path, std::ios::binary );
         out << log;
-        if ( ! out )
+        if ( !out )
         {
             error = "cannot write " + log_path;
             return std::nullopt;
@@ -155,14 +150,14 @@ replayThroughCoach( const std::string & log,
     }
     const std::string out_path = folder.path() + "/coach.out";
     const std::string err_path = folder.path() + "/coach.err";
-    const int status = runProgram( program,
-                                   { "--offline_client_mode", "--log_dir", folder.path(), "--team_name", team,
-                                     "--debug", "--debug_world" },
-                                   out_path, err_path );
+    const int status = runProgram(
+        program,
+        { "--offline_client_mode", "--log_dir", folder.path(), "--team_name", team, "--debug", "--debug_world" },
+        out_path, err_path );
     if ( status != 0 )
     {
-        error = "the replay through " + program + " failed (status " + std::to_string( status ) + "): "
-            + fileText( err_path );
+        error = "the replay through " + program + " failed (status " + std::to_string( status )
+                + "): " + fileText( err_path );
         return std::nullopt;
     }
     return CoachReplay{ fileText( out_path ), fileText( folder.path() + "/" + team + "-coach.log" ) };

@@ -18,8 +18,7 @@ std::optional< std::string > readInputFile( const std::string & path );
 
 // Writes text to path, replacing what it held; false when it cannot be
 // written whole.
-bool writeOutputFile( const std::string & path,
-                      const std::string & text );
+bool writeOutputFile( const std::string & path, const std::string & text );
 
 // The team of a recording named "TEAM-coach.ocl" or "TEAM-coach.ocl.gz";
 // empty for another name.
@@ -37,10 +36,8 @@ struct CoachReplay {
 // in a temporary folder removed afterwards. Returns what the coach wrote;
 // nothing, with the reason in error, when it could not run or did not end
 // well.
-std::optional< CoachReplay > replayThroughCoach( const std::string & log,
-                                              const std::string & team,
-                                              const std::string & program,
-                                              std::string & error );
+std::optional< CoachReplay > replayThroughCoach( const std::string & log, const std::string & team,
+                                                 const std::string & program, std::string & error );
 
 // The coach program installed beside the running program.
 std::string coachBesideThisProgram();

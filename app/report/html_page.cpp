@@ -29,11 +29,10 @@ escapeHtml( const std::string & text )
 }
 
 void
-beginPage( std::ostream & out,
-           const std::string & title )
+beginPage( std::ostream & out, const std::string & title )
 {
-    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
-        << escapeHtml( title ) << "</title>\n<style>\n"
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << escapeHtml( title )
+        << "</title>\n<style>\n"
         << "body { font-family: sans-serif; margin: 1.5em; color: #111; max-width: 1100px; }\n"
         << "table { border-collapse: collapse; margin: 0.5em 0 1em; }\n"
         << "th, td { border: 1px solid #888; padding: 0.2em 0.5em; text-align: right; font-size: 13px; }\n"
@@ -64,13 +63,10 @@ endPage( std::ostream & out )
 }
 
 std::vector< double >
-niceTicks( const double lo,
-           const double hi,
-           const int count,
-           const double least_step )
+niceTicks( const double lo, const double hi, const int count, const double least_step )
 {
     std::vector< double > ticks;
-    if ( ! ( hi > lo ) || count < 1 ) return { lo };
+    if ( !( hi > lo ) || count < 1 ) return { lo };
     const double raw = ( hi - lo ) / count;
     const double power = std::pow( 10.0, std::floor( std::log10( raw ) ) );
     double step = power;
@@ -100,37 +96,30 @@ tickText( const double v )
 }  // namespace
 
 void
-horizontalAxis( std::ostream & out,
-                const Scale & x,
-                const double y,
-                const std::string & label,
-                const int tick_count )
+horizontalAxis( std::ostream & out, const Scale & x, const double y, const std::string & label, const int tick_count )
 {
     out << "<line x1=\"" << x.from << "\" y1=\"" << y << "\" x2=\"" << x.to << "\" y2=\"" << y
         << "\" stroke=\"#111\"/>\n";
     for ( const double t : niceTicks( x.lo, x.hi, tick_count ) )
     {
         out << "<line x1=\"" << x( t ) << "\" y1=\"" << y << "\" x2=\"" << x( t ) << "\" y2=\"" << y + 5
-            << "\" stroke=\"#111\"/><text x=\"" << x( t ) << "\" y=\"" << y + 18
-            << "\" text-anchor=\"middle\">" << tickText( t ) << "</text>\n";
+            << "\" stroke=\"#111\"/><text x=\"" << x( t ) << "\" y=\"" << y + 18 << "\" text-anchor=\"middle\">"
+            << tickText( t ) << "</text>\n";
     }
     out << "<text x=\"" << ( x.from + x.to ) / 2 << "\" y=\"" << y + 36 << "\" text-anchor=\"middle\">"
         << escapeHtml( label ) << "</text>\n";
 }
 
 void
-verticalAxis( std::ostream & out,
-              const Scale & y,
-              const double x,
-              const std::string & label )
+verticalAxis( std::ostream & out, const Scale & y, const double x, const std::string & label )
 {
     out << "<line x1=\"" << x << "\" y1=\"" << y.from << "\" x2=\"" << x << "\" y2=\"" << y.to
         << "\" stroke=\"#111\"/>\n";
     for ( const double t : niceTicks( y.lo, y.hi, 5, 1 ) )
     {
         out << "<line x1=\"" << x - 5 << "\" y1=\"" << y( t ) << "\" x2=\"" << x << "\" y2=\"" << y( t )
-            << "\" stroke=\"#111\"/><text x=\"" << x - 8 << "\" y=\"" << y( t ) + 4
-            << "\" text-anchor=\"end\">" << tickText( t ) << "</text>\n";
+            << "\" stroke=\"#111\"/><text x=\"" << x - 8 << "\" y=\"" << y( t ) + 4 << "\" text-anchor=\"end\">"
+            << tickText( t ) << "</text>\n";
     }
     const double middle = ( y.from + y.to ) / 2;
     out << "<text x=\"" << x - 34 << "\" y=\"" << middle << "\" text-anchor=\"middle\" transform=\"rotate(-90 "
@@ -138,11 +127,7 @@ verticalAxis( std::ostream & out,
 }
 
 void
-legendEntry( std::ostream & out,
-             const double x,
-             const double y,
-             const char * fill,
-             const std::string & text,
+legendEntry( std::ostream & out, const double x, const double y, const char * fill, const std::string & text,
              const char * dash )
 {
     if ( dash )

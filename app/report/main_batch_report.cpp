@@ -26,16 +26,14 @@ fail( const std::string & why )
 }  // namespace
 
 int
-main( int argc,
-      char ** argv )
+main( int argc, char ** argv )
 {
     using namespace marl::report;
     bool help = false;
     std::string out_dir = ".";
     marl::ParamMap map( "Options" );
-    map.add()
-        ( "help", "", marl::BoolSwitch( &help ), "print help message." )
-        ( "out", "", &out_dir, "folder that gets aggregate.json, aggregate.csv and report.html." );
+    map.add()( "help", "", marl::BoolSwitch( &help ), "print help message." )(
+        "out", "", &out_dir, "folder that gets aggregate.json, aggregate.csv and report.html." );
     marl::CmdLineParser parser( argc, argv );
     parser.parse( map );
     if ( help )
@@ -57,10 +55,10 @@ main( int argc,
     for ( const std::string & path : parser.positionalArgs() )
     {
         const std::optional< std::string > text = readInputFile( path );
-        if ( ! text ) return fail( "cannot read " + path );
+        if ( !text ) return fail( "cannot read " + path );
         std::istringstream in( *text );
         const std::optional< MatchResult > result = readResult( in );
-        if ( ! result ) return fail( path + ": not a match result file" );
+        if ( !result ) return fail( path + ": not a match result file" );
         matches.push_back( *result );
     }
 
@@ -76,7 +74,7 @@ main( int argc,
     for ( const auto & file : { std::make_pair( json, json_text.str() ), std::make_pair( csv, csv_text.str() ),
                                 std::make_pair( html, html_text.str() ) } )
     {
-        if ( ! writeOutputFile( file.first, file.second ) ) return fail( "cannot write " + file.first );
+        if ( !writeOutputFile( file.first, file.second ) ) return fail( "cannot write " + file.first );
     }
     std::cout << PROGRAM << ": wrote " << json << ", " << csv << " and " << html << std::endl;
     return EXIT_SUCCESS;

@@ -43,27 +43,23 @@ fail( const std::string & why )
 // Reads the options; false with the exit status set when the program should
 // end (help asked, or an error already printed).
 bool
-parseOptions( int argc,
-              char ** argv,
-              Options & options,
-              int & exit_status )
+parseOptions( int argc, char ** argv, Options & options, int & exit_status )
 {
     bool help = false;
     marl::ParamMap map( "Options" );
-    map.add()
-        ( "help", "", marl::BoolSwitch( &help ), "print help message." )
-        ( "truth", "", &options.truth,
-          "type changes: CYCLE UNUM TYPE (the opponents') or CYCLE SIDE UNUM TYPE (both sides)." )
-        ( "heard", "", &options.heard,
-          "freeform messages the players heard: CYCLE TEXT, or CYCLE SIDE TEXT (both sides)." )
-        ( "stamina", "", &options.stamina,
-          "the own players' sensed stamina: CYCLE UNUM STAMINA EFFORT CAPACITY (our side's players), or "
-          "CYCLE SIDE UNUM STAMINA EFFORT CAPACITY (both sides); plain or gzip." )
-        ( "html", "", &options.html, "the page to write." )
-        ( "result", "", &options.result, "also write the match's figures to this file (for batch_report)." )
-        ( "name", "", &options.name, "the match's name (default: the recording's folder)." )
-        ( "team_name", "", &options.team, "the coach's team (default: from the name TEAM-coach.ocl[.gz])." )
-        ( "coach", "", &options.coach, "the coach program to replay with (default: sample_coach beside this one)." );
+    map.add()( "help", "", marl::BoolSwitch( &help ), "print help message." )(
+        "truth", "", &options.truth,
+        "type changes: CYCLE UNUM TYPE (the opponents') or CYCLE SIDE UNUM TYPE (both sides)." )(
+        "heard", "", &options.heard,
+        "freeform messages the players heard: CYCLE TEXT, or CYCLE SIDE TEXT (both sides)." )(
+        "stamina", "", &options.stamina,
+        "the own players' sensed stamina: CYCLE UNUM STAMINA EFFORT CAPACITY (our side's players), or "
+        "CYCLE SIDE UNUM STAMINA EFFORT CAPACITY (both sides); plain or gzip." )( "html", "", &options.html,
+                                                                                  "the page to write." )(
+        "result", "", &options.result, "also write the match's figures to this file (for batch_report)." )(
+        "name", "", &options.name, "the match's name (default: the recording's folder)." )(
+        "team_name", "", &options.team, "the coach's team (default: from the name TEAM-coach.ocl[.gz])." )(
+        "coach", "", &options.coach, "the coach program to replay with (default: sample_coach beside this one)." );
     marl::CmdLineParser parser( argc, argv );
     parser.parse( map );
     exit_status = EXIT_FAILURE;
@@ -101,21 +97,18 @@ parseOptions( int argc,
 // file is named but cannot be read or is not of its form.
 template < typename T, typename Reader >
 bool
-readOptional( const std::string & path,
-              const char * form,
-              Reader reader,
-              std::optional< T > & value )
+readOptional( const std::string & path, const char * form, Reader reader, std::optional< T > & value )
 {
     if ( path.empty() ) return true;
     const std::optional< std::string > text = marl::report::readInputFile( path );
-    if ( ! text )
+    if ( !text )
     {
         fail( "cannot read " + path );
         return false;
     }
     std::istringstream in( *text );
     value = reader( in );
-    if ( ! value )
+    if ( !value )
     {
         fail( path + ": a line is not of the form " + form );
         return false;
@@ -126,16 +119,15 @@ readOptional( const std::string & path,
 }  // namespace
 
 int
-main( int argc,
-      char ** argv )
+main( int argc, char ** argv )
 {
     using namespace marl::report;
     Options options;
     int exit_status = EXIT_FAILURE;
-    if ( ! parseOptions( argc, argv, options, exit_status ) ) return exit_status;
+    if ( !parseOptions( argc, argv, options, exit_status ) ) return exit_status;
 
     const std::optional< std::string > log = readInputFile( options.recording );
-    if ( ! log ) return fail( "cannot read " + options.recording );
+    if ( !log ) return fail( "cannot read " + options.recording );
     std::istringstream log_in( *log );
     MatchPage page;
     page.recording = readRecording( log_in );
@@ -148,20 +140,22 @@ main( int argc,
     std::optional< std::vector< TrueChange > > truth;
     std::optional< std::vector< HeardTable > > heard;
     std::optional< std::vector< StaminaTruth > > stamina;
-    if ( ! readOptional( options.truth, "CYCLE UNUM TYPE or CYCLE SIDE UNUM TYPE",
-                         [side]( std::istream & in ) { return readTruth( in, side ); }, truth )
-         || ! readOptional( options.heard, "CYCLE TEXT or CYCLE SIDE TEXT",
-                            [side]( std::istream & in ) { return readHeard( in, side ); }, heard )
-         || ! readOptional( options.stamina,
-                            "CYCLE UNUM STAMINA EFFORT CAPACITY or CYCLE SIDE UNUM STAMINA EFFORT CAPACITY",
-                            [side]( std::istream & in ) { return readStaminaTruth( in, side ); }, stamina ) )
+    if ( !readOptional(
+             options.truth, "CYCLE UNUM TYPE or CYCLE SIDE UNUM TYPE",
+             [side]( std::istream & in ) { return readTruth( in, side ); }, truth )
+         || !readOptional(
+             options.heard, "CYCLE TEXT or CYCLE SIDE TEXT",
+             [side]( std::istream & in ) { return readHeard( in, side ); }, heard )
+         || !readOptional(
+             options.stamina, "CYCLE UNUM STAMINA EFFORT CAPACITY or CYCLE SIDE UNUM STAMINA EFFORT CAPACITY",
+             [side]( std::istream & in ) { return readStaminaTruth( in, side ); }, stamina ) )
     {
         return EXIT_FAILURE;
     }
 
     std::string error;
     const std::optional< CoachReplay > replay = replayThroughCoach( *log, options.team, options.coach, error );
-    if ( ! replay ) return fail( options.recording + ": " + error );
+    if ( !replay ) return fail( options.recording + ": " + error );
     std::istringstream coach_in( replay->output );
     std::istringstream debug_in( replay->debug_log );
 
@@ -170,8 +164,7 @@ main( int argc,
     page.has_truth = truth.has_value();
     page.has_heard = heard.has_value();
     page.has_stamina_truth = stamina.has_value();
-    page.stamina = trackStamina( readStaminaEstimates( debug_in ),
-                                 stamina.value_or( std::vector< StaminaTruth >() ) );
+    page.stamina = trackStamina( readStaminaEstimates( debug_in ), stamina.value_or( std::vector< StaminaTruth >() ) );
     page.changes = followChanges( page.recording, truth, readDeterminations( coach_in ),
                                   heard.value_or( std::vector< HeardTable >() ) );
     page.result = summarise( page.name, page.recording, page.changes, page.has_truth );
@@ -182,12 +175,12 @@ main( int argc,
 
     std::ostringstream html;
     writeMatchPage( html, page );
-    if ( ! writeOutputFile( options.html, html.str() ) ) return fail( "cannot write " + options.html );
-    if ( ! options.result.empty() )
+    if ( !writeOutputFile( options.html, html.str() ) ) return fail( "cannot write " + options.html );
+    if ( !options.result.empty() )
     {
         std::ostringstream result;
         writeResult( result, page.result );
-        if ( ! writeOutputFile( options.result, result.str() ) ) return fail( "cannot write " + options.result );
+        if ( !writeOutputFile( options.result, result.str() ) ) return fail( "cannot write " + options.result );
     }
     std::cout << PROGRAM << ": wrote " << options.html << std::endl;
     return EXIT_SUCCESS;

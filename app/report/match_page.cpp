@@ -53,25 +53,23 @@ constexpr double PLOT_RIGHT = 980;
 std::string
 latencyText( const std::optional< double > & v )
 {
-    if ( ! v ) return "-";
+    if ( !v ) return "-";
     std::ostringstream os;
     os << *v;
     return os.str();
 }
 
 void
-writeFigures( std::ostream & out,
-              const MatchPage & page )
+writeFigures( std::ostream & out, const MatchPage & page )
 {
     const MatchResult & r = page.result;
     const Recording & rec = page.recording;
     out << "<h2>Figures</h2>\n<table>\n";
-    const auto row = [&out]( const std::string & what, const std::string & value )
-    {
+    const auto row = [&out]( const std::string & what, const std::string & value ) {
         out << "<tr><td>" << escapeHtml( what ) << "</td><td>" << escapeHtml( value ) << "</td></tr>\n";
     };
-    row( "score (" + page.team + " : opponents)", std::to_string( r.goals_for ) + " : "
-         + std::to_string( r.goals_against ) );
+    row( "score (" + page.team + " : opponents)",
+         std::to_string( r.goals_for ) + " : " + std::to_string( r.goals_against ) );
     row( "last cycle", std::to_string( rec.last_cycle ) );
     row( "logo tiles acknowledged", std::to_string( rec.tiles_acknowledged ) );
     row( "freeform messages accepted", std::to_string( rec.freeform_accepted ) );
@@ -88,8 +86,8 @@ writeFigures( std::ostream & out,
     row( "determined", std::to_string( r.determined ) );
     if ( r.wrong )
     {
-        row( "right / wrong / not made", std::to_string( r.determined - *r.wrong ) + " / "
-             + std::to_string( *r.wrong ) + " / " + std::to_string( r.changes - r.determined ) );
+        row( "right / wrong / not made", std::to_string( r.determined - *r.wrong ) + " / " + std::to_string( *r.wrong )
+                                             + " / " + std::to_string( r.changes - r.determined ) );
     }
     row( "inference latency median / worst (cycles)",
          latencyText( median( r.inference ) ) + " / " + latencyText( largest( r.inference ) ) );
@@ -104,8 +102,7 @@ writeFigures( std::ostream & out,
 // The cycles at which markers of one row stand, with the text of each: the
 // substitutions of one side grouped by cycle.
 std::map< int, std::string >
-substitutionMarks( const Recording & rec,
-                   const char side )
+substitutionMarks( const Recording & rec, const char side )
 {
     std::map< int, std::vector< const Substitution * > > by_cycle;
     for ( const Substitution & s : rec.substitutions )
@@ -116,28 +113,23 @@ substitutionMarks( const Recording & rec,
     for ( const auto & entry : by_cycle )
     {
         const Substitution & s = *entry.second.front();
-        marks[entry.first] = entry.second.size() > 1
-            ? std::to_string( entry.second.size() ) + " players"
-            : std::to_string( s.unum ) + ( s.type >= 0 ? "\u2192" + std::to_string( s.type ) : "" );
+        marks[entry.first] = entry.second.size() > 1 ? std::to_string( entry.second.size() ) + " players"
+                                                     : std::to_string( s.unum )
+                                                           + ( s.type >= 0 ? "\u2192" + std::to_string( s.type ) : "" );
     }
     return marks;
 }
 
 void
-writePlayModeBand( std::ostream & out,
-                   const Recording & rec,
-                   const Scale & x,
-                   const double top,
-                   const double height )
+writePlayModeBand( std::ostream & out, const Recording & rec, const Scale & x, const double top, const double height )
 {
     std::string mode = "before_kick_off";
     int from = 0;
-    const auto span = [&]( const int to )
-    {
+    const auto span = [&]( const int to ) {
         if ( to <= from ) return;
-        out << "<rect x=\"" << x( from ) << "\" y=\"" << top << "\" width=\"" << x( to ) - x( from )
-            << "\" height=\"" << height << "\" fill=\"" << modeKind( mode ).fill << "\"><title>"
-            << escapeHtml( mode ) << " from cycle " << from << "</title></rect>\n";
+        out << "<rect x=\"" << x( from ) << "\" y=\"" << top << "\" width=\"" << x( to ) - x( from ) << "\" height=\""
+            << height << "\" fill=\"" << modeKind( mode ).fill << "\"><title>" << escapeHtml( mode ) << " from cycle "
+            << from << "</title></rect>\n";
     };
     for ( const RefereeCall & call : rec.calls )
     {
@@ -146,15 +138,12 @@ writePlayModeBand( std::ostream & out,
         mode = call.mode;
     }
     span( rec.last_cycle );
-    out << "<rect x=\"" << x.from << "\" y=\"" << top << "\" width=\"" << x.to - x.from << "\" height=\""
-        << height << "\" fill=\"none\" stroke=\"#111\"/>\n";
+    out << "<rect x=\"" << x.from << "\" y=\"" << top << "\" width=\"" << x.to - x.from << "\" height=\"" << height
+        << "\" fill=\"none\" stroke=\"#111\"/>\n";
 }
 
 void
-writeScore( std::ostream & out,
-            const Recording & rec,
-            const Scale & x,
-            const Scale & y )
+writeScore( std::ostream & out, const Recording & rec, const Scale & x, const Scale & y )
 {
     for ( const char side : { 'l', 'r' } )
     {
@@ -179,18 +168,14 @@ writeScore( std::ostream & out,
         const double gx = x( g.cycle );
         const double gy = y( goals );
         out << "<path d=\"M" << gx << ' ' << gy - 7 << " l5 8 h-10 z\" fill=\""
-            << ( g.side == rec.our_side ? fill::DARK : "#fff" ) << "\" stroke=\"#111\"><title>goal at cycle "
-            << g.cycle << "</title></path>\n<text x=\"" << gx << "\" y=\"" << gy - 10
+            << ( g.side == rec.our_side ? fill::DARK : "#fff" ) << "\" stroke=\"#111\"><title>goal at cycle " << g.cycle
+            << "</title></path>\n<text x=\"" << gx << "\" y=\"" << gy - 10
             << "\" text-anchor=\"middle\" font-size=\"10\">" << g.score_l << ':' << g.score_r << "</text>\n";
     }
 }
 
 void
-writeSubstitutionRow( std::ostream & out,
-                      const Recording & rec,
-                      const char side,
-                      const Scale & x,
-                      const double y,
+writeSubstitutionRow( std::ostream & out, const Recording & rec, const char side, const Scale & x, const double y,
                       const bool ours )
 {
     out << "<line x1=\"" << x.from << "\" y1=\"" << y << "\" x2=\"" << x.to << "\" y2=\"" << y
@@ -205,18 +190,18 @@ writeSubstitutionRow( std::ostream & out,
         }
         else
         {
-            out << "<rect x=\"" << mx - 5 << "\" y=\"" << y - 5 << "\" width=\"10\" height=\"10\" fill=\"#fff\" "
+            out << "<rect x=\"" << mx - 5 << "\" y=\"" << y - 5
+                << "\" width=\"10\" height=\"10\" fill=\"#fff\" "
                    "stroke=\"#111\" stroke-width=\"1.5\"/>\n";
         }
         out << "<text x=\"" << mx + 7 << "\" y=\"" << y + ( above ? -6 : 14 ) << "\" font-size=\"10\">"
             << escapeHtml( mark.second ) << " (" << mark.first << ")</text>\n";
-        above = ! above;
+        above = !above;
     }
 }
 
 void
-writeTimeline( std::ostream & out,
-               const MatchPage & page )
+writeTimeline( std::ostream & out, const MatchPage & page )
 {
     const Recording & rec = page.recording;
     const Scale x = { 0, static_cast< double >( std::max( rec.last_cycle, 1 ) ), PLOT_LEFT, PLOT_RIGHT };
@@ -224,7 +209,8 @@ writeTimeline( std::ostream & out,
     for ( const Goal & g : rec.goals ) most_goals = std::max( { most_goals, g.score_l, g.score_r } );
     const Scale y = { 0, static_cast< double >( most_goals ), 150, 70 };
 
-    out << "<h2>Timeline</h2>\n<svg id=\"timeline\" width=\"" << WIDTH << "\" height=\"360\" "
+    out << "<h2>Timeline</h2>\n<svg id=\"timeline\" width=\"" << WIDTH
+        << "\" height=\"360\" "
            "xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"match timeline\">\n";
     out << "<text x=\"" << PLOT_LEFT - 8 << "\" y=\"34\" text-anchor=\"end\">play mode</text>\n";
     writePlayModeBand( out, rec, x, 20, 22 );
@@ -253,17 +239,17 @@ writeTimeline( std::ostream & out,
     out << "<circle cx=\"" << PLOT_LEFT + 12 << "\" cy=\"" << ly + 6 << "\" r=\"5\" fill=\"" << fill::DARK
         << "\"/><text x=\"" << PLOT_LEFT + 30 << "\" y=\"" << ly + 10
         << "\">own type change (player\u2192type)</text>\n"
-        << "<rect x=\"" << PLOT_LEFT + 267 << "\" y=\"" << ly + 1 << "\" width=\"10\" height=\"10\" fill=\"#fff\" "
-           "stroke=\"#111\"/><text x=\"" << PLOT_LEFT + 290 << "\" y=\"" << ly + 10
-        << "\">opponent type change (player; type hidden)</text>\n"
+        << "<rect x=\"" << PLOT_LEFT + 267 << "\" y=\"" << ly + 1
+        << "\" width=\"10\" height=\"10\" fill=\"#fff\" "
+           "stroke=\"#111\"/><text x=\""
+        << PLOT_LEFT + 290 << "\" y=\"" << ly + 10 << "\">opponent type change (player; type hidden)</text>\n"
         << "<path d=\"M" << PLOT_LEFT + 600 << ' ' << ly + 1 << " l5 8 h-10 z\" fill=\"#fff\" stroke=\"#111\"/>"
         << "<text x=\"" << PLOT_LEFT + 612 << "\" y=\"" << ly + 10 << "\">goal (filled: own), score after it</text>\n";
     out << "</svg>\n";
 }
 
 std::string
-changeLabel( const ChangeFollowUp & c,
-             const bool has_truth )
+changeLabel( const ChangeFollowUp & c, const bool has_truth )
 {
     std::string label = "opp " + std::to_string( c.unum );
     if ( has_truth ) label += " \u2192 type " + std::to_string( c.true_type );
@@ -271,12 +257,11 @@ changeLabel( const ChangeFollowUp & c,
 }
 
 std::string
-outcomeLabel( const ChangeFollowUp & c,
-              const bool has_heard )
+outcomeLabel( const ChangeFollowUp & c, const bool has_heard )
 {
-    if ( ! c.isDetermined() ) return "not determined";
-    std::string text = "inferred " + std::string( c.inferenceLatency() >= 0 ? "+" : "" )
-        + std::to_string( c.inferenceLatency() );
+    if ( !c.isDetermined() ) return "not determined";
+    std::string text =
+        "inferred " + std::string( c.inferenceLatency() >= 0 ? "+" : "" ) + std::to_string( c.inferenceLatency() );
     if ( c.isWrong() ) text += " WRONG (" + std::to_string( c.determined_type ) + ")";
     if ( has_heard )
     {
@@ -286,8 +271,7 @@ outcomeLabel( const ChangeFollowUp & c,
 }
 
 void
-writeLatencyBars( std::ostream & out,
-                  const MatchPage & page )
+writeLatencyBars( std::ostream & out, const MatchPage & page )
 {
     out << "<h2>Opponent changes: change \u2192 determination \u2192 heard by the players</h2>\n";
     if ( page.changes.empty() )
@@ -327,7 +311,7 @@ writeLatencyBars( std::ostream & out,
         out << "<g class=\"change\" data-unum=\"" << c.unum << "\" data-cycle=\"" << c.cycle << "\">"
             << "<text x=\"" << LABEL_RIGHT << "\" y=\"" << y + 10 << "\" text-anchor=\"end\">"
             << escapeHtml( changeLabel( c, page.has_truth ) ) << "</text>";
-        if ( ! c.isDetermined() )
+        if ( !c.isDetermined() )
         {
             out << "<line x1=\"" << start << "\" y1=\"" << y + 6 << "\" x2=\"" << BAR_RIGHT << "\" y2=\"" << y + 6
                 << "\" stroke=\"#111\" stroke-dasharray=\"2 2\"/>";
@@ -360,8 +344,7 @@ writeLatencyBars( std::ostream & out,
 }
 
 void
-writeChangeTable( std::ostream & out,
-                  const MatchPage & page )
+writeChangeTable( std::ostream & out, const MatchPage & page )
 {
     out << "<table>\n<tr><th>player</th><th>changed at</th>";
     if ( page.has_truth ) out << "<th>true type</th>";
@@ -371,8 +354,7 @@ writeChangeTable( std::ostream & out,
     out << "<th>inference latency</th>";
     if ( page.has_heard ) out << "<th>told latency</th>";
     out << "</tr>\n";
-    const auto cell = []( const bool happened, const int value )
-    {
+    const auto cell = []( const bool happened, const int value ) {
         return happened ? std::to_string( value ) : std::string( "-" );
     };
     for ( const ChangeFollowUp & c : page.changes )
@@ -383,7 +365,7 @@ writeChangeTable( std::ostream & out,
             << cell( c.isDetermined(), c.determined_type ) << "</td>";
         if ( page.has_truth )
         {
-            out << "<td>" << ( ! c.isDetermined() ? "not made" : c.isWrong() ? "WRONG" : "right" ) << "</td>";
+            out << "<td>" << ( !c.isDetermined() ? "not made" : c.isWrong() ? "WRONG" : "right" ) << "</td>";
         }
         if ( page.has_heard ) out << "<td>" << cell( c.isHeard(), c.heard ) << "</td>";
         out << "<td>" << cell( c.isDetermined(), c.inferenceLatency() ) << "</td>";
@@ -394,24 +376,23 @@ writeChangeTable( std::ostream & out,
 }
 
 void
-writeNotes( std::ostream & out,
-            const MatchPage & page )
+writeNotes( std::ostream & out, const MatchPage & page )
 {
     out << "<p>" << escapeHtml( page.team ) << " on the " << ( page.recording.our_side == 'r' ? "right" : "left" )
         << " side. Made from:</p>\n<ul>\n";
     for ( const std::string & input : page.inputs ) out << "<li><code>" << escapeHtml( input ) << "</code></li>\n";
     out << "</ul>\n";
-    if ( ! page.has_truth )
+    if ( !page.has_truth )
     {
         out << "<p class=\"note\">No truth was given: the opponents' true types, and which determinations "
                "were right or wrong, are left out. The changes are those the coach was told of.</p>\n";
     }
-    if ( ! page.has_heard )
+    if ( !page.has_heard )
     {
         out << "<p class=\"note\">No file of what the players heard was given: when the players were told "
                "(the told latency) is left out.</p>\n";
     }
-    if ( ! page.has_stamina_truth )
+    if ( !page.has_stamina_truth )
     {
         out << "<p class=\"note\">No stamina file was given: what the players' bodies sensed of their stamina "
                "(the truth) is absent; the coach's estimate is drawn alone.</p>\n";
@@ -436,8 +417,7 @@ constexpr const char * STAMINA_TRUTH_STROKE = "#808080";
 constexpr const char * STAMINA_TRUTH_DASH = "7 4";
 
 std::string
-fixed( const double v,
-       const int decimals )
+fixed( const double v, const int decimals )
 {
     std::ostringstream os;
     os.setf( std::ios::fixed );
@@ -450,14 +430,13 @@ std::string
 errorsText( const StaminaErrors & e )
 {
     return "median |error| " + fixed( e.median, 0 ) + ", 95th percentile " + fixed( e.p95, 0 ) + ", "
-        + fixed( 100.0 * e.inside, 1 ) + " % inside the bounds (" + std::to_string( e.player_cycles )
-        + " player-cycles)";
+           + fixed( 100.0 * e.inside, 1 ) + " % inside the bounds (" + std::to_string( e.player_cycles )
+           + " player-cycles)";
 }
 
 // The sampled cycles of a track: every step-th one, and the last.
 std::vector< int >
-sampledCycles( const std::size_t length,
-               const int step )
+sampledCycles( const std::size_t length, const int step )
 {
     std::vector< int > cycles;
     for ( std::size_t c = 0; c < length; c += step ) cycles.push_back( static_cast< int >( c ) );
@@ -472,18 +451,14 @@ sampledCycles( const std::size_t length,
 // point lacks it), broken where it is missing.
 template < typename Value >
 std::string
-linePath( const StaminaTrack & track,
-          const std::vector< int > & cycles,
-          const Scale & x,
-          const Scale & y,
-          Value value )
+linePath( const StaminaTrack & track, const std::vector< int > & cycles, const Scale & x, const Scale & y, Value value )
 {
     std::ostringstream path;
     bool drawing = false;
     for ( const int c : cycles )
     {
         const std::optional< double > v = value( track.cycles[c] );
-        if ( ! v )
+        if ( !v )
         {
             drawing = false;
             continue;
@@ -497,15 +472,11 @@ linePath( const StaminaTrack & track,
 // The band between the estimate's bounds, one closed shape per stretch of
 // estimates.
 std::string
-boundsPath( const StaminaTrack & track,
-            const std::vector< int > & cycles,
-            const Scale & x,
-            const Scale & y )
+boundsPath( const StaminaTrack & track, const std::vector< int > & cycles, const Scale & x, const Scale & y )
 {
     std::ostringstream path;
     std::vector< int > stretch;
-    const auto close = [&]()
-    {
+    const auto close = [&]() {
         if ( stretch.empty() ) return;
         for ( std::size_t i = 0; i < stretch.size(); ++i )
         {
@@ -522,8 +493,10 @@ boundsPath( const StaminaTrack & track,
     };
     for ( const int c : cycles )
     {
-        if ( track.cycles[c].has_estimate ) stretch.push_back( c );
-        else close();
+        if ( track.cycles[c].has_estimate )
+            stretch.push_back( c );
+        else
+            close();
     }
     close();
     return path.str();
@@ -545,21 +518,16 @@ largestStamina( const std::vector< StaminaTrack > & tracks )
 }
 
 void
-writeStaminaPanel( std::ostream & out,
-                   const StaminaTrack & track,
-                   const int last_cycle,
-                   const double top_value,
-                   const double left,
-                   const double top,
-                   const bool has_truth )
+writeStaminaPanel( std::ostream & out, const StaminaTrack & track, const int last_cycle, const double top_value,
+                   const double left, const double top, const bool has_truth )
 {
     const int cycles_drawn = std::max( last_cycle, 1 );
     const Scale x = { 0, static_cast< double >( cycles_drawn ), left + 60, left + STAMINA_PANEL_WIDTH - 20 };
     const Scale y = { 0, top_value, top + 100, top + 20 };
     const int step = std::max( 1, last_cycle / STAMINA_POINTS );
     // a truth that runs past the recording's last cycle is cut at the plot's edge
-    const std::vector< int > cycles
-        = sampledCycles( std::min( track.cycles.size(), static_cast< std::size_t >( cycles_drawn ) + 1 ), step );
+    const std::vector< int > cycles =
+        sampledCycles( std::min( track.cycles.size(), static_cast< std::size_t >( cycles_drawn ) + 1 ), step );
 
     std::string title = "player " + std::to_string( track.unum );
     if ( has_truth )
@@ -590,13 +558,11 @@ writeStaminaPanel( std::ostream & out,
 }
 
 void
-writeStaminaErrorTable( std::ostream & out,
-                        const std::vector< StaminaTrack > & tracks )
+writeStaminaErrorTable( std::ostream & out, const std::vector< StaminaTrack > & tracks )
 {
     out << "<table id=\"stamina-errors\">\n<tr><th>player</th><th>player-cycles compared</th>"
            "<th>median |error|</th><th>95th percentile |error|</th><th>truth inside the bounds</th></tr>\n";
-    const auto row = [&out]( const std::string & who, const StaminaErrors & e )
-    {
+    const auto row = [&out]( const std::string & who, const StaminaErrors & e ) {
         out << "<tr><td>" << escapeHtml( who ) << "</td><td>" << e.player_cycles << "</td><td>" << fixed( e.median, 1 )
             << "</td><td>" << fixed( e.p95, 1 ) << "</td><td>" << fixed( 100.0 * e.inside, 1 ) << " %</td></tr>\n";
     };
@@ -611,8 +577,7 @@ writeStaminaErrorTable( std::ostream & out,
 }
 
 void
-writeStamina( std::ostream & out,
-              const MatchPage & page )
+writeStamina( std::ostream & out, const MatchPage & page )
 {
     out << "<h2>Own players' stamina: the coach's estimate"
         << ( page.has_stamina_truth ? " against what their bodies sensed" : "" ) << "</h2>\n";
@@ -662,8 +627,7 @@ writeStamina( std::ostream & out,
 }  // namespace
 
 void
-writeMatchPage( std::ostream & out,
-                const MatchPage & page )
+writeMatchPage( std::ostream & out, const MatchPage & page )
 {
     beginPage( out, "Match report: " + page.name );
     writeNotes( out, page );

@@ -33,8 +33,7 @@ struct MatchPage {
     std::vector< std::string > inputs;
 };
 
-void writeMatchPage( std::ostream & out,
-                     const MatchPage & page );
+void writeMatchPage( std::ostream & out, const MatchPage & page );
 
 }  // namespace report
 }  // namespace marl

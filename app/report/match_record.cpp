@@ -11,15 +11,13 @@ namespace report {
 namespace {
 
 bool
-startsWith( const std::string & text,
-            const char * prefix )
+startsWith( const std::string & text, const char * prefix )
 {
     return text.compare( 0, std::strlen( prefix ), prefix ) == 0;
 }
 
 void
-readRefereeCall( const std::string & line,
-                 Recording & recording )
+readRefereeCall( const std::string & line, Recording & recording )
 {
     int cycle = 0;
     char mode[64];
@@ -32,11 +30,10 @@ readRefereeCall( const std::string & line,
 
     char side = 0;
     int goals = 0;
-    if ( std::sscanf( mode, "goal_%c_%d", &side, &goals ) == 2
-         && ( side == 'l' || side == 'r' ) )
+    if ( std::sscanf( mode, "goal_%c_%d", &side, &goals ) == 2 && ( side == 'l' || side == 'r' ) )
     {
         Goal goal = { cycle, side, 0, 0 };
-        if ( ! recording.goals.empty() )
+        if ( !recording.goals.empty() )
         {
             goal.score_l = recording.goals.back().score_l;
             goal.score_r = recording.goals.back().score_r;
@@ -47,9 +44,7 @@ readRefereeCall( const std::string & line,
 }
 
 void
-readSubstitution( const std::string & line,
-                  const int cycle,
-                  Recording & recording )
+readSubstitution( const std::string & line, const int cycle, Recording & recording )
 {
     int unum = 0;
     int type = 0;
@@ -121,8 +116,7 @@ readDeterminations( std::istream & coach_output )
     {
         const std::string::size_type mark = line.find( MARK );
         Determination d;
-        if ( mark != std::string::npos
-             && std::sscanf( line.c_str(), "[%d", &d.cycle ) == 1
+        if ( mark != std::string::npos && std::sscanf( line.c_str(), "[%d", &d.cycle ) == 1
              && std::sscanf( line.c_str() + mark + std::strlen( MARK ), "%d type = %d", &d.unum, &d.type ) == 2 )
         {
             found.push_back( d );
@@ -132,8 +126,7 @@ readDeterminations( std::istream & coach_output )
 }
 
 std::optional< std::vector< TrueChange > >
-readTruth( std::istream & in,
-           const char our_side )
+readTruth( std::istream & in, const char our_side )
 {
     std::vector< TrueChange > changes;
     std::string line;
@@ -165,8 +158,7 @@ namespace {
 // The table of a "(player_types (UNUM TYPE)...)" message in text; false when
 // the text holds none.
 bool
-readPlayerTypesTable( const std::string & text,
-                      std::array< int, PLAYERS > & types )
+readPlayerTypesTable( const std::string & text, std::array< int, PLAYERS > & types )
 {
     static const char * const MARK = "(player_types ";
     std::string::size_type pos = text.find( MARK );
@@ -187,8 +179,7 @@ readPlayerTypesTable( const std::string & text,
 }  // namespace
 
 std::optional< std::vector< HeardTable > >
-readHeard( std::istream & in,
-           const char our_side )
+readHeard( std::istream & in, const char our_side )
 {
     std::vector< HeardTable > tables;
     std::string line;
@@ -212,8 +203,7 @@ namespace {
 
 // The first play_on at or after cycle; the cycle itself when play never resumed.
 int
-playResumed( const Recording & recording,
-             const int cycle )
+playResumed( const Recording & recording, const int cycle )
 {
     for ( const RefereeCall & call : recording.calls )
     {
@@ -225,8 +215,7 @@ playResumed( const Recording & recording,
 // The cycle of the next change of the same player after changes[i]; a cycle
 // past every other when there is none.
 int
-nextChangeOf( const std::vector< ChangeFollowUp > & changes,
-              const std::size_t i )
+nextChangeOf( const std::vector< ChangeFollowUp > & changes, const std::size_t i )
 {
     for ( std::size_t j = i + 1; j < changes.size(); ++j )
     {
@@ -238,10 +227,8 @@ nextChangeOf( const std::vector< ChangeFollowUp > & changes,
 }  // namespace
 
 std::vector< ChangeFollowUp >
-followChanges( const Recording & recording,
-               const std::optional< std::vector< TrueChange > > & truth,
-               const std::vector< Determination > & determinations,
-               const std::vector< HeardTable > & heard )
+followChanges( const Recording & recording, const std::optional< std::vector< TrueChange > > & truth,
+               const std::vector< Determination > & determinations, const std::vector< HeardTable > & heard )
 {
     std::vector< ChangeFollowUp > changes;
     if ( truth )
@@ -273,7 +260,7 @@ followChanges( const Recording & recording,
                 break;
             }
         }
-        if ( ! change.isDetermined() ) continue;
+        if ( !change.isDetermined() ) continue;
         for ( const HeardTable & table : heard )
         {
             if ( table.cycle >= change.determined && table.cycle <= until

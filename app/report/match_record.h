@@ -29,7 +29,7 @@ struct RefereeCall {
 
 struct Goal {
     int cycle;
-    char side;  // 'l' or 'r': the side that scored
+    char side;    // 'l' or 'r': the side that scored
     int score_l;  // the score after the goal
     int score_r;
 };
@@ -77,8 +77,7 @@ struct TrueChange {
 // Reads "CYCLE UNUM TYPE" lines (the opponents' changes only), or "CYCLE SIDE
 // UNUM TYPE" lines, of which those of the side other than our_side are kept.
 // Returns nothing when a line is neither.
-std::optional< std::vector< TrueChange > > readTruth( std::istream & in,
-                                                     char our_side );
+std::optional< std::vector< TrueChange > > readTruth( std::istream & in, char our_side );
 
 // A table of the opponents' types the players heard: types[unum - 1], -1 for
 // a player the table leaves out.
@@ -91,8 +90,7 @@ struct HeardTable {
 // lines, of which those of our_side are kept; messages that hold no
 // "(player_types ...)" table are skipped. Returns nothing when a line has no
 // cycle.
-std::optional< std::vector< HeardTable > > readHeard( std::istream & in,
-                                                     char our_side );
+std::optional< std::vector< HeardTable > > readHeard( std::istream & in, char our_side );
 
 // One opponent change followed through: when play resumed after it, when the
 // coach determined a type, and when the players first heard that type.

@@ -10,14 +10,12 @@ namespace marl {
 namespace report {
 
 MatchResult
-summarise( const std::string & name,
-           const Recording & recording,
-           const std::vector< ChangeFollowUp > & changes,
+summarise( const std::string & name, const Recording & recording, const std::vector< ChangeFollowUp > & changes,
            const bool has_truth )
 {
     MatchResult result;
     result.name = name;
-    if ( ! recording.goals.empty() )
+    if ( !recording.goals.empty() )
     {
         const Goal & last = recording.goals.back();
         const bool left = ( recording.our_side != 'r' );
@@ -29,7 +27,7 @@ summarise( const std::string & name,
     if ( has_truth ) result.wrong = 0;
     for ( const ChangeFollowUp & c : changes )
     {
-        if ( ! c.isDetermined() ) continue;
+        if ( !c.isDetermined() ) continue;
         ++result.determined;
         result.inference.push_back( c.inferenceLatency() );
         if ( c.isHeard() ) result.told.push_back( c.toldLatency() );
@@ -41,9 +39,7 @@ summarise( const std::string & name,
 namespace {
 
 void
-writeList( std::ostream & out,
-           const char * key,
-           const std::vector< int > & values )
+writeList( std::ostream & out, const char * key, const std::vector< int > & values )
 {
     out << key;
     for ( const int v : values ) out << ' ' << v;
@@ -62,8 +58,7 @@ readList( std::istream & in )
 }  // namespace
 
 void
-writeResult( std::ostream & out,
-             const MatchResult & r )
+writeResult( std::ostream & out, const MatchResult & r )
 {
     out << "match " << r.name << '\n'
         << "score " << r.goals_for << ' ' << r.goals_against << '\n'
@@ -85,20 +80,36 @@ readResult( std::istream & in )
     {
         std::istringstream fields( line );
         std::string key;
-        if ( ! ( fields >> key ) ) continue;
+        if ( !( fields >> key ) ) continue;
         bool ok = true;
-        if ( key == "match" ) { ok = static_cast< bool >( fields >> r.name ); named = ok; }
-        else if ( key == "score" ) ok = static_cast< bool >( fields >> r.goals_for >> r.goals_against );
-        else if ( key == "changes" ) ok = static_cast< bool >( fields >> r.changes );
-        else if ( key == "determined" ) ok = static_cast< bool >( fields >> r.determined );
-        else if ( key == "wrong" ) { int w = 0; ok = static_cast< bool >( fields >> w ); r.wrong = w; }
-        else if ( key == "refused" ) ok = static_cast< bool >( fields >> r.refused );
-        else if ( key == "inference" ) r.inference = readList( fields );
-        else if ( key == "told" ) r.told = readList( fields );
-        else ok = false;
-        if ( ! ok ) return std::nullopt;
+        if ( key == "match" )
+        {
+            ok = static_cast< bool >( fields >> r.name );
+            named = ok;
+        }
+        else if ( key == "score" )
+            ok = static_cast< bool >( fields >> r.goals_for >> r.goals_against );
+        else if ( key == "changes" )
+            ok = static_cast< bool >( fields >> r.changes );
+        else if ( key == "determined" )
+            ok = static_cast< bool >( fields >> r.determined );
+        else if ( key == "wrong" )
+        {
+            int w = 0;
+            ok = static_cast< bool >( fields >> w );
+            r.wrong = w;
+        }
+        else if ( key == "refused" )
+            ok = static_cast< bool >( fields >> r.refused );
+        else if ( key == "inference" )
+            r.inference = readList( fields );
+        else if ( key == "told" )
+            r.told = readList( fields );
+        else
+            ok = false;
+        if ( !ok ) return std::nullopt;
     }
-    if ( ! named ) return std::nullopt;
+    if ( !named ) return std::nullopt;
     return r;
 }
 
@@ -123,10 +134,9 @@ namespace {
 // A figure as a spreadsheet reads it: an integer without a point, a half with
 // one decimal.
 std::string
-figure( const std::optional< double > & value,
-        const char * none )
+figure( const std::optional< double > & value, const char * none )
 {
-    if ( ! value ) return none;
+    if ( !value ) return none;
     std::ostringstream os;
     os << std::setprecision( 10 ) << *value;
     return os.str();
@@ -148,8 +158,8 @@ columns()
         { "goals_against", []( const MatchResult & r ) { return std::optional< double >( r.goals_against ); }, +1 },
         { "changes", []( const MatchResult & r ) { return std::optional< double >( r.changes ); }, +1 },
         { "determined", []( const MatchResult & r ) { return std::optional< double >( r.determined ); }, -1 },
-        { "wrong", []( const MatchResult & r )
-          { return r.wrong ? std::optional< double >( *r.wrong ) : std::nullopt; }, +1 },
+        { "wrong", []( const MatchResult & r ) { return r.wrong ? std::optional< double >( *r.wrong ) : std::nullopt; },
+          +1 },
         { "refused", []( const MatchResult & r ) { return std::optional< double >( r.refused ); }, +1 },
         { "inference_median", []( const MatchResult & r ) { return median( r.inference ); }, +1 },
         { "inference_max", []( const MatchResult & r ) { return largest( r.inference ); }, +1 },
@@ -161,8 +171,7 @@ columns()
 
 // The median and the worst of a column over the matches that have a value.
 std::pair< std::optional< double >, std::optional< double > >
-medianAndWorst( const std::vector< MatchResult > & matches,
-                const Column & column )
+medianAndWorst( const std::vector< MatchResult > & matches, const Column & column )
 {
     std::vector< double > values;
     for ( const MatchResult & m : matches )
@@ -190,8 +199,7 @@ jsonString( const std::string & text )
 }
 
 void
-writeJsonList( std::ostream & out,
-               const std::vector< int > & values )
+writeJsonList( std::ostream & out, const std::vector< int > & values )
 {
     out << '[';
     for ( std::size_t i = 0; i < values.size(); ++i ) out << ( i ? ", " : "" ) << values[i];
@@ -201,8 +209,7 @@ writeJsonList( std::ostream & out,
 }  // namespace
 
 std::vector< int >
-pooled( const std::vector< MatchResult > & matches,
-        std::vector< int > MatchResult::*list )
+pooled( const std::vector< MatchResult > & matches, std::vector< int > MatchResult::*list )
 {
     std::vector< int > all;
     for ( const MatchResult & m : matches ) all.insert( all.end(), ( m.*list ).begin(), ( m.*list ).end() );
@@ -210,8 +217,7 @@ pooled( const std::vector< MatchResult > & matches,
 }
 
 void
-writeAggregateJson( std::ostream & out,
-                    const std::vector< MatchResult > & matches )
+writeAggregateJson( std::ostream & out, const std::vector< MatchResult > & matches )
 {
     out << "{\n  \"matches\": [\n";
     for ( std::size_t i = 0; i < matches.size(); ++i )
@@ -228,10 +234,10 @@ writeAggregateJson( std::ostream & out,
     out << "  ],\n  \"batch\": {\n    \"matches\": " << matches.size();
     for ( const char * name : { "inference", "told" } )
     {
-        const std::vector< int > all = pooled( matches, name[0] == 'i' ? &MatchResult::inference
-                                                                        : &MatchResult::told );
-        out << ",\n    \"" << name << "\": {\"count\": " << all.size() << ", \"median\": "
-            << figure( median( all ), "null" ) << ", \"worst\": " << figure( largest( all ), "null" ) << '}';
+        const std::vector< int > all = pooled( matches, name[0] == 'i' ? &MatchResult::inference : &MatchResult::told );
+        out << ",\n    \"" << name << "\": {\"count\": " << all.size()
+            << ", \"median\": " << figure( median( all ), "null" )
+            << ", \"worst\": " << figure( largest( all ), "null" ) << '}';
     }
     for ( const Column & c : columns() )
     {
@@ -265,8 +271,7 @@ aggregateTable( const std::vector< MatchResult > & matches )
 }
 
 void
-writeAggregateCsv( std::ostream & out,
-                   const std::vector< MatchResult > & matches )
+writeAggregateCsv( std::ostream & out, const std::vector< MatchResult > & matches )
 {
     for ( const std::vector< std::string > & row : aggregateTable( matches ) )
     {

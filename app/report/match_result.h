@@ -29,13 +29,10 @@ struct MatchResult {
     std::vector< int > told;
 };
 
-MatchResult summarise( const std::string & name,
-                       const Recording & recording,
-                       const std::vector< ChangeFollowUp > & changes,
-                       bool has_truth );
+MatchResult summarise( const std::string & name, const Recording & recording,
+                       const std::vector< ChangeFollowUp > & changes, bool has_truth );
 
-void writeResult( std::ostream & out,
-                  const MatchResult & result );
+void writeResult( std::ostream & out, const MatchResult & result );
 
 // Reads a result file; nothing when a line is not one writeResult writes.
 std::optional< MatchResult > readResult( std::istream & in );
@@ -48,16 +45,13 @@ std::optional< double > median( std::vector< int > values );
 std::optional< double > largest( const std::vector< int > & values );
 
 // Every value of list of every match, in the order of the matches.
-std::vector< int > pooled( const std::vector< MatchResult > & matches,
-                           std::vector< int > MatchResult::*list );
+std::vector< int > pooled( const std::vector< MatchResult > & matches, std::vector< int > MatchResult::*list );
 
 // The aggregate of a batch: every match's figures, then over the batch the
 // medians and the worst cases (the longest latencies, the most wrong and
 // refused, the fewest determined, the fewest goals for and the most against).
-void writeAggregateJson( std::ostream & out,
-                         const std::vector< MatchResult > & matches );
-void writeAggregateCsv( std::ostream & out,
-                        const std::vector< MatchResult > & matches );
+void writeAggregateJson( std::ostream & out, const std::vector< MatchResult > & matches );
+void writeAggregateCsv( std::ostream & out, const std::vector< MatchResult > & matches );
 
 // The aggregate as a table of text: the header, one row per match, then the
 // rows "median" and "worst" over the batch; a missing figure is empty.

@@ -18,8 +18,9 @@ readStaminaEstimates( std::istream & debug_log )
         StaminaEstimate e{};
         long cycle = 0;
         int level = 0;
-        if ( std::sscanf( line.c_str(), "%ld %d M stamina %d %lf %lf %lf", &cycle, &level, &e.unum, &e.estimate,
-                          &e.min, &e.max ) == 6 )
+        if ( std::sscanf( line.c_str(), "%ld %d M stamina %d %lf %lf %lf", &cycle, &level, &e.unum, &e.estimate, &e.min,
+                          &e.max )
+             == 6 )
         {
             e.cycle = static_cast< int >( cycle );
             found.push_back( e );
@@ -29,8 +30,7 @@ readStaminaEstimates( std::istream & debug_log )
 }
 
 std::optional< std::vector< StaminaTruth > >
-readStaminaTruth( std::istream & in,
-                  const char our_side )
+readStaminaTruth( std::istream & in, const char our_side )
 {
     std::vector< StaminaTruth > truth;
     std::string line;
@@ -43,12 +43,14 @@ readStaminaTruth( std::istream & in,
         double capacity = 0.0;
         char rest = 0;
         if ( std::sscanf( line.c_str(), "%d %d %lf %lf %lf %c", &t.cycle, &t.unum, &t.stamina, &effort, &capacity,
-                          &rest ) == 5 )
+                          &rest )
+             == 5 )
         {
             truth.push_back( t );
         }
-        else if ( std::sscanf( line.c_str(), "%d %c %d %lf %lf %lf %c", &t.cycle, &side, &t.unum, &t.stamina,
-                               &effort, &capacity, &rest ) == 6
+        else if ( std::sscanf( line.c_str(), "%d %c %d %lf %lf %lf %c", &t.cycle, &side, &t.unum, &t.stamina, &effort,
+                               &capacity, &rest )
+                      == 6
                   && ( side == 'l' || side == 'r' ) )
         {
             if ( side == our_side ) truth.push_back( t );
@@ -66,8 +68,7 @@ namespace {
 // The point of track for cycle, the track grown to hold it; null for a
 // negative cycle.
 StaminaPoint *
-pointAt( StaminaTrack & track,
-         const int cycle )
+pointAt( StaminaTrack & track, const int cycle )
 {
     if ( cycle < 0 ) return nullptr;
     if ( static_cast< std::size_t >( cycle ) >= track.cycles.size() ) track.cycles.resize( cycle + 1 );
@@ -75,8 +76,7 @@ pointAt( StaminaTrack & track,
 }
 
 StaminaTrack *
-trackOf( std::vector< StaminaTrack > & tracks,
-         const int unum )
+trackOf( std::vector< StaminaTrack > & tracks, const int unum )
 {
     return isValidUnum( unum ) ? &tracks[unum - 1] : nullptr;
 }
@@ -84,8 +84,7 @@ trackOf( std::vector< StaminaTrack > & tracks,
 // The value at quantile q of sorted values: the one at the rank q x (n - 1),
 // rounded down.
 double
-quantile( const std::vector< double > & sorted,
-          const double q )
+quantile( const std::vector< double > & sorted, const double q )
 {
     return sorted[static_cast< std::size_t >( q * static_cast< double >( sorted.size() - 1 ) )];
 }
@@ -93,8 +92,7 @@ quantile( const std::vector< double > & sorted,
 }  // namespace
 
 std::vector< StaminaTrack >
-trackStamina( const std::vector< StaminaEstimate > & estimates,
-              const std::vector< StaminaTruth > & truth )
+trackStamina( const std::vector< StaminaEstimate > & estimates, const std::vector< StaminaTruth > & truth )
 {
     std::vector< StaminaTrack > tracks;
     for ( int unum = 1; unum <= PLAYERS; ++unum ) tracks.push_back( { unum, {} } );
@@ -102,7 +100,7 @@ trackStamina( const std::vector< StaminaEstimate > & estimates,
     {
         StaminaTrack * track = trackOf( tracks, e.unum );
         StaminaPoint * p = track ? pointAt( *track, e.cycle ) : nullptr;
-        if ( ! p ) continue;
+        if ( !p ) continue;
         p->has_estimate = true;
         p->estimate = e.estimate;
         p->min = e.min;
@@ -112,7 +110,7 @@ trackStamina( const std::vector< StaminaEstimate > & estimates,
     {
         StaminaTrack * track = trackOf( tracks, t.unum );
         StaminaPoint * p = track ? pointAt( *track, t.cycle ) : nullptr;
-        if ( ! p ) continue;
+        if ( !p ) continue;
         p->has_truth = true;
         p->truth = t.stamina;
     }
@@ -128,7 +126,7 @@ staminaErrors( const std::vector< const StaminaTrack * > & tracks )
     {
         for ( const StaminaPoint & p : track->cycles )
         {
-            if ( ! p.isCompared() ) continue;
+            if ( !p.isCompared() ) continue;
             errors.push_back( std::fabs( p.estimate - p.truth ) );
             if ( p.isInside() ) ++inside;
         }

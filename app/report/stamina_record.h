@@ -41,8 +41,7 @@ struct StaminaTruth {
 // recordings of the real server hold them), or "CYCLE SIDE UNUM STAMINA EFFORT
 // CAPACITY" lines (both sides, as the practice server writes them), of which
 // those of our_side are kept. Returns nothing when a line is neither.
-std::optional< std::vector< StaminaTruth > > readStaminaTruth( std::istream & in,
-                                                              char our_side );
+std::optional< std::vector< StaminaTruth > > readStaminaTruth( std::istream & in, char our_side );
 
 // One cycle of one player: the last estimate and the last truth of that cycle
 // (during stopped time several share a cycle, and the last one holds).

@@ -17,56 +17,55 @@ public:
 
 protected:
     bool initImpl( marl::CmdLineParser & cmd_parser ) override
-      {
-          const bool agent_ok = marl::CoachAgent::initImpl( cmd_parser );
-          marl::ParamMap options( "Goal report options" );
-          options.add()( "report_tag", "", &M_report_tag, "text that starts every report line." );
-          readCoachConfig( options );   // from --coach-config, like the built-in options
-          cmd_parser.parse( options );  // then from the command line, which wins
-          if ( cmd_parser.count( "help" ) > 0 )
-          {
-              options.printHelp( std::cout, true );
-              return false;
-          }
-          return agent_ok;
-      }
+    {
+        const bool agent_ok = marl::CoachAgent::initImpl( cmd_parser );
+        marl::ParamMap options( "Goal report options" );
+        options.add()( "report_tag", "", &M_report_tag, "text that starts every report line." );
+        readCoachConfig( options );   // from --coach-config, like the built-in options
+        cmd_parser.parse( options );  // then from the command line, which wins
+        if ( cmd_parser.count( "help" ) > 0 )
+        {
+            options.printHelp( std::cout, true );
+            return false;
+        }
+        return agent_ok;
+    }
 
     // Called once per new game time.
     void actionImpl() override
-      {
-          if ( gameMode().type() == marl::GameMode::AfterGoal && gameMode().time() != M_last_goal_time )
-          {
-              M_last_goal_time = gameMode().time();
-              report();
-          }
-      }
+    {
+        if ( gameMode().type() == marl::GameMode::AfterGoal && gameMode().time() != M_last_goal_time )
+        {
+            M_last_goal_time = gameMode().time();
+            report();
+        }
+    }
 
     // Called when the run ends, maybe twice: the final score once.
     void handleExit() override
-      {
-          if ( ! M_final_reported ) report();
-          M_final_reported = true;
-          marl::CoachAgent::handleExit();
-      }
+    {
+        if ( !M_final_reported ) report();
+        M_final_reported = true;
+        marl::CoachAgent::handleExit();
+    }
 
     // "TAG [cycle, stopped] WORD: LEFT l - r RIGHT; opponent types known: UNUM:TYPE ..."
     void report()
-      {
-          std::string known;
-          for ( int unum = 1; unum <= 11; ++unum )
-          {
-              const int type = world().heteroID( world().theirSide(), unum );
-              if ( type >= 0 ) known += ' ' + std::to_string( unum ) + ':' + std::to_string( type );
-          }
-          const marl::GameMode & mode = gameMode();
-          const std::string word( mode.refereeWord() );
-          std::cout << M_report_tag << ' ' << currentTime() << ' ' << word << ": "
-                    << world().leftTeamName() << ' ' << mode.scoreLeft() << " - " << mode.scoreRight()
-                    << ' ' << world().rightTeamName() << "; opponent types known:"
-                    << ( known.empty() ? " none" : known ) << std::endl;
-          marl::dlog.addText( marl::Logger::TEAM, "%s %d - %d, opponent types known:%s",
-                              word.c_str(), mode.scoreLeft(), mode.scoreRight(), known.c_str() );
-      }
+    {
+        std::string known;
+        for ( int unum = 1; unum <= 11; ++unum )
+        {
+            const int type = world().heteroID( world().theirSide(), unum );
+            if ( type >= 0 ) known += ' ' + std::to_string( unum ) + ':' + std::to_string( type );
+        }
+        const marl::GameMode & mode = gameMode();
+        const std::string word( mode.refereeWord() );
+        std::cout << M_report_tag << ' ' << currentTime() << ' ' << word << ": " << world().leftTeamName() << ' '
+                  << mode.scoreLeft() << " - " << mode.scoreRight() << ' ' << world().rightTeamName()
+                  << "; opponent types known:" << ( known.empty() ? " none" : known ) << std::endl;
+        marl::dlog.addText( marl::Logger::TEAM, "%s %d - %d, opponent types known:%s", word.c_str(), mode.scoreLeft(),
+                            mode.scoreRight(), known.c_str() );
+    }
 
 private:
     std::string M_report_tag = "score";
@@ -79,7 +78,7 @@ main( int argc, char ** argv )
 {
     marl::BasicClient client;
     GoalReportCoach coach;
-    if ( ! coach.init( &client, argc, argv ) ) return 1;
+    if ( !coach.init( &client, argc, argv ) ) return 1;
     client.run( &coach );
     return coach.exitStatus();
 }

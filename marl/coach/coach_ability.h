@@ -30,13 +30,11 @@ public:
     virtual void decide() = 0;
 
     // The server refused a freeform message of the coach (its whole reply).
-    virtual void onFreeformRefused( const char * /*reply*/ ) { }
+    virtual void onFreeformRefused( const char * /*reply*/ ) {}
 
     // The server refused the coach's change of player unum to type (its
     // whole reply).
-    virtual void onPlayerTypeRefused( const int /*unum*/,
-                                      const int /*type*/,
-                                      const char * /*reply*/ ) { }
+    virtual void onPlayerTypeRefused( const int /*unum*/, const int /*type*/, const char * /*reply*/ ) {}
 };
 
 }  // namespace marl

@@ -35,10 +35,9 @@ coachConfigParser( const std::string & path )
 
 // False, with the error line of the entry point, when the agent has no client.
 bool
-has_client( const BasicClient * client,
-            const char * entry )
+has_client( const BasicClient * client, const char * entry )
 {
-    if ( ! client )
+    if ( !client )
     {
         std::cerr << entry << ". Client is not registered." << std::endl;
         return false;
@@ -53,11 +52,11 @@ has_client( const BasicClient * client,
 //
 
 CoachAgent::CoachAgent()
-    : SoccerAgent(),
-      M_impl( new CoachAgentImpl() ),
-      M_config(),
-      M_world(),
-      M_team_graphic_ok_set()
+    : SoccerAgent()
+    , M_impl( new CoachAgentImpl() )
+    , M_config()
+    , M_world()
+    , M_team_graphic_ok_set()
 {
     M_world.setAudioMemory( std::make_shared< AudioMemory >() );
     M_impl->M_audio_sensor.setHeardListener( [this]( const char kind, const int sender, const GameTime & time ) {
@@ -137,20 +136,13 @@ struct DebugSwitch {
 };
 
 const DebugSwitch DEBUG_SWITCHES[] = {
-    { Logger::SYSTEM, &CoachConfig::debugSystem },
-    { Logger::SENSOR, &CoachConfig::debugSensor },
-    { Logger::WORLD, &CoachConfig::debugWorld },
-    { Logger::ACTION, &CoachConfig::debugAction },
-    { Logger::INTERCEPT, &CoachConfig::debugIntercept },
-    { Logger::KICK, &CoachConfig::debugKick },
-    { Logger::DRIBBLE, &CoachConfig::debugDribble },
-    { Logger::PASS, &CoachConfig::debugPass },
-    { Logger::CROSS, &CoachConfig::debugCross },
-    { Logger::SHOOT, &CoachConfig::debugShoot },
-    { Logger::CLEAR, &CoachConfig::debugClear },
-    { Logger::TEAM, &CoachConfig::debugTeam },
-    { Logger::ROLE, &CoachConfig::debugRole },
-    { Logger::ANALYZER, &CoachConfig::debugAnalyzer },
+    { Logger::SYSTEM, &CoachConfig::debugSystem },       { Logger::SENSOR, &CoachConfig::debugSensor },
+    { Logger::WORLD, &CoachConfig::debugWorld },         { Logger::ACTION, &CoachConfig::debugAction },
+    { Logger::INTERCEPT, &CoachConfig::debugIntercept }, { Logger::KICK, &CoachConfig::debugKick },
+    { Logger::DRIBBLE, &CoachConfig::debugDribble },     { Logger::PASS, &CoachConfig::debugPass },
+    { Logger::CROSS, &CoachConfig::debugCross },         { Logger::SHOOT, &CoachConfig::debugShoot },
+    { Logger::CLEAR, &CoachConfig::debugClear },         { Logger::TEAM, &CoachConfig::debugTeam },
+    { Logger::ROLE, &CoachConfig::debugRole },           { Logger::ANALYZER, &CoachConfig::debugAnalyzer },
     { Logger::RECURSIVE, &CoachConfig::debugRecursive },
 };
 
@@ -163,9 +155,8 @@ CoachAgent::initImpl( CmdLineParser & cmd_parser )
     std::string coach_config_file;
 
     ParamMap system_param_map( "System options" );
-    system_param_map.add()
-        ( "help", "", BoolSwitch( &help ), "print help message." )
-        ( "coach-config", "", &coach_config_file, "specifies coach config file." );
+    system_param_map.add()( "help", "", BoolSwitch( &help ), "print help message." )(
+        "coach-config", "", &coach_config_file, "specifies coach config file." );
 
     ParamMap coach_param_map( "Coach options" );
     M_config.createParamMap( coach_param_map );
@@ -179,10 +170,10 @@ CoachAgent::initImpl( CmdLineParser & cmd_parser )
         return false;
     }
 
-    if ( ! coach_config_file.empty() )
+    if ( !coach_config_file.empty() )
     {
         M_impl->M_coach_config_file = coach_config_file;
-        if ( ! readConfigFileInto( coach_param_map ) )
+        if ( !readConfigFileInto( coach_param_map ) )
         {
             std::cerr << "coach: ***ERROR*** cannot read the configuration file " << coach_config_file << std::endl;
             M_impl->M_coach_config_file.clear();  // nobody else reads it
@@ -192,8 +183,7 @@ CoachAgent::initImpl( CmdLineParser & cmd_parser )
 
     cmd_parser.parse( coach_param_map );
 
-    if ( M_config.version() < 1.0
-         || M_config.version() >= 14.0 )
+    if ( M_config.version() < 1.0 || M_config.version() >= 14.0 )
     {
         std::cerr << "Unsupported client version: " << M_config.version() << std::endl;
         return false;
@@ -218,7 +208,7 @@ CoachAgent::initImpl( CmdLineParser & cmd_parser )
 void
 CoachAgent::readCoachConfig( ParamMap & param_map ) const
 {
-    if ( ! M_impl->M_coach_config_file.empty() )
+    if ( !M_impl->M_coach_config_file.empty() )
     {
         readConfigFileInto( param_map );
     }
@@ -228,12 +218,12 @@ bool
 CoachAgent::readConfigFileInto( ParamMap & param_map ) const
 {
     ConfFileParser parser = coachConfigParser( M_impl->M_coach_config_file );
-    if ( ! parser.parse( param_map ) )
+    if ( !parser.parse( param_map ) )
     {
         return false;
     }
-    M_impl->M_config_problems.insert( M_impl->M_config_problems.end(),
-                                      parser.problems().begin(), parser.problems().end() );
+    M_impl->M_config_problems.insert( M_impl->M_config_problems.end(), parser.problems().begin(),
+                                      parser.problems().end() );
     for ( const ParamPtr & param : param_map.parameters() )
     {
         M_impl->M_config_names.insert( param->longName() );
@@ -257,13 +247,13 @@ CoachAgent::finishInit( const CmdLineParser & cmd_parser )
     {
         std::cerr << "coach: ***ERROR*** " << problem << std::endl;
     }
-    if ( ! problems.empty() )
+    if ( !problems.empty() )
     {
         return false;
     }
     for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
     {
-        if ( ! ability->init() )
+        if ( !ability->init() )
         {
             return false;
         }
@@ -278,15 +268,14 @@ CoachAgent::optionProblems( const CmdLineParser & cmd_parser ) const
     problems.insert( problems.end(), M_impl->M_config_problems.begin(), M_impl->M_config_problems.end() );
     const std::string & file = M_impl->M_coach_config_file;
     std::set< std::string > named_in_file;
-    if ( ! file.empty() )
+    if ( !file.empty() )
     {
         for ( const std::pair< std::string, int > & name : coachConfigParser( file ).optionNames() )
         {
             named_in_file.insert( name.first );
             if ( M_impl->M_config_names.count( name.first ) == 0 )
             {
-                problems.push_back( file + ':' + std::to_string( name.second ) + ": unknown option "
-                                    + name.first );
+                problems.push_back( file + ':' + std::to_string( name.second ) + ": unknown option " + name.first );
             }
         }
     }
@@ -299,8 +288,7 @@ CoachAgent::optionProblems( const CmdLineParser & cmd_parser ) const
     }
     for ( const char * option : ABILITY_OPTIONS )
     {
-        if ( acted_on.count( option ) == 0
-             && ( cmd_parser.count( option ) > 0 || named_in_file.count( option ) > 0 ) )
+        if ( acted_on.count( option ) == 0 && ( cmd_parser.count( option ) > 0 || named_in_file.count( option ) > 0 ) )
         {
             problems.push_back( std::string( "option " ) + option
                                 + " does nothing in this coach: none of its abilities uses it" );
@@ -316,7 +304,7 @@ CoachAgent::optionProblems( const CmdLineParser & cmd_parser ) const
 bool
 CoachAgent::handleStart()
 {
-    if ( ! M_client )
+    if ( !M_client )
     {
         return false;
     }
@@ -329,16 +317,13 @@ CoachAgent::handleStart()
         return false;
     }
 
-    if ( ! M_client->connectTo( M_config.host().c_str(),
-                                M_config.port(),
-                                M_config.intervalMSec() ) )
+    if ( !M_client->connectTo( M_config.host().c_str(), M_config.port(), M_config.intervalMSec() ) )
     {
         printCoachPrefix( std::cerr, M_config.teamName() ) << "***ERROR*** Failed to connect." << std::endl;
         M_client->setServerAlive( false );
     }
 
-    if ( M_config.offlineLogging()
-         && ! openOfflineLog() )
+    if ( M_config.offlineLogging() && !openOfflineLog() )
     {
         return false;
     }
@@ -350,12 +335,12 @@ CoachAgent::handleStart()
 bool
 CoachAgent::handleStartOffline()
 {
-    if ( ! M_client )
+    if ( !M_client )
     {
         return false;
     }
 
-    if ( ! openOfflineLog() )
+    if ( !openOfflineLog() )
     {
         M_impl->M_replay_failed = true;
         return false;
@@ -368,17 +353,16 @@ CoachAgent::handleStartOffline()
 void
 CoachAgent::sendInitCommand()
 {
-    if ( ! M_client->isServerAlive() )
+    if ( !M_client->isServerAlive() )
     {
         printCoachPrefix( std::cerr, M_config.teamName() ) << "server is not alive" << std::endl;
         return;
     }
 
-    const bool with_coach_name = M_config.useCoachName() && ! M_config.coachName().empty();
-    const CoachInitCommand command( M_config.teamName(),
-                                    M_config.version(),
+    const bool with_coach_name = M_config.useCoachName() && !M_config.coachName().empty();
+    const CoachInitCommand command( M_config.teamName(), M_config.version(),
                                     with_coach_name ? M_config.coachName() : std::string() );
-    if ( ! sendCommand( command ) )
+    if ( !sendCommand( command ) )
     {
         printCoachPrefix( std::cerr, M_config.teamName() ) << "Failed to init coach...\nExit ..." << std::endl;
         M_client->setServerAlive( false );
@@ -390,9 +374,7 @@ CoachAgent::sendInitCommand()
 bool
 CoachAgent::neverConnected() const
 {
-    return M_client
-        && M_client->clientMode() == BasicClient::ONLINE
-        && ! M_impl->M_init_replied;
+    return M_client && M_client->clientMode() == BasicClient::ONLINE && !M_impl->M_init_replied;
 }
 
 int
@@ -413,10 +395,10 @@ CoachAgent::waitForInitReply( const int waited_msec )
     const long long wait_limit_msec = static_cast< long long >( M_config.serverWaitSeconds() ) * 1000;
     if ( waited_msec > wait_limit_msec )
     {
-        printCoachPrefix( reportStream(), M_config.teamName() ) << "waited "
-                  << ( waited_msec / 1000 ) << " seconds. server down??" << std::endl;
-        printCoachPrefix( std::cerr, M_config.teamName() ) << "***ERROR*** no reply to the init from "
-                  << M_config.host() << ":" << M_config.port() << std::endl;
+        printCoachPrefix( reportStream(), M_config.teamName() )
+            << "waited " << ( waited_msec / 1000 ) << " seconds. server down??" << std::endl;
+        printCoachPrefix( std::cerr, M_config.teamName() )
+            << "***ERROR*** no reply to the init from " << M_config.host() << ":" << M_config.port() << std::endl;
         M_client->setServerAlive( false );
         return;
     }
@@ -424,11 +406,11 @@ CoachAgent::waitForInitReply( const int waited_msec )
     // The init or its reply may have been lost: ask again while the server
     // has said nothing at all. Once it has spoken, another init would only
     // be answered (error already_have_coach): the side is asked for instead.
-    if ( ! M_impl->M_heard_before_reply
+    if ( !M_impl->M_heard_before_reply
          && waited_msec >= static_cast< long long >( CoachAgentImpl::INIT_RESEND_MSEC ) * M_impl->M_init_sends )
     {
-        printCoachPrefix( std::cerr, M_config.teamName() ) << "no reply to the init within "
-                  << waited_msec << " ms, sending it again" << std::endl;
+        printCoachPrefix( std::cerr, M_config.teamName() )
+            << "no reply to the init within " << waited_msec << " ms, sending it again" << std::endl;
         sendInitCommand();
     }
     else if ( M_impl->M_heard_before_reply
@@ -442,7 +424,7 @@ void
 CoachAgent::askForSide()
 {
     printCoachPrefix( std::cerr, M_config.teamName() ) << "the server has spoken without the init reply;"
-              << " asking for the team names" << std::endl;
+                                                       << " asking for the team names" << std::endl;
     M_client->acceptOnlyLastSender();
     ++M_impl->M_side_asks;
     M_impl->M_heard_since_side_ask = 0;
@@ -456,7 +438,7 @@ CoachAgent::askForSide()
 void
 CoachAgent::handleMessage()
 {
-    if ( ! has_client( M_client, "CoachAgent::handleMessage()" ) )
+    if ( !has_client( M_client, "CoachAgent::handleMessage()" ) )
     {
         return;
     }
@@ -469,16 +451,14 @@ CoachAgent::handleMessage()
         ++count;
     }
 
-    if ( ! M_impl->M_init_replied )
+    if ( !M_impl->M_init_replied )
     {
         // nothing is decided or commanded before the server has accepted the coach
         M_impl->M_heard_before_reply = M_impl->M_heard_before_reply || count > 0;
         M_impl->M_think_received = false;
         M_impl->M_heard_since_side_ask += count;
-        if ( count > 0
-             && M_client->isServerAlive()
-             && ( M_impl->M_side_asks == 0
-                  || M_impl->M_heard_since_side_ask >= CoachAgentImpl::SIDE_ASK_MESSAGES ) )
+        if ( count > 0 && M_client->isServerAlive()
+             && ( M_impl->M_side_asks == 0 || M_impl->M_heard_since_side_ask >= CoachAgentImpl::SIDE_ASK_MESSAGES ) )
         {
             askForSide();
         }
@@ -486,14 +466,12 @@ CoachAgent::handleMessage()
     }
 
     const GameTime & end_time = M_impl->M_clock.time();
-    if ( static_cast< long >( start_time.cycle() ) + 1 < end_time.cycle()
-         && start_time.stopped() == 0
+    if ( static_cast< long >( start_time.cycle() ) + 1 < end_time.cycle() && start_time.stopped() == 0
          && end_time.stopped() == 0 )
     {
         printCoachPrefix( std::cerr, M_config.teamName() )
-            << "parser used several steps -- missed an action!  received"
-                  << count << " messages     start time=" << start_time
-                  << " end time=" << end_time << std::endl;
+            << "parser used several steps -- missed an action!  received" << count
+            << " messages     start time=" << start_time << " end time=" << end_time << std::endl;
     }
 
     if ( M_impl->M_think_received )
@@ -505,7 +483,7 @@ CoachAgent::handleMessage()
 void
 CoachAgent::handleMessageOffline()
 {
-    if ( ! has_client( M_client, "CoachAgent::handleMessageOffline()" ) )
+    if ( !has_client( M_client, "CoachAgent::handleMessageOffline()" ) )
     {
         return;
     }
@@ -529,8 +507,7 @@ CoachAgent::handleMessageOffline()
 void
 CoachAgent::action()
 {
-    if ( M_config.offlineLogging()
-         && ! ServerParam::instance().synchMode() )
+    if ( M_config.offlineLogging() && !ServerParam::instance().synchMode() )
     {
         M_client->printOfflineThink();
     }
@@ -567,14 +544,13 @@ CoachAgent::resendUnconfirmedTypeChanges()
     due.clear();
     // Only before the first kick-off are changes free: afterwards a second
     // copy of a change that did arrive would spend a substitution.
-    if ( M_impl->M_game_mode.type() != GameMode::BeforeKickOff
-         || M_impl->M_clock.time().cycle() != 0 )
+    if ( M_impl->M_game_mode.type() != GameMode::BeforeKickOff || M_impl->M_clock.time().cycle() != 0 )
     {
         unconfirmed.collectDue( std::numeric_limits< long >::max(), due );
         for ( const UnconfirmedTypeChanges::Change & c : due )
         {
-            printPrefix( std::cerr ) << " ***WARNING*** the change of player " << c.first << " to type "
-                                     << c.second << " was never confirmed" << std::endl;
+            printPrefix( std::cerr ) << " ***WARNING*** the change of player " << c.first << " to type " << c.second
+                                     << " was never confirmed" << std::endl;
         }
         unconfirmed.clear();
         return;
@@ -583,22 +559,21 @@ CoachAgent::resendUnconfirmedTypeChanges()
     unconfirmed.collectDue( M_impl->M_decision_steps, due );
     for ( const UnconfirmedTypeChanges::Change & c : due )
     {
-        printPrefix( std::cerr ) << " no confirmation of the change of player " << c.first << " to type "
-                                 << c.second << " yet: sending it again" << std::endl;
+        printPrefix( std::cerr ) << " no confirmation of the change of player " << c.first << " to type " << c.second
+                                 << " yet: sending it again" << std::endl;
         doChangePlayerType( c.first, c.second );
     }
 }
 
 void
-CoachAgent::handleTimeout( const int /*timeout_count*/,
-                           const int waited_msec )
+CoachAgent::handleTimeout( const int /*timeout_count*/, const int waited_msec )
 {
-    if ( ! has_client( M_client, "CoachAgent::handleTimeout()" ) )
+    if ( !has_client( M_client, "CoachAgent::handleTimeout()" ) )
     {
         return;
     }
 
-    if ( ! M_impl->M_init_replied )
+    if ( !M_impl->M_init_replied )
     {
         waitForInitReply( waited_msec );
         return;
@@ -607,11 +582,10 @@ CoachAgent::handleTimeout( const int /*timeout_count*/,
     const long long wait_limit_msec = static_cast< long long >( M_config.serverWaitSeconds() ) * 1000;
     if ( waited_msec > wait_limit_msec )
     {
-        if ( M_config.useEye()
-             || waited_msec > wait_limit_msec * 2 )
+        if ( M_config.useEye() || waited_msec > wait_limit_msec * 2 )
         {
-            printCoachPrefix( reportStream(), M_config.teamName() ) << "waited "
-                      << ( waited_msec / 1000 ) << " seconds. server down??" << std::endl;
+            printCoachPrefix( reportStream(), M_config.teamName() )
+                << "waited " << ( waited_msec / 1000 ) << " seconds. server down??" << std::endl;
             M_client->setServerAlive( false );
             return;
         }
@@ -624,9 +598,7 @@ CoachAgent::handleTimeout( const int /*timeout_count*/,
          && ( M_impl->M_visual_sensor.time() == M_impl->M_clock.time()
               || waited_msec >= 20LL * ServerParam::instance().slowDownFactor() ) )
     {
-        dlog.addText( Logger::SYSTEM,
-                      "----- TIMEOUT DECISION !! [%d]ms from last sensory",
-                      waited_msec );
+        dlog.addText( Logger::SYSTEM, "----- TIMEOUT DECISION !! [%d]ms from last sensory", waited_msec );
         action();
     }
 }
@@ -644,15 +616,14 @@ CoachAgent::handleExit()
 void
 CoachAgent::finalize()
 {
-    if ( M_client
-         && M_client->isServerAlive() )
+    if ( M_client && M_client->isServerAlive() )
     {
         sendByeCommand();
     }
     if ( M_impl->M_views_out_of_order > 0 )
     {
-        printCoachPrefix( reportStream(), M_config.teamName() ) << M_impl->M_views_out_of_order
-                       << " views out of order left unread" << std::endl;
+        printCoachPrefix( reportStream(), M_config.teamName() )
+            << M_impl->M_views_out_of_order << " views out of order left unread" << std::endl;
     }
     printCoachPrefix( reportStream(), M_config.teamName() ) << "finished." << std::endl;
 }
@@ -665,8 +636,7 @@ std::string
 CoachAgent::logFilePath( const std::string & extension ) const
 {
     std::string path = M_config.logDir();
-    if ( ! path.empty()
-         && path.back() != '/' )
+    if ( !path.empty() && path.back() != '/' )
     {
         path += '/';
     }
@@ -680,12 +650,12 @@ bool
 CoachAgent::openOfflineLog()
 {
     const std::string path = logFilePath( M_config.offlineLogExt() );
-    if ( ! M_client->openOfflineLog( path ) )
+    if ( !M_client->openOfflineLog( path ) )
     {
         if ( M_config.offlineClientMode() )
         {
             printCoachPrefix( std::cerr, M_config.teamName() ) << "***ERROR*** cannot replay: no recording at [" << path
-                      << "] (--log_dir and --team_name name it)" << std::endl;
+                                                               << "] (--log_dir and --team_name name it)" << std::endl;
         }
         else
         {
@@ -702,7 +672,7 @@ CoachAgent::openDebugLog()
 {
     const std::string path = logFilePath( M_config.debugLogExt() );
     dlog.open( path );
-    if ( ! dlog.isOpen() )
+    if ( !dlog.isOpen() )
     {
         printCoachPrefix( std::cerr, M_config.teamName() )
             << " Failed to open the debug log file [" << path << "]" << std::endl;

@@ -66,10 +66,7 @@ public:
     const GlobalWorldModel & world() const { return M_world; }
     // The estimated stamina, effort, recovery and capacity of own player
     // unum, with their bounds; null outside 1 to 11.
-    const StaminaModel::Estimate * teammateStamina( const int unum ) const
-      {
-          return M_world.teammateStamina( unum );
-      }
+    const StaminaModel::Estimate * teammateStamina( const int unum ) const { return M_world.teammateStamina( unum ); }
     const GlobalVisualSensor & visualSensor() const;
     const CoachAudioSensor & audioSensor() const;
     const std::set< TileIndex > & teamGraphicOKSet() const { return M_team_graphic_ok_set; }
@@ -101,9 +98,7 @@ public:
     // The say form of the configured protocol version, within the length limit and the freeform rules.
     bool doSayFreeform( const std::string & msg );
     // One tile of graphic; at most max_team_graphic_per_cycle tiles per coach time.
-    bool doTeamGraphic( const int x,
-                        const int y,
-                        const TeamGraphic & graphic );
+    bool doTeamGraphic( const int x, const int y, const TeamGraphic & graphic );
     bool doEye( const bool on );
     bool doLook();
     bool doTeamNames();
@@ -120,11 +115,11 @@ public:
     // Call it from the derived coach's constructor. Returns the ability.
     template < typename Ability >
     Ability & addAbility( std::unique_ptr< Ability > ability )
-      {
-          Ability & added = *ability;
-          M_abilities.push_back( std::move( ability ) );
-          return added;
-      }
+    {
+        Ability & added = *ability;
+        M_abilities.push_back( std::move( ability ) );
+        return added;
+    }
 
     // Hands one server message (NUL-terminated) to the handler of its
     // leading keyword; an unknown keyword is reported on standard error and
@@ -167,8 +162,7 @@ protected:
     bool handleStartOffline() override;
     void handleMessage() override;
     void handleMessageOffline() override;
-    void handleTimeout( const int timeout_count,
-                        const int waited_msec ) override;
+    void handleTimeout( const int timeout_count, const int waited_msec ) override;
     void handleExit() override;
 
     // The coach strategy, called at most once per GameTime.
@@ -177,14 +171,12 @@ protected:
     // The server refused a freeform message of the coach (reply is the
     // server's whole message). Called from the message handlers; the
     // strategy may say it again at its next chance. Does nothing here.
-    virtual void handleFreeformRefused( const char * /*reply*/ ) { }
+    virtual void handleFreeformRefused( const char * /*reply*/ ) {}
 
     // The server refused the coach's change of player unum to type (reply is
     // the server's whole message; the changes are matched to the replies in
     // the order they were sent). Does nothing here.
-    virtual void handlePlayerTypeRefused( const int /*unum*/,
-                                          const int /*type*/,
-                                          const char * /*reply*/ ) { }
+    virtual void handlePlayerTypeRefused( const int /*unum*/, const int /*type*/, const char * /*reply*/ ) {}
 
     //
     // events: called from the message handlers as the server's messages
@@ -195,29 +187,22 @@ protected:
     // Every referee word that names a play mode, each one of several heard
     // together (half_time, then before_kick_off) and the last ones (time_up):
     // mode is the new mode.
-    virtual void onPlayModeChanged( const GameMode & /*mode*/ ) { }
+    virtual void onPlayModeChanged( const GameMode & /*mode*/ ) {}
     // A goal of scorer; mode holds the new score.
-    virtual void onGoal( const SideID /*scorer*/,
-                         const GameMode & /*mode*/ ) { }
+    virtual void onGoal( const SideID /*scorer*/, const GameMode & /*mode*/ ) {}
     // A player of side changed type, at the coach's time: before the first
     // kick-off the team's choice, afterwards a substitution. type is -1 for
     // an opponent: the server does not tell it.
-    virtual void onPlayerTypeChanged( const SideID /*side*/,
-                                      const int /*unum*/,
-                                      const int /*type*/ ) { }
+    virtual void onPlayerTypeChanged( const SideID /*side*/, const int /*unum*/, const int /*type*/ ) {}
     // The type of opponent unum has been determined from its motion, in the
     // view of time.
-    virtual void onOpponentTypeDetermined( const int /*unum*/,
-                                           const int /*type*/,
-                                           const GameTime & /*time*/ ) { }
+    virtual void onOpponentTypeDetermined( const int /*unum*/, const int /*type*/, const GameTime & /*time*/ ) {}
     // A say message of own player sender was heard and read, at time: kind
     // is the header character of its parser.
-    virtual void onSayMessageHeard( const char /*kind*/,
-                                    const int /*sender*/,
-                                    const GameTime & /*time*/ ) { }
+    virtual void onSayMessageHeard( const char /*kind*/, const int /*sender*/, const GameTime & /*time*/ ) {}
     // The server answered a command with an error or a warning (its whole
     // reply), after the coach was accepted.
-    virtual void onCommandRefused( const char * /*reply*/ ) { }
+    virtual void onCommandRefused( const char * /*reply*/ ) {}
 
     //
     // protocol work, open to derived classes and tests
@@ -261,12 +246,10 @@ private:
 
     // Reads the cycle of a timed message into *cycle; false (with an error
     // line) when it cannot be read.
-    bool readMessageCycle( const char * msg,
-                           long * cycle ) const;
+    bool readMessageCycle( const char * msg, long * cycle ) const;
     // Reads the cycle of a see_global or hear message and moves the clock;
     // false (with an error line) when the cycle cannot be read.
-    bool analyzeCycle( const char * msg,
-                       const bool by_see_global );
+    bool analyzeCycle( const char * msg, const bool by_see_global );
     void sendInitCommand();
     bool openOfflineLog();
     bool openDebugLog();

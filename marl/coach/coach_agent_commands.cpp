@@ -20,8 +20,7 @@ namespace marl {
 //
 
 bool
-CoachAgentImpl::countTeamGraphic( const GameTime & now,
-                                  const int limit )
+CoachAgentImpl::countTeamGraphic( const GameTime & now, const int limit )
 {
     if ( M_team_graphic_time != now )
     {
@@ -43,8 +42,7 @@ CoachAgentImpl::countTeamGraphic( const GameTime & now,
 bool
 CoachAgent::sendText( const char * text )
 {
-    return M_client
-        && M_client->sendMessage( text ) > 0;
+    return M_client && M_client->sendMessage( text ) > 0;
 }
 
 bool
@@ -60,10 +58,9 @@ CoachAgent::sendCommand( const CoachCommand & command )
 }
 
 bool
-CoachAgent::doChangePlayerType( const int unum,
-                                const int type )
+CoachAgent::doChangePlayerType( const int unum, const int type )
 {
-    if ( ! isValidUnum( unum ) )
+    if ( !isValidUnum( unum ) )
     {
         // this line has kept its own prefix, without the blank before "coach:"
         std::cerr << M_config.teamName() << "coach: " << M_world.time()
@@ -77,7 +74,7 @@ CoachAgent::doChangePlayerType( const int unum,
         return false;
     }
 
-    if ( ! sendCommand( CoachChangePlayerTypeCommand( unum, type ) ) )
+    if ( !sendCommand( CoachChangePlayerTypeCommand( unum, type ) ) )
     {
         return false;
     }
@@ -105,11 +102,9 @@ CoachAgent::doChangePlayerTypes( const std::vector< TypePair > & types )
 bool
 CoachAgent::doSayFreeform( const std::string & msg )
 {
-    if ( msg.empty()
-         || static_cast< long >( msg.length() ) > ServerParam::instance().sayCoachMsgSize() )
+    if ( msg.empty() || static_cast< long >( msg.length() ) > ServerParam::instance().sayCoachMsgSize() )
     {
-        printPrefix( std::cerr ) << " ***WARNING** invalid free form message length = " << msg.length()
-                                 << std::endl;
+        printPrefix( std::cerr ) << " ***WARNING** invalid free form message length = " << msg.length() << std::endl;
         return false;
     }
 
@@ -124,7 +119,7 @@ CoachAgent::doSayFreeform( const std::string & msg )
         return sendCommand( CoachSayCommand( msg ) );
     }
 
-    if ( ! M_world.canSendFreeform() )
+    if ( !M_world.canSendFreeform() )
     {
         printPrefix( std::cerr ) << " ***WARNING*** cannot send freeform now. " << std::endl;
         return false;
@@ -137,11 +132,9 @@ CoachAgent::doSayFreeform( const std::string & msg )
 }
 
 bool
-CoachAgent::doTeamGraphic( const int x,
-                           const int y,
-                           const TeamGraphic & graphic )
+CoachAgent::doTeamGraphic( const int x, const int y, const TeamGraphic & graphic )
 {
-    if ( ! M_impl->countTeamGraphic( M_impl->M_clock.time(), M_config.maxTeamGraphicPerCycle() ) )
+    if ( !M_impl->countTeamGraphic( M_impl->M_clock.time(), M_config.maxTeamGraphicPerCycle() ) )
     {
         return false;
     }

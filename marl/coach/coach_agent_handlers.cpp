@@ -26,8 +26,7 @@ namespace {
 
 // Compares prefix byte for byte with the start of msg; stops at the end of msg.
 bool
-starts_with( const char * msg,
-             const std::string_view prefix )
+starts_with( const char * msg, const std::string_view prefix )
 {
     return std::strncmp( msg, prefix.data(), prefix.size() ) == 0;
 }
@@ -43,9 +42,7 @@ struct PrefixEntry {
 // The kind of the first entry whose prefix begins msg; other when none does.
 template < typename Kind, std::size_t N >
 Kind
-kind_of( const PrefixEntry< Kind > ( &table )[N],
-         const char * msg,
-         const Kind other )
+kind_of( const PrefixEntry< Kind > ( &table )[N], const char * msg, const Kind other )
 {
     for ( const PrefixEntry< Kind > & entry : table )
     {
@@ -113,24 +110,22 @@ CoachAgent::analyzeClang( const char * )
 //
 
 bool
-CoachAgent::readMessageCycle( const char * msg,
-                              long * cycle ) const
+CoachAgent::readMessageCycle( const char * msg, long * cycle ) const
 {
-    if ( ! CoachClock::readCycle( msg, cycle ) )
+    if ( !CoachClock::readCycle( msg, cycle ) )
     {
-        std::cerr << M_config.teamName() << " coach:" << M_world.time()
-                  << " ***ERROR*** failed to parse time msg=[" << msg << "]" << std::endl;
+        std::cerr << M_config.teamName() << " coach:" << M_world.time() << " ***ERROR*** failed to parse time msg=["
+                  << msg << "]" << std::endl;
         return false;
     }
     return true;
 }
 
 bool
-CoachAgent::analyzeCycle( const char * msg,
-                          const bool by_see_global )
+CoachAgent::analyzeCycle( const char * msg, const bool by_see_global )
 {
     long cycle = 0;
-    if ( ! readMessageCycle( msg, &cycle ) )
+    if ( !readMessageCycle( msg, &cycle ) )
     {
         return false;
     }
@@ -159,13 +154,10 @@ CoachAgent::analyzeInit( const char * msg )
     }
 
     SideID side = NEUTRAL;
-    switch ( side_char ) {
-    case 'l':
-        side = LEFT;
-        break;
-    case 'r':
-        side = RIGHT;
-        break;
+    switch ( side_char )
+    {
+    case 'l': side = LEFT; break;
+    case 'r': side = RIGHT; break;
     default:
         printPrefix( std::cerr ) << " received unexpected init message. " << msg << std::endl;
         M_client->setServerAlive( false );
@@ -210,7 +202,7 @@ void
 CoachAgent::analyzeSeeGlobal( const char * msg )
 {
     long cycle = 0;
-    if ( ! readMessageCycle( msg, &cycle ) )
+    if ( !readMessageCycle( msg, &cycle ) )
     {
         return;
     }
@@ -235,8 +227,8 @@ void
 CoachAgent::reportDeterminedTypes()
 {
     std::array< int, PLAYERS_PER_SIDE > & reported = M_impl->M_reported_opponent_types;
-    const std::array< int, GlobalWorldModel::MAX_UNUM > & now
-        = ( M_world.theirSide() == LEFT ? M_world.leftHeteroID() : M_world.rightHeteroID() );
+    const std::array< int, GlobalWorldModel::MAX_UNUM > & now =
+        ( M_world.theirSide() == LEFT ? M_world.leftHeteroID() : M_world.rightHeteroID() );
     for ( int unum = 1; unum <= GlobalWorldModel::MAX_UNUM; ++unum )
     {
         const int type = now[unum - 1];
@@ -252,7 +244,7 @@ CoachAgent::reportDeterminedTypes()
 void
 CoachAgent::analyzeHear( const char * msg )
 {
-    if ( ! analyzeCycle( msg, false ) )
+    if ( !analyzeCycle( msg, false ) )
     {
         return;
     }
@@ -292,7 +284,7 @@ CoachAgent::analyzeHearReferee( const char * msg )
         return;
     }
 
-    if ( ! M_impl->M_game_mode.update( mode, M_impl->M_clock.time() ) )
+    if ( !M_impl->M_game_mode.update( mode, M_impl->M_clock.time() ) )
     {
         // fouls without a free kick, cards and other announcements
         return;
@@ -336,8 +328,8 @@ CoachAgent::analyzeChangePlayerType( const char * msg )
         // the server confirms one of our own changes: it and any older one
         // whose answer went missing are answered
         std::deque< TypePair > & pending = M_impl->M_pending_type_changes;
-        const std::deque< TypePair >::iterator confirmed
-            = std::find( pending.begin(), pending.end(), TypePair( unum, type ) );
+        const std::deque< TypePair >::iterator confirmed =
+            std::find( pending.begin(), pending.end(), TypePair( unum, type ) );
         if ( confirmed != pending.end() )
         {
             pending.erase( pending.begin(), confirmed + 1 );
@@ -386,11 +378,9 @@ CoachAgent::analyzeServerParam( const char * msg )
     PlayerTypeSet::instance().resetDefaultType( param );
     M_world.initFreeformCount();
 
-    if ( ! param.synchMode()
-         && param.slowDownFactor() >= 2 )
+    if ( !param.synchMode() && param.slowDownFactor() >= 2 )
     {
-        M_client->setIntervalMSec( static_cast< long >( M_config.intervalMSec() )
-                                   * param.slowDownFactor() );
+        M_client->setIntervalMSec( static_cast< long >( M_config.intervalMSec() ) * param.slowDownFactor() );
     }
 }
 
@@ -431,22 +421,15 @@ ok_reply_of( const char * msg )
 void
 CoachAgent::analyzeOK( const char * msg )
 {
-    switch ( ok_reply_of( msg ) ) {
-    case OKReply::SAY:
-        break;
-    case OKReply::TEAM_GRAPHIC:
-        analyzeOKTeamGraphic( msg );
-        break;
-    case OKReply::LOOK:
-        printPrefix( reportStream() ) << "recv (ok look ..." << std::endl;
-        break;
-    case OKReply::CHECK_BALL:
-        printPrefix( reportStream() ) << " recv (ok check_ball ..." << std::endl;
-        break;
-    case OKReply::CHANGE_PLAYER_TYPE:
-        analyzeChangePlayerType( msg );
-        break;
-    case OKReply::COMPRESSION: {
+    switch ( ok_reply_of( msg ) )
+    {
+    case OKReply::SAY: break;
+    case OKReply::TEAM_GRAPHIC: analyzeOKTeamGraphic( msg ); break;
+    case OKReply::LOOK: printPrefix( reportStream() ) << "recv (ok look ..." << std::endl; break;
+    case OKReply::CHECK_BALL: printPrefix( reportStream() ) << " recv (ok check_ball ..." << std::endl; break;
+    case OKReply::CHANGE_PLAYER_TYPE: analyzeChangePlayerType( msg ); break;
+    case OKReply::COMPRESSION:
+    {
         int level = 0;
         if ( std::sscanf( msg, "(ok compression %d)", &level ) == 1 )
         {
@@ -460,9 +443,7 @@ CoachAgent::analyzeOK( const char * msg )
         analyzeTeamNames( msg );
         break;
     case OKReply::EYE:
-    case OKReply::OTHER:
-        printPrefix( reportStream() ) << " recv " << msg << std::endl;
-        break;
+    case OKReply::OTHER: printPrefix( reportStream() ) << " recv " << msg << std::endl; break;
     }
 }
 
@@ -476,9 +457,7 @@ CoachAgent::analyzeOKTeamGraphic( const char * msg )
 
     int x = -1;
     int y = -1;
-    if ( std::sscanf( msg, "(ok team_graphic %d %d)", &x, &y ) != 2
-         || x < 0 || MAX_X <= x
-         || y < 0 || MAX_Y <= y )
+    if ( std::sscanf( msg, "(ok team_graphic %d %d)", &x, &y ) != 2 || x < 0 || MAX_X <= x || y < 0 || MAX_Y <= y )
     {
         printPrefix( reportStream() ) << " recv illegal message. " << msg << std::endl;
         return;
@@ -494,16 +473,14 @@ CoachAgent::analyzeTeamNames( const char * msg )
     char right[32];
     int left_end = -1;
     int right_end = -1;
-    const int n = std::sscanf( msg,
-                               "(ok team_names (team l %31[^)]%n) (team r %31[^)]%n))",
-                               left, &left_end, right, &right_end );
+    const int n =
+        std::sscanf( msg, "(ok team_names (team l %31[^)]%n) (team r %31[^)]%n))", left, &left_end, right, &right_end );
 
     // A name is complete only when the server's closing parenthesis follows it;
     // a longer name would otherwise be stored cut.
     const bool left_read = n >= 1 && left_end >= 0 && msg[left_end] == ')';
     const bool right_read = n >= 2 && right_end >= 0 && msg[right_end] == ')';
-    if ( ( n >= 1 && ! left_read )
-         || ( n >= 2 && ! right_read ) )
+    if ( ( n >= 1 && !left_read ) || ( n >= 2 && !right_read ) )
     {
         printPrefix( std::cerr ) << " ***ERROR*** Failed to read team names. " << msg << std::endl;
     }
@@ -517,13 +494,13 @@ CoachAgent::analyzeTeamNames( const char * msg )
         }
     }
 
-    if ( ! M_impl->M_init_replied )
+    if ( !M_impl->M_init_replied )
     {
         // the answer to askForSide (live, or in the replay of its
         // recording): the side is the one of our name
-        const SideID side = ( left_read && M_config.teamName() == left ? LEFT
+        const SideID side = ( left_read && M_config.teamName() == left     ? LEFT
                               : right_read && M_config.teamName() == right ? RIGHT
-                              : NEUTRAL );
+                                                                           : NEUTRAL );
         if ( side != NEUTRAL )
         {
             printPrefix( std::cerr ) << " the init reply was lost; the team names put the coach on the "
@@ -567,21 +544,21 @@ void
 CoachAgent::analyzeError( const char * msg )
 {
     printPrefix( std::cerr ) << " recv " << msg << std::endl;
-    if ( M_client
-         && M_client->clientMode() == BasicClient::ONLINE
-         && M_world.ourSide() == NEUTRAL )
+    if ( M_client && M_client->clientMode() == BasicClient::ONLINE && M_world.ourSide() == NEUTRAL )
     {
         // Only the init has been sent: the server will not take this coach
         // (a version it does not speak, no such team, a coach already there).
         // Nothing more goes out, not even the bye.
-        printCoachPrefix( std::cerr, M_config.teamName() ) << "***ERROR*** the server refused the init of protocol version "
-                  << M_config.version() << ": " << msg << std::endl;
+        printCoachPrefix( std::cerr, M_config.teamName() )
+            << "***ERROR*** the server refused the init of protocol version " << M_config.version() << ": " << msg
+            << std::endl;
         if ( starts_with( msg, "(error already_have_coach)" ) )
         {
             // another init gets the same answer: nothing to try again
-            printCoachPrefix( std::cerr, M_config.teamName() ) << "***ERROR*** the server already has a coach for this"
-                      << " team: the reply to an earlier init was lost, or another coach of the team is"
-                      << " connected" << std::endl;
+            printCoachPrefix( std::cerr, M_config.teamName() )
+                << "***ERROR*** the server already has a coach for this"
+                << " team: the reply to an earlier init was lost, or another coach of the team is"
+                << " connected" << std::endl;
         }
         M_client->setServerAlive( false );
         return;
@@ -600,7 +577,8 @@ void
 CoachAgent::handleRefusal( const char * msg )
 {
     onCommandRefused( msg );
-    switch ( refused_command_of( msg ) ) {
+    switch ( refused_command_of( msg ) )
+    {
     case RefusedCommand::FREEFORM:
         // only an accepted message counts against the server's budget
         M_world.freeformRefused( starts_with( msg, "(error said_too_many_messages)" ) );
@@ -610,7 +588,8 @@ CoachAgent::handleRefusal( const char * msg )
         }
         handleFreeformRefused( msg );
         break;
-    case RefusedCommand::TYPE_CHANGE: {
+    case RefusedCommand::TYPE_CHANGE:
+    {
         std::deque< TypePair > & pending = M_impl->M_pending_type_changes;
         if ( pending.empty() )
         {
@@ -627,8 +606,7 @@ CoachAgent::handleRefusal( const char * msg )
         handlePlayerTypeRefused( refused.first, refused.second, msg );
         break;
     }
-    case RefusedCommand::OTHER:
-        break;
+    case RefusedCommand::OTHER: break;
     }
 }
 

@@ -83,35 +83,31 @@ public:
     CoachCommandBuffer M_command_text;
 
     CoachAgentImpl()
-        : M_init_replied( false ),
-          M_heard_before_reply( false ),
-          M_replay_failed( false ),
-          M_standard_parsers_added( false ),
-          M_init_sends( 0 ),
-          M_side_asks( 0 ),
-          M_heard_since_side_ask( 0 ),
-          M_think_received( false ),
-          M_views_out_of_order( 0 ),
-          M_referee_cycle( -1 ),
-          M_decision_steps( 0 ),
-          M_last_decision_time( -1, 0 ),
-          M_clock(),
-          M_team_graphic_time( -1, 0 ),
-          M_team_graphic_count( 0 )
-      {
-          M_due_changes.reserve( PLAYERS_PER_SIDE );
-          M_reported_opponent_types.fill( 0 );
-      }
+        : M_init_replied( false )
+        , M_heard_before_reply( false )
+        , M_replay_failed( false )
+        , M_standard_parsers_added( false )
+        , M_init_sends( 0 )
+        , M_side_asks( 0 )
+        , M_heard_since_side_ask( 0 )
+        , M_think_received( false )
+        , M_views_out_of_order( 0 )
+        , M_referee_cycle( -1 )
+        , M_decision_steps( 0 )
+        , M_last_decision_time( -1, 0 )
+        , M_clock()
+        , M_team_graphic_time( -1, 0 )
+        , M_team_graphic_count( 0 )
+    {
+        M_due_changes.reserve( PLAYERS_PER_SIDE );
+        M_reported_opponent_types.fill( 0 );
+    }
 
     // Counts one team_graphic call at now; false once more than limit
     // calls have been counted at this coach time.
-    bool countTeamGraphic( const GameTime & now,
-                           const int limit );
+    bool countTeamGraphic( const GameTime & now, const int limit );
 
-    void updateServerStatus()
-      {
-          M_clock.setServerCycleStopped( M_game_mode.isServerCycleStoppedMode() );
-      }
+    void updateServerStatus() { M_clock.setServerCycleStopped( M_game_mode.isServerCycleStoppedMode() ); }
 };
 
 }  // namespace marl

@@ -45,11 +45,9 @@ openText( const char * p )
 }  // namespace
 
 CoachAudioSensor::CoachAudioSensor()
-    : M_teammate_message_time( -1, 0 ),
-      M_trainer_message_time( -1, 0 )
-{
-
-}
+    : M_teammate_message_time( -1, 0 )
+    , M_trainer_message_time( -1, 0 )
+{}
 
 void
 CoachAudioSensor::setTeamName( const std::string & team_name )
@@ -60,18 +58,17 @@ CoachAudioSensor::setTeamName( const std::string & team_name )
 void
 CoachAudioSensor::addParser( std::shared_ptr< SayMessageParser > parser )
 {
-    if ( ! parser )
+    if ( !parser )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** CoachAudioSensor::addParser()" << "NULL parser object." << std::endl;
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** CoachAudioSensor::addParser()"
+                  << "NULL parser object." << std::endl;
         return;
     }
 
     const char header = parser->header();
     if ( M_parser_map.find( header ) != M_parser_map.end() )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** CoachAudioSensor::addParser()"
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** CoachAudioSensor::addParser()"
                   << "parser for [" << header << "] is already registered." << std::endl;
         return;
     }
@@ -94,8 +91,7 @@ CoachAudioSensor::removeParser( const char header )
 }
 
 void
-CoachAudioSensor::parsePlayerMessage( const char * msg,
-                                      const GameTime & current )
+CoachAudioSensor::parsePlayerMessage( const char * msg, const GameTime & current )
 {
     if ( M_own_team_name.empty() )
     {
@@ -107,18 +103,15 @@ CoachAudioSensor::parsePlayerMessage( const char * msg,
     char team[32] = {};
     int unum = 0;
     int consumed = 0;
-    const int items = std::sscanf( msg, " ( hear %ld ( %7s %31s %d %n ",
-                                   &cycle, kind, team, &unum, &consumed );
-    if ( items != 4
-         || kind[0] != 'p'
-         || consumed == 0 )
+    const int items = std::sscanf( msg, " ( hear %ld ( %7s %31s %d %n ", &cycle, kind, team, &unum, &consumed );
+    if ( items != 4 || kind[0] != 'p' || consumed == 0 )
     {
         std::cerr << current << " ***ERROR*** CoachAudioSensor::parsePlayerMessage()"
                   << " heard unsupported message. [" << msg << "]" << std::endl;
         return;
     }
 
-    if ( ! isValidUnum( unum ) )
+    if ( !isValidUnum( unum ) )
     {
         std::cerr << current << " ***ERROR*** CoachAudioSensor::parsePlayerMessage."
                   << " Illegal player number = " << unum << std::endl;
@@ -127,14 +120,14 @@ CoachAudioSensor::parsePlayerMessage( const char * msg,
 
     // the message text begins after the next blank
     const char * p = msg + consumed;
-    while ( *p != '\0' && ! isBlank( *p ) )
+    while ( *p != '\0' && !isBlank( *p ) )
     {
         ++p;
     }
     const QuotedText text = openText( p );
 
     const char * last = std::strrchr( text.begin, text.terminator );
-    if ( ! last )
+    if ( !last )
     {
         std::cerr << current << " ***ERROR*** CoachAudioSensor::parsePlayerMessage."
                   << " Illegal quated message. [" << text.begin << "]" << std::endl;
@@ -169,7 +162,7 @@ CoachAudioSensor::parsePlayerMessage( const char * msg,
         return;
     }
     std::string message_text;
-    if ( ! M_spare_texts.empty() )
+    if ( !M_spare_texts.empty() )
     {
         message_text = std::move( M_spare_texts.back() );
         M_spare_texts.pop_back();
@@ -180,8 +173,7 @@ CoachAudioSensor::parsePlayerMessage( const char * msg,
 }
 
 void
-CoachAudioSensor::parseTrainerMessage( const char * msg,
-                                       const GameTime & current )
+CoachAudioSensor::parseTrainerMessage( const char * msg, const GameTime & current )
 {
     long cycle = 0;
     char speaker[32] = {};
@@ -223,16 +215,14 @@ CoachAudioSensor::parseTeammateMessage( const HearMessage & message )
         const auto it = M_parser_map.find( *cursor );
         if ( it == M_parser_map.end() )
         {
-            dlog.addText( Logger::SENSOR, "CoachAudioSensor: unsupported message [%s] in [%s]",
-                          cursor, begin );
+            dlog.addText( Logger::SENSOR, "CoachAudioSensor: unsupported message [%s] in [%s]", cursor, begin );
             return;
         }
 
         const int consumed = it->second->parse( message.sender, message.dir, cursor, M_teammate_message_time );
         // A parser that consumes nothing would leave the cursor in place for ever, and one that
         // claims more than is left would move it past the text: both end the routing.
-        if ( consumed <= 0
-             || consumed > end - cursor )
+        if ( consumed <= 0 || consumed > end - cursor )
         {
             return;
         }
@@ -245,11 +235,10 @@ CoachAudioSensor::parseTeammateMessage( const HearMessage & message )
 }
 
 void
-addStandardSayMessageParsers( CoachAudioSensor & sensor,
-                              GlobalWorldModel & world )
+addStandardSayMessageParsers( CoachAudioSensor & sensor, GlobalWorldModel & world )
 {
     std::shared_ptr< AudioMemory > memory = world.audioMemory();
-    if ( ! memory )
+    if ( !memory )
     {
         memory = std::make_shared< AudioMemory >();
         world.setAudioMemory( memory );

@@ -17,18 +17,16 @@ class GlobalWorldModel;
 
 // One heard message of an own player.
 struct HearMessage {
-    int sender = -1;    // the speaker's uniform number, 1 to 11
-    double dir = 0.0;   // the direction it came from; always 0 for the coach
-    std::string text;   // the message text without its quotes
+    int sender = -1;   // the speaker's uniform number, 1 to 11
+    double dir = 0.0;  // the direction it came from; always 0 for the coach
+    std::string text;  // the message text without its quotes
 
     HearMessage() = default;
-    HearMessage( const int sender_,
-                 const double dir_,
-                 std::string text_ )
-        : sender( sender_ ),
-          dir( dir_ ),
-          text( std::move( text_ ) )
-      { }
+    HearMessage( const int sender_, const double dir_, std::string text_ )
+        : sender( sender_ )
+        , dir( dir_ )
+        , text( std::move( text_ ) )
+    {}
 };
 
 // Hears the own players: keeps the heard messages of its own team, cuts each into sub-messages
@@ -80,18 +78,16 @@ public:
     // Called for every sub-message a parser read: its header, the speaker's
     // uniform number and the time of the message. Empty: nobody is told.
     void setHeardListener( std::function< void( char, int, const GameTime & ) > listener )
-      {
-          M_heard_listener = std::move( listener );
-      }
+    {
+        M_heard_listener = std::move( listener );
+    }
 
     // Handles one "(hear CYCLE (p "TEAM" UNUM) "TEXT")" message (NUL-terminated). Messages of the
     // other team are dropped silently; unreadable ones with one error line.
-    void parsePlayerMessage( const char * msg,
-                             const GameTime & current );
+    void parsePlayerMessage( const char * msg, const GameTime & current );
 
     // Keeps the text of one trainer "(hear CYCLE SPEAKER "TEXT")" message (NUL-terminated).
-    void parseTrainerMessage( const char * msg,
-                              const GameTime & current );
+    void parseTrainerMessage( const char * msg, const GameTime & current );
 
     // Routes the sub-messages of one teammate message to their parsers, in order, until the end
     // of the text, a header without parser or a failing parser.
@@ -110,8 +106,7 @@ public:
 // (standardSayMessageParsers) on `sensor`, all writing to the AudioMemory that `world` holds
 // (world.audioMemory()), which is made when `world` holds none. Call it once per sensor: a
 // second call's parsers are refused as duplicates, and the memory stays the one they write to.
-void addStandardSayMessageParsers( CoachAudioSensor & sensor,
-                                   GlobalWorldModel & world );
+void addStandardSayMessageParsers( CoachAudioSensor & sensor, GlobalWorldModel & world );
 
 }  // namespace marl
 

@@ -31,13 +31,11 @@ public:
     // Reads the cycle of "(KEYWORD CYCLE ..." into *cycle, as the pattern
     // "(%15s %ld" does, but refuses a cycle that does not fit the clock's
     // 32-bit counter. False, *cycle untouched, when there is no such cycle.
-    static bool readCycle( const char * msg,
-                           long * cycle );
+    static bool readCycle( const char * msg, long * cycle );
 
     // Reads the message's cycle and moves the clock to it (see update);
     // false, the clock unmoved, when the cycle cannot be read.
-    bool advance( const char * msg,
-                  const bool by_global_view );
+    bool advance( const char * msg, const bool by_global_view );
 
     // Whether cycle is older than the clock's: its message was overtaken.
     bool isBehind( const long cycle ) const { return cycle < M_time.cycle(); }
@@ -46,8 +44,7 @@ public:
     // stopped step when the server's cycle stands still, new_cycle is the
     // current one and the message was a global view.
     // An older cycle leaves the clock unmoved.
-    void update( const long new_cycle,
-                 const bool by_global_view );
+    void update( const long new_cycle, const bool by_global_view );
 
 private:
     GameTime M_time;

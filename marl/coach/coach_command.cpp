@@ -33,20 +33,18 @@ CoachKeywordCommand::name() const
     return text.substr( 1, text.size() - 2 );
 }
 
-CoachInitCommand::CoachInitCommand( const std::string & team_name,
-                                    const double & version,
+CoachInitCommand::CoachInitCommand( const std::string & team_name, const double & version,
                                     const std::string & coach_name )
-    : M_team_name( team_name ),
-      M_version( version ),
-      M_coach_name( coach_name )
-{
-}
+    : M_team_name( team_name )
+    , M_version( version )
+    , M_coach_name( coach_name )
+{}
 
 std::ostream &
 CoachInitCommand::toStr( std::ostream & os ) const
 {
     os << "(init " << M_team_name;
-    if ( ! M_coach_name.empty() )
+    if ( !M_coach_name.empty() )
     {
         os << ' ' << M_coach_name;
     }
@@ -55,8 +53,7 @@ CoachInitCommand::toStr( std::ostream & os ) const
 
 CoachEyeCommand::CoachEyeCommand( const bool on )
     : M_on( on )
-{
-}
+{}
 
 std::ostream &
 CoachEyeCommand::toStr( std::ostream & os ) const
@@ -64,17 +61,15 @@ CoachEyeCommand::toStr( std::ostream & os ) const
     return os << ( M_on ? "(eye on)" : "(eye off)" );
 }
 
-CoachChangePlayerTypeCommand::CoachChangePlayerTypeCommand( const int unum,
-                                                            const int type )
-    : M_unum( unum ),
-      M_type( type )
-{
-}
+CoachChangePlayerTypeCommand::CoachChangePlayerTypeCommand( const int unum, const int type )
+    : M_unum( unum )
+    , M_type( type )
+{}
 
 std::ostream &
 CoachChangePlayerTypeCommand::toStr( std::ostream & os ) const
 {
-    if ( ! is_valid_type_id( M_type ) )
+    if ( !is_valid_type_id( M_type ) )
     {
         std::cerr << "CoachChangePlayerTypeCommand: illegal type Id" << M_type << std::endl;
         return os;
@@ -82,40 +77,34 @@ CoachChangePlayerTypeCommand::toStr( std::ostream & os ) const
     return os << "(change_player_type " << M_unum << ' ' << M_type << ')';
 }
 
-CoachChangePlayerTypesCommand::CoachChangePlayerTypesCommand( const int unum,
-                                                              const int type )
+CoachChangePlayerTypesCommand::CoachChangePlayerTypesCommand( const int unum, const int type )
     : M_types( 1, Pair( unum, type ) )
-{
-}
+{}
 
 CoachChangePlayerTypesCommand::CoachChangePlayerTypesCommand( const std::vector< Pair > & types )
     : M_types( types )
-{
-}
+{}
 
 void
-CoachChangePlayerTypesCommand::add( const int unum,
-                                    const int type )
+CoachChangePlayerTypesCommand::add( const int unum, const int type )
 {
-    if ( ! isValidUnum( unum ) )
+    if ( !isValidUnum( unum ) )
     {
-        std::cerr << "CoachChangePlayerTypesCommand::add() Illegal player number "
-                  << unum << std::endl;
+        std::cerr << "CoachChangePlayerTypesCommand::add() Illegal player number " << unum << std::endl;
         return;
     }
-    if ( ! is_valid_type_id( type ) )
+    if ( !is_valid_type_id( type ) )
     {
-        std::cerr << "CoachChangePlayerTypesCommand::add() Illegal player type id "
-                  << type << std::endl;
+        std::cerr << "CoachChangePlayerTypesCommand::add() Illegal player type id " << type << std::endl;
         return;
     }
 
-    const auto it = std::find_if( M_types.begin(), M_types.end(),
-                                  [unum]( const Pair & p ) { return p.first == unum; } );
+    const auto it =
+        std::find_if( M_types.begin(), M_types.end(), [unum]( const Pair & p ) { return p.first == unum; } );
     if ( it != M_types.end() )
     {
-        std::cerr << "CoachChangePlayerTypesCommand::add() unum " << unum
-                  << " is already registered. overwritten." << std::endl;
+        std::cerr << "CoachChangePlayerTypesCommand::add() unum " << unum << " is already registered. overwritten."
+                  << std::endl;
         it->second = type;
         return;
     }
@@ -144,8 +133,7 @@ CoachChangePlayerTypesCommand::toStr( std::ostream & os ) const
 
 CoachSayCommand::CoachSayCommand( const std::string & msg )
     : M_message( msg )
-{
-}
+{}
 
 std::ostream &
 CoachSayCommand::toStr( std::ostream & os ) const
@@ -153,12 +141,11 @@ CoachSayCommand::toStr( std::ostream & os ) const
     return os << "(say " << M_message << ')';
 }
 
-CoachTeamGraphicCommand::CoachTeamGraphicCommand( const unsigned int x,
-                                                  const unsigned int y,
+CoachTeamGraphicCommand::CoachTeamGraphicCommand( const unsigned int x, const unsigned int y,
                                                   const std::vector< std::string > & lines )
-    : M_x( x ),
-      M_y( y ),
-      M_lines( lines )
+    : M_x( x )
+    , M_y( y )
+    , M_lines( lines )
 {
     if ( M_lines.size() > MAX_LINES )
     {
@@ -188,8 +175,7 @@ CoachTeamGraphicCommand::toStr( std::ostream & os ) const
 
 CoachCompressionCommand::CoachCompressionCommand( const int level )
     : M_level( level )
-{
-}
+{}
 
 std::ostream &
 CoachCompressionCommand::toStr( std::ostream & os ) const

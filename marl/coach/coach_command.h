@@ -49,11 +49,10 @@ public:
 
 protected:
     // text is "(NAME)" and must live as long as the command (a string literal does)
-    CoachKeywordCommand( const Type type,
-                         const char * const text )
-        : M_type( type ),
-          M_text( text )
-      { }
+    CoachKeywordCommand( const Type type, const char * const text )
+        : M_type( type )
+        , M_text( text )
+    {}
 
 private:
     const Type M_type;
@@ -63,8 +62,7 @@ private:
 // "(init TEAM [COACH] (version V))". The coach name is written only when not empty.
 class CoachInitCommand : public CoachCommand {
 public:
-    CoachInitCommand( const std::string & team_name,
-                      const double & version,
+    CoachInitCommand( const std::string & team_name, const double & version,
                       const std::string & coach_name = std::string() );
 
     Type type() const override { return INIT; }
@@ -80,25 +78,33 @@ private:
 // "(bye)"
 class CoachByeCommand : public CoachKeywordCommand {
 public:
-    CoachByeCommand() : CoachKeywordCommand( BYE, "(bye)" ) { }
+    CoachByeCommand()
+        : CoachKeywordCommand( BYE, "(bye)" )
+    {}
 };
 
 // "(check_ball)"
 class CoachCheckBallCommand : public CoachKeywordCommand {
 public:
-    CoachCheckBallCommand() : CoachKeywordCommand( CHECK_BALL, "(check_ball)" ) { }
+    CoachCheckBallCommand()
+        : CoachKeywordCommand( CHECK_BALL, "(check_ball)" )
+    {}
 };
 
 // "(look)"
 class CoachLookCommand : public CoachKeywordCommand {
 public:
-    CoachLookCommand() : CoachKeywordCommand( LOOK, "(look)" ) { }
+    CoachLookCommand()
+        : CoachKeywordCommand( LOOK, "(look)" )
+    {}
 };
 
 // "(team_names)"
 class CoachTeamNamesCommand : public CoachKeywordCommand {
 public:
-    CoachTeamNamesCommand() : CoachKeywordCommand( TEAM_NAMES, "(team_names)" ) { }
+    CoachTeamNamesCommand()
+        : CoachKeywordCommand( TEAM_NAMES, "(team_names)" )
+    {}
 };
 
 // "(eye on)" or "(eye off)"
@@ -172,9 +178,7 @@ public:
     static constexpr std::size_t MAX_LINES = 8;
     static constexpr std::size_t MAX_LINE_LENGTH = 8;
 
-    CoachTeamGraphicCommand( unsigned int x,
-                             unsigned int y,
-                             const std::vector< std::string > & lines );
+    CoachTeamGraphicCommand( unsigned int x, unsigned int y, const std::vector< std::string > & lines );
 
     const std::vector< std::string > & lines() const { return M_lines; }
 
@@ -204,7 +208,9 @@ private:
 // "(done)", the answer to "(think)" in synchronous mode.
 class CoachDoneCommand : public CoachKeywordCommand {
 public:
-    CoachDoneCommand() : CoachKeywordCommand( DONE, "(done)" ) { }
+    CoachDoneCommand()
+        : CoachKeywordCommand( DONE, "(done)" )
+    {}
 };
 
 }  // namespace marl

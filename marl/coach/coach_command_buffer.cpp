@@ -12,7 +12,7 @@ constexpr std::size_t INITIAL_CAPACITY = 256;
 CoachCommandBuffer::StringAppender::int_type
 CoachCommandBuffer::StringAppender::overflow( const int_type c )
 {
-    if ( ! traits_type::eq_int_type( c, traits_type::eof() ) )
+    if ( !traits_type::eq_int_type( c, traits_type::eof() ) )
     {
         M_text.push_back( traits_type::to_char_type( c ) );
     }
@@ -20,16 +20,15 @@ CoachCommandBuffer::StringAppender::overflow( const int_type c )
 }
 
 std::streamsize
-CoachCommandBuffer::StringAppender::xsputn( const char * s,
-                                            const std::streamsize n )
+CoachCommandBuffer::StringAppender::xsputn( const char * s, const std::streamsize n )
 {
     M_text.append( s, static_cast< std::size_t >( n ) );
     return n;
 }
 
 CoachCommandBuffer::CoachCommandBuffer()
-    : M_buf(),
-      M_stream( &M_buf )
+    : M_buf()
+    , M_stream( &M_buf )
 {
     M_buf.reserve( INITIAL_CAPACITY );
 }

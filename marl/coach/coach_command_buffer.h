@@ -36,8 +36,7 @@ private:
 
     protected:
         int_type overflow( int_type c ) override;
-        std::streamsize xsputn( const char * s,
-                                std::streamsize n ) override;
+        std::streamsize xsputn( const char * s, std::streamsize n ) override;
 
     private:
         std::string M_text;

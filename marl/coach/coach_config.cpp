@@ -10,11 +10,11 @@ CoachConfig::CoachConfig()
     setDefaultParam();
 }
 
-const ParamTable<CoachConfig> &
+const ParamTable< CoachConfig > &
 CoachConfig::paramTable()
 {
     // The order of registration, which is the order of the help screen.
-    static constexpr ParamField<CoachConfig> FIELDS[] = {
+    static constexpr ParamField< CoachConfig > FIELDS[] = {
         { "team_name", "t", &CoachConfig::M_team_name, "VELDOR_base" },
         { "version", "v", &CoachConfig::M_version, 13.0 },
         { "coach_name", &CoachConfig::M_coach_name, "Coach_base" },
@@ -57,20 +57,20 @@ CoachConfig::paramTable()
         { "debug_analyzer", &CoachConfig::M_debug_analyzer, false, ParamForm::SWITCH },
         { "debug_recursive", &CoachConfig::M_debug_recursive, false, ParamForm::SWITCH },
     };
-    static constexpr ParamTable<CoachConfig> TABLE(FIELDS);
+    static constexpr ParamTable< CoachConfig > TABLE( FIELDS );
     return TABLE;
 }
 
 void
 CoachConfig::setDefaultParam()
 {
-    paramTable().setDefaults(*this);
+    paramTable().setDefaults( *this );
 }
 
 void
-CoachConfig::createParamMap(ParamMap & param_map)
+CoachConfig::createParamMap( ParamMap & param_map )
 {
-    paramTable().registerNamed(*this, param_map);
+    paramTable().registerNamed( *this, param_map );
 }
 
 }  // namespace marl

@@ -6,7 +6,7 @@
 namespace marl {
 
 class ParamMap;
-template <typename Owner>
+template < typename Owner >
 class ParamTable;
 
 // The coach's own settings: identity, server address, waiting, optional
@@ -67,12 +67,12 @@ public:
 
     // Registers the 39 options, named after the fields, into param_map. The
     // map writes into this object, which must outlive every use of the map.
-    void createParamMap(ParamMap & param_map);
+    void createParamMap( ParamMap & param_map );
 
     // Every option with its names, member and default: the one place an
     // option is described. The table is a compile-time constant, usable
     // during static initialisation (the coach object is a global).
-    static const ParamTable<CoachConfig> & paramTable();
+    static const ParamTable< CoachConfig > & paramTable();
 
     const std::string & teamName() const { return M_team_name; }
     const std::string & coachName() const { return M_coach_name; }

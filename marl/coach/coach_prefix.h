@@ -12,19 +12,14 @@ namespace marl {
 // the report stream: its team name and " coach: ", then, for a line about a moment of the match,
 // that time in brackets ("VELDOR coach: [120, 0]"). What follows begins with its own blank or
 // none, as each line's text has it. Written in this one place so that the lines stay alike.
-inline
-std::ostream &
-printCoachPrefix( std::ostream & os,
-                  const std::string & team_name )
+inline std::ostream &
+printCoachPrefix( std::ostream & os, const std::string & team_name )
 {
     return os << team_name << " coach: ";
 }
 
-inline
-std::ostream &
-printCoachPrefix( std::ostream & os,
-                  const std::string & team_name,
-                  const GameTime & time )
+inline std::ostream &
+printCoachPrefix( std::ostream & os, const std::string & team_name, const GameTime & time )
 {
     return printCoachPrefix( os, team_name ) << time;
 }

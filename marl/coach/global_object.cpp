@@ -46,9 +46,8 @@ GlobalPlayerObject::update( const GlobalPlayerObject & seen )
 std::ostream &
 GlobalPlayerObject::print( std::ostream & os ) const
 {
-    os << "Player (" << ( M_side == LEFT ? "l " : "r " ) << M_unum
-       << ( M_goalie ? " g) " : ") " )
-       << M_pos << ' ' << M_vel << ' ' << M_body << ' ' << M_face;
+    os << "Player (" << ( M_side == LEFT ? "l " : "r " ) << M_unum << ( M_goalie ? " g) " : ") " ) << M_pos << ' '
+       << M_vel << ' ' << M_body << ' ' << M_face;
     if ( M_arm_cycles > 0 )
     {
         os << " arm:cycle=" << M_arm_cycles << "dir=" << M_arm_dir;

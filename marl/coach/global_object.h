@@ -45,27 +45,22 @@ public:
     int tackleCycles() const { return M_tackle_cycles; }
 
     // Setters used by the visual sensor (and by tests that build views).
-    void setIdentity( const SideID side,
-                      const int unum,
-                      const bool goalie )
-      {
-          M_side = side;
-          M_unum = unum;
-          M_goalie = goalie;
-      }
+    void setIdentity( const SideID side, const int unum, const bool goalie )
+    {
+        M_side = side;
+        M_unum = unum;
+        M_goalie = goalie;
+    }
     // body and neck as the view gives them, in degrees; the neck is relative
     // to the body. The body and the face are normalised.
-    void setState( const Vector2D & pos,
-                   const Vector2D & vel,
-                   const double body,
-                   const double neck )
-      {
-          M_pos = pos;
-          M_vel = vel;
-          M_body = AngleDeg::normalize( body );
-          // the face is the body as read plus the neck, normalised once
-          M_face = AngleDeg::normalize( body + neck );
-      }
+    void setState( const Vector2D & pos, const Vector2D & vel, const double body, const double neck )
+    {
+        M_pos = pos;
+        M_vel = vel;
+        M_body = AngleDeg::normalize( body );
+        // the face is the body as read plus the neck, normalised once
+        M_face = AngleDeg::normalize( body + neck );
+    }
     // One view's pointing mark: armCycles() becomes 1.
     void setPointing( const double dir );
     void setKicked( const bool kicked ) { M_kicked = kicked; }

@@ -50,7 +50,7 @@ isDigit( const char c )
 
 // Powers of ten that a double holds exactly: 10^0 to 10^22.
 constexpr double EXACT_POWERS_OF_TEN[] = {
-    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };
 constexpr std::ptrdiff_t MAX_EXACT_POWER = 22;
@@ -69,8 +69,7 @@ constexpr int EXPONENT_CAP = 100000;
 // there are more than MAX_MANTISSA_DIGITS of them; the caller counts them).
 // Returns the position after the last digit.
 const char *
-accumulateDigits( const char * p,
-                  std::uint64_t * mantissa )
+accumulateDigits( const char * p, std::uint64_t * mantissa )
 {
     std::uint64_t m = *mantissa;
     for ( unsigned d = digitValue( *p ); d <= 9; d = digitValue( *++p ) )
@@ -86,8 +85,7 @@ accumulateDigits( const char * p,
 // itself when there is no such part there (the number then ends at p, as
 // strtod ends it).
 const char *
-readExponentAt( const char * p,
-                int * exponent )
+readExponentAt( const char * p, int * exponent )
 {
     if ( *p != 'e' && *p != 'E' )
     {
@@ -99,7 +97,7 @@ readExponentAt( const char * p,
     {
         ++q;
     }
-    if ( ! isDigit( *q ) )
+    if ( !isDigit( *q ) )
     {
         return p;
     }
@@ -122,12 +120,9 @@ constexpr double SIGN[2] = { 1.0, -1.0 };
 // infinity or zero as strtod gives them. Returns the position after the
 // number, or null when there is none.
 const char *
-readNumberInFull( const char * p,
-                  const char * end,
-                  const bool negative,
-                  double * value )
+readNumberInFull( const char * p, const char * end, const bool negative, double * value )
 {
-    if ( ! end )
+    if ( !end )
     {
         end = p + std::strlen( p );
     }
@@ -142,8 +137,7 @@ readNumberInFull( const char * p,
         // too large gives infinity, too small (a negative exponent) zero
         const std::string_view text( p, static_cast< std::size_t >( result.ptr - p ) );
         const std::size_t e = text.find_first_of( "eE" );
-        const bool underflow = ( e != std::string_view::npos
-                                 && e + 1 < text.size() && text[e + 1] == '-' );
+        const bool underflow = ( e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-' );
         v = underflow ? 0.0 : HUGE_VAL;
     }
     *value = v * SIGN[negative];
@@ -169,12 +163,8 @@ constexpr std::array< bool, 256 > NUMBER_STARTS = [] {
 // digits in mantissa, fraction_digits of them after the point. Kept out of
 // readNumberAt, so that the fast path saves no registers.
 [[gnu::noinline]] const char *
-readNumberBeyondDigits( const char * start,
-                        const char * p,
-                        const std::uint64_t mantissa,
-                        const std::ptrdiff_t digits,
-                        const std::ptrdiff_t fraction_digits,
-                        double * value )
+readNumberBeyondDigits( const char * start, const char * p, const std::uint64_t mantissa, const std::ptrdiff_t digits,
+                        const std::ptrdiff_t fraction_digits, double * value )
 {
     const bool negative = ( *start == '-' );
     const char * const number = start + ( negative || *start == '+' );
@@ -192,9 +182,8 @@ readNumberBeyondDigits( const char * start,
     int exponent = 0;
     p = readExponentAt( p, &exponent );
     const std::ptrdiff_t power = exponent - fraction_digits;
-    if ( digits > MAX_MANTISSA_DIGITS
-         || mantissa > MAX_EXACT_INTEGER
-         || power < -MAX_EXACT_POWER || MAX_EXACT_POWER < power )
+    if ( digits > MAX_MANTISSA_DIGITS || mantissa > MAX_EXACT_INTEGER || power < -MAX_EXACT_POWER
+         || MAX_EXACT_POWER < power )
     {
         // the number's extent is known: the general reader reads the same characters
         return readNumberInFull( number, p, negative, value );
@@ -226,15 +215,12 @@ readNumberBeyondDigits( const char * start,
 // and the point is a branch. A pointer moved by a character's value (p +=
 // is_sign) would make every later load wait for that character, number
 // after number; a branch is predicted and the loads go ahead.
-const char *
-readNumberAt( const char * p,
-              double * value );
+const char * readNumberAt( const char * p, double * value );
 
 // readNumberAt for a text that starts neither with a sign nor with a digit:
 // white space first (read over, as %lf does), ".5", "inf", or no number.
 [[gnu::noinline]] const char *
-readNumberAfterOddStart( const char * p,
-                         double * value )
+readNumberAfterOddStart( const char * p, double * value )
 {
     if ( isSpace( *p ) )
     {
@@ -245,11 +231,10 @@ readNumberAfterOddStart( const char * p,
 }
 
 [[gnu::always_inline]] inline const char *
-readNumberAt( const char * p,
-              double * value )
+readNumberAt( const char * p, double * value )
 {
     const char * const start = p;
-    if ( ! NUMBER_STARTS[static_cast< unsigned char >( *start )] )
+    if ( !NUMBER_STARTS[static_cast< unsigned char >( *start )] )
     {
         return readNumberAfterOddStart( start, value );
     }
@@ -275,9 +260,9 @@ readNumberAt( const char * p,
         return readNumberBeyondDigits( start, p, mantissa, digits, fraction_digits, value );
     }
     // at most 15 digits: the mantissa converts as a signed integer, exactly
-    *value = SIGN[*start == '-']
-        * ( static_cast< double >( static_cast< std::int64_t >( mantissa ) )
-            / EXACT_POWERS_OF_TEN[fraction_digits] );
+    *value =
+        SIGN[*start == '-']
+        * ( static_cast< double >( static_cast< std::int64_t >( mantissa ) ) / EXACT_POWERS_OF_TEN[fraction_digits] );
     return p;
 }
 
@@ -289,155 +274,152 @@ class Cursor {
 public:
     explicit Cursor( const char * p )
         : M_pos( p )
-      { }
+    {}
 
     const char * pos() const { return M_pos; }
     bool atEnd() const { return *M_pos == '\0'; }
     char peek() const { return *M_pos; }
 
     void skipSpaces()
-      {
-          while ( isSpace( *M_pos ) ) ++M_pos;
-      }
+    {
+        while ( isSpace( *M_pos ) ) ++M_pos;
+    }
 
     // Matches a literal pattern in which a blank stands for any run of
     // white space, none included, and every other character for itself.
     // The pattern is a literal, its length known where it is matched.
     template < std::size_t N >
     bool match( const char ( &pattern )[N] )
-      {
-          for ( std::size_t i = 0; i + 1 < N; ++i )
-          {
-              const char c = pattern[i];
-              if ( c == ' ' )
-              {
-                  skipSpaces();
-              }
-              else if ( *M_pos != c )
-              {
-                  return false;
-              }
-              else
-              {
-                  ++M_pos;
-              }
-          }
-          return true;
-      }
+    {
+        for ( std::size_t i = 0; i + 1 < N; ++i )
+        {
+            const char c = pattern[i];
+            if ( c == ' ' )
+            {
+                skipSpaces();
+            }
+            else if ( *M_pos != c )
+            {
+                return false;
+            }
+            else
+            {
+                ++M_pos;
+            }
+        }
+        return true;
+    }
 
     // count numbers into values, each after optional white space, as %lf
     // reads them; false at the first that is missing.
-    bool readDoubles( double * values,
-                      const int count )
-      {
-          const char * p = M_pos;
-          for ( int i = 0; i < count; ++i )
-          {
-              // one blank is the usual separator; readNumberAt reads over
-              // any other white space
-              if ( *p == ' ' ) ++p;
-              const char * const next = readNumberAt( p, &values[i] );
-              if ( ! next )
-              {
-                  M_pos = p;
-                  return false;
-              }
-              p = next;
-          }
-          M_pos = p;
-          return true;
-      }
+    bool readDoubles( double * values, const int count )
+    {
+        const char * p = M_pos;
+        for ( int i = 0; i < count; ++i )
+        {
+            // one blank is the usual separator; readNumberAt reads over
+            // any other white space
+            if ( *p == ' ' ) ++p;
+            const char * const next = readNumberAt( p, &values[i] );
+            if ( !next )
+            {
+                M_pos = p;
+                return false;
+            }
+            p = next;
+        }
+        M_pos = p;
+        return true;
+    }
 
     // An integer after optional white space, as %d reads it; values beyond
     // the range of int are held at its bounds.
     bool readInt( int * value )
-      {
-          skipSpaces();
-          const bool negative = ( *M_pos == '-' );
-          if ( *M_pos == '+' || *M_pos == '-' )
-          {
-              ++M_pos;
-          }
-          if ( ! isDigit( *M_pos ) )
-          {
-              return false;
-          }
-          long long v = 0;
-          for ( ; isDigit( *M_pos ); ++M_pos )
-          {
-              if ( v <= INT_MAX ) v = v * 10 + ( *M_pos - '0' );
-          }
-          if ( negative ) v = -v;
-          *value = static_cast< int >( v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v );
-          return true;
-      }
+    {
+        skipSpaces();
+        const bool negative = ( *M_pos == '-' );
+        if ( *M_pos == '+' || *M_pos == '-' )
+        {
+            ++M_pos;
+        }
+        if ( !isDigit( *M_pos ) )
+        {
+            return false;
+        }
+        long long v = 0;
+        for ( ; isDigit( *M_pos ); ++M_pos )
+        {
+            if ( v <= INT_MAX ) v = v * 10 + ( *M_pos - '0' );
+        }
+        if ( negative ) v = -v;
+        *value = static_cast< int >( v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v );
+        return true;
+    }
 
     // A run of 1 to max_length characters other than ' ', as %31[^ ] reads
     // it (no leading white space is skipped). The token points into the
     // message.
-    bool readToken( const std::size_t max_length,
-                    std::string_view * token )
-      {
-          const char * end = M_pos;
-          while ( *end != ' ' && *end != '\0' ) ++end;
-          const std::size_t length = static_cast< std::size_t >( end - M_pos );
-          *token = std::string_view( M_pos, length < max_length ? length : max_length );
-          M_pos += token->size();
-          return ! token->empty();
-      }
+    bool readToken( const std::size_t max_length, std::string_view * token )
+    {
+        const char * end = M_pos;
+        while ( *end != ' ' && *end != '\0' ) ++end;
+        const std::size_t length = static_cast< std::size_t >( end - M_pos );
+        *token = std::string_view( M_pos, length < max_length ? length : max_length );
+        M_pos += token->size();
+        return !token->empty();
+    }
 
     // Moves over the given token when the text at the cursor holds it as
     // readToken( max_length ) would read it; false, and no move, otherwise.
     // Compared in place: the text is not scanned for its end first.
-    bool skipToken( const std::string_view token,
-                    const std::size_t max_length )
-      {
-          // the token holds no NUL: the comparison stops at the text's end
-          if ( token.empty() || std::strncmp( M_pos, token.data(), token.size() ) != 0 )
-          {
-              return false;
-          }
-          const char next = M_pos[token.size()];
-          if ( token.size() < max_length && next != ' ' && next != '\0' )
-          {
-              return false;
-          }
-          M_pos += token.size();
-          return true;
-      }
+    bool skipToken( const std::string_view token, const std::size_t max_length )
+    {
+        // the token holds no NUL: the comparison stops at the text's end
+        if ( token.empty() || std::strncmp( M_pos, token.data(), token.size() ) != 0 )
+        {
+            return false;
+        }
+        const char next = M_pos[token.size()];
+        if ( token.size() < max_length && next != ' ' && next != '\0' )
+        {
+            return false;
+        }
+        M_pos += token.size();
+        return true;
+    }
 
     // Moves to the next c; to the end when there is none.
     bool seek( const char c )
-      {
-          while ( *M_pos != c )
-          {
-              if ( *M_pos == '\0' ) return false;
-              ++M_pos;
-          }
-          return true;
-      }
+    {
+        while ( *M_pos != c )
+        {
+            if ( *M_pos == '\0' ) return false;
+            ++M_pos;
+        }
+        return true;
+    }
 
     // Moves just past the next c; to the end when there is none.
     bool skipPast( const char c )
-      {
-          if ( ! seek( c ) )
-          {
-              return false;
-          }
-          ++M_pos;
-          return true;
-      }
+    {
+        if ( !seek( c ) )
+        {
+            return false;
+        }
+        ++M_pos;
+        return true;
+    }
 
     // Moves over the rest of a mark: up to the next white space, ')' or end.
     void skipMark()
-      {
-          while ( *M_pos != '\0' && ! isSpace( *M_pos ) && *M_pos != ')' ) ++M_pos;
-      }
+    {
+        while ( *M_pos != '\0' && !isSpace( *M_pos ) && *M_pos != ')' ) ++M_pos;
+    }
 
     void skipRun( const char c )
-      {
-          while ( *M_pos == c ) ++M_pos;
-      }
+    {
+        while ( *M_pos == c ) ++M_pos;
+    }
 
 private:
     const char * M_pos;
@@ -452,19 +434,19 @@ public:
 
     // The side of a token; NEUTRAL when both slots already hold other tokens.
     SideID sideOf( const std::string_view token )
-      {
-          if ( ! M_token[0].empty() && token == M_token[0] ) return LEFT;
-          if ( ! M_token[1].empty() && token == M_token[1] ) return RIGHT;
-          for ( int i = 0; i < 2; ++i )
-          {
-              if ( M_token[i].empty() )
-              {
-                  M_token[i] = token;
-                  return i == 0 ? LEFT : RIGHT;
-              }
-          }
-          return NEUTRAL;
-      }
+    {
+        if ( !M_token[0].empty() && token == M_token[0] ) return LEFT;
+        if ( !M_token[1].empty() && token == M_token[1] ) return RIGHT;
+        for ( int i = 0; i < 2; ++i )
+        {
+            if ( M_token[i].empty() )
+            {
+                M_token[i] = token;
+                return i == 0 ? LEFT : RIGHT;
+            }
+        }
+        return NEUTRAL;
+    }
 
     // A team token of the message and the slot that already holds it (-1
     // when none does).
@@ -476,26 +458,25 @@ public:
     // Reads the team token at the cursor, as readToken( MAX_TOKEN ) reads
     // it; false when there is none. A token already in a slot is recognised
     // in place. The slots are not changed: sideOf does that.
-    bool readToken( Cursor & cur,
-                    Token * token ) const
-      {
-          for ( int i = 0; i < 2; ++i )
-          {
-              if ( cur.skipToken( M_token[i], MAX_TOKEN ) )
-              {
-                  *token = Token{ M_token[i], i };
-                  return true;
-              }
-          }
-          token->slot = -1;
-          return cur.readToken( MAX_TOKEN, &token->text );
-      }
+    bool readToken( Cursor & cur, Token * token ) const
+    {
+        for ( int i = 0; i < 2; ++i )
+        {
+            if ( cur.skipToken( M_token[i], MAX_TOKEN ) )
+            {
+                *token = Token{ M_token[i], i };
+                return true;
+            }
+        }
+        token->slot = -1;
+        return cur.readToken( MAX_TOKEN, &token->text );
+    }
 
     SideID sideOf( const Token & token )
-      {
-          if ( token.slot >= 0 ) return token.slot == 0 ? LEFT : RIGHT;
-          return sideOf( token.text );
-      }
+    {
+        if ( token.slot >= 0 ) return token.slot == 0 ? LEFT : RIGHT;
+        return sideOf( token.text );
+    }
 
     std::string_view first() const { return M_token[0]; }
     std::string_view second() const { return M_token[1]; }
@@ -507,8 +488,7 @@ private:
 // From protocol 7 on, a team's name comes in double quotes: the name is the
 // token without its first and last character, and a stored name is kept.
 void
-storeQuotedName( std::string_view token,
-                 std::string * name )
+storeQuotedName( std::string_view token, std::string * name )
 {
     if ( name->empty() && token.size() > 2 )
     {
@@ -518,10 +498,9 @@ storeQuotedName( std::string_view token,
 
 // Below protocol 7, the token is the name and replaces the stored one.
 void
-storePlainName( std::string_view token,
-                std::string * name )
+storePlainName( std::string_view token, std::string * name )
 {
-    if ( ! token.empty() )
+    if ( !token.empty() )
     {
         name->assign( token.data(), token.size() );
     }
@@ -530,9 +509,7 @@ storePlainName( std::string_view token,
 // One report line: the location tag (unit name, a blank, the line), the
 // text, the rest of the message and "]".
 void
-reportInvalid( const int line,
-               const char * text,
-               const char * rest )
+reportInvalid( const int line, const char * text, const char * rest )
 {
     std::cerr << "global_visual_sensor " << line << text;
     std::cerr.write( rest, static_cast< std::streamsize >( std::strlen( rest ) ) );
@@ -542,21 +519,19 @@ reportInvalid( const int line,
 }  // namespace
 
 GlobalVisualSensor::GlobalVisualSensor()
-    : M_time( -1, 0 ),
-      M_ball_pos( 0.0, 0.0 ),
-      M_ball_vel( 0.0, 0.0 )
+    : M_time( -1, 0 )
+    , M_ball_pos( 0.0, 0.0 )
+    , M_ball_vel( 0.0, 0.0 )
 {
     M_players.reserve( MAX_PLAYERS );
 }
 
 void
-GlobalVisualSensor::parse( const char * msg,
-                           const double & version,
-                           const GameTime & current )
+GlobalVisualSensor::parse( const char * msg, const double & version, const GameTime & current )
 {
     M_time = current;
     M_players.clear();
-    if ( ! msg )
+    if ( !msg )
     {
         return;
     }
@@ -565,8 +540,7 @@ GlobalVisualSensor::parse( const char * msg,
 }
 
 void
-GlobalVisualSensor::parseObjects( const char * msg,
-                                  const bool v7 )
+GlobalVisualSensor::parseObjects( const char * msg, const bool v7 )
 {
     Cursor cur( msg );
 
@@ -582,8 +556,7 @@ GlobalVisualSensor::parseObjects( const char * msg,
     {
         const char * rest = cur.pos();
         double v[4];
-        if ( ! ( v7 ? cur.match( " ((b)" ) : cur.match( " ((ball)" ) )
-             || ! cur.readDoubles( v, 4 ) )
+        if ( !( v7 ? cur.match( " ((b)" ) : cur.match( " ((ball)" ) ) || !cur.readDoubles( v, 4 ) )
         {
             reportInvalid( __LINE__, "***ERROR*** invalide message(2) ", rest );
             return;
@@ -601,9 +574,8 @@ GlobalVisualSensor::parseObjects( const char * msg,
         const char * object_start = cur.pos();
 
         int unum = 0;
-        if ( ! ( v7 ? cur.match( " ((p " ) : cur.match( " ((player " ) )
-             || ! slots.readToken( cur, &token )
-             || ! cur.readInt( &unum ) )
+        if ( !( v7 ? cur.match( " ((p " ) : cur.match( " ((player " ) ) || !slots.readToken( cur, &token )
+             || !cur.readInt( &unum ) )
         {
             reportInvalid( __LINE__, "***ERROR*** invalide message(3) [", object_start );
             break;
@@ -622,7 +594,7 @@ GlobalVisualSensor::parseObjects( const char * msg,
 
         const char * after_identity = cur.pos();
         double v[6];
-        if ( ! cur.readDoubles( v, 6 ) )
+        if ( !cur.readDoubles( v, 6 ) )
         {
             reportInvalid( __LINE__, "***ERROR*** invalide message(5) [", after_identity );
             break;
@@ -636,7 +608,7 @@ GlobalVisualSensor::parseObjects( const char * msg,
         if ( v7 )
         {
             // marks: k (kicked), t (tackling) or the pointing direction
-            for ( cur.skipSpaces(); ! cur.atEnd() && cur.peek() != ')'; cur.skipSpaces() )
+            for ( cur.skipSpaces(); !cur.atEnd() && cur.peek() != ')'; cur.skipSpaces() )
             {
                 const char c = cur.peek();
                 if ( c == 'k' )

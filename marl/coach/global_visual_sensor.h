@@ -32,9 +32,7 @@ public:
     // current, with the grammar of the given protocol version. A malformed
     // message is reported on standard error; whatever was read before the
     // fault stays.
-    void parse( const char * msg,
-                const double & version,
-                const GameTime & current );
+    void parse( const char * msg, const double & version, const GameTime & current );
 
     const GameTime & time() const { return M_time; }
     // Team names learned from views; empty until known.
@@ -51,8 +49,7 @@ public:
 private:
     // Both grammars in one pass over the message; ends by storing the team
     // names.
-    void parseObjects( const char * msg,
-                       const bool v7 );
+    void parseObjects( const char * msg, const bool v7 );
 
     GameTime M_time;
     std::string M_left_team_name;

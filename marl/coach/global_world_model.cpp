@@ -27,8 +27,7 @@ playerTypeCount()
 
 // The record of this uniform number in one side's list; null when absent.
 const GlobalPlayerObject *
-findUnum( const std::vector< const GlobalPlayerObject * > & players,
-          const int unum )
+findUnum( const std::vector< const GlobalPlayerObject * > & players, const int unum )
 {
     for ( const GlobalPlayerObject * p : players )
     {
@@ -44,7 +43,7 @@ bool
 isKickedIntoPlay( const GameMode::Type type )
 {
     static const GameMode::Type SET_PLAYS[] = {
-        GameMode::KickOff, GameMode::KickIn, GameMode::FreeKick, GameMode::CornerKick,
+        GameMode::KickOff,  GameMode::KickIn,      GameMode::FreeKick,    GameMode::CornerKick,
         GameMode::GoalKick, GameMode::IndFreeKick, GameMode::GoalieCatch,
     };
     for ( const GameMode::Type t : SET_PLAYS )
@@ -57,23 +56,23 @@ isKickedIntoPlay( const GameMode::Type type )
 }  // namespace
 
 GlobalWorldModel::GlobalWorldModel()
-    : M_client_version( 0 ),
-      M_audio_memory(),
-      M_time( -1, 0 ),
-      M_see_time( -1, 0 ),
-      M_our_side( NEUTRAL ),
-      M_ball_pos( 0.0, 0.0 ),
-      M_ball_vel( 0.0, 0.0 ),
-      M_player_type_analyzer( *this ),
-      M_stamina_model( *this ),
-      M_left_type_change_count( 0 ),
-      M_right_type_change_count( 0 ),
-      M_substitutions{ { 0, 0 } },
-      M_left_type_counts( 1, MAX_UNUM ),
-      M_right_type_counts( 1, MAX_UNUM ),
-      M_playon_start_cycle( 0 ),
-      M_freeform_allowed( ServerParam::instance().sayCoachCntMax() ),
-      M_freeform_sent( 0 )
+    : M_client_version( 0 )
+    , M_audio_memory()
+    , M_time( -1, 0 )
+    , M_see_time( -1, 0 )
+    , M_our_side( NEUTRAL )
+    , M_ball_pos( 0.0, 0.0 )
+    , M_ball_vel( 0.0, 0.0 )
+    , M_player_type_analyzer( *this )
+    , M_stamina_model( *this )
+    , M_left_type_change_count( 0 )
+    , M_right_type_change_count( 0 )
+    , M_substitutions{ { 0, 0 } }
+    , M_left_type_counts( 1, MAX_UNUM )
+    , M_right_type_counts( 1, MAX_UNUM )
+    , M_playon_start_cycle( 0 )
+    , M_freeform_allowed( ServerParam::instance().sayCoachCntMax() )
+    , M_freeform_sent( 0 )
 {
     M_left_hetero_id.fill( 0 );
     M_right_hetero_id.fill( 0 );
@@ -85,8 +84,7 @@ GlobalWorldModel::GlobalWorldModel()
 }
 
 void
-GlobalWorldModel::init( const SideID our_side,
-                        const int version )
+GlobalWorldModel::init( const SideID our_side, const int version )
 {
     M_our_side = our_side;
     M_client_version = version;
@@ -99,32 +97,23 @@ GlobalWorldModel::setAudioMemory( std::shared_ptr< AudioMemory > memory )
 }
 
 void
-GlobalWorldModel::setTeamName( const SideID side,
-                               const std::string & name )
+GlobalWorldModel::setTeamName( const SideID side, const std::string & name )
 {
     if ( name.empty() )
     {
-        std::cerr << "global_world_model:" << __LINE__
-                  << " *** ERROR *** Empty team name \n";
+        std::cerr << "global_world_model:" << __LINE__ << " *** ERROR *** Empty team name \n";
     }
 
-    switch ( side ) {
-    case LEFT:
-        M_left_team_name = name;
-        break;
-    case RIGHT:
-        M_right_team_name = name;
-        break;
-    default:
-        std::cerr << "global_world_model:" << __LINE__
-                  << " *** ERROR *** Invalid side = " << side << '\n';
-        break;
+    switch ( side )
+    {
+    case LEFT: M_left_team_name = name; break;
+    case RIGHT: M_right_team_name = name; break;
+    default: std::cerr << "global_world_model:" << __LINE__ << " *** ERROR *** Invalid side = " << side << '\n'; break;
     }
 }
 
 void
-GlobalWorldModel::updatePlayMode( const GameMode & mode,
-                                  const GameTime & now )
+GlobalWorldModel::updatePlayMode( const GameMode & mode, const GameTime & now )
 {
     M_time = now;
     M_game_mode = mode;
@@ -140,10 +129,7 @@ GlobalWorldModel::updatePlayMode( const GameMode & mode,
         // a budget of 0 stays 0 and an unlimited one stays unlimited.
         const ServerParam & param = ServerParam::instance();
         const long game_length = param.normalTimeCycles();
-        if ( now.cycle() > 0
-             && game_length > 0
-             && now.cycle() % game_length == 0
-             && M_freeform_allowed > 0
+        if ( now.cycle() > 0 && game_length > 0 && now.cycle() % game_length == 0 && M_freeform_allowed > 0
              && param.sayCoachCntMax() > 0 )
         {
             std::cerr << "coach: " << now << " add new freeform allowed\n";
@@ -157,20 +143,15 @@ GlobalWorldModel::updatePlayMode( const GameMode & mode,
 }
 
 void
-GlobalWorldModel::updateAfterSeeGlobal( const GlobalVisualSensor & view,
-                                        const GameTime & now )
+GlobalWorldModel::updateAfterSeeGlobal( const GlobalVisualSensor & view, const GameTime & now )
 {
     const std::int64_t last_cycle = M_see_time.cycle();
     const std::int64_t last_stopped = M_see_time.stopped();
-    const bool regular = ( now.cycle() == last_cycle + 1
-                           || now.stopped() == last_stopped + 1
-                           || ( now.cycle() == last_cycle
-                                && last_stopped > 0
-                                && now.stopped() == 0 ) );
-    if ( ! regular )
+    const bool regular = ( now.cycle() == last_cycle + 1 || now.stopped() == last_stopped + 1
+                           || ( now.cycle() == last_cycle && last_stopped > 0 && now.stopped() == 0 ) );
+    if ( !regular )
     {
-        std::cerr << "global_world_model " << __LINE__
-                  << " missed cycles? last updated time = " << M_see_time
+        std::cerr << "global_world_model " << __LINE__ << " missed cycles? last updated time = " << M_see_time
                   << " current = " << now << '\n';
     }
 
@@ -181,11 +162,11 @@ GlobalWorldModel::updateAfterSeeGlobal( const GlobalVisualSensor & view,
     }
     M_see_time = now;
 
-    if ( ! view.leftTeamName().empty() )
+    if ( !view.leftTeamName().empty() )
     {
         M_left_team_name = view.leftTeamName();
     }
-    if ( ! view.rightTeamName().empty() )
+    if ( !view.rightTeamName().empty() )
     {
         M_right_team_name = view.rightTeamName();
     }
@@ -231,9 +212,7 @@ GlobalWorldModel::takeOverPlayers( const std::vector< GlobalPlayerObject > & see
         for ( std::size_t i = first_free; i < M_all_players.size(); ++i )
         {
             GlobalPlayerObject & kept = M_all_players[i];
-            if ( ! M_taken[i]
-                 && kept.side() == p.side()
-                 && kept.unum() == p.unum() )
+            if ( !M_taken[i] && kept.side() == p.side() && kept.unum() == p.unum() )
             {
                 M_taken[i] = 1;
                 kept.update( p );
@@ -242,7 +221,7 @@ GlobalWorldModel::takeOverPlayers( const std::vector< GlobalPlayerObject > & see
                 break;
             }
         }
-        if ( ! found )
+        if ( !found )
         {
             M_next_players.push_back( p );
         }
@@ -280,27 +259,21 @@ GlobalWorldModel::recountTypes( const SideID side )
 }
 
 void
-GlobalWorldModel::setPlayerType( const SideID side,
-                                 const int unum,
-                                 const int type )
+GlobalWorldModel::setPlayerType( const SideID side, const int unum, const int type )
 {
     if ( side == NEUTRAL )
     {
-        std::cerr << "global_world_model:" << __LINE__
-                  << " ***ERROR*** Illegal side = " << side << '\n';
+        std::cerr << "global_world_model:" << __LINE__ << " ***ERROR*** Illegal side = " << side << '\n';
         return;
     }
-    if ( ! isValidUnum( unum ) )
+    if ( !isValidUnum( unum ) )
     {
-        std::cerr << "global_world_model:" << __LINE__
-                  << " ***ERROR*** Illegal unum " << unum << '\n';
+        std::cerr << "global_world_model:" << __LINE__ << " ***ERROR*** Illegal unum " << unum << '\n';
         return;
     }
-    if ( type != -1
-         && ( type < 0 || static_cast< std::size_t >( type ) >= playerTypeCount() ) )
+    if ( type != -1 && ( type < 0 || static_cast< std::size_t >( type ) >= playerTypeCount() ) )
     {
-        std::cerr << "global_world_model:" << __LINE__
-                  << " ***ERROR*** Illegal player type id " << type << '\n';
+        std::cerr << "global_world_model:" << __LINE__ << " ***ERROR*** Illegal player type id " << type << '\n';
         return;
     }
 
@@ -343,19 +316,16 @@ GlobalWorldModel::freeformRefused( const bool budget_spent )
 }
 
 int
-GlobalWorldModel::heteroID( const SideID side,
-                            const int unum ) const
+GlobalWorldModel::heteroID( const SideID side, const int unum ) const
 {
     if ( side == NEUTRAL )
     {
-        std::cerr << "global_world_model:" << __LINE__
-                  << " ***ERROR*** Invalid side = " << side << '\n';
+        std::cerr << "global_world_model:" << __LINE__ << " ***ERROR*** Invalid side = " << side << '\n';
         return -1;
     }
-    if ( ! isValidUnum( unum ) )
+    if ( !isValidUnum( unum ) )
     {
-        std::cerr << "global_world_model:" << __LINE__
-                  << " ***ERROR*** Invalid unum = " << unum << '\n';
+        std::cerr << "global_world_model:" << __LINE__ << " ***ERROR*** Invalid unum = " << unum << '\n';
         return -1;
     }
     return ( side == LEFT ? M_left_hetero_id : M_right_hetero_id )[unum - 1];
@@ -364,12 +334,11 @@ GlobalWorldModel::heteroID( const SideID side,
 bool
 GlobalWorldModel::canSendFreeform() const
 {
-    if ( M_freeform_allowed >= 0
-         && M_freeform_sent >= M_freeform_allowed )
+    if ( M_freeform_allowed >= 0 && M_freeform_sent >= M_freeform_allowed )
     {
         return false;
     }
-    if ( ! playBegunAtServer() )
+    if ( !playBegunAtServer() )
     {
         return true;
     }
@@ -379,12 +348,9 @@ GlobalWorldModel::canSendFreeform() const
     // so a message of this decision is judged in this cycle; otherwise it
     // may arrive after the step and must still find the window open.
     const ServerParam & param = ServerParam::instance();
-    const long playon_start = ( M_game_mode.type() == GameMode::PlayOn
-                                ? M_playon_start_cycle
-                                : M_see_time.cycle() );
+    const long playon_start = ( M_game_mode.type() == GameMode::PlayOn ? M_playon_start_cycle : M_see_time.cycle() );
     const long elapsed = static_cast< long >( M_time.cycle() ) - playon_start;
-    return param.freeformWindowOpen( elapsed )
-        && ( param.synchMode() || param.freeformWindowOpen( elapsed + 1 ) );
+    return param.freeformWindowOpen( elapsed ) && ( param.synchMode() || param.freeformWindowOpen( elapsed + 1 ) );
 }
 
 bool
@@ -395,7 +361,7 @@ GlobalWorldModel::playBegunAtServer() const
     {
         return true;
     }
-    if ( ! isKickedIntoPlay( mode ) )
+    if ( !isKickedIntoPlay( mode ) )
     {
         return false;
     }
@@ -407,7 +373,7 @@ GlobalWorldModel::playBegunAtServer() const
     // play proves nothing.
     const bool view_of_this_set_play = M_see_time.cycle() >= M_game_mode.time().cycle();
     const bool ball_still = M_ball_vel.x == 0.0 && M_ball_vel.y == 0.0;
-    return ! ( view_of_this_set_play && ball_still );
+    return !( view_of_this_set_play && ball_still );
 }
 
 const GlobalPlayerObject *
@@ -429,9 +395,7 @@ GlobalWorldModel::existKickablePlayer() const
     for ( const GlobalPlayerObject & p : M_all_players )
     {
         const PlayerType * type = types.get( heteroID( p.side(), p.unum() ) );
-        const double kickable_area = ( type
-                                       ? type->kickableArea()
-                                       : ServerParam::instance().kickableArea() );
+        const double kickable_area = ( type ? type->kickableArea() : ServerParam::instance().kickableArea() );
         if ( p.pos().distanceTo( M_ball_pos ) < kickable_area )
         {
             return true;
@@ -465,23 +429,12 @@ GlobalWorldModel::getBallStatus() const
     const ServerParam & param = ServerParam::instance();
     const double width = param.goalWidth() * 0.5 + ServerParam::DEFAULT_GOAL_POST_RADIUS;
     const double ball_size = param.ballSize();
-    const Rect2D goal_l( Vector2D( -PITCH_HALF_LENGTH
-                                   - ServerParam::DEFAULT_GOAL_DEPTH
-                                   - ball_size,
-                                   -width ),
-                         ServerParam::DEFAULT_GOAL_DEPTH,
+    const Rect2D goal_l( Vector2D( -PITCH_HALF_LENGTH - ServerParam::DEFAULT_GOAL_DEPTH - ball_size, -width ),
+                         ServerParam::DEFAULT_GOAL_DEPTH, width * 2.0 );
+    const Rect2D goal_r( Vector2D( PITCH_HALF_LENGTH + ball_size, -width ), ServerParam::DEFAULT_GOAL_DEPTH,
                          width * 2.0 );
-    const Rect2D goal_r( Vector2D( PITCH_HALF_LENGTH
-                                   + ball_size,
-                                   -width ),
-                         ServerParam::DEFAULT_GOAL_DEPTH,
-                         width * 2.0 );
-    const Rect2D pitch( Vector2D( -PITCH_HALF_LENGTH
-                                  - ball_size * 0.5,
-                                  -PITCH_HALF_WIDTH
-                                  - ball_size * 0.5 ),
-                        ServerParam::DEFAULT_PITCH_LENGTH + ball_size,
-                        ServerParam::DEFAULT_PITCH_WIDTH + ball_size );
+    const Rect2D pitch( Vector2D( -PITCH_HALF_LENGTH - ball_size * 0.5, -PITCH_HALF_WIDTH - ball_size * 0.5 ),
+                        ServerParam::DEFAULT_PITCH_LENGTH + ball_size, ServerParam::DEFAULT_PITCH_WIDTH + ball_size );
 
     if ( goal_l.contains( M_ball_pos ) ) return BALL_GOAL_L;
     if ( goal_r.contains( M_ball_pos ) ) return BALL_GOAL_R;
@@ -492,8 +445,7 @@ GlobalWorldModel::getBallStatus() const
 std::ostream &
 GlobalWorldModel::print( std::ostream & os ) const
 {
-    os << "coach world " << M_time << '\n'
-       << "Ball: " << M_ball_pos << ' ' << M_ball_vel;
+    os << "coach world " << M_time << '\n' << "Ball: " << M_ball_pos << ' ' << M_ball_vel;
     for ( const GlobalPlayerObject & p : M_all_players )
     {
         os << '\n';

@@ -51,38 +51,32 @@ public:
     GlobalWorldModel & operator=( const GlobalWorldModel & ) = delete;
 
     // The server accepted the coach: its side and protocol version.
-    void init( const SideID our_side,
-               const int version );
+    void init( const SideID our_side, const int version );
 
     // The store of heard messages, held for the strategies.
     void setAudioMemory( std::shared_ptr< AudioMemory > memory );
 
     // Stores the name of LEFT or RIGHT; an empty name is reported and stored
     // all the same, any other side is reported and nothing is stored.
-    void setTeamName( const SideID side,
-                      const std::string & name );
+    void setTeamName( const SideID side, const std::string & name );
 
     // A new play mode heard at time now. BeforeKickOff clears the type
     // change counts and, at the end of normal time (and of each further
     // normal time's length), adds a further freeform budget when the budget
     // is positive; PlayOn starts the freeform clock.
-    void updatePlayMode( const GameMode & mode,
-                         const GameTime & now );
+    void updatePlayMode( const GameMode & mode, const GameTime & now );
 
     // Takes over the view parsed at time now: ball, team names and players
     // (keeping the history of players seen in consecutive views), then runs
     // the opponent type analyzer and copies its types. A view already taken
     // over at the same time only moves the clock. view must stay unchanged
     // during the call; the model keeps no reference to it.
-    void updateAfterSeeGlobal( const GlobalVisualSensor & view,
-                               const GameTime & now );
+    void updateAfterSeeGlobal( const GlobalVisualSensor & view, const GameTime & now );
 
     // A player type change reported by the server. type -1: an opponent
     // changed type without the server telling which; its analysis restarts.
     // Bad arguments are reported and change nothing.
-    void setPlayerType( const SideID side,
-                        const int unum,
-                        const int type );
+    void setPlayerType( const SideID side, const int unum, const int type );
 
     // The freeform budget becomes the server's say_coach_cnt_max; called
     // after the server parameters arrived.
@@ -98,8 +92,7 @@ public:
 
     // The type id held for a player; -1, after a report, for NEUTRAL or a
     // uniform number outside 1 to 11.
-    int heteroID( const SideID side,
-                  const int unum ) const;
+    int heteroID( const SideID side, const int unum ) const;
 
     // Whether the server takes a freeform message of this decision: the
     // budget lasts, and play has not begun at the server (any mode but
@@ -143,19 +136,16 @@ public:
     const PlayerTypeAnalyzer & playerTypeAnalyzer() const { return M_player_type_analyzer; }
     const StaminaModel & staminaModel() const { return M_stamina_model; }
     // The stamina model's estimate for own player unum; null outside 1 to 11.
-    const StaminaModel::Estimate * teammateStamina( const int unum ) const
-      {
-          return M_stamina_model.teammate( unum );
-      }
+    const StaminaModel::Estimate * teammateStamina( const int unum ) const { return M_stamina_model.teammate( unum ); }
     // Type changes reported after kick-off since the last before_kick_off.
     int leftTypeChangeCount() const { return M_left_type_change_count; }
     int rightTypeChangeCount() const { return M_right_type_change_count; }
     // Substitutions of a side over the whole match: type changes reported
     // after the first kick-off; 0 for NEUTRAL.
     int substitutionCount( const SideID side ) const
-      {
-          return side == LEFT ? M_substitutions[0] : side == RIGHT ? M_substitutions[1] : 0;
-      }
+    {
+        return side == LEFT ? M_substitutions[0] : side == RIGHT ? M_substitutions[1] : 0;
+    }
     // Type ids by uniform number: entry unum - 1.
     const std::array< int, MAX_UNUM > & leftHeteroID() const { return M_left_hetero_id; }
     const std::array< int, MAX_UNUM > & rightHeteroID() const { return M_right_hetero_id; }
@@ -182,9 +172,9 @@ private:
     bool playBegunAtServer() const;
 
     std::array< int, MAX_UNUM > & heteroTable( const SideID side )
-      {
-          return side == LEFT ? M_left_hetero_id : M_right_hetero_id;
-      }
+    {
+        return side == LEFT ? M_left_hetero_id : M_right_hetero_id;
+    }
 
     int M_client_version;
     std::shared_ptr< AudioMemory > M_audio_memory;

@@ -12,8 +12,8 @@
 namespace marl {
 
 OpponentTypeAnnouncement::OpponentTypeAnnouncement( CoachAgent & coach )
-    : M_coach( coach ),
-      M_announce_again( false )
+    : M_coach( coach )
+    , M_announce_again( false )
 {
     M_last_announced_types.fill( 0 );
 }
@@ -56,8 +56,7 @@ OpponentTypeAnnouncement::playerTypesMessage( const std::array< int, PLAYERS_PER
 void
 OpponentTypeAnnouncement::decide()
 {
-    if ( ! M_coach.config().useFreeform()
-         || ! M_coach.world().canSendFreeform() )
+    if ( !M_coach.config().useFreeform() || !M_coach.world().canSendFreeform() )
     {
         return;
     }
@@ -73,8 +72,7 @@ OpponentTypeAnnouncement::decide()
     // message that was not sent, or that the server refused, is said again.
     std::array< int, PLAYERS_PER_SIDE > announced = M_last_announced_types;
     const bool news = updateAnnouncedTypes( announced, current );
-    if ( ! news
-         && ! M_announce_again )
+    if ( !news && !M_announce_again )
     {
         // changes to -1 alone are taken over without a word
         M_last_announced_types = announced;
@@ -82,7 +80,7 @@ OpponentTypeAnnouncement::decide()
     }
 
     const std::string msg = playerTypesMessage( announced );
-    if ( ! M_coach.doSayFreeform( msg ) )
+    if ( !M_coach.doSayFreeform( msg ) )
     {
         return;
     }

@@ -44,14 +44,11 @@ constexpr double FIELD_LIMIT_Y = PITCH_HALF_WIDTH + 3.0;
 // Whether the referee may clear players from pos at a set play: near the ball, or, at a goal
 // kick, in the goal-kick area (at either end: the one of the kick is not told apart).
 bool
-inRefereeClearance( const Vector2D & pos,
-                    const Vector2D & ball,
-                    const GameMode::Type mode )
+inRefereeClearance( const Vector2D & pos, const Vector2D & ball, const GameMode::Type mode )
 {
     return pos.squaredDistanceTo( ball ) < REFEREE_BALL_DIST2
-        || ( mode == GameMode::GoalKick
-             && std::fabs( pos.x ) > GOAL_KICK_AREA_X
-             && std::fabs( pos.y ) < GOAL_KICK_AREA_Y );
+           || ( mode == GameMode::GoalKick && std::fabs( pos.x ) > GOAL_KICK_AREA_X
+                && std::fabs( pos.y ) < GOAL_KICK_AREA_Y );
 }
 
 bool
@@ -108,7 +105,7 @@ printedRounding( const double x )
         // a zero is printed only for a zero
         return 0.0;
     }
-    if ( ! std::isfinite( magnitude ) )
+    if ( !std::isfinite( magnitude ) )
     {
         return magnitude;
     }
@@ -133,10 +130,7 @@ constexpr double MIN_DECAY_MOVE = 0.001;
 // pos_rounding is that of the move (both positions) and vel_rounding that of
 // the velocity (with the decay's own rounding times the move).
 PlayerTypeAnalyzer::DecayRange
-decaysExplaining( double move,
-                  double vel,
-                  const double pos_rounding,
-                  double vel_rounding )
+decaysExplaining( double move, double vel, const double pos_rounding, double vel_rounding )
 {
     if ( move < 0.0 )
     {
@@ -164,9 +158,7 @@ decaysExplaining( double move,
 // most the decayed previous step plus max_accel, so the step length u obeys
 // u <= (1 + spread) x min(player_speed_max, decay x u + max_accel).
 double
-maxStepLength( const PlayerType & t,
-               const double max_accel,
-               const double spread )
+maxStepLength( const PlayerType & t, const double max_accel, const double spread )
 {
     const double growth = 1.0 + spread;
     const double capped = growth * t.playerSpeedMax();
@@ -182,39 +174,31 @@ maxStepLength( const PlayerType & t,
 bool
 isAnalyzedMode( const GameMode::Type type )
 {
-    switch ( type ) {
+    switch ( type )
+    {
     case GameMode::PlayOn:
     case GameMode::KickIn:
     case GameMode::FreeKick:
     case GameMode::CornerKick:
-    case GameMode::GoalKick:
-        return true;
-    default:
-        return false;
+    case GameMode::GoalKick: return true;
+    default: return false;
     }
 }
 
 // Whether now is one cycle or one stopped step after last.
 bool
-followsDirectly( const GameTime & last,
-                 const GameTime & now )
+followsDirectly( const GameTime & last, const GameTime & now )
 {
-    return now.cycle() == last.cycle() + 1
-        || ( now.cycle() == last.cycle()
-             && now.stopped() == last.stopped() + 1 );
+    return now.cycle() == last.cycle() + 1 || ( now.cycle() == last.cycle() && now.stopped() == last.stopped() + 1 );
 }
 
 // Whether a and b are closer than dist (dist2 being dist x dist). The test
 // on x alone passes over most pairs; where it fails, the squared distance
 // is not below dist2 either, so the result is that of the squared distance.
 bool
-closerThan( const Vector2D & a,
-            const Vector2D & b,
-            const double dist,
-            const double dist2 )
+closerThan( const Vector2D & a, const Vector2D & b, const double dist, const double dist2 )
 {
-    return std::fabs( a.x - b.x ) < dist
-        && a.squaredDistanceTo( b ) < dist2;
+    return std::fabs( a.x - b.x ) < dist && a.squaredDistanceTo( b ) < dist2;
 }
 
 // The lowest and the highest id in a nonzero word of ids.
@@ -261,8 +245,7 @@ PlayerTypeAnalyzer::TypeIdSet::wordRange( const int w ) const
 }
 
 void
-PlayerTypeAnalyzer::TypeIdSet::assign( const int j,
-                                       const bool in )
+PlayerTypeAnalyzer::TypeIdSet::assign( const int j, const bool in )
 {
     const std::uint64_t bit = std::uint64_t( 1 ) << ( j % WORD_BITS );
     std::uint64_t & word = M_words[j / WORD_BITS];
@@ -292,21 +275,20 @@ PlayerTypeAnalyzer::TypeIdSet::resize( const int n )
 }
 
 PlayerTypeAnalyzer::Data::Data()
-    : M_turned( false ),
-      M_kicked( false ),
-      M_tackling( false ),
-      M_maybe_referee( false ),
-      M_maybe_collided( false ),
-      M_broke_decay_law( false ),
-      M_pos( Vector2D::INVALIDATED ),
-      M_vel( 0.0, 0.0 ),
-      M_body( NO_BODY ),
-      M_excluded(),
-      M_type( 0 ),
-      M_decay_min( 0.0 ),
-      M_decay_max( std::numeric_limits< double >::infinity() )
-{
-}
+    : M_turned( false )
+    , M_kicked( false )
+    , M_tackling( false )
+    , M_maybe_referee( false )
+    , M_maybe_collided( false )
+    , M_broke_decay_law( false )
+    , M_pos( Vector2D::INVALIDATED )
+    , M_vel( 0.0, 0.0 )
+    , M_body( NO_BODY )
+    , M_excluded()
+    , M_type( 0 )
+    , M_decay_min( 0.0 )
+    , M_decay_max( std::numeric_limits< double >::infinity() )
+{}
 
 void
 PlayerTypeAnalyzer::Data::setDefaultType( const int n )
@@ -325,30 +307,24 @@ PlayerTypeAnalyzer::Data::setUnknownType( const int n )
 }
 
 PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world )
-    : PlayerTypeAnalyzer( world,
-                          ServerParam::instance(),
-                          PlayerParam::instance(),
-                          PlayerTypeSet::instance() )
-{
-}
+    : PlayerTypeAnalyzer( world, ServerParam::instance(), PlayerParam::instance(), PlayerTypeSet::instance() )
+{}
 
-PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world,
-                                        const ServerParam & server_param,
-                                        const PlayerParam & player_param,
-                                        const PlayerTypeSet & player_types )
-    : M_world( world ),
-      M_server_param( server_param ),
-      M_player_param( player_param ),
-      M_player_types( player_types ),
-      M_updated_time( -1, 0 ),
-      M_play_mode( 1 ),
-      M_prev_ball_pos( 0.0, 0.0 ),
-      M_prev_ball_vel( 0.0, 0.0 ),
-      M_least_max_accel( 0.0 ),
-      M_least_max_step( 0.0 ),
-      M_our_set_play( false ),
-      M_max_kickable_area2( -1.0 ),
-      M_max_decay_rounding( 0.0 )
+PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world, const ServerParam & server_param,
+                                        const PlayerParam & player_param, const PlayerTypeSet & player_types )
+    : M_world( world )
+    , M_server_param( server_param )
+    , M_player_param( player_param )
+    , M_player_types( player_types )
+    , M_updated_time( -1, 0 )
+    , M_play_mode( 1 )
+    , M_prev_ball_pos( 0.0, 0.0 )
+    , M_prev_ball_vel( 0.0, 0.0 )
+    , M_least_max_accel( 0.0 )
+    , M_least_max_step( 0.0 )
+    , M_our_set_play( false )
+    , M_max_kickable_area2( -1.0 )
+    , M_max_decay_rounding( 0.0 )
 {
     const int n = typeCount();
     for ( Data & d : M_teammate_data ) d.setDefaultType( n );
@@ -370,10 +346,9 @@ PlayerTypeAnalyzer::typeCount() const
 void
 PlayerTypeAnalyzer::reset( const int unum )
 {
-    if ( ! isValidUnum( unum ) )
+    if ( !isValidUnum( unum ) )
     {
-        std::cerr << "player_type_analyzer " << __LINE__
-                  << " Illegal unum = " << unum << '\n';
+        std::cerr << "player_type_analyzer " << __LINE__ << " Illegal unum = " << unum << '\n';
         return;
     }
     Data & data = M_opponent_data[unum - 1];
@@ -416,23 +391,20 @@ PlayerTypeAnalyzer::opponents() const
 }
 
 PlayerTypeAnalyzer::Data *
-PlayerTypeAnalyzer::entryOf( DataArray & data,
-                             const GlobalPlayerObject & player )
+PlayerTypeAnalyzer::entryOf( DataArray & data, const GlobalPlayerObject & player )
 {
     return isValidUnum( player.unum() ) ? &data[player.unum() - 1] : nullptr;
 }
 
 std::uint64_t
-PlayerTypeAnalyzer::candidateWord( const Data & data,
-                                   const int w ) const
+PlayerTypeAnalyzer::candidateWord( const Data & data, const int w ) const
 {
     return M_known_types.word( w ) & ~M_taken_types.word( w ) & ~data.M_excluded.word( w );
 }
 
 template < typename F >
 void
-PlayerTypeAnalyzer::forEachCandidate( const Data & data,
-                                      F f ) const
+PlayerTypeAnalyzer::forEachCandidate( const Data & data, F f ) const
 {
     for ( int w = 0; w < data.M_excluded.wordCount(); ++w )
     {
@@ -449,7 +421,7 @@ PlayerTypeAnalyzer::candidateTypes( const int unum ) const
 {
     std::vector< int > types;
     const Data * const data = opponentData( unum );
-    if ( ! data )
+    if ( !data )
     {
         return types;
     }
@@ -466,9 +438,7 @@ void
 PlayerTypeAnalyzer::fitToTypeCount( const int n )
 {
     const std::size_t size = static_cast< std::size_t >( n );
-    const bool single_default = ( ! M_player_param.allowMultDefaultType()
-                                  && M_player_param.ptMax() == 1
-                                  && n > 0 );
+    const bool single_default = ( !M_player_param.allowMultDefaultType() && M_player_param.ptMax() == 1 && n > 0 );
     for ( DataArray * data : { &M_teammate_data, &M_opponent_data } )
     {
         for ( Data & d : *data )
@@ -518,7 +488,7 @@ PlayerTypeAnalyzer::refreshTypeLimits()
         TypeLimits & limits = M_type_limits[j];
         const bool found = ( it != known.end() && it->first == j );
         limits.type = ( found ? &it->second : nullptr );
-        if ( ! found )
+        if ( !found )
         {
             continue;
         }
@@ -554,7 +524,7 @@ PlayerTypeAnalyzer::update()
 
     fitToTypeCount( typeCount() );
 
-    if ( ! followsDirectly( M_updated_time, now ) )
+    if ( !followsDirectly( M_updated_time, now ) )
     {
         // motion across a gap cannot be compared
         M_updated_time = now;
@@ -612,8 +582,7 @@ PlayerTypeAnalyzer::countTypeHolders()
     M_type_use_count[0] = 1;
     for ( const Data & d : M_opponent_data )
     {
-        if ( d.M_type > 0
-             && d.M_type < static_cast< int >( M_type_use_count.size() ) )
+        if ( d.M_type > 0 && d.M_type < static_cast< int >( M_type_use_count.size() ) )
         {
             ++M_type_use_count[d.M_type];
         }
@@ -622,8 +591,7 @@ PlayerTypeAnalyzer::countTypeHolders()
     M_taken_types.clear( static_cast< int >( M_type_use_count.size() ) );
     for ( const Data & d : M_opponent_data )
     {
-        if ( d.M_type > 0
-             && d.M_type < static_cast< int >( M_type_use_count.size() ) )
+        if ( d.M_type > 0 && d.M_type < static_cast< int >( M_type_use_count.size() ) )
         {
             markIfTaken( d.M_type );
         }
@@ -635,9 +603,7 @@ PlayerTypeAnalyzer::markIfTaken( const int j )
 {
     // the default type is ruled by allow_mult_default_type instead
     const int pt_max = M_player_param.ptMax();
-    M_taken_types.assign( j, ( j > 0
-                               && pt_max > 0
-                               && M_type_use_count[j] >= pt_max ) );
+    M_taken_types.assign( j, ( j > 0 && pt_max > 0 && M_type_use_count[j] >= pt_max ) );
 }
 
 bool
@@ -668,10 +634,9 @@ PlayerTypeAnalyzer::analyze()
 
     for ( const GlobalPlayerObject * p : opponents() )
     {
-        if ( ! isValidUnum( p->unum() ) )
+        if ( !isValidUnum( p->unum() ) )
         {
-            std::cerr << "player_type_analyzer " << __LINE__
-                      << " Illegal uniform number " << p->unum() << '\n';
+            std::cerr << "player_type_analyzer " << __LINE__ << " Illegal uniform number " << p->unum() << '\n';
             continue;
         }
         if ( analyzing )
@@ -682,8 +647,7 @@ PlayerTypeAnalyzer::analyze()
 }
 
 void
-PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
-                            Data & data )
+PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
 {
     if ( opponent.goalie() )
     {
@@ -693,8 +657,7 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
     // Near our set play the referee may have moved the opponent: no
     // decision in this step. Beyond the field limits the opponent is
     // decided all the same: it may stay there for long.
-    if ( data.M_type != -1
-         || maybeClearedAtOurSetPlay( opponent.pos() ) )
+    if ( data.M_type != -1 || maybeClearedAtOurSetPlay( opponent.pos() ) )
     {
         return;
     }
@@ -709,9 +672,8 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
     for ( int w = 0; w < data.M_excluded.wordCount(); ++w )
     {
         const std::uint64_t known = candidateWord( data, w );
-        const std::uint64_t open = ( data.M_excluded.wordRange( w )
-                                     & ~data.M_excluded.word( w )
-                                     & ~M_taken_types.word( w ) );
+        const std::uint64_t open =
+            ( data.M_excluded.wordRange( w ) & ~data.M_excluded.word( w ) & ~M_taken_types.word( w ) );
         candidates = std::min( 2, candidates + idCountUpToTwo( known ) );
         unknown = unknown || ( open & ~known ) != 0;
         if ( known != 0 )
@@ -719,30 +681,24 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent,
             remaining = w * TypeIdSet::WORD_BITS + highestId( known );
         }
     }
-    if ( unknown
-         && ( candidates == 0
-              || data.M_decay_max - data.M_decay_min > UNKNOWN_TYPE_DECAY_WIDTH ) )
+    if ( unknown && ( candidates == 0 || data.M_decay_max - data.M_decay_min > UNKNOWN_TYPE_DECAY_WIDTH ) )
     {
         return;
     }
 
-    const std::string & our_name = ( M_world.ourSide() == LEFT
-                                     ? M_world.leftTeamName()
-                                     : M_world.rightTeamName() );
+    const std::string & our_name = ( M_world.ourSide() == LEFT ? M_world.leftTeamName() : M_world.rightTeamName() );
     if ( candidates == 0 )
     {
-        reportStream() << M_world.time() << ' ' << our_name
-                  << " Coach: no player type for opponent " << opponent.unum()
-                  << ". restart analysis.\n";
+        reportStream() << M_world.time() << ' ' << our_name << " Coach: no player type for opponent " << opponent.unum()
+                       << ". restart analysis.\n";
         data.setUnknownType( n );
         return;
     }
 
     if ( candidates == 1 )
     {
-        reportStream() << M_world.time() << ' ' << our_name
-                  << " Coach: determined opponent " << opponent.unum()
-                  << " type = " << remaining << '\n';
+        reportStream() << M_world.time() << ' ' << our_name << " Coach: determined opponent " << opponent.unum()
+                       << " type = " << remaining << '\n';
         data.M_type = remaining;
         ++M_type_use_count[remaining];
         markIfTaken( remaining );
@@ -766,7 +722,7 @@ PlayerTypeAnalyzer::checkTurnAndTackle()
         for ( const GlobalPlayerObject * p : records )
         {
             Data * d = entryOf( data, *p );
-            if ( ! d ) continue;
+            if ( !d ) continue;
             if ( d->M_body != NO_BODY )
             {
                 d->M_turned = std::fabs( d->M_body - p->body() ) > TURN_THRESHOLD;
@@ -781,7 +737,7 @@ PlayerTypeAnalyzer::checkTurnAndTackle()
 bool
 PlayerTypeAnalyzer::maybeClearedAtOurSetPlay( const Vector2D & pos ) const
 {
-    if ( ! M_our_set_play )
+    if ( !M_our_set_play )
     {
         return false;
     }
@@ -797,9 +753,8 @@ PlayerTypeAnalyzer::checkReferee()
     {
         if ( Data * d = entryOf( M_opponent_data, *p ) )
         {
-            d->M_maybe_referee = maybeClearedAtOurSetPlay( p->pos() )
-                || beyondFieldLimitX( p->pos() )
-                || beyondFieldLimitY( p->pos() );
+            d->M_maybe_referee =
+                maybeClearedAtOurSetPlay( p->pos() ) || beyondFieldLimitX( p->pos() ) || beyondFieldLimitY( p->pos() );
         }
     }
 }
@@ -808,8 +763,7 @@ bool
 PlayerTypeAnalyzer::nearTeammateClearedAway( const GlobalPlayerObject & opponent ) const
 {
     const GameMode & mode = M_world.gameMode();
-    if ( mode.type() == GameMode::PlayOn
-         || M_our_set_play )
+    if ( mode.type() == GameMode::PlayOn || M_our_set_play )
     {
         return false;
     }
@@ -833,8 +787,7 @@ PlayerTypeAnalyzer::checkCollisions()
     // more player size, so the pair may end that much farther apart.
     const double player_dist = 3.0 * player_size + COLLISION_GAP;
     const double player_dist2 = player_dist * player_dist;
-    const double post_y = M_server_param.goalWidth() * 0.5
-        + ServerParam::DEFAULT_GOAL_POST_RADIUS;
+    const double post_y = M_server_param.goalWidth() * 0.5 + ServerParam::DEFAULT_GOAL_POST_RADIUS;
     const double post_dist = player_size + ServerParam::DEFAULT_GOAL_POST_RADIUS + POST_BOUNCE_REACH;
     const double post_dist2 = post_dist * post_dist;
 
@@ -845,12 +798,11 @@ PlayerTypeAnalyzer::checkCollisions()
     for ( std::size_t i = 0; i < opps.size(); ++i )
     {
         Data * d = entryOf( M_opponent_data, *opps[i] );
-        if ( ! d ) continue;
+        if ( !d ) continue;
         for ( std::size_t k = i + 1; k < opps.size(); ++k )
         {
             Data * other = entryOf( M_opponent_data, *opps[k] );
-            if ( other
-                 && opps[k]->unum() != opps[i]->unum()
+            if ( other && opps[k]->unum() != opps[i]->unum()
                  && closerThan( opps[i]->pos(), opps[k]->pos(), player_dist, player_dist2 ) )
             {
                 d->M_maybe_collided = true;
@@ -875,11 +827,9 @@ PlayerTypeAnalyzer::checkCollisions()
     for ( const GlobalPlayerObject * p : opps )
     {
         Data * d = entryOf( M_opponent_data, *p );
-        if ( ! d || d->M_maybe_collided ) continue;
-        d->M_maybe_collided = ( p->pos().squaredDistanceTo( ball ) < ball_dist2
-                                || near_post( p->pos() )
-                                || nearTeammateClearedAway( *p )
-                                || near_teammate( p->pos() ) );
+        if ( !d || d->M_maybe_collided ) continue;
+        d->M_maybe_collided = ( p->pos().squaredDistanceTo( ball ) < ball_dist2 || near_post( p->pos() )
+                                || nearTeammateClearedAway( *p ) || near_teammate( p->pos() ) );
     }
 }
 
@@ -894,10 +844,9 @@ PlayerTypeAnalyzer::ballKicked() const
     // axes; positions are rounded: a slow ball's free roll must not look
     // kicked.
     const Vector2D roll = pos - ( M_prev_ball_pos + M_prev_ball_vel );
-    return std::fabs( roll.x ) > r + POSITION_QUANTUM
-        || std::fabs( roll.y ) > r + POSITION_QUANTUM
-        || std::fabs( vel.x - decay * M_prev_ball_vel.x ) > r * decay
-        || std::fabs( vel.y - decay * M_prev_ball_vel.y ) > r * decay;
+    return std::fabs( roll.x ) > r + POSITION_QUANTUM || std::fabs( roll.y ) > r + POSITION_QUANTUM
+           || std::fabs( vel.x - decay * M_prev_ball_vel.x ) > r * decay
+           || std::fabs( vel.y - decay * M_prev_ball_vel.y ) > r * decay;
 }
 
 bool
@@ -912,8 +861,7 @@ PlayerTypeAnalyzer::ballMaybeMovedOtherwise() const
         {
             // a tackle reaches farther than a kick; a player that ran into
             // the ball pushed it
-            if ( p->tackleCycles() > 0
-                 || p->pos().squaredDistanceTo( ball ) < touch2 )
+            if ( p->tackleCycles() > 0 || p->pos().squaredDistanceTo( ball ) < touch2 )
             {
                 return true;
             }
@@ -939,7 +887,7 @@ PlayerTypeAnalyzer::checkKick()
             for ( const GlobalPlayerObject * p : records )
             {
                 Data * d = entryOf( data, *p );
-                if ( ! d ) continue;
+                if ( !d ) continue;
                 d->M_kicked = p->kicked();
                 if ( d->M_kicked )
                 {
@@ -961,10 +909,8 @@ PlayerTypeAnalyzer::checkKick()
         }
         // without marks, the players who could reach the ball may have
         const auto could_kick = [&]( const Data & d ) {
-            return ! d.M_turned
-                && ! d.M_tackling
-                && d.M_pos.valid()
-                && d.M_pos.squaredDistanceTo( M_prev_ball_pos ) < M_max_kickable_area2;
+            return !d.M_turned && !d.M_tackling && d.M_pos.valid()
+                   && d.M_pos.squaredDistanceTo( M_prev_ball_pos ) < M_max_kickable_area2;
         };
         for ( int i = 0; i < MAX_UNUM; ++i )
         {
@@ -980,11 +926,8 @@ PlayerTypeAnalyzer::checkKick()
         }
     }
 
-    if ( ! kicked
-         || kickers != 1
-         || ! opponent_kicker
-         || opponent_kicker->M_maybe_collided
-         || ! opponent_kicker->M_pos.valid() )
+    if ( !kicked || kickers != 1 || !opponent_kicker || opponent_kicker->M_maybe_collided
+         || !opponent_kicker->M_pos.valid() )
     {
         return;
     }
@@ -1011,15 +954,12 @@ PlayerTypeAnalyzer::checkPlayerDecay()
     for ( const GlobalPlayerObject * p : opponents() )
     {
         Data * d = entryOf( M_opponent_data, *p );
-        if ( ! d )
+        if ( !d )
         {
             continue;
         }
         d->M_broke_decay_law = false;
-        if ( d->M_type != -1
-             || d->M_maybe_collided
-             || ! d->M_pos.valid()
-             || maybeClearedAtOurSetPlay( p->pos() ) )
+        if ( d->M_type != -1 || d->M_maybe_collided || !d->M_pos.valid() || maybeClearedAtOurSetPlay( p->pos() ) )
         {
             continue;
         }
@@ -1027,13 +967,11 @@ PlayerTypeAnalyzer::checkPlayerDecay()
         // An axis on which the player is beyond the field limit, in either
         // view, may have been held at the edge; the other axis moved freely.
         const Vector2D move = p->pos() - d->M_pos;
-        const bool judge_x = ( std::fabs( move.x ) >= MIN_DECAY_MOVE
-                               && ! beyondFieldLimitX( p->pos() )
-                               && ! beyondFieldLimitX( d->M_pos ) );
-        const bool judge_y = ( std::fabs( move.y ) >= MIN_DECAY_MOVE
-                               && ! beyondFieldLimitY( p->pos() )
-                               && ! beyondFieldLimitY( d->M_pos ) );
-        if ( ! judge_x && ! judge_y )
+        const bool judge_x = ( std::fabs( move.x ) >= MIN_DECAY_MOVE && !beyondFieldLimitX( p->pos() )
+                               && !beyondFieldLimitX( d->M_pos ) );
+        const bool judge_y = ( std::fabs( move.y ) >= MIN_DECAY_MOVE && !beyondFieldLimitY( p->pos() )
+                               && !beyondFieldLimitY( d->M_pos ) );
+        if ( !judge_x && !judge_y )
         {
             continue;
         }
@@ -1045,15 +983,15 @@ PlayerTypeAnalyzer::checkPlayerDecay()
         DecayRange range;
         if ( judge_x )
         {
-            range.intersect( decaysExplaining( move.x, vel.x,
-                                               printedRounding( p->pos().x ) + printedRounding( d->M_pos.x ),
-                                               printedRounding( vel.x ) + M_max_decay_rounding * std::fabs( move.x ) ) );
+            range.intersect(
+                decaysExplaining( move.x, vel.x, printedRounding( p->pos().x ) + printedRounding( d->M_pos.x ),
+                                  printedRounding( vel.x ) + M_max_decay_rounding * std::fabs( move.x ) ) );
         }
         if ( judge_y )
         {
-            range.intersect( decaysExplaining( move.y, vel.y,
-                                               printedRounding( p->pos().y ) + printedRounding( d->M_pos.y ),
-                                               printedRounding( vel.y ) + M_max_decay_rounding * std::fabs( move.y ) ) );
+            range.intersect(
+                decaysExplaining( move.y, vel.y, printedRounding( p->pos().y ) + printedRounding( d->M_pos.y ),
+                                  printedRounding( vel.y ) + M_max_decay_rounding * std::fabs( move.y ) ) );
         }
 
         // A step that no candidate explains was disturbed (a collision, a
@@ -1061,13 +999,12 @@ PlayerTypeAnalyzer::checkPlayerDecay()
         // tells nothing about the type, and the speed check passes it over.
         range.intersect( M_known_decays );
         bool explained = false;
-        if ( ! range.empty() )
+        if ( !range.empty() )
         {
-            forEachCandidate( *d, [&]( const int, const TypeLimits & t ) {
-                explained = explained || range.holds( t.decay );
-            } );
+            forEachCandidate(
+                *d, [&]( const int, const TypeLimits & t ) { explained = explained || range.holds( t.decay ); } );
         }
-        if ( ! explained )
+        if ( !explained )
         {
             d->M_broke_decay_law = true;
             continue;
@@ -1075,7 +1012,7 @@ PlayerTypeAnalyzer::checkPlayerDecay()
         d->M_decay_min = std::max( d->M_decay_min, range.lo );
         d->M_decay_max = std::min( d->M_decay_max, range.hi );
         forEachCandidate( *d, [&]( const int j, const TypeLimits & t ) {
-            if ( ! range.holds( t.decay ) )
+            if ( !range.holds( t.decay ) )
             {
                 d->M_excluded.insert( j );
             }
@@ -1097,14 +1034,8 @@ PlayerTypeAnalyzer::checkPlayerSpeedMax()
     for ( const GlobalPlayerObject * p : opponents() )
     {
         Data * d = entryOf( M_opponent_data, *p );
-        if ( ! d
-             || d->M_type != -1
-             || d->M_turned
-             || d->M_maybe_referee
-             || d->M_tackling
-             || d->M_maybe_collided
-             || d->M_broke_decay_law
-             || ! d->M_pos.valid() )
+        if ( !d || d->M_type != -1 || d->M_turned || d->M_maybe_referee || d->M_tackling || d->M_maybe_collided
+             || d->M_broke_decay_law || !d->M_pos.valid() )
         {
             continue;
         }
@@ -1122,16 +1053,14 @@ PlayerTypeAnalyzer::checkPlayerSpeedMax()
         const double dash_x = std::max( 0.0, std::fabs( change.x ) - noise );
         const double dash_y = std::max( 0.0, std::fabs( change.y ) - noise );
         const double dash_accel = std::sqrt( dash_x * dash_x + dash_y * dash_y );
-        if ( dash_accel <= M_least_max_accel + POSITION_QUANTUM
-             && dist <= M_least_max_step + POSITION_QUANTUM )
+        if ( dash_accel <= M_least_max_accel + POSITION_QUANTUM && dist <= M_least_max_step + POSITION_QUANTUM )
         {
             // within the limits of every known type
             continue;
         }
 
         forEachCandidate( *d, [&]( const int j, const TypeLimits & t ) {
-            if ( dash_accel > t.max_accel + POSITION_QUANTUM
-                 || dist > t.max_step + POSITION_QUANTUM )
+            if ( dash_accel > t.max_accel + POSITION_QUANTUM || dist > t.max_step + POSITION_QUANTUM )
             {
                 d->M_excluded.insert( j );
             }
@@ -1143,8 +1072,8 @@ void
 PlayerTypeAnalyzer::checkTurnMoment()
 {
     const double rand = M_server_param.playerRand();
-    const double max_moment = std::max( std::fabs( M_server_param.maxmoment() ),
-                                        std::fabs( M_server_param.minmoment() ) );
+    const double max_moment =
+        std::max( std::fabs( M_server_param.maxmoment() ), std::fabs( M_server_param.minmoment() ) );
     // The server prints bodies in whole degrees: each of the two is off by up
     // to half a degree, the turn between them by up to 1. The bound
     // max_moment x (1 + rand) / (1 + x), x = speed x inertia moment, is taken
@@ -1157,7 +1086,7 @@ PlayerTypeAnalyzer::checkTurnMoment()
     for ( const GlobalPlayerObject * p : opponents() )
     {
         Data * d = entryOf( M_opponent_data, *p );
-        if ( ! d || d->M_type != -1 || ! d->M_turned ) continue;
+        if ( !d || d->M_type != -1 || !d->M_turned ) continue;
 
         const double speed = d->M_vel.length();
         const double angle = std::fabs( AngleDeg::normalize( p->body() - d->M_body ) );

@@ -59,9 +59,9 @@ public:
 
         std::size_t size() const { return M_size; }
         int operator[]( const std::size_t j ) const
-          {
-              return static_cast< int >( ( M_words[j / WORD_BITS] >> ( j % WORD_BITS ) ) & 1u );
-          }
+        {
+            return static_cast< int >( ( M_words[j / WORD_BITS] >> ( j % WORD_BITS ) ) & 1u );
+        }
         // The same after a check of j: std::out_of_range from size() on.
         int at( const std::size_t j ) const;
 
@@ -72,8 +72,7 @@ public:
         std::uint64_t wordRange( const int w ) const;
 
         // Adds (in true) or removes id j, below size().
-        void assign( const int j,
-                     const bool in );
+        void assign( const int j, const bool in );
         void insert( const int j ) { assign( j, true ); }
         // Empties the set and sizes it to n ids (0 to MAX_PLAYER_TYPES).
         void clear( const int n );
@@ -98,9 +97,9 @@ public:
         // player moved it (a collision, a post, the referee), and the speed
         // check passes it over
         bool M_broke_decay_law;
-        Vector2D M_pos;         // position in the previous view
-        Vector2D M_vel;         // velocity in the previous view
-        double M_body;          // body direction in the previous view; -360: none yet
+        Vector2D M_pos;  // position in the previous view
+        Vector2D M_vel;  // velocity in the previous view
+        double M_body;   // body direction in the previous view; -360: none yet
         // the excluded type ids; sized to the number of types
         TypeIdSet M_excluded;
         // 0: default type, not under analysis; -1: under analysis;
@@ -128,10 +127,10 @@ public:
         double hi = std::numeric_limits< double >::infinity();
 
         void intersect( const DecayRange & other )
-          {
-              lo = std::max( lo, other.lo );
-              hi = std::min( hi, other.hi );
-          }
+        {
+            lo = std::max( lo, other.lo );
+            hi = std::min( hi, other.hi );
+        }
         bool empty() const { return lo > hi; }
         bool holds( const double decay ) const { return lo <= decay && decay <= hi; }
     };
@@ -149,10 +148,8 @@ public:
     // The same on given parameter sets (tests use their own); every
     // reference must outlive the analyzer. The sets are read at each update,
     // so later changes to them are seen.
-    PlayerTypeAnalyzer( const GlobalWorldModel & world,
-                        const ServerParam & server_param,
-                        const PlayerParam & player_param,
-                        const PlayerTypeSet & player_types );
+    PlayerTypeAnalyzer( const GlobalWorldModel & world, const ServerParam & server_param,
+                        const PlayerParam & player_param, const PlayerTypeSet & player_types );
 
     PlayerTypeAnalyzer( const PlayerTypeAnalyzer & ) = delete;
     PlayerTypeAnalyzer & operator=( const PlayerTypeAnalyzer & ) = delete;
@@ -198,10 +195,10 @@ private:
     // A known type and what the checks take from it.
     struct TypeLimits {
         const PlayerType * type = nullptr;
-        double decay = 0.0;            // player_decay
-        double decay_rounding = 0.0;   // the rounding of the printed decay
-        double max_accel = 0.0;        // the largest dash acceleration
-        double max_step = 0.0;         // the longest step, noise included
+        double decay = 0.0;           // player_decay
+        double decay_rounding = 0.0;  // the rounding of the printed decay
+        double max_accel = 0.0;       // the largest dash acceleration
+        double max_step = 0.0;        // the longest step, noise included
     };
     using Records = std::vector< const GlobalPlayerObject * >;
 
@@ -224,8 +221,7 @@ private:
     // Marks type j taken (held by pt_max opponents already, so no candidate
     // for anyone else) when its use count has reached pt_max.
     void markIfTaken( const int j );
-    void decide( const GlobalPlayerObject & opponent,
-                 Data & data );
+    void decide( const GlobalPlayerObject & opponent, Data & data );
 
     // Marks who turned in this step and who is tackling in this view.
     void checkTurnAndTackle();
@@ -257,17 +253,14 @@ private:
     const Records & teammates() const;
     const Records & opponents() const;
     // The entry of a record's uniform number in data; null outside 1 to 11.
-    static Data * entryOf( DataArray & data,
-                           const GlobalPlayerObject & player );
+    static Data * entryOf( DataArray & data, const GlobalPlayerObject & player );
     // The candidates of data in word w of the type ids: known, not
     // excluded, not taken by others.
-    std::uint64_t candidateWord( const Data & data,
-                                 const int w ) const;
+    std::uint64_t candidateWord( const Data & data, const int w ) const;
     // Calls f( j, limits of j ) for each candidate type j of data, by id;
     // f may exclude j.
     template < typename F >
-    void forEachCandidate( const Data & data,
-                           F f ) const;
+    void forEachCandidate( const Data & data, F f ) const;
 
     const GlobalWorldModel & M_world;
     const ServerParam & M_server_param;

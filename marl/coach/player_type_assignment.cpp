@@ -23,8 +23,7 @@ namespace {
 
 // Net stamina that running at top speed costs per cycle.
 double
-stamina_cost( const PlayerType & type,
-              const ServerParam & sp )
+stamina_cost( const PlayerType & type, const ServerParam & sp )
 {
     return type.getDashPowerToKeepMaxSpeed( sp, type.effortMax() ) - type.staminaIncMax();
 }
@@ -43,24 +42,20 @@ cycles_to_top_speed( const PlayerType & type )
 const std::array< int, 10 > PlayerTypeAssignment::ASSIGNMENT_ORDER = { { 9, 10, 11, 2, 3, 6, 4, 5, 7, 8 } };
 
 bool
-PlayerTypeAssignment::RealSpeedMaxCmp::operator()( const PlayerType * lhs,
-                                                   const PlayerType * rhs ) const
+PlayerTypeAssignment::RealSpeedMaxCmp::operator()( const PlayerType * lhs, const PlayerType * rhs ) const
 {
     return lhs->realSpeedMax() < rhs->realSpeedMax();
 }
 
 PlayerTypeAssignment::PlayerTypeAssignment( CoachAgent & coach )
-    : M_coach( coach ),
-      M_first_substituted( false )
-{
-}
+    : M_coach( coach )
+    , M_first_substituted( false )
+{}
 
 void
 PlayerTypeAssignment::decide()
 {
-    if ( M_coach.config().useHetero()
-         && ! M_first_substituted
-         && M_coach.currentTime().cycle() == 0
+    if ( M_coach.config().useHetero() && !M_first_substituted && M_coach.currentTime().cycle() == 0
          && M_coach.currentTime().stopped() > 10 )
     {
         doFirstSubstitute();
@@ -69,12 +64,9 @@ PlayerTypeAssignment::decide()
 }
 
 void
-PlayerTypeAssignment::fillPlayerTypePool( const std::map< int, PlayerType > & types,
-                                          const int pt_max,
-                                          const bool allow_mult_default_type,
-                                          const ServerParam & sp,
-                                          std::vector< int > & pool,
-                                          std::vector< const PlayerType * > & candidates,
+PlayerTypeAssignment::fillPlayerTypePool( const std::map< int, PlayerType > & types, const int pt_max,
+                                          const bool allow_mult_default_type, const ServerParam & sp,
+                                          std::vector< int > & pool, std::vector< const PlayerType * > & candidates,
                                           std::ostream & table )
 {
     table << "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin\n";
@@ -101,28 +93,17 @@ PlayerTypeAssignment::fillPlayerTypePool( const std::map< int, PlayerType > & ty
         const double power = type.getDashPowerToKeepMaxSpeed( sp, type.effortMax() );
         char row[256];
         std::snprintf( row, sizeof( row ),
-                       "%d  %.3f  %2d  %.1f %5.1f %5.1f %.3f  %4.1f  %.5f  %.3f  %.2f  %.3f  %.3f\n",
-                       entry.first,
-                       type.realSpeedMax(),
-                       type.cyclesToReachMaxSpeed(),
-                       type.staminaIncMax(),
-                       power,
-                       power - type.staminaIncMax(),
-                       type.playerDecay(),
-                       type.inertiaMoment(),
-                       type.dashPowerRate(),
-                       type.kickableArea(),
-                       type.kickRand(),
-                       type.effortMax(),
-                       type.effortMin() );
+                       "%d  %.3f  %2d  %.1f %5.1f %5.1f %.3f  %4.1f  %.5f  %.3f  %.2f  %.3f  %.3f\n", entry.first,
+                       type.realSpeedMax(), type.cyclesToReachMaxSpeed(), type.staminaIncMax(), power,
+                       power - type.staminaIncMax(), type.playerDecay(), type.inertiaMoment(), type.dashPowerRate(),
+                       type.kickableArea(), type.kickRand(), type.effortMax(), type.effortMin() );
         table << row;
     }
     table << std::flush;
 }
 
 int
-PlayerTypeAssignment::getFastestType( std::vector< const PlayerType * > & candidates,
-                                      const ServerParam & sp )
+PlayerTypeAssignment::getFastestType( std::vector< const PlayerType * > & candidates, const ServerParam & sp )
 {
     if ( candidates.empty() )
     {
@@ -132,23 +113,17 @@ PlayerTypeAssignment::getFastestType( std::vector< const PlayerType * > & candid
     // Fastest first; equal speeds keep their order so that the choice is
     // reproducible.
     std::stable_sort( candidates.begin(), candidates.end(),
-                      []( const PlayerType * lhs, const PlayerType * rhs )
-                      {
-                          return RealSpeedMaxCmp()( rhs, lhs );
-                      } );
+                      []( const PlayerType * lhs, const PlayerType * rhs ) { return RealSpeedMaxCmp()( rhs, lhs ); } );
 
     std::vector< const PlayerType * >::iterator best = candidates.begin();
     double best_speed = ( *best )->realSpeedMax();
     int min_cycles = 100;
 
-    for ( std::vector< const PlayerType * >::iterator it = candidates.begin();
-          it != candidates.end();
-          ++it )
+    for ( std::vector< const PlayerType * >::iterator it = candidates.begin(); it != candidates.end(); ++it )
     {
         // The window follows the chosen type: a slightly slower type that
         // reaches its top speed sooner moves it down.
-        if ( it != candidates.begin()
-             && ( *it )->realSpeedMax() < best_speed - 0.01 )
+        if ( it != candidates.begin() && ( *it )->realSpeedMax() < best_speed - 0.01 )
         {
             break;
         }
@@ -160,8 +135,7 @@ PlayerTypeAssignment::getFastestType( std::vector< const PlayerType * > & candid
             best_speed = ( *it )->realSpeedMax();
             min_cycles = cycles;
         }
-        else if ( cycles == min_cycles
-                  && stamina_cost( **it, sp ) < stamina_cost( **best, sp ) )
+        else if ( cycles == min_cycles && stamina_cost( **it, sp ) < stamina_cost( **best, sp ) )
         {
             best = it;
             best_speed = ( *it )->realSpeedMax();
@@ -174,8 +148,7 @@ PlayerTypeAssignment::getFastestType( std::vector< const PlayerType * > & candid
 }
 
 std::vector< PlayerTypeAssignment::Assignment >
-PlayerTypeAssignment::assignFastestTypes( std::vector< const PlayerType * > & candidates,
-                                          const ServerParam & sp )
+PlayerTypeAssignment::assignFastestTypes( std::vector< const PlayerType * > & candidates, const ServerParam & sp )
 {
     std::vector< Assignment > assignments;
     assignments.reserve( ASSIGNMENT_ORDER.size() );
@@ -197,13 +170,8 @@ PlayerTypeAssignment::doFirstSubstitute()
     const PlayerParam & pp = PlayerParam::instance();
 
     std::vector< const PlayerType * > candidates;
-    fillPlayerTypePool( PlayerTypeSet::instance().playerTypeMap(),
-                        pp.ptMax(),
-                        pp.allowMultDefaultType(),
-                        sp,
-                        M_player_type_pool,
-                        candidates,
-                        std::cerr );
+    fillPlayerTypePool( PlayerTypeSet::instance().playerTypeMap(), pp.ptMax(), pp.allowMultDefaultType(), sp,
+                        M_player_type_pool, candidates, std::cerr );
 
     const std::vector< Assignment > assignments = assignFastestTypes( candidates, sp );
 
@@ -223,9 +191,7 @@ PlayerTypeAssignment::doFirstSubstitute()
 bool
 PlayerTypeAssignment::takeFromPool( const int type )
 {
-    std::vector< int >::iterator it = std::find( M_player_type_pool.begin(),
-                                                 M_player_type_pool.end(),
-                                                 type );
+    std::vector< int >::iterator it = std::find( M_player_type_pool.begin(), M_player_type_pool.end(), type );
     if ( it == M_player_type_pool.end() )
     {
         return false;
@@ -235,10 +201,9 @@ PlayerTypeAssignment::takeFromPool( const int type )
 }
 
 void
-PlayerTypeAssignment::substituteTo( const int unum,
-                                    const int type )
+PlayerTypeAssignment::substituteTo( const int unum, const int type )
 {
-    if ( ! takeFromPool( type ) )
+    if ( !takeFromPool( type ) )
     {
         printCannotChange( unum, type );
         return;
@@ -260,8 +225,7 @@ PlayerTypeAssignment::substituteTo( const std::vector< Assignment > & assignment
 
     for ( const Assignment & a : assignments )
     {
-        if ( std::find( M_player_type_pool.begin(), M_player_type_pool.end(), a.second )
-             == M_player_type_pool.end() )
+        if ( std::find( M_player_type_pool.begin(), M_player_type_pool.end(), a.second ) == M_player_type_pool.end() )
         {
             printCannotChange( a.first, a.second );
             return;
@@ -274,7 +238,7 @@ PlayerTypeAssignment::substituteTo( const std::vector< Assignment > & assignment
     accepted.reserve( assignments.size() );
     for ( const Assignment & a : assignments )
     {
-        if ( ! takeFromPool( a.second ) )
+        if ( !takeFromPool( a.second ) )
         {
             printCannotChange( a.first, a.second );
             continue;
@@ -283,7 +247,7 @@ PlayerTypeAssignment::substituteTo( const std::vector< Assignment > & assignment
         accepted.push_back( a );
     }
 
-    if ( ! accepted.empty() )
+    if ( !accepted.empty() )
     {
         M_coach.doChangePlayerTypes( accepted );
     }
@@ -297,8 +261,7 @@ PlayerTypeAssignment::printChange( const Assignment & change ) const
 }
 
 void
-PlayerTypeAssignment::printCannotChange( const int unum,
-                                         const int type ) const
+PlayerTypeAssignment::printCannotChange( const int unum, const int type ) const
 {
     printCoachPrefix( std::cerr << "***ERROR*** ", M_coach.config().teamName() )
         << " cannot change the player " << unum << " to type " << type << std::endl;
@@ -330,12 +293,10 @@ refusesTheTypeForTheTeam( const char * reply )
 }  // namespace
 
 void
-PlayerTypeAssignment::onPlayerTypeRefused( const int unum,
-                                           const int type,
-                                           const char * reply )
+PlayerTypeAssignment::onPlayerTypeRefused( const int unum, const int type, const char * reply )
 {
     M_refused_changes.emplace( unum, type );
-    if ( ! refusesTheTypeForTheTeam( reply ) )
+    if ( !refusesTheTypeForTheTeam( reply ) )
     {
         // another type would be refused for that player all the same
         return;
@@ -362,8 +323,7 @@ PlayerTypeAssignment::bestTypeLeftFor( const int unum ) const
     for ( const int id : M_player_type_pool )
     {
         const PlayerType * candidate = PlayerTypeSet::instance().get( id );
-        if ( candidate
-             && M_refused_changes.count( Assignment( unum, id ) ) == 0 )
+        if ( candidate && M_refused_changes.count( Assignment( unum, id ) ) == 0 )
         {
             candidates.push_back( candidate );
         }

@@ -37,8 +37,7 @@ public:
 
     // True when the first type is slower than the second.
     struct RealSpeedMaxCmp {
-        bool operator()( const PlayerType * lhs,
-                         const PlayerType * rhs ) const;
+        bool operator()( const PlayerType * lhs, const PlayerType * rhs ) const;
     };
 
     // coach outlives the ability (it owns it).
@@ -46,9 +45,7 @@ public:
 
     std::vector< std::string > optionNames() const override { return { "use_hetero" }; }
     void decide() override;
-    void onPlayerTypeRefused( const int unum,
-                              const int type,
-                              const char * reply ) override;
+    void onPlayerTypeRefused( const int unum, const int type, const char * reply ) override;
 
     // player type ids the own team may still use, one entry per use
     const std::vector< int > & playerTypePool() const { return M_player_type_pool; }
@@ -62,8 +59,7 @@ public:
     int bestTypeLeftFor( const int unum ) const;
     // Orders one change; refused with an error line when type is not in
     // the pool. The pool entry is spent before the command is sent.
-    void substituteTo( const int unum,
-                       const int type );
+    void substituteTo( const int unum, const int type );
     // Orders every change of the list in one go, or none of them when some
     // type is not in the pool at all. Pairs beyond the pool's count of
     // their type are refused one by one and not sent.
@@ -75,20 +71,16 @@ public:
     // lowest stamina cost at top speed; the window follows the chosen type.
     // A type that does not reach its top speed within its dash table counts
     // as the slowest to reach it. -1 when candidates is empty.
-    static int getFastestType( std::vector< const PlayerType * > & candidates,
-                               const ServerParam & sp );
+    static int getFastestType( std::vector< const PlayerType * > & candidates, const ServerParam & sp );
 
     // Appends the allowance of every type to pool and candidates, in
     // increasing id order: pt_max uses per type, and for the default type 11
     // uses when allow_mult_default_type, else none (it is the goalie's, and
     // every field player holds it already). Writes the header and one row per
     // type to table.
-    static void fillPlayerTypePool( const std::map< int, PlayerType > & types,
-                                    const int pt_max,
-                                    const bool allow_mult_default_type,
-                                    const ServerParam & sp,
-                                    std::vector< int > & pool,
-                                    std::vector< const PlayerType * > & candidates,
+    static void fillPlayerTypePool( const std::map< int, PlayerType > & types, const int pt_max,
+                                    const bool allow_mult_default_type, const ServerParam & sp,
+                                    std::vector< int > & pool, std::vector< const PlayerType * > & candidates,
                                     std::ostream & table );
 
     // The field players' types in ASSIGNMENT_ORDER, each the fastest of the
@@ -100,8 +92,7 @@ private:
     // Removes one entry of type from the pool; false when there is none.
     bool takeFromPool( const int type );
     // The refusal of a change whose type is not in the pool.
-    void printCannotChange( const int unum,
-                            const int type ) const;
+    void printCannotChange( const int unum, const int type ) const;
     // The "change player" line of an ordered change.
     void printChange( const Assignment & change ) const;
 

@@ -57,20 +57,16 @@ constexpr double KNOWN_EFFORT_WIDTH = 0.005;
 constexpr double HEARD_RATE_ROUNDING = 1.0 / 64.0;
 
 bool
-isStep( const GameTime & last,
-        const GameTime & now )
+isStep( const GameTime & last, const GameTime & now )
 {
     return ( now.cycle() == last.cycle() + 1 && now.stopped() == 0 )
-        || ( now.cycle() == last.cycle() && now.stopped() == last.stopped() + 1 );
+           || ( now.cycle() == last.cycle() && now.stopped() == last.stopped() + 1 );
 }
 
 // The growth of one step: min(recovery x stamina_inc_max, room left,
 // capacity left), a negative capacity being unlimited.
 double
-growth( const double stamina,
-        const double capacity,
-        const double recovery,
-        const double inc_max,
+growth( const double stamina, const double capacity, const double recovery, const double inc_max,
         const double stamina_max )
 {
     double inc = std::min( recovery * inc_max, stamina_max - stamina );
@@ -85,20 +81,18 @@ growth( const double stamina,
 
 StaminaModel::StaminaModel( const GlobalWorldModel & world )
     : StaminaModel( world, ServerParam::instance(), PlayerTypeSet::instance() )
-{
-}
+{}
 
-StaminaModel::StaminaModel( const GlobalWorldModel & world,
-                            const ServerParam & server_param,
+StaminaModel::StaminaModel( const GlobalWorldModel & world, const ServerParam & server_param,
                             const PlayerTypeSet & player_types )
-    : M_world( world ),
-      M_server_param( server_param ),
-      M_player_types( player_types ),
-      M_updated_time( -1, 0 ),
-      M_heard_stamina_time( -1, 0 ),
-      M_heard_recovery_time( -1, 0 ),
-      M_last_mode( GameMode::BeforeKickOff ),
-      M_kick_off_cycle( -1 )
+    : M_world( world )
+    , M_server_param( server_param )
+    , M_player_types( player_types )
+    , M_updated_time( -1, 0 )
+    , M_heard_stamina_time( -1, 0 )
+    , M_heard_recovery_time( -1, 0 )
+    , M_last_mode( GameMode::BeforeKickOff )
+    , M_kick_off_cycle( -1 )
 {
     for ( Player & p : M_players )
     {
@@ -118,8 +112,7 @@ StaminaModel::typeOf( const int unum ) const
 }
 
 void
-StaminaModel::restorePlayer( Player & player,
-                             const PlayerType * type ) const
+StaminaModel::restorePlayer( Player & player, const PlayerType * type ) const
 {
     const ServerParam & sp = M_server_param;
     player.estimate.stamina.set( sp.staminaMax() );
@@ -155,11 +148,9 @@ StaminaModel::teammate( const int unum ) const
 }
 
 void
-StaminaModel::updatePlayMode( const GameMode & mode,
-                              const GameTime & now )
+StaminaModel::updatePlayMode( const GameMode & mode, const GameTime & now )
 {
-    if ( mode.type() == GameMode::KickOff
-         && M_last_mode == GameMode::BeforeKickOff )
+    if ( mode.type() == GameMode::KickOff && M_last_mode == GameMode::BeforeKickOff )
     {
         M_kick_off_cycle = now.cycle();
     }
@@ -205,7 +196,7 @@ StaminaModel::update()
         Player & player = M_players[unum - 1];
         seen[unum - 1] = true;
         const PlayerType * type = typeOf( unum );
-        if ( type && step && ! restored && player.has_prev )
+        if ( type && step && !restored && player.has_prev )
         {
             const Dash dash = judgeStep( player, record->pos(), record->vel(), record->body(), *type );
             if ( dash.measured && dash.raw > LEAST_EFFORT_PUSH )
@@ -222,7 +213,7 @@ StaminaModel::update()
     }
     for ( int i = 0; i < MAX_UNUM; ++i )
     {
-        if ( ! seen[i] ) M_players[i].has_prev = false;
+        if ( !seen[i] ) M_players[i].has_prev = false;
     }
 
     hearMessages();
@@ -232,7 +223,7 @@ StaminaModel::update()
 void
 StaminaModel::log() const
 {
-    if ( ! dlog.isEnabled( Logger::WORLD ) )
+    if ( !dlog.isEnabled( Logger::WORLD ) )
     {
         return;
     }
@@ -242,20 +233,17 @@ StaminaModel::log() const
         dlog.addText( Logger::WORLD,
                       "stamina %d %.1f %.1f %.1f effort %.4f %.4f %.4f"
                       " recovery %.4f %.4f %.4f capacity %.1f %.1f %.1f",
-                      unum, e.stamina.estimate, e.stamina.min, e.stamina.max,
-                      e.effort.estimate, e.effort.min, e.effort.max,
-                      e.recovery.estimate, e.recovery.min, e.recovery.max,
-                      e.capacity.estimate, e.capacity.min, e.capacity.max );
+                      unum, e.stamina.estimate, e.stamina.min, e.stamina.max, e.effort.estimate, e.effort.min,
+                      e.effort.max, e.recovery.estimate, e.recovery.min, e.recovery.max, e.capacity.estimate,
+                      e.capacity.min, e.capacity.max );
     }
 }
 
 bool
-StaminaModel::maybeMovedByReferee( const Vector2D & prev_pos,
-                                   const Vector2D & pos ) const
+StaminaModel::maybeMovedByReferee( const Vector2D & prev_pos, const Vector2D & pos ) const
 {
     const GameMode & mode = M_world.gameMode();
-    if ( mode.type() == GameMode::PlayOn
-         || mode.isOurSetPlay( M_world.ourSide() ) )
+    if ( mode.type() == GameMode::PlayOn || mode.isOurSetPlay( M_world.ourSide() ) )
     {
         return false;
     }
@@ -263,15 +251,11 @@ StaminaModel::maybeMovedByReferee( const Vector2D & prev_pos,
     // the ball's circle (plus the distance of one step).
     const double reach = M_server_param.offsideKickMargin() + 2.35;
     const Vector2D & ball = M_world.ballPos();
-    return prev_pos.squaredDistanceTo( ball ) < reach * reach
-        || pos.squaredDistanceTo( ball ) < reach * reach;
+    return prev_pos.squaredDistanceTo( ball ) < reach * reach || pos.squaredDistanceTo( ball ) < reach * reach;
 }
 
 StaminaModel::Dash
-StaminaModel::judgeStep( const Player & player,
-                         const Vector2D & pos,
-                         const Vector2D & vel,
-                         const double body,
+StaminaModel::judgeStep( const Player & player, const Vector2D & pos, const Vector2D & vel, const double body,
                          const PlayerType & type ) const
 {
     const ServerParam & sp = M_server_param;
@@ -299,15 +283,14 @@ StaminaModel::judgeStep( const Player & player,
     }
 
     const double decay = type.playerDecay();
-    const double law_tolerance = decay * 0.00012 + 2.0e-6
-        + 1.0e-6 * std::max( std::fabs( vel.x ), std::fabs( vel.y ) );
-    const bool decay_law = std::fabs( vel.x - decay * move.x ) <= law_tolerance
-        && std::fabs( vel.y - decay * move.y ) <= law_tolerance;
+    const double law_tolerance = decay * 0.00012 + 2.0e-6 + 1.0e-6 * std::max( std::fabs( vel.x ), std::fabs( vel.y ) );
+    const bool decay_law =
+        std::fabs( vel.x - decay * move.x ) <= law_tolerance && std::fabs( vel.y - decay * move.y ) <= law_tolerance;
 
     // A turn excludes a dash: a body that changed while the motion shows no
     // push was turned; at a collision or a wall the push is lost, and the
     // turn is taken as the likelier.
-    if ( body != player.prev_body && ( push_len <= noise || ! decay_law ) )
+    if ( body != player.prev_body && ( push_len <= noise || !decay_law ) )
     {
         if ( decay_law ) return Dash();
         unjudged.estimate = 0.0;
@@ -317,10 +300,9 @@ StaminaModel::judgeStep( const Player & player,
     // the step still shows the push, but whatever else collided with the
     // player may have moved it.
     const double bounce_tolerance = law_tolerance + 0.1 * decay * VIEW_ROUNDING;
-    const bool bounced = speed > LEAST_BOUNCE_STEP
-        && std::fabs( vel.x + 0.1 * decay * move.x ) <= bounce_tolerance
-        && std::fabs( vel.y + 0.1 * decay * move.y ) <= bounce_tolerance;
-    if ( ! decay_law && ! bounced )
+    const bool bounced = speed > LEAST_BOUNCE_STEP && std::fabs( vel.x + 0.1 * decay * move.x ) <= bounce_tolerance
+                         && std::fabs( vel.y + 0.1 * decay * move.y ) <= bounce_tolerance;
+    if ( !decay_law && !bounced )
     {
         if ( maybeMovedByReferee( player.prev_pos, pos ) )
         {
@@ -356,13 +338,13 @@ StaminaModel::judgeStep( const Player & player,
     dash.raw = std::max( 0.0, along ) / rate;
     const Vector2D to_ball = M_world.ballPos() - player.prev_pos;
     dash.at_ball = std::fabs( AngleDeg::normalize( std::atan2( to_ball.y, to_ball.x ) * AngleDeg::RAD2DEG - body ) )
-        <= BALL_CHASE_ANGLE;
+                   <= BALL_CHASE_ANGLE;
     dash.estimate = dash.raw / e.effort.estimate;
     dash.min = std::max( 0.0, along - noise ) / ( rate * e.effort.max );
     dash.max = std::max( 0.0, along + noise ) / ( rate * e.effort.min );
     dash.measured = true;
 
-    if ( ! decay_law || maybeMovedByReferee( player.prev_pos, pos ) )
+    if ( !decay_law || maybeMovedByReferee( player.prev_pos, pos ) )
     {
         // the motion seen is the likelier, but a dash undone by the
         // referee or by a collision may have cost anything
@@ -385,9 +367,7 @@ StaminaModel::judgeStep( const Player & player,
 }
 
 double
-StaminaModel::collisionPower( const Player & player,
-                              const Vector2D & vel,
-                              const double body,
+StaminaModel::collisionPower( const Player & player, const Vector2D & vel, const double body,
                               const PlayerType & type ) const
 {
     // A collision parts the players and multiplies the decayed velocity by
@@ -414,10 +394,9 @@ StaminaModel::collisionPower( const Player & player,
 }
 
 void
-StaminaModel::readEffort( Player & player,
-                          const Dash & dash )
+StaminaModel::readEffort( Player & player, const Dash & dash )
 {
-    if ( ! dash.measured || ! dash.at_ball || dash.raw <= LEAST_EFFORT_PUSH )
+    if ( !dash.measured || !dash.at_ball || dash.raw <= LEAST_EFFORT_PUSH )
     {
         return;
     }
@@ -447,10 +426,9 @@ StaminaModel::readEffort( Player & player,
     if ( e.effort.max - e.effort.min < KNOWN_EFFORT_WIDTH )
     {
         const double per_effort = strongest / e.effort.estimate;
-        player.push_per_effort = ( player.push_per_effort > 0.0
-                                   ? ( 1.0 - PUSH_LEARNING_RATE ) * player.push_per_effort
-                                     + PUSH_LEARNING_RATE * per_effort
-                                   : per_effort );
+        player.push_per_effort = ( player.push_per_effort > 0.0 ? ( 1.0 - PUSH_LEARNING_RATE ) * player.push_per_effort
+                                                                      + PUSH_LEARNING_RATE * per_effort
+                                                                : per_effort );
     }
     if ( player.push_per_effort <= 0.0 )
     {
@@ -471,15 +449,13 @@ StaminaModel::readEffort( Player & player,
     const double effort_read = strongest / player.push_per_effort;
     const double threshold = sp.effortDecThr() * sp.staminaMax();
     const bool fall_likely = e.stamina.max <= threshold
-        || ( e.stamina.min <= threshold
-             && e.stamina.estimate <= threshold + EFFORT_FALL_ESTIMATE_MARGIN * sp.staminaMax() );
-    if ( effort_read < e.effort.estimate - EFFORT_READING_MARGIN
-         && fall_likely )
+                             || ( e.stamina.min <= threshold
+                                  && e.stamina.estimate <= threshold + EFFORT_FALL_ESTIMATE_MARGIN * sp.staminaMax() );
+    if ( effort_read < e.effort.estimate - EFFORT_READING_MARGIN && fall_likely )
     {
         const double effort = std::max( e.effort.min, effort_read );
-        const double recovery_fall = ( sp.effortDec() > 0.0
-                                        ? ( e.effort.estimate - effort ) * sp.recoverDec() / sp.effortDec()
-                                        : 0.0 );
+        const double recovery_fall =
+            ( sp.effortDec() > 0.0 ? ( e.effort.estimate - effort ) * sp.recoverDec() / sp.effortDec() : 0.0 );
         e.recovery.estimate = std::clamp( e.recovery.estimate - recovery_fall, e.recovery.min, e.recovery.max );
         e.effort.estimate = effort;
         e.stamina.estimate = std::min( e.stamina.estimate, threshold );
@@ -488,9 +464,7 @@ StaminaModel::readEffort( Player & player,
 }
 
 void
-StaminaModel::applyStep( Estimate & e,
-                         const Dash & dash,
-                         const PlayerType & type ) const
+StaminaModel::applyStep( Estimate & e, const Dash & dash, const PlayerType & type ) const
 {
     const ServerParam & sp = M_server_param;
     const double stamina_max = sp.staminaMax();
@@ -547,7 +521,7 @@ void
 StaminaModel::hearMessages()
 {
     const AudioMemory * memory = M_world.audioMemory().get();
-    if ( ! memory )
+    if ( !memory )
     {
         return;
     }
@@ -563,7 +537,11 @@ StaminaModel::hearMessages()
             const double hi = std::min( 1.0, heard.rate + HEARD_RATE_ROUNDING ) * sp.staminaMax();
             s.min = std::max( s.min, lo );
             s.max = std::min( s.max, hi );
-            if ( s.min > s.max ) { s.min = lo; s.max = hi; }
+            if ( s.min > s.max )
+            {
+                s.min = lo;
+                s.max = hi;
+            }
             s.estimate = std::clamp( heard.rate * sp.staminaMax(), s.min, s.max );
         }
     }
@@ -579,7 +557,11 @@ StaminaModel::hearMessages()
             const double hi = sp.recoverMin() + span * std::min( 1.0, heard.rate + HEARD_RATE_ROUNDING );
             r.min = std::max( r.min, lo );
             r.max = std::min( r.max, hi );
-            if ( r.min > r.max ) { r.min = lo; r.max = hi; }
+            if ( r.min > r.max )
+            {
+                r.min = lo;
+                r.max = hi;
+            }
             r.estimate = std::clamp( sp.recoverMin() + span * heard.rate, r.min, r.max );
         }
     }

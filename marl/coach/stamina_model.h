@@ -91,8 +91,7 @@ public:
     explicit StaminaModel( const GlobalWorldModel & world );
 
     // The same on given parameter sets, which must outlive the model.
-    StaminaModel( const GlobalWorldModel & world,
-                  const ServerParam & server_param,
+    StaminaModel( const GlobalWorldModel & world, const ServerParam & server_param,
                   const PlayerTypeSet & player_types );
 
     StaminaModel( const StaminaModel & ) = delete;
@@ -104,8 +103,7 @@ public:
 
     // A play mode heard at time now: a kick-off after before_kick_off
     // opens a half, and every player is restored with the next step.
-    void updatePlayMode( const GameMode & mode,
-                         const GameTime & now );
+    void updatePlayMode( const GameMode & mode, const GameTime & now );
 
     // Own player unum (1 to 11) comes on fresh: it was substituted.
     void restore( const int unum );
@@ -134,39 +132,29 @@ private:
         double estimate = 0.0;
         double min = 0.0;
         double max = 0.0;
-        bool measured = false;   // a dash judged without a limit in the way
-        double raw = 0.0;        // its push per unit of dash_power_rate
-        bool at_ball = false;    // made with the body towards the ball
+        bool measured = false;  // a dash judged without a limit in the way
+        double raw = 0.0;       // its push per unit of dash_power_rate
+        bool at_ball = false;   // made with the body towards the ball
     };
 
     void restoreAll();
     // One line per own player at the world level of the debug log.
     void log() const;
-    void restorePlayer( Player & player,
-                        const PlayerType * type ) const;
+    void restorePlayer( Player & player, const PlayerType * type ) const;
     void hearMessages();
     // The dash of one step of a player seen in two consecutive views.
-    Dash judgeStep( const Player & player,
-                    const Vector2D & pos,
-                    const Vector2D & vel,
-                    const double body,
+    Dash judgeStep( const Player & player, const Vector2D & pos, const Vector2D & vel, const double body,
                     const PlayerType & type ) const;
     // The dash power a collision of the step still shows (0 when it shows
     // none).
-    double collisionPower( const Player & player,
-                           const Vector2D & vel,
-                           const double body,
+    double collisionPower( const Player & player, const Vector2D & vel, const double body,
                            const PlayerType & type ) const;
     // Whether the referee may have moved a player at pos in this step.
-    bool maybeMovedByReferee( const Vector2D & prev_pos,
-                              const Vector2D & pos ) const;
+    bool maybeMovedByReferee( const Vector2D & prev_pos, const Vector2D & pos ) const;
     // Reads the effort from the strongest recent pushes and pulls the
     // stamina estimate across the threshold the reading implies.
-    void readEffort( Player & player,
-                     const Dash & dash );
-    void applyStep( Estimate & e,
-                    const Dash & dash,
-                    const PlayerType & type ) const;
+    void readEffort( Player & player, const Dash & dash );
+    void applyStep( Estimate & e, const Dash & dash, const PlayerType & type ) const;
     const PlayerType * typeOf( const int unum ) const;
 
     const GlobalWorldModel & M_world;

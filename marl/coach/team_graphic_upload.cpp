@@ -13,8 +13,7 @@ namespace marl {
 
 TeamGraphicUpload::TeamGraphicUpload( CoachAgent & coach )
     : M_coach( coach )
-{
-}
+{}
 
 bool
 TeamGraphicUpload::init()
@@ -22,7 +21,7 @@ TeamGraphicUpload::init()
     if ( M_coach.config().useTeamGraphic() )
     {
         // A failed load is reported by TeamGraphic and leaves no logo.
-        if ( ! M_coach.config().teamGraphicFile().empty() )
+        if ( !M_coach.config().teamGraphicFile().empty() )
         {
             M_team_graphic.readXpmFile( M_coach.config().teamGraphicFile().c_str() );
         }
@@ -38,8 +37,7 @@ void
 TeamGraphicUpload::decide()
 {
     const GameTime & now = M_coach.currentTime();
-    if ( now.cycle() == 0
-         && M_coach.config().useTeamGraphic()
+    if ( now.cycle() == 0 && M_coach.config().useTeamGraphic()
          && M_team_graphic.tiles().size() != M_coach.teamGraphicOKSet().size() )
     {
         sendTeamGraphic();
@@ -52,15 +50,13 @@ TeamGraphicUpload::sendTiles( const TeamGraphic & graphic,
                               const std::function< bool( int, int ) > & send )
 {
     int count = 0;
-    for ( TeamGraphic::Map::const_reverse_iterator it = graphic.tiles().rbegin();
-          it != graphic.tiles().rend();
-          ++it )
+    for ( TeamGraphic::Map::const_reverse_iterator it = graphic.tiles().rbegin(); it != graphic.tiles().rend(); ++it )
     {
         if ( acknowledged( it->first ) )
         {
             continue;
         }
-        if ( ! send( it->first.first, it->first.second ) )
+        if ( !send( it->first.first, it->first.second ) )
         {
             break;
         }
@@ -72,15 +68,10 @@ TeamGraphicUpload::sendTiles( const TeamGraphic & graphic,
 void
 TeamGraphicUpload::sendTeamGraphic()
 {
-    const int count = sendTiles( M_team_graphic,
-                                 [this]( const TeamGraphic::Index & index )
-                                 {
-                                     return M_coach.teamGraphicOKSet().count( index ) > 0;
-                                 },
-                                 [this]( int x, int y )
-                                 {
-                                     return M_coach.doTeamGraphic( x, y, M_team_graphic );
-                                 } );
+    const int count = sendTiles(
+        M_team_graphic,
+        [this]( const TeamGraphic::Index & index ) { return M_coach.teamGraphicOKSet().count( index ) > 0; },
+        [this]( int x, int y ) { return M_coach.doTeamGraphic( x, y, M_team_graphic ); } );
     if ( count > 0 )
     {
         printCoachPrefix( reportStream(), M_coach.config().teamName(), M_coach.currentTime() )

@@ -22,9 +22,9 @@ public:
     explicit TeamGraphicUpload( CoachAgent & coach );
 
     std::vector< std::string > optionNames() const override
-      {
-          return { "use_team_graphic", "team_graphic_file", "max_team_graphic_per_cycle" };
-      }
+    {
+        return { "use_team_graphic", "team_graphic_file", "max_team_graphic_per_cycle" };
+    }
     // Loads the logo when the option asks for it.
     bool init() override;
     void decide() override;

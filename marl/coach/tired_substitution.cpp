@@ -17,8 +17,7 @@ namespace {
 // A capacity below one step's largest growth is spent: the player no longer
 // recovers.
 bool
-capacitySpent( const StaminaModel::Estimate & e,
-               const PlayerType * type )
+capacitySpent( const StaminaModel::Estimate & e, const PlayerType * type )
 {
     const double inc_max = type ? type->staminaIncMax() : ServerParam::instance().staminaIncMax();
     return e.capacity.estimate >= 0.0 && e.capacity.estimate < inc_max;
@@ -26,12 +25,11 @@ capacitySpent( const StaminaModel::Estimate & e,
 
 }  // namespace
 
-TiredSubstitution::TiredSubstitution( CoachAgent & coach,
-                                      PlayerTypeAssignment & assignment )
-    : M_coach( coach ),
-      M_assignment( assignment ),
-      M_ordered( 0 ),
-      M_ordered_in_stoppage( false )
+TiredSubstitution::TiredSubstitution( CoachAgent & coach, PlayerTypeAssignment & assignment )
+    : M_coach( coach )
+    , M_assignment( assignment )
+    , M_ordered( 0 )
+    , M_ordered_in_stoppage( false )
 {
     M_substituted.fill( false );
 }
@@ -41,11 +39,10 @@ TiredSubstitution::tired( const int unum ) const
 {
     const GlobalWorldModel & world = M_coach.world();
     const StaminaModel::Estimate * e = world.teammateStamina( unum );
-    if ( ! e ) return false;
+    if ( !e ) return false;
     const ServerParam & sp = ServerParam::instance();
     const PlayerType * type = PlayerTypeSet::instance().get( world.heteroID( world.ourSide(), unum ) );
-    return capacitySpent( *e, type )
-        || e->stamina.estimate <= sp.effortDecThr() * sp.staminaMax();
+    return capacitySpent( *e, type ) || e->stamina.estimate <= sp.effortDecThr() * sp.staminaMax();
 }
 
 int
@@ -58,11 +55,10 @@ TiredSubstitution::mostTiredPlayer() const
     for ( int unum = 2; unum <= GlobalWorldModel::MAX_UNUM; ++unum )
     {
         const StaminaModel::Estimate * e = world.teammateStamina( unum );
-        if ( ! e || M_substituted[unum - 1] ) continue;
+        if ( !e || M_substituted[unum - 1] ) continue;
         const PlayerType * type = PlayerTypeSet::instance().get( world.heteroID( world.ourSide(), unum ) );
         const bool spent = capacitySpent( *e, type );
-        if ( tired == -1
-             || ( spent && ! tired_spent )
+        if ( tired == -1 || ( spent && !tired_spent )
              || ( spent == tired_spent && e->stamina.estimate < tired_stamina ) )
         {
             tired = unum;
@@ -76,7 +72,7 @@ TiredSubstitution::mostTiredPlayer() const
 void
 TiredSubstitution::decide()
 {
-    if ( ! M_coach.config().substituteTired() )
+    if ( !M_coach.config().substituteTired() )
     {
         return;
     }
@@ -89,10 +85,7 @@ TiredSubstitution::decide()
     }
     const ServerParam & sp = ServerParam::instance();
     const long half_cycles = sp.normalTimeCycles() / std::max( 1, sp.nrNormalHalfs() );
-    if ( M_ordered_in_stoppage
-         || mode == GameMode::BeforeKickOff
-         || mode == GameMode::TimeOver
-         || half_cycles <= 0
+    if ( M_ordered_in_stoppage || mode == GameMode::BeforeKickOff || mode == GameMode::TimeOver || half_cycles <= 0
          || world.time().cycle() <= half_cycles )
     {
         return;
@@ -104,7 +97,7 @@ TiredSubstitution::decide()
     }
 
     const int unum = mostTiredPlayer();
-    if ( unum == -1 || ! tired( unum ) )
+    if ( unum == -1 || !tired( unum ) )
     {
         return;
     }
@@ -114,9 +107,9 @@ TiredSubstitution::decide()
         return;
     }
     const StaminaModel::Estimate * e = world.teammateStamina( unum );
-    printCoachPrefix( reportStream(), M_coach.config().teamName() ) << "substitute tired player " << unum
-                   << " (stamina " << static_cast< int >( e->stamina.estimate ) << ", capacity "
-                   << static_cast< int >( e->capacity.estimate ) << ")\n";
+    printCoachPrefix( reportStream(), M_coach.config().teamName() )
+        << "substitute tired player " << unum << " (stamina " << static_cast< int >( e->stamina.estimate )
+        << ", capacity " << static_cast< int >( e->capacity.estimate ) << ")\n";
     M_assignment.substituteTo( unum, type );
     M_substituted[unum - 1] = true;
     ++M_ordered;

@@ -23,8 +23,7 @@ class PlayerTypeAssignment;
 // type assignment (one of its abilities) outlive it.
 class TiredSubstitution : public CoachAbility {
 public:
-    TiredSubstitution( CoachAgent & coach,
-                       PlayerTypeAssignment & assignment );
+    TiredSubstitution( CoachAgent & coach, PlayerTypeAssignment & assignment );
 
     std::vector< std::string > optionNames() const override { return { "substitute_tired" }; }
     void decide() override;
@@ -42,8 +41,8 @@ private:
     PlayerTypeAssignment & M_assignment;
     // the players this ability substituted, by uniform number - 1
     std::array< bool, PLAYERS_PER_SIDE > M_substituted;
-    int M_ordered;                // changes ordered
-    bool M_ordered_in_stoppage;   // a change was ordered in the current stoppage
+    int M_ordered;               // changes ordered
+    bool M_ordered_in_stoppage;  // a change was ordered in the current stoppage
 };
 
 }  // namespace marl

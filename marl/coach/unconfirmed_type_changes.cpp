@@ -3,9 +3,7 @@
 namespace marl {
 
 void
-UnconfirmedTypeChanges::sent( const int unum,
-                              const int type,
-                              const long step )
+UnconfirmedTypeChanges::sent( const int unum, const int type, const long step )
 {
     if ( unum < 1 || static_cast< int >( M_entries.size() ) < unum )
     {
@@ -18,8 +16,7 @@ UnconfirmedTypeChanges::sent( const int unum,
 }
 
 void
-UnconfirmedTypeChanges::answered( const int unum,
-                                  const int type )
+UnconfirmedTypeChanges::answered( const int unum, const int type )
 {
     if ( unum < 1 || static_cast< int >( M_entries.size() ) < unum )
     {
@@ -52,14 +49,12 @@ UnconfirmedTypeChanges::empty() const
 }
 
 void
-UnconfirmedTypeChanges::collectDue( const long step,
-                                    std::vector< Change > & due ) const
+UnconfirmedTypeChanges::collectDue( const long step, std::vector< Change > & due ) const
 {
     for ( std::size_t i = 0; i < M_entries.size(); ++i )
     {
         const Entry & entry = M_entries[i];
-        if ( entry.waiting
-             && step - entry.sent_step >= CONFIRM_STEPS )
+        if ( entry.waiting && step - entry.sent_step >= CONFIRM_STEPS )
         {
             due.emplace_back( static_cast< int >( i + 1 ), entry.type );
         }

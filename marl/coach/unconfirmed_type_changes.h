@@ -34,15 +34,12 @@ private:
 public:
     // A change of unum (1..11) to type went out at step; a later change of
     // the same player replaces it. Other numbers are ignored.
-    void sent( const int unum,
-               const int type,
-               const long step );
+    void sent( const int unum, const int type, const long step );
 
     // The server answered the change of unum to type: confirmed it, or
     // refused it (then another copy would be refused too). An answer about
     // another type than the one awaited leaves the awaited change waiting.
-    void answered( const int unum,
-                   const int type );
+    void answered( const int unum, const int type );
 
     // Forgets every waiting change.
     void clear();
@@ -51,8 +48,7 @@ public:
 
     // Appends to due, in uniform number order, the changes sent at least
     // CONFIRM_STEPS steps before step. They stay waiting until sent() again.
-    void collectDue( const long step,
-                     std::vector< Change > & due ) const;
+    void collectDue( const long step, std::vector< Change > & due ) const;
 };
 
 }  // namespace marl

@@ -44,11 +44,10 @@ constexpr int VEL_BITS = 6;
 // range has no steps to quantise on (and would divide by zero): every value maps to index 0, and
 // so does a NaN value (roundToInt's answer for it).
 std::uint32_t
-quantize( const double value,
-          const BitField & field )
+quantize( const double value, const BitField & field )
 {
     const double h = field.half_range;
-    if ( ! ( h > 0.0 ) )
+    if ( !( h > 0.0 ) )
     {
         return 0;
     }
@@ -58,8 +57,7 @@ quantize( const double value,
 
 // The value of the field held in the low bits of `bits`.
 double
-dequantize( const std::uint32_t bits,
-            const BitField & field )
+dequantize( const std::uint32_t bits, const BitField & field )
 {
     const std::uint32_t mask = ( 1u << field.bits ) - 1;
     return ( bits & mask ) * 2.0 * field.half_range / static_cast< double >( mask ) - field.half_range;
@@ -67,16 +65,13 @@ dequantize( const std::uint32_t bits,
 
 // A position code: x in the high bits, y in the low 9 bits.
 std::uint32_t
-packPosition( const Vector2D & pos,
-              const BitField & x_field )
+packPosition( const Vector2D & pos, const BitField & x_field )
 {
     return ( quantize( pos.x, x_field ) << Y.bits ) | quantize( pos.y, Y );
 }
 
 void
-unpackPosition( const std::uint32_t bits,
-                const BitField & x_field,
-                Vector2D & pos )
+unpackPosition( const std::uint32_t bits, const BitField & x_field, Vector2D & pos )
 {
     pos.x = dequantize( bits >> Y.bits, x_field );
     pos.y = dequantize( bits, Y );
@@ -103,14 +98,12 @@ AudioCodec::i()
 }
 
 bool
-AudioCodec::encodeInt64ToStr( const std::int64_t value,
-                              const int length,
-                              std::string & out ) const
+AudioCodec::encodeInt64ToStr( const std::int64_t value, const int length, std::string & out ) const
 {
     if ( length <= 0 )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** AudioCodec::encodeInt64ToStr." << " Illegal value. " << std::endl;
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** AudioCodec::encodeInt64ToStr."
+                  << " Illegal value. " << std::endl;
         return false;
     }
 
@@ -126,8 +119,8 @@ AudioCodec::encodeInt64ToStr( const std::int64_t value,
 
     if ( rest >= CHAR_SIZE )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** AudioCodec::encodeInt64ToStr." << " Illegal value. " << std::endl;
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** AudioCodec::encodeInt64ToStr."
+                  << " Illegal value. " << std::endl;
         return false;
     }
     digits.push_back( rest );
@@ -144,9 +137,8 @@ AudioCodec::encodeInt64ToStr( const std::int64_t value,
     }
     catch ( const std::exception & e )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** AudioCodec::encodeInt64ToStr." << " Exception caught: " << e.what()
-                  << std::endl;
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** AudioCodec::encodeInt64ToStr."
+                  << " Exception caught: " << e.what() << std::endl;
         return false;
     }
 
@@ -155,8 +147,7 @@ AudioCodec::encodeInt64ToStr( const std::int64_t value,
 }
 
 bool
-AudioCodec::decodeStrToInt64( const std::string_view text,
-                              std::int64_t * out ) const
+AudioCodec::decodeStrToInt64( const std::string_view text, std::int64_t * out ) const
 {
     if ( text.empty() )
     {
@@ -166,8 +157,7 @@ AudioCodec::decodeStrToInt64( const std::string_view text,
     // No say message is that long; refusing it keeps the sum from overflowing.
     if ( text.size() > MAX_INT64_DIGITS )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** AudioCodec::decodeStrToInt64."
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** AudioCodec::decodeStrToInt64."
                   << " Unexpected communication message. [" << text << "]" << std::endl;
         return false;
     }
@@ -178,8 +168,7 @@ AudioCodec::decodeStrToInt64( const std::string_view text,
         const int idx = charToInt( c );
         if ( idx < 0 )
         {
-            std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                      << " ***ERROR*** AudioCodec::decodeStrToInt64."
+            std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** AudioCodec::decodeStrToInt64."
                       << " Unexpected communication message. [" << text << "]" << std::endl;
             return false;
         }
@@ -200,8 +189,7 @@ AudioCodec::posToBit18( const Vector2D & pos ) const
 }
 
 void
-AudioCodec::bit18ToPos( const std::uint32_t bits,
-                        Vector2D & pos ) const
+AudioCodec::bit18ToPos( const std::uint32_t bits, Vector2D & pos ) const
 {
     unpackPosition( bits, X18, pos );
 }
@@ -213,26 +201,21 @@ AudioCodec::posToBit19( const Vector2D & pos ) const
 }
 
 void
-AudioCodec::bit19ToPos( const std::uint32_t bits,
-                        Vector2D & pos ) const
+AudioCodec::bit19ToPos( const std::uint32_t bits, Vector2D & pos ) const
 {
     unpackPosition( bits, X19, pos );
 }
 
 std::uint32_t
-AudioCodec::posVelToBit31( const Vector2D & pos,
-                           const Vector2D & vel ) const
+AudioCodec::posVelToBit31( const Vector2D & pos, const Vector2D & vel ) const
 {
     const BitField speed = { ServerParam::instance().ballSpeedMax(), VEL_BITS };
-    return ( posToBit19( pos ) << ( 2 * VEL_BITS ) )
-        | ( quantize( vel.x, speed ) << VEL_BITS )
-        | quantize( vel.y, speed );
+    return ( posToBit19( pos ) << ( 2 * VEL_BITS ) ) | ( quantize( vel.x, speed ) << VEL_BITS )
+           | quantize( vel.y, speed );
 }
 
 void
-AudioCodec::bit31ToPosVel( const std::uint32_t bits,
-                           Vector2D & pos,
-                           Vector2D & vel ) const
+AudioCodec::bit31ToPosVel( const std::uint32_t bits, Vector2D & pos, Vector2D & vel ) const
 {
     const BitField speed = { ServerParam::instance().ballSpeedMax(), VEL_BITS };
     bit19ToPos( bits >> ( 2 * VEL_BITS ), pos );
@@ -241,19 +224,16 @@ AudioCodec::bit31ToPosVel( const std::uint32_t bits,
 }
 
 bool
-AudioCodec::encodePosToStr3( const Vector2D & pos,
-                             std::string & out ) const
+AudioCodec::encodePosToStr3( const Vector2D & pos, std::string & out ) const
 {
     return encodeInt64ToStr( posToBit18( pos ), 3, out );
 }
 
 bool
-AudioCodec::decodeStr3ToPos( const std::string_view text,
-                             Vector2D * pos ) const
+AudioCodec::decodeStr3ToPos( const std::string_view text, Vector2D * pos ) const
 {
     std::int64_t value = 0;
-    if ( text.size() != 3
-         || ! decodeStrToInt64( text, &value ) )
+    if ( text.size() != 3 || !decodeStrToInt64( text, &value ) )
     {
         return false;
     }
@@ -265,11 +245,9 @@ AudioCodec::decodeStr3ToPos( const std::string_view text,
 }
 
 bool
-AudioCodec::encodeUnumPosToStr4( const int unum,
-                                 const Vector2D & pos,
-                                 std::string & out ) const
+AudioCodec::encodeUnumPosToStr4( const int unum, const Vector2D & pos, std::string & out ) const
 {
-    if ( ! isValidUnum( unum ) )
+    if ( !isValidUnum( unum ) )
     {
         return false;
     }
@@ -278,13 +256,10 @@ AudioCodec::encodeUnumPosToStr4( const int unum,
 }
 
 bool
-AudioCodec::decodeStr4ToUnumPos( const std::string_view text,
-                                 int * unum,
-                                 Vector2D * pos ) const
+AudioCodec::decodeStr4ToUnumPos( const std::string_view text, int * unum, Vector2D * pos ) const
 {
     std::int64_t value = 0;
-    if ( text.size() != 4
-         || ! decodeStrToInt64( text, &value ) )
+    if ( text.size() != 4 || !decodeStrToInt64( text, &value ) )
     {
         return false;
     }
@@ -300,21 +275,16 @@ AudioCodec::decodeStr4ToUnumPos( const std::string_view text,
 }
 
 bool
-AudioCodec::encodePosVelToStr5( const Vector2D & pos,
-                                const Vector2D & vel,
-                                std::string & out ) const
+AudioCodec::encodePosVelToStr5( const Vector2D & pos, const Vector2D & vel, std::string & out ) const
 {
     return encodeInt64ToStr( posVelToBit31( pos, vel ), 5, out );
 }
 
 bool
-AudioCodec::decodeStr5ToPosVel( const std::string_view text,
-                                Vector2D * pos,
-                                Vector2D * vel ) const
+AudioCodec::decodeStr5ToPosVel( const std::string_view text, Vector2D * pos, Vector2D * vel ) const
 {
     std::int64_t value = 0;
-    if ( text.size() != 5
-         || ! decodeStrToInt64( text, &value ) )
+    if ( text.size() != 5 || !decodeStrToInt64( text, &value ) )
     {
         return false;
     }
@@ -333,25 +303,21 @@ AudioCodec::decodeStr5ToPosVel( const std::string_view text,
 }
 
 std::string
-AudioCodec::encodeCoordToStr2( const double value,
-                               const double norm_factor ) const
+AudioCodec::encodeCoordToStr2( const double value, const double norm_factor ) const
 {
     // a NaN value stands for the lowest coordinate; a negative or NaN norm factor is no range to
     // clamp into, and is kept as it is to fail below
-    const double clamped = ( ! ( norm_factor >= 0.0 ) ? norm_factor
-                             : std::isnan( value ) ? -norm_factor
-                             : std::clamp( value, -norm_factor, norm_factor ) );
+    const double clamped = ( !( norm_factor >= 0.0 ) ? norm_factor
+                             : std::isnan( value )   ? -norm_factor
+                                                     : std::clamp( value, -norm_factor, norm_factor ) );
     const double scaled = ( clamped + norm_factor ) / COORD_STEP_L2;
     // a NaN or a negative norm factor would give a negative or undefined index
-    const std::int64_t idx = ( std::isfinite( scaled ) && scaled >= 0.0 && scaled < 1.0e9 )
-        ? roundToInt( scaled )
-        : -1;
+    const std::int64_t idx = ( std::isfinite( scaled ) && scaled >= 0.0 && scaled < 1.0e9 ) ? roundToInt( scaled ) : -1;
 
     if ( idx < 0 || idx / CHAR_SIZE >= CHAR_SIZE )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** AudioCodec::encodeCoordToStr2." << " range over. value = " << value
-                  << " norm_factor = " << norm_factor << std::endl;
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** AudioCodec::encodeCoordToStr2."
+                  << " range over. value = " << value << " norm_factor = " << norm_factor << std::endl;
         return std::string();
     }
 
@@ -362,24 +328,20 @@ AudioCodec::encodeCoordToStr2( const double value,
 }
 
 double
-AudioCodec::decodeStr2ToCoord( const char c1,
-                               const char c2,
-                               const double norm_factor ) const
+AudioCodec::decodeStr2ToCoord( const char c1, const char c2, const double norm_factor ) const
 {
     const int low = charToInt( c1 );
     if ( low < 0 )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** AudioCodec::decodeStr2ToCoord()." << " Unsupported character [" << c1 << "]"
-                  << std::endl;
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** AudioCodec::decodeStr2ToCoord()."
+                  << " Unsupported character [" << c1 << "]" << std::endl;
         return ERROR_VALUE;
     }
     const int high = charToInt( c2 );
     if ( high < 0 )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** AudioCodec::decodeStr2ToCoord()." << " Unsupported character [" << c2 << "]"
-                  << std::endl;
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** AudioCodec::decodeStr2ToCoord()."
+                  << " Unsupported character [" << c2 << "]" << std::endl;
         return ERROR_VALUE;
     }
     return ( low + CHAR_SIZE * high ) * COORD_STEP_L2 - norm_factor;
@@ -392,7 +354,8 @@ AudioCodec::encodePosToStr4( const Vector2D & pos ) const
     text += encodeCoordToStr2( pos.y, Y_NORM_FACTOR );
     if ( text.size() != 4 )
     {
-        std::cerr << "AudioCodec::encodePosToStr4(). " << "Failed to encode "
+        std::cerr << "AudioCodec::encodePosToStr4(). "
+                  << "Failed to encode "
                   << "(" << pos.x << ", " << pos.y << ")" << std::endl;
         return std::string();
     }
@@ -404,20 +367,23 @@ AudioCodec::decodeStr4ToPos( const std::string_view text ) const
 {
     if ( text.size() <= 3 )
     {
-        std::cerr << "AudioCodec::decodeStr4ToPos(). " << "message length is too short " << text << std::endl;
+        std::cerr << "AudioCodec::decodeStr4ToPos(). "
+                  << "message length is too short " << text << std::endl;
         return Vector2D::INVALIDATED;
     }
 
     const double x = decodeStr2ToCoord( text[0], text[1], X_NORM_FACTOR );
     if ( x == ERROR_VALUE )
     {
-        std::cerr << "AudioCodec::decodeStr4ToPos(). " << "Unexpected x value " << text << std::endl;
+        std::cerr << "AudioCodec::decodeStr4ToPos(). "
+                  << "Unexpected x value " << text << std::endl;
         return Vector2D::INVALIDATED;
     }
     const double y = decodeStr2ToCoord( text[2], text[3], Y_NORM_FACTOR );
     if ( y == ERROR_VALUE )
     {
-        std::cerr << "AudioCodec::decodeStr4ToPos(). " << "Unexpected x value " << text << std::endl;
+        std::cerr << "AudioCodec::decodeStr4ToPos(). "
+                  << "Unexpected x value " << text << std::endl;
         return Vector2D::INVALIDATED;
     }
     return Vector2D( x, y );
@@ -438,9 +404,8 @@ AudioCodec::decodeCharToSpeed( const char c ) const
     const int idx = charToInt( c );
     if ( idx < 0 )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** AudioCodec::decodeSpeedL1." << " Unsupported character [" << c << "]"
-                  << std::endl;
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** AudioCodec::decodeSpeedL1."
+                  << " Unsupported character [" << c << "]" << std::endl;
         return ERROR_VALUE;
     }
     return idx * SPEED_STEP_L1 - SPEED_NORM_FACTOR;
@@ -450,18 +415,18 @@ char
 AudioCodec::encodePercentageToChar( const double rate ) const
 {
     // the negated test also refuses NaN
-    if ( ! ( -0.000001 <= rate && rate <= 1.000001 ) )
+    if ( !( -0.000001 <= rate && rate <= 1.000001 ) )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** illegal value range = " << rate << std::endl;
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** illegal value range = " << rate
+                  << std::endl;
         return '\0';
     }
 
     const std::int64_t idx = roundToInt( rate * 73.0 );
     if ( idx >= CHAR_SIZE )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** generated illegal index = " << idx << " <- " << rate << std::endl;
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** generated illegal index = " << idx << " <- "
+                  << rate << std::endl;
         return '\0';
     }
     return intToChar( static_cast< int >( idx ) );
@@ -473,9 +438,8 @@ AudioCodec::decodeCharToPercentage( const char c ) const
     const int idx = charToInt( c );
     if ( idx < 0 )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** AudioCodec::decodeCharToPercentage." << " Unsupported character [" << c << "]"
-                  << std::endl;
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** AudioCodec::decodeCharToPercentage."
+                  << " Unsupported character [" << c << "]" << std::endl;
         return ERROR_VALUE;
     }
     return idx / 73.0;

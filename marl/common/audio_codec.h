@@ -48,16 +48,10 @@ public:
     static const AudioCodec & i();
 
     // Index of c in the alphabet, or -1 when c is not in it.
-    int charToInt( const char c ) const
-      {
-          return M_char_to_int_map[static_cast< unsigned char >( c )];
-      }
+    int charToInt( const char c ) const { return M_char_to_int_map[static_cast< unsigned char >( c )]; }
 
     // Character of an index 0..73, or the character code 0 for any other index.
-    char intToChar( const int idx ) const
-      {
-          return ( 0 <= idx && idx < CHAR_SIZE ) ? M_int_to_char_map[idx] : '\0';
-      }
+    char intToChar( const int idx ) const { return ( 0 <= idx && idx < CHAR_SIZE ) ? M_int_to_char_map[idx] : '\0'; }
 
     //
     // base-74 integers
@@ -65,15 +59,12 @@ public:
 
     // Appends exactly `length` characters (most significant digit first) to `out`.
     // Valid values are 0 to 74^length - 1; otherwise false and `out` is left as it was.
-    bool encodeInt64ToStr( const std::int64_t value,
-                           const int length,
-                           std::string & out ) const;
+    bool encodeInt64ToStr( const std::int64_t value, const int length, std::string & out ) const;
 
     // Reads the whole text as a base-74 integer. false for an empty text (silently) or a
     // character outside the alphabet; `out` may be null (validation only) and is left as it
     // was on failure.
-    bool decodeStrToInt64( const std::string_view text,
-                           std::int64_t * out ) const;
+    bool decodeStrToInt64( const std::string_view text, std::int64_t * out ) const;
 
     //
     // bit packings, pure arithmetic: positions are clamped to the packed range
@@ -81,58 +72,40 @@ public:
 
     // X (9 bits, -52..52) above Y (9 bits, -34..34).
     std::uint32_t posToBit18( const Vector2D & pos ) const;
-    void bit18ToPos( const std::uint32_t bits,
-                     Vector2D & pos ) const;
+    void bit18ToPos( const std::uint32_t bits, Vector2D & pos ) const;
 
     // X (10 bits, -52.5..52.5) above Y (9 bits, -34..34).
     std::uint32_t posToBit19( const Vector2D & pos ) const;
-    void bit19ToPos( const std::uint32_t bits,
-                     Vector2D & pos ) const;
+    void bit19ToPos( const std::uint32_t bits, Vector2D & pos ) const;
 
     // 19-bit position above 6-bit velocity x and 6-bit velocity y, each velocity in
     // [-ball_speed_max, ball_speed_max] of the server parameters.
-    std::uint32_t posVelToBit31( const Vector2D & pos,
-                                 const Vector2D & vel ) const;
-    void bit31ToPosVel( const std::uint32_t bits,
-                        Vector2D & pos,
-                        Vector2D & vel ) const;
+    std::uint32_t posVelToBit31( const Vector2D & pos, const Vector2D & vel ) const;
+    void bit31ToPosVel( const std::uint32_t bits, Vector2D & pos, Vector2D & vel ) const;
 
     //
     // fixed-length position strings; decoders want exactly their length (false silently
     // otherwise) and write only the outputs that are not null
     //
 
-    bool encodePosToStr3( const Vector2D & pos,
-                          std::string & out ) const;
-    bool decodeStr3ToPos( const std::string_view text,
-                          Vector2D * pos ) const;
+    bool encodePosToStr3( const Vector2D & pos, std::string & out ) const;
+    bool decodeStr3ToPos( const std::string_view text, Vector2D * pos ) const;
 
     // unum must be 1 to 11. The decoded unum is the low four bits, not range-checked.
-    bool encodeUnumPosToStr4( const int unum,
-                              const Vector2D & pos,
-                              std::string & out ) const;
-    bool decodeStr4ToUnumPos( const std::string_view text,
-                              int * unum,
-                              Vector2D * pos ) const;
+    bool encodeUnumPosToStr4( const int unum, const Vector2D & pos, std::string & out ) const;
+    bool decodeStr4ToUnumPos( const std::string_view text, int * unum, Vector2D * pos ) const;
 
-    bool encodePosVelToStr5( const Vector2D & pos,
-                             const Vector2D & vel,
-                             std::string & out ) const;
-    bool decodeStr5ToPosVel( const std::string_view text,
-                             Vector2D * pos,
-                             Vector2D * vel ) const;
+    bool encodePosVelToStr5( const Vector2D & pos, const Vector2D & vel, std::string & out ) const;
+    bool decodeStr5ToPosVel( const std::string_view text, Vector2D * pos, Vector2D * vel ) const;
 
     //
     // coordinate strings: two characters per coordinate, low digit first, step 0.1
     //
 
     // Two characters, or an empty string when the value does not fit.
-    std::string encodeCoordToStr2( const double value,
-                                   const double norm_factor ) const;
+    std::string encodeCoordToStr2( const double value, const double norm_factor ) const;
     // The coordinate, or ERROR_VALUE for a character outside the alphabet.
-    double decodeStr2ToCoord( const char c1,
-                              const char c2,
-                              const double norm_factor ) const;
+    double decodeStr2ToCoord( const char c1, const char c2, const double norm_factor ) const;
 
     // Four characters (x then y), or an empty string on failure.
     std::string encodePosToStr4( const Vector2D & pos ) const;

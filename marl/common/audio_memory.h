@@ -174,76 +174,40 @@ public:
     // Every setter logs its datum at the world level, empties the kind's records when they belong
     // to another time, appends the new record and makes `time` the kind's and the memory's time.
 
-    virtual void setBall( const int sender,
-                          const Vector2D & pos,
-                          const Vector2D & vel,
-                          const GameTime & time );
+    virtual void setBall( const int sender, const Vector2D & pos, const Vector2D & vel, const GameTime & time );
 
-    virtual void setPass( const int sender,
-                          const int receiver,
-                          const Vector2D & pos,
-                          const GameTime & time );
+    virtual void setPass( const int sender, const int receiver, const Vector2D & pos, const GameTime & time );
 
     // unum above 11 is opponent unum - 11; cycles are stored as max(0, cycle - 1).
-    virtual void setIntercept( const int sender,
-                               const int unum,
-                               const int cycle,
-                               const GameTime & time );
+    virtual void setIntercept( const int sender, const int unum, const int cycle, const GameTime & time );
 
-    virtual void setOpponentGoalie( const int sender,
-                                    const Vector2D & pos,
-                                    const AngleDeg & body,
+    virtual void setOpponentGoalie( const int sender, const Vector2D & pos, const AngleDeg & body,
                                     const GameTime & time );
 
     // Body and stamina unknown: stored as -360 and -1.
-    virtual void setPlayer( const int sender,
-                            const int unum,
-                            const Vector2D & pos,
-                            const GameTime & time );
+    virtual void setPlayer( const int sender, const int unum, const Vector2D & pos, const GameTime & time );
 
-    virtual void setPlayer( const int sender,
-                            const int unum,
-                            const Vector2D & pos,
-                            const double body,
-                            const double stamina,
-                            const GameTime & time );
+    virtual void setPlayer( const int sender, const int unum, const Vector2D & pos, const double body,
+                            const double stamina, const GameTime & time );
 
-    virtual void setOffsideLine( const int sender,
-                                 const double offside_line_x,
-                                 const GameTime & time );
+    virtual void setOffsideLine( const int sender, const double offside_line_x, const GameTime & time );
 
-    virtual void setDefenseLine( const int sender,
-                                 const double defense_line_x,
-                                 const GameTime & time );
+    virtual void setDefenseLine( const int sender, const double defense_line_x, const GameTime & time );
 
-    virtual void setWaitRequest( const int sender,
-                                 const GameTime & time );
+    virtual void setWaitRequest( const int sender, const GameTime & time );
 
-    virtual void setPassRequest( const int sender,
-                                 const Vector2D & request_pos,
-                                 const GameTime & time );
+    virtual void setPassRequest( const int sender, const Vector2D & request_pos, const GameTime & time );
 
-    virtual void setRunRequest( const int sender,
-                                const int runner,
-                                const Vector2D & request_pos,
+    virtual void setRunRequest( const int sender, const int runner, const Vector2D & request_pos,
                                 const GameTime & time );
 
-    virtual void setStamina( const int sender,
-                             const double rate,
-                             const GameTime & time );
+    virtual void setStamina( const int sender, const double rate, const GameTime & time );
 
-    virtual void setRecovery( const int sender,
-                              const double rate,
-                              const GameTime & time );
+    virtual void setRecovery( const int sender, const double rate, const GameTime & time );
 
-    virtual void setDribbleTarget( const int sender,
-                                   const Vector2D & pos,
-                                   const int count,
-                                   const GameTime & time );
+    virtual void setDribbleTarget( const int sender, const Vector2D & pos, const int count, const GameTime & time );
 
-    virtual void setFreeMessage( const int sender,
-                                 const std::string & message,
-                                 const GameTime & time );
+    virtual void setFreeMessage( const int sender, const std::string & message, const GameTime & time );
 
     // Writes every record of the kinds heard at the latest time, as (SENDER "KIND") groups.
     virtual std::ostream & printDebug( std::ostream & os ) const;
@@ -299,10 +263,7 @@ public:
 private:
     // The common rule: a record of another time first empties the list.
     template < typename Record, typename... Args >
-    void store( std::vector< Record > & records,
-                GameTime & records_time,
-                const GameTime & time,
-                Args &&... args );
+    void store( std::vector< Record > & records, GameTime & records_time, const GameTime & time, Args &&... args );
 };
 
 }  // namespace marl

@@ -20,8 +20,7 @@ namespace {
 
 // Adds without passing INT_MAX, so a silence of any length stays countable.
 int
-saturatedAdd( const int a,
-              const int b )
+saturatedAdd( const int a, const int b )
 {
     return ( a > INT_MAX - b ? INT_MAX : a + b );
 }
@@ -29,7 +28,7 @@ saturatedAdd( const int a,
 void
 requireAgent( const SoccerAgent * agent )
 {
-    if ( ! agent )
+    if ( !agent )
     {
         // a programming error: the loop has nobody to drive
         std::cerr << "***ERROR*** BasicClient::run() agent is null." << std::endl;
@@ -40,14 +39,14 @@ requireAgent( const SoccerAgent * agent )
 }  // namespace
 
 BasicClient::BasicClient()
-    : M_client_mode( ONLINE ),
-      M_server_alive( false ),
-      M_interval_msec( 10 ),
-      M_compression_level( 0 ),
-      M_requested_compression_level( -1 ),
-      M_sender_filter( "BasicClient" ),
-      M_taken_count( 0 ),
-      M_stop( nullptr )
+    : M_client_mode( ONLINE )
+    , M_server_alive( false )
+    , M_interval_msec( 10 )
+    , M_compression_level( 0 )
+    , M_requested_compression_level( -1 )
+    , M_sender_filter( "BasicClient" )
+    , M_taken_count( 0 )
+    , M_stop( nullptr )
 {
     std::memset( M_recv_buffer, 0, sizeof( M_recv_buffer ) );
     M_send_buffer.reserve( MAX_MESG );
@@ -84,7 +83,7 @@ BasicClient::run( SoccerAgent * agent )
 void
 BasicClient::runOnline( SoccerAgent * agent )
 {
-    if ( ! agent->handleStart() )
+    if ( !agent->handleStart() )
     {
         return;  // run() ends the agent
     }
@@ -92,7 +91,7 @@ BasicClient::runOnline( SoccerAgent * agent )
     int timeout_count = 0;
     int waited_msec = 0;
 
-    while ( M_server_alive && ! stopRequested() )
+    while ( M_server_alive && !stopRequested() )
     {
         // the set is rebuilt on every pass, so an invalid descriptor never
         // enters it and a socket replaced by connectTo() is watched at once
@@ -143,21 +142,19 @@ BasicClient::runOnline( SoccerAgent * agent )
 void
 BasicClient::runOffline( SoccerAgent * agent )
 {
-    if ( ! agent->handleStartOffline() )
+    if ( !agent->handleStartOffline() )
     {
         return;  // run() ends the agent
     }
 
-    while ( M_server_alive && ! stopRequested() )
+    while ( M_server_alive && !stopRequested() )
     {
         agent->handleMessageOffline();
     }
 }
 
 bool
-BasicClient::connectTo( const char * host,
-                        const int port,
-                        const long & interval_msec )
+BasicClient::connectTo( const char * host, const int port, const long & interval_msec )
 {
     if ( M_client_mode != ONLINE )
     {
@@ -185,15 +182,14 @@ BasicClient::setIntervalMSec( const long & interval_msec )
 {
     if ( interval_msec <= 0 )
     {
-        std::cerr << "***ERROR*** interval msec must be positive value. ["
-                  << interval_msec << "]" << std::endl;
+        std::cerr << "***ERROR*** interval msec must be positive value. [" << interval_msec << "]" << std::endl;
         return;
     }
 
     if ( interval_msec < 10 )
     {
-        std::cerr << "***ERROR*** interval msec should be more than or equal 10. ["
-                  << interval_msec << "]" << std::endl;
+        std::cerr << "***ERROR*** interval msec should be more than or equal 10. [" << interval_msec << "]"
+                  << std::endl;
         return;
     }
 
@@ -209,8 +205,7 @@ BasicClient::sendMessage( const char * msg )
         return 1;
     }
 
-    if ( ! M_socket
-         || ! msg )
+    if ( !M_socket || !msg )
     {
         return 0;
     }
@@ -218,8 +213,7 @@ BasicClient::sendMessage( const char * msg )
     // the terminating NUL byte travels with the text
     const std::size_t len = std::strlen( msg ) + 1;
 
-    if ( M_compression_level > 0
-         && M_compressor )
+    if ( M_compression_level > 0 && M_compressor )
     {
         M_compressor->compress( msg, static_cast< int >( len ), M_send_buffer );
         if ( M_send_buffer.empty() )
@@ -235,9 +229,7 @@ BasicClient::sendMessage( const char * msg )
 int
 BasicClient::recvMessage()
 {
-    return ( M_client_mode == ONLINE
-             ? recvMessageOnline()
-             : recvMessageOffline() );
+    return ( M_client_mode == ONLINE ? recvMessageOnline() : recvMessageOffline() );
 }
 
 int
@@ -245,7 +237,7 @@ BasicClient::recvMessageOffline()
 {
     while ( std::getline( M_offline_in, M_received_message ) )
     {
-        if ( ! M_received_message.empty() )
+        if ( !M_received_message.empty() )
         {
             return static_cast< int >( M_received_message.size() );
         }
@@ -258,7 +250,7 @@ BasicClient::recvMessageOffline()
 int
 BasicClient::recvMessageOnline()
 {
-    if ( ! M_socket )
+    if ( !M_socket )
     {
         return 0;
     }
@@ -275,8 +267,7 @@ BasicClient::recvMessageOnline()
         {
             return n;
         }
-    }
-    while ( ! M_sender_filter.check( sender, static_cast< std::size_t >( n ), std::cerr ) );
+    } while ( !M_sender_filter.check( sender, static_cast< std::size_t >( n ), std::cerr ) );
     M_last_sender = sender;
     ++M_taken_count;
 
@@ -298,7 +289,7 @@ BasicClient::readReceived( const int n )
 {
     if ( isZlibStream( M_recv_buffer, n ) )
     {
-        if ( ! M_decompressor )
+        if ( !M_decompressor )
         {
             // the server compresses before this client switched: made once
             M_decompressor = std::make_shared< GZDecompressor >();
@@ -314,9 +305,8 @@ BasicClient::readReceived( const int n )
     }
 
     const void * nul = std::memchr( M_recv_buffer, '\0', n );
-    const std::size_t len = ( nul
-                              ? static_cast< const char * >( nul ) - M_recv_buffer
-                              : static_cast< std::size_t >( n ) );
+    const std::size_t len =
+        ( nul ? static_cast< const char * >( nul ) - M_recv_buffer : static_cast< std::size_t >( n ) );
     M_received_message.assign( M_recv_buffer, len );
     return false;
 }
@@ -325,26 +315,21 @@ void
 BasicClient::followServerForm( const bool compressed )
 {
     // only a message read whole tells the server's form: garbage tells nothing
-    if ( M_received_message.empty()
-         || M_received_message[0] != '(' )
+    if ( M_received_message.empty() || M_received_message[0] != '(' )
     {
         return;
     }
 
-    const bool switched_on = ( compressed
-                               && M_requested_compression_level > 0
-                               && M_compression_level == 0 );
-    const bool switched_off = ( ! compressed
-                                && M_requested_compression_level == 0
-                                && M_compression_level > 0 );
-    if ( ! switched_on && ! switched_off )
+    const bool switched_on = ( compressed && M_requested_compression_level > 0 && M_compression_level == 0 );
+    const bool switched_off = ( !compressed && M_requested_compression_level == 0 && M_compression_level > 0 );
+    if ( !switched_on && !switched_off )
     {
         return;
     }
 
     std::cerr << "BasicClient: the server " << ( compressed ? "compresses" : "no longer compresses" )
-              << " its messages before its confirmation came: compression level "
-              << M_requested_compression_level << " taken" << std::endl;
+              << " its messages before its confirmation came: compression level " << M_requested_compression_level
+              << " taken" << std::endl;
     setCompressionLevel( M_requested_compression_level );
 }
 
@@ -360,9 +345,7 @@ BasicClient::requestCompressionLevel( const int level )
 void
 BasicClient::acceptOnlyLastSender()
 {
-    if ( M_client_mode != ONLINE
-         || ! M_socket
-         || M_taken_count == 0 )
+    if ( M_client_mode != ONLINE || !M_socket || M_taken_count == 0 )
     {
         return;
     }
@@ -403,8 +386,7 @@ BasicClient::openOfflineLog( const std::string & path )
     {
         M_offline_out.close();
         M_offline_out.open( path.c_str(), std::ios_base::out | std::ios_base::trunc );
-        if ( M_offline_out.is_open()
-             && ! M_received_message.empty() )
+        if ( M_offline_out.is_open() && !M_received_message.empty() )
         {
             M_offline_out << M_received_message << '\n' << std::flush;
         }
@@ -412,7 +394,7 @@ BasicClient::openOfflineLog( const std::string & path )
     }
 
     M_offline_in.close();
-    if ( ! M_offline_in_buffer )
+    if ( !M_offline_in_buffer )
     {
         M_offline_in_buffer.reset( new char[OFFLINE_BLOCK] );
     }

@@ -54,7 +54,7 @@ private:
 
     std::shared_ptr< UDPSocket > M_socket;  // empty until connectTo()
 
-    std::ifstream M_offline_in;   // the recorded log, read in offline mode
+    std::ifstream M_offline_in;  // the recorded log, read in offline mode
     // the buffer of M_offline_in, made when a log to replay is opened: a
     // whole match is read in a few dozen large blocks rather than a thousand
     // small ones, each one a system call
@@ -76,9 +76,9 @@ private:
     std::string M_send_buffer;       // compressed form of an outgoing message
     std::string M_received_message;  // text of the last message received
 
-    SenderFilter M_sender_filter;  // whose datagrams are taken
-    Endpoint M_last_sender;        // sender of the last message taken
-    long M_taken_count;            // messages taken online so far
+    SenderFilter M_sender_filter;               // whose datagrams are taken
+    Endpoint M_last_sender;                     // sender of the last message taken
+    long M_taken_count;                         // messages taken online so far
     const volatile std::sig_atomic_t * M_stop;  // set by a signal handler; may be null
 
     bool stopRequested() const { return M_stop && *M_stop != 0; }
@@ -105,9 +105,7 @@ public:
     // Online: opens a socket aimed at host:port, sets the server-alive flag and
     // the interval. Returns false, with the flag cleared, when no socket could
     // be made. Offline: drops any socket and returns true.
-    bool connectTo( const char * host,
-                    const int port,
-                    const long & interval_msec );
+    bool connectTo( const char * host, const int port, const long & interval_msec );
 
     // Sets the select() time-out. Values below 10 are refused with an error
     // line and the old interval is kept.

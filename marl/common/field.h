@@ -26,8 +26,7 @@ constexpr double GOAL_AREA_HALF_WIDTH = ServerParam::DEFAULT_GOAL_AREA_WIDTH * 0
 constexpr int PLAYERS_PER_SIDE = ServerParam::DEFAULT_MAX_PLAYER;
 
 // Whether unum is a uniform number a player of a team can wear.
-constexpr
-bool
+constexpr bool
 isValidUnum( const int unum )
 {
     return 1 <= unum && unum <= PLAYERS_PER_SIDE;

@@ -66,8 +66,7 @@ constexpr RefereeWord REFEREE_WORDS[] = {
     { "goalie_catch_ball_l", GameMode::GoalieCatch, LEFT },
     { "goalie_catch_ball_r", GameMode::GoalieCatch, RIGHT },
 };
-static_assert( sizeof( REFEREE_WORDS ) / sizeof( REFEREE_WORDS[0] ) == 49,
-               "the referee speaks 49 play-mode words" );
+static_assert( sizeof( REFEREE_WORDS ) / sizeof( REFEREE_WORDS[0] ) == 49, "the referee speaks 49 play-mode words" );
 
 struct ModeInfo {
     const char * text;
@@ -110,8 +109,7 @@ constexpr ModeInfo MODE_INFO[] = {
     { " time_extend", 50, 50 },
     { " Unexpected playmode", 50, 50 },
 };
-static_assert( sizeof( MODE_INFO ) / sizeof( MODE_INFO[0] ) == GameMode::ModeMax + 1,
-               "one entry per play-mode type" );
+static_assert( sizeof( MODE_INFO ) / sizeof( MODE_INFO[0] ) == GameMode::ModeMax + 1, "one entry per play-mode type" );
 
 bool
 isBlank( const char c )
@@ -143,8 +141,7 @@ readScore( std::string_view text )
 }
 
 bool
-startsWith( std::string_view text,
-            std::string_view prefix )
+startsWith( std::string_view text, std::string_view prefix )
 {
     return text.substr( 0, prefix.size() ) == prefix;
 }
@@ -179,8 +176,7 @@ GameMode::parse( std::string_view text )
 }
 
 bool
-GameMode::update( std::string_view text,
-                  const GameTime & now )
+GameMode::update( std::string_view text, const GameTime & now )
 {
     const std::pair< Type, SideID > mode = parse( text );
     if ( mode.first == ModeMax )
@@ -190,11 +186,9 @@ GameMode::update( std::string_view text,
 
     // The referee announces a goalie's catch and then a free kick for the
     // same side in the same step: the mode stays GoalieCatch.
-    const bool free_kick_after_catch = ( M_type == GoalieCatch
-                                         && mode.first == FreeKick
-                                         && mode.second == M_side
-                                         && M_time == now );
-    if ( ! free_kick_after_catch )
+    const bool free_kick_after_catch =
+        ( M_type == GoalieCatch && mode.first == FreeKick && mode.second == M_side && M_time == now );
+    if ( !free_kick_after_catch )
     {
         M_type = mode.first;
         M_side = mode.second;
@@ -206,16 +200,15 @@ GameMode::update( std::string_view text,
 bool
 GameMode::isServerCycleStoppedMode() const
 {
-    switch ( M_type ) {
+    switch ( M_type )
+    {
     case BeforeKickOff:
     case AfterGoal:
     case OffSide:
     case BackPass:
     case FreeKickFault:
-    case CatchFault:
-        return true;
-    default:
-        return false;
+    case CatchFault: return true;
+    default: return false;
     }
 }
 
@@ -234,23 +227,22 @@ GameMode::isPenaltyKickMode() const
 bool
 GameMode::isOurSetPlay( const SideID our_side ) const
 {
-    switch ( M_type ) {
+    switch ( M_type )
+    {
     case KickOff:
     case KickIn:
     case FreeKick:
     case CornerKick:
     case GoalKick:
     case IndFreeKick:
-    case GoalieCatch:
-        return M_side == our_side;
+    case GoalieCatch: return M_side == our_side;
     case OffSide:
     case BackPass:
     case FreeKickFault:
     case CatchFault:
         // the side is the offender
         return M_side != our_side;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -283,10 +275,14 @@ std::ostream &
 GameMode::print( std::ostream & os ) const
 {
     os << M_time << MODE_INFO[M_type].text;
-    if ( M_side == NEUTRAL ) os << " Neutral";
-    else if ( M_side > 0 ) os << " Left";
-    else if ( M_side == RIGHT ) os << " Right";
-    else os << " Unknown Side";
+    if ( M_side == NEUTRAL )
+        os << " Neutral";
+    else if ( M_side > 0 )
+        os << " Left";
+    else if ( M_side == RIGHT )
+        os << " Right";
+    else
+        os << " Unknown Side";
     return os << '\n';
 }
 

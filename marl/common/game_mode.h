@@ -18,47 +18,47 @@ public:
     // The values follow the server's own numbering of play modes; 10 and 12
     // to 17 have no referee word.
     enum Type {
-        BeforeKickOff,   // 0
+        BeforeKickOff,  // 0
         TimeOver,
         PlayOn,
         KickOff,
         KickIn,
-        FreeKick,        // 5
+        FreeKick,  // 5
         CornerKick,
         GoalKick,
         AfterGoal,
         OffSide,
-        Reserved10,      // 10
+        Reserved10,  // 10
         HalfTime,
         Reserved12,
         Reserved13,
         Reserved14,
-        Reserved15,      // 15
+        Reserved15,  // 15
         Reserved16,
         Reserved17,
         BackPass,
         FreeKickFault,
-        CatchFault,      // 20
+        CatchFault,  // 20
         IndFreeKick,
         PenaltySetup,
         PenaltyReady,
         PenaltyTaken,
-        PenaltyMiss,     // 25
+        PenaltyMiss,  // 25
         PenaltyScore,
         PenaltyOnfield,
         PenaltyFoul,
         GoalieCatch,
-        TimeExtended,    // 30
-        ModeMax,         // not a play mode
+        TimeExtended,  // 30
+        ModeMax,       // not a play mode
     };
 
     constexpr GameMode()
-        : M_time( -1, 0 ),
-          M_type( BeforeKickOff ),
-          M_side( NEUTRAL ),
-          M_score_left( 0 ),
-          M_score_right( 0 )
-      { }
+        : M_time( -1, 0 )
+        , M_type( BeforeKickOff )
+        , M_side( NEUTRAL )
+        , M_score_left( 0 )
+        , M_score_right( 0 )
+    {}
 
     const GameTime & time() const { return M_time; }
     Type type() const { return M_type; }
@@ -75,8 +75,7 @@ public:
     // Takes a referee word heard at time now. Returns false, changing
     // nothing, when the text is not a play mode. A free kick for the same
     // side in the same step as a goalie's catch keeps GoalieCatch.
-    bool update( std::string_view text,
-                 const GameTime & now );
+    bool update( std::string_view text, const GameTime & now );
 
     // Modes in which the server's cycle counter stands still.
     bool isServerCycleStoppedMode() const;

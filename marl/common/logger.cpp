@@ -19,8 +19,7 @@ constexpr std::size_t TEXT_BUFFER_SIZE = 2048;
 constexpr std::size_t DRAWING_BUFFER_SIZE = 128;
 
 char
-fillLetter( const char filled,
-            const bool fill )
+fillLetter( const char filled, const bool fill )
 {
     // The lower-case letter draws the outline only.
     return fill ? filled : static_cast< char >( filled - 'A' + 'a' );
@@ -32,9 +31,7 @@ struct RgbText {
 };
 
 RgbText
-rgbText( const int r,
-         const int g,
-         const int b )
+rgbText( const int r, const int g, const int b )
 {
     RgbText color;
     std::snprintf( color.text, sizeof( color.text ), "#%02x%02x%02x", r, g, b );
@@ -44,8 +41,8 @@ rgbText( const int r,
 }  // namespace
 
 Logger::Logger()
-    : M_time( nullptr ),
-      M_flags( 0 )
+    : M_time( nullptr )
+    , M_flags( 0 )
 {
     M_pending.reserve( PENDING_RESERVE );
 }
@@ -72,9 +69,7 @@ Logger::open( const std::string & path )
 }
 
 void
-Logger::setLogFlag( const GameTime * time,
-                    const std::int32_t level,
-                    const bool on )
+Logger::setLogFlag( const GameTime * time, const std::int32_t level, const bool on )
 {
     M_time = time;
     if ( on )
@@ -103,11 +98,9 @@ Logger::cycle() const
 }
 
 void
-Logger::addText( const std::int32_t level,
-                 const char * format,
-                 ... )
+Logger::addText( const std::int32_t level, const char * format, ... )
 {
-    if ( ! isEnabled( level ) )
+    if ( !isEnabled( level ) )
     {
         return;
     }
@@ -135,8 +128,7 @@ Logger::addText( const std::int32_t level,
 }
 
 void
-Logger::appendDrawing( const char * fixed,
-                       const char * color )
+Logger::appendDrawing( const char * fixed, const char * color )
 {
     M_pending += fixed;
     if ( color )
@@ -147,177 +139,139 @@ Logger::appendDrawing( const char * fixed,
 }
 
 void
-Logger::addPoint( const std::int32_t level,
-                  const double x, const double y,
-                  const char * color )
+Logger::addPoint( const std::int32_t level, const double x, const double y, const char * color )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     char fixed[DRAWING_BUFFER_SIZE];
     std::snprintf( fixed, sizeof( fixed ), "%ld %d p %.4f %.4f ", cycle(), level, x, y );
     appendDrawing( fixed, color );
 }
 
 void
-Logger::addPoint( const std::int32_t level,
-                  const double x, const double y,
-                  const int r, const int g, const int b )
+Logger::addPoint( const std::int32_t level, const double x, const double y, const int r, const int g, const int b )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     const RgbText color = rgbText( r, g, b );
     addPoint( level, x, y, color.text );
 }
 
 void
-Logger::addLine( const std::int32_t level,
-                 const double x1, const double y1,
-                 const double x2, const double y2,
+Logger::addLine( const std::int32_t level, const double x1, const double y1, const double x2, const double y2,
                  const char * color )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     char fixed[DRAWING_BUFFER_SIZE];
-    std::snprintf( fixed, sizeof( fixed ), "%ld %d l %.4f %.4f %.4f %.4f ",
-                   cycle(), level, x1, y1, x2, y2 );
+    std::snprintf( fixed, sizeof( fixed ), "%ld %d l %.4f %.4f %.4f %.4f ", cycle(), level, x1, y1, x2, y2 );
     appendDrawing( fixed, color );
 }
 
 void
-Logger::addLine( const std::int32_t level,
-                 const double x1, const double y1,
-                 const double x2, const double y2,
+Logger::addLine( const std::int32_t level, const double x1, const double y1, const double x2, const double y2,
                  const int r, const int g, const int b )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     const RgbText color = rgbText( r, g, b );
     addLine( level, x1, y1, x2, y2, color.text );
 }
 
 void
-Logger::addArc( const std::int32_t level,
-                const double x, const double y, const double radius,
-                const AngleDeg & start, const double span,
-                const char * color )
+Logger::addArc( const std::int32_t level, const double x, const double y, const double radius, const AngleDeg & start,
+                const double span, const char * color )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     char fixed[DRAWING_BUFFER_SIZE];
-    std::snprintf( fixed, sizeof( fixed ), "%ld %d a %.4f %.4f %.4f %.4f %.4f ",
-                   cycle(), level, x, y, radius, start.degrees(), span );
+    std::snprintf( fixed, sizeof( fixed ), "%ld %d a %.4f %.4f %.4f %.4f %.4f ", cycle(), level, x, y, radius,
+                   start.degrees(), span );
     appendDrawing( fixed, color );
 }
 
 void
-Logger::addArc( const std::int32_t level,
-                const double x, const double y, const double radius,
-                const AngleDeg & start, const double span,
-                const int r, const int g, const int b )
+Logger::addArc( const std::int32_t level, const double x, const double y, const double radius, const AngleDeg & start,
+                const double span, const int r, const int g, const int b )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     const RgbText color = rgbText( r, g, b );
     addArc( level, x, y, radius, start, span, color.text );
 }
 
 void
-Logger::addCircle( const std::int32_t level,
-                   const double x, const double y, const double radius,
-                   const char * color,
+Logger::addCircle( const std::int32_t level, const double x, const double y, const double radius, const char * color,
                    const bool fill )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     char fixed[DRAWING_BUFFER_SIZE];
-    std::snprintf( fixed, sizeof( fixed ), "%ld %d %c %.4f %.4f %.4f ",
-                   cycle(), level, fillLetter( 'C', fill ), x, y, radius );
+    std::snprintf( fixed, sizeof( fixed ), "%ld %d %c %.4f %.4f %.4f ", cycle(), level, fillLetter( 'C', fill ), x, y,
+                   radius );
     appendDrawing( fixed, color );
 }
 
 void
-Logger::addCircle( const std::int32_t level,
-                   const double x, const double y, const double radius,
-                   const int r, const int g, const int b,
-                   const bool fill )
+Logger::addCircle( const std::int32_t level, const double x, const double y, const double radius, const int r,
+                   const int g, const int b, const bool fill )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     const RgbText color = rgbText( r, g, b );
     addCircle( level, x, y, radius, color.text, fill );
 }
 
 void
-Logger::addRect( const std::int32_t level,
-                 const double left, const double top,
-                 const double length, const double width,
-                 const char * color,
-                 const bool fill )
+Logger::addRect( const std::int32_t level, const double left, const double top, const double length, const double width,
+                 const char * color, const bool fill )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     char fixed[DRAWING_BUFFER_SIZE];
-    std::snprintf( fixed, sizeof( fixed ), "%ld %d %c %.4f %.4f %.4f %.4f ",
-                   cycle(), level, fillLetter( 'R', fill ), left, top, length, width );
+    std::snprintf( fixed, sizeof( fixed ), "%ld %d %c %.4f %.4f %.4f %.4f ", cycle(), level, fillLetter( 'R', fill ),
+                   left, top, length, width );
     appendDrawing( fixed, color );
 }
 
 void
-Logger::addRect( const std::int32_t level,
-                 const double left, const double top,
-                 const double length, const double width,
-                 const int r, const int g, const int b,
-                 const bool fill )
+Logger::addRect( const std::int32_t level, const double left, const double top, const double length, const double width,
+                 const int r, const int g, const int b, const bool fill )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     const RgbText color = rgbText( r, g, b );
     addRect( level, left, top, length, width, color.text, fill );
 }
 
 void
-Logger::addTriangle( const std::int32_t level,
-                     const double x1, const double y1,
-                     const double x2, const double y2,
-                     const double x3, const double y3,
-                     const char * color,
-                     const bool fill )
+Logger::addTriangle( const std::int32_t level, const double x1, const double y1, const double x2, const double y2,
+                     const double x3, const double y3, const char * color, const bool fill )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     char fixed[DRAWING_BUFFER_SIZE];
-    std::snprintf( fixed, sizeof( fixed ), "%ld %d %c %.4f %.4f %.4f %.4f %.4f %.4f ",
-                   cycle(), level, fillLetter( 'T', fill ), x1, y1, x2, y2, x3, y3 );
+    std::snprintf( fixed, sizeof( fixed ), "%ld %d %c %.4f %.4f %.4f %.4f %.4f %.4f ", cycle(), level,
+                   fillLetter( 'T', fill ), x1, y1, x2, y2, x3, y3 );
     appendDrawing( fixed, color );
 }
 
 void
-Logger::addTriangle( const std::int32_t level,
-                     const double x1, const double y1,
-                     const double x2, const double y2,
-                     const double x3, const double y3,
-                     const int r, const int g, const int b,
-                     const bool fill )
+Logger::addTriangle( const std::int32_t level, const double x1, const double y1, const double x2, const double y2,
+                     const double x3, const double y3, const int r, const int g, const int b, const bool fill )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     const RgbText color = rgbText( r, g, b );
     addTriangle( level, x1, y1, x2, y2, x3, y3, color.text, fill );
 }
 
 void
-Logger::addSector( const std::int32_t level,
-                   const double x, const double y,
-                   const double min_radius, const double max_radius,
-                   const AngleDeg & start, const double span,
-                   const char * color,
+Logger::addSector( const std::int32_t level, const double x, const double y, const double min_radius,
+                   const double max_radius, const AngleDeg & start, const double span, const char * color,
                    const bool fill )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     char fixed[DRAWING_BUFFER_SIZE];
-    std::snprintf( fixed, sizeof( fixed ), "%ld %d %c %.4f %.4f %.4f %.4f %.4f %.4f ",
-                   cycle(), level, fillLetter( 'S', fill ),
-                   x, y, min_radius, max_radius, start.degrees(), span );
+    std::snprintf( fixed, sizeof( fixed ), "%ld %d %c %.4f %.4f %.4f %.4f %.4f %.4f ", cycle(), level,
+                   fillLetter( 'S', fill ), x, y, min_radius, max_radius, start.degrees(), span );
     appendDrawing( fixed, color );
 }
 
 void
-Logger::addSector( const std::int32_t level,
-                   const double x, const double y,
-                   const double min_radius, const double max_radius,
-                   const AngleDeg & start, const double span,
-                   const int r, const int g, const int b,
-                   const bool fill )
+Logger::addSector( const std::int32_t level, const double x, const double y, const double min_radius,
+                   const double max_radius, const AngleDeg & start, const double span, const int r, const int g,
+                   const int b, const bool fill )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     const RgbText color = rgbText( r, g, b );
     addSector( level, x, y, min_radius, max_radius, start, span, color.text, fill );
 }
@@ -328,43 +282,33 @@ namespace {
 double
 sectorSpan( const Sector2D & sector )
 {
-    const double d = AngleDeg( sector.startAngle().degrees()
-                               - sector.endAngle().degrees() ).absDegrees();
+    const double d = AngleDeg( sector.startAngle().degrees() - sector.endAngle().degrees() ).absDegrees();
     return sector.startAngle().leftOf( sector.endAngle() ) ? d : 360.0 - d;
 }
 
 }  // namespace
 
 void
-Logger::addSector( const std::int32_t level,
-                   const Sector2D & sector,
-                   const char * color,
-                   const bool fill )
+Logger::addSector( const std::int32_t level, const Sector2D & sector, const char * color, const bool fill )
 {
-    if ( ! isEnabled( level ) ) return;
-    addSector( level, sector.center().x, sector.center().y,
-               sector.minRadius(), sector.maxRadius(),
-               sector.startAngle(), sectorSpan( sector ), color, fill );
+    if ( !isEnabled( level ) ) return;
+    addSector( level, sector.center().x, sector.center().y, sector.minRadius(), sector.maxRadius(), sector.startAngle(),
+               sectorSpan( sector ), color, fill );
 }
 
 void
-Logger::addSector( const std::int32_t level,
-                   const Sector2D & sector,
-                   const int r, const int g, const int b,
+Logger::addSector( const std::int32_t level, const Sector2D & sector, const int r, const int g, const int b,
                    const bool fill )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     const RgbText color = rgbText( r, g, b );
     addSector( level, sector, color.text, fill );
 }
 
 void
-Logger::addMessage( const std::int32_t level,
-                    const double x, const double y,
-                    const char * msg,
-                    const char * color )
+Logger::addMessage( const std::int32_t level, const double x, const double y, const char * msg, const char * color )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     char fixed[DRAWING_BUFFER_SIZE];
     std::snprintf( fixed, sizeof( fixed ), "%ld %d m %.4f %.4f ", cycle(), level, x, y );
     M_pending += fixed;
@@ -382,12 +326,10 @@ Logger::addMessage( const std::int32_t level,
 }
 
 void
-Logger::addMessage( const std::int32_t level,
-                    const double x, const double y,
-                    const char * msg,
-                    const int r, const int g, const int b )
+Logger::addMessage( const std::int32_t level, const double x, const double y, const char * msg, const int r,
+                    const int g, const int b )
 {
-    if ( ! isEnabled( level ) ) return;
+    if ( !isEnabled( level ) ) return;
     const RgbText color = rgbText( r, g, b );
     addMessage( level, x, y, msg, color.text );
 }
@@ -395,7 +337,7 @@ Logger::addMessage( const std::int32_t level,
 void
 Logger::flush()
 {
-    if ( M_file.is_open() && ! M_pending.empty() )
+    if ( M_file.is_open() && !M_pending.empty() )
     {
         M_file.write( M_pending.data(), static_cast< std::streamsize >( M_pending.size() ) );
         M_file.flush();

@@ -59,9 +59,7 @@ public:
     // off. *time must stay alive until it is replaced or forgotten
     // (forgetTime); the coach agent passes its world model's time and
     // forgets it when it goes.
-    void setLogFlag( const GameTime * time,
-                     const std::int32_t level,
-                     const bool on );
+    void setLogFlag( const GameTime * time, const std::int32_t level, const bool on );
 
     // Called by the owner of a clock before the clock goes: when time is the
     // clock of the records, the logger keeps none, and records are dropped
@@ -72,111 +70,66 @@ public:
 
     // Whether a record of this level would be written now.
     bool isEnabled( const std::int32_t level ) const
-      {
-          return ( M_flags & level ) != 0 && M_time != nullptr && M_file.is_open();
-      }
+    {
+        return ( M_flags & level ) != 0 && M_time != nullptr && M_file.is_open();
+    }
 
     // A text record. The expanded text is cut to 2047 characters.
-    void addText( const std::int32_t level,
-                  const char * format,
-                  ... )
+    void addText( const std::int32_t level, const char * format, ... )
 #ifdef __GNUC__
-        __attribute__ ( ( format( printf, 3, 4 ) ) )
+        __attribute__( ( format( printf, 3, 4 ) ) )
 #endif
         ;
 
     // Drawing records. A colour is either a string written as it stands
     // (nothing is written when it is null) or red, green and blue 0 to 255.
-    void addPoint( const std::int32_t level,
-                   const double x, const double y,
-                   const char * color = nullptr );
-    void addPoint( const std::int32_t level,
-                   const double x, const double y,
-                   const int r, const int g, const int b );
+    void addPoint( const std::int32_t level, const double x, const double y, const char * color = nullptr );
+    void addPoint( const std::int32_t level, const double x, const double y, const int r, const int g, const int b );
 
-    void addLine( const std::int32_t level,
-                  const double x1, const double y1,
-                  const double x2, const double y2,
+    void addLine( const std::int32_t level, const double x1, const double y1, const double x2, const double y2,
                   const char * color = nullptr );
-    void addLine( const std::int32_t level,
-                  const double x1, const double y1,
-                  const double x2, const double y2,
+    void addLine( const std::int32_t level, const double x1, const double y1, const double x2, const double y2,
                   const int r, const int g, const int b );
 
     // span in degrees
-    void addArc( const std::int32_t level,
-                 const double x, const double y, const double radius,
-                 const AngleDeg & start, const double span,
-                 const char * color = nullptr );
-    void addArc( const std::int32_t level,
-                 const double x, const double y, const double radius,
-                 const AngleDeg & start, const double span,
-                 const int r, const int g, const int b );
+    void addArc( const std::int32_t level, const double x, const double y, const double radius, const AngleDeg & start,
+                 const double span, const char * color = nullptr );
+    void addArc( const std::int32_t level, const double x, const double y, const double radius, const AngleDeg & start,
+                 const double span, const int r, const int g, const int b );
 
-    void addCircle( const std::int32_t level,
-                    const double x, const double y, const double radius,
-                    const char * color = nullptr,
-                    const bool fill = false );
-    void addCircle( const std::int32_t level,
-                    const double x, const double y, const double radius,
-                    const int r, const int g, const int b,
-                    const bool fill = false );
+    void addCircle( const std::int32_t level, const double x, const double y, const double radius,
+                    const char * color = nullptr, const bool fill = false );
+    void addCircle( const std::int32_t level, const double x, const double y, const double radius, const int r,
+                    const int g, const int b, const bool fill = false );
 
     // left, top, extent along x, extent along y
-    void addRect( const std::int32_t level,
-                  const double left, const double top,
-                  const double length, const double width,
-                  const char * color = nullptr,
-                  const bool fill = false );
-    void addRect( const std::int32_t level,
-                  const double left, const double top,
-                  const double length, const double width,
-                  const int r, const int g, const int b,
-                  const bool fill = false );
+    void addRect( const std::int32_t level, const double left, const double top, const double length,
+                  const double width, const char * color = nullptr, const bool fill = false );
+    void addRect( const std::int32_t level, const double left, const double top, const double length,
+                  const double width, const int r, const int g, const int b, const bool fill = false );
 
-    void addTriangle( const std::int32_t level,
-                      const double x1, const double y1,
-                      const double x2, const double y2,
-                      const double x3, const double y3,
-                      const char * color = nullptr,
-                      const bool fill = false );
-    void addTriangle( const std::int32_t level,
-                      const double x1, const double y1,
-                      const double x2, const double y2,
-                      const double x3, const double y3,
-                      const int r, const int g, const int b,
+    void addTriangle( const std::int32_t level, const double x1, const double y1, const double x2, const double y2,
+                      const double x3, const double y3, const char * color = nullptr, const bool fill = false );
+    void addTriangle( const std::int32_t level, const double x1, const double y1, const double x2, const double y2,
+                      const double x3, const double y3, const int r, const int g, const int b,
                       const bool fill = false );
 
     // span in degrees
-    void addSector( const std::int32_t level,
-                    const double x, const double y,
-                    const double min_radius, const double max_radius,
-                    const AngleDeg & start, const double span,
-                    const char * color = nullptr,
+    void addSector( const std::int32_t level, const double x, const double y, const double min_radius,
+                    const double max_radius, const AngleDeg & start, const double span, const char * color = nullptr,
                     const bool fill = false );
-    void addSector( const std::int32_t level,
-                    const double x, const double y,
-                    const double min_radius, const double max_radius,
-                    const AngleDeg & start, const double span,
-                    const int r, const int g, const int b,
+    void addSector( const std::int32_t level, const double x, const double y, const double min_radius,
+                    const double max_radius, const AngleDeg & start, const double span, const int r, const int g,
+                    const int b, const bool fill = false );
+    void addSector( const std::int32_t level, const Sector2D & sector, const char * color = nullptr,
                     const bool fill = false );
-    void addSector( const std::int32_t level,
-                    const Sector2D & sector,
-                    const char * color = nullptr,
-                    const bool fill = false );
-    void addSector( const std::int32_t level,
-                    const Sector2D & sector,
-                    const int r, const int g, const int b,
+    void addSector( const std::int32_t level, const Sector2D & sector, const int r, const int g, const int b,
                     const bool fill = false );
 
-    void addMessage( const std::int32_t level,
-                     const double x, const double y,
-                     const char * msg,
+    void addMessage( const std::int32_t level, const double x, const double y, const char * msg,
                      const char * color = nullptr );
-    void addMessage( const std::int32_t level,
-                     const double x, const double y,
-                     const char * msg,
-                     const int r, const int g, const int b );
+    void addMessage( const std::int32_t level, const double x, const double y, const char * msg, const int r,
+                     const int g, const int b );
 
     // Writes the pending records to the file (when one is open) and empties
     // the pending buffer in every case.
@@ -186,13 +139,15 @@ public:
     void clear();
 
     // The records not yet written to the file.
-    const std::string & pending() const { return M_pending; }
+    const std::string & pending() const
+    {
+        return M_pending;
+    }
 
 private:
     // Appends a drawing line: the fixed part formatted by the caller into at
     // most 128 characters, then the colour text and the line feed.
-    void appendDrawing( const char * fixed,
-                        const char * color );
+    void appendDrawing( const char * fixed, const char * color );
     long cycle() const;
 
     const GameTime * M_time;

@@ -9,10 +9,10 @@
 namespace marl {
 
 PlayerParam::PlayerParam()
-    : M_param_map(new ParamMap("player_param"))
+    : M_param_map( new ParamMap( "player_param" ) )
 {
-    paramTable().setDefaults(*this);
-    paramTable().registerNamed(*this, *M_param_map);
+    paramTable().setDefaults( *this );
+    paramTable().registerNamed( *this, *M_param_map );
 }
 
 PlayerParam::~PlayerParam() = default;
@@ -24,13 +24,13 @@ PlayerParam::instance()
     return s_instance;
 }
 
-const ParamTable<PlayerParam> &
+const ParamTable< PlayerParam > &
 PlayerParam::paramTable()
 {
     // In the order of the fixed-order form, which leaves out
     // allow_mult_default_type, random_seed and the new_ parameters; the
     // parameters are registered in this order too.
-    static constexpr ParamField<PlayerParam> FIELDS[] = {
+    static constexpr ParamField< PlayerParam > FIELDS[] = {
         { "player_types", &PlayerParam::M_player_types, DEFAULT_PLAYER_TYPES, ParamForm::NAMED_AND_FIXED },
         { "subs_max", &PlayerParam::M_subs_max, 3, ParamForm::NAMED_AND_FIXED },
         { "pt_max", &PlayerParam::M_pt_max, DEFAULT_PT_MAX, ParamForm::NAMED_AND_FIXED },
@@ -58,30 +58,27 @@ PlayerParam::paramTable()
         { "new_dash_power_rate_delta_max", &PlayerParam::M_new_dash_power_rate_delta_max, 0.002 },
         { "new_stamina_inc_max_delta_factor", &PlayerParam::M_new_stamina_inc_max_delta_factor, -10000.0 },
     };
-    static constexpr ParamTable<PlayerParam> TABLE(FIELDS);
+    static constexpr ParamTable< PlayerParam > TABLE( FIELDS );
     return TABLE;
 }
 
 bool
-PlayerParam::parse(const char * msg,
-                   const double version)
+PlayerParam::parse( const char * msg, const double version )
 {
-    if (! msg)
+    if ( !msg )
     {
         msg = "";
     }
 
     const int previous_player_types = M_player_types;
     // protocol 8 and later name each value; older ones give them in a fixed order
-    const bool result = (version >= 8.0
-                         ? RCSSParamParser(msg).parse(*M_param_map)
-                         : paramTable().readFixedForm(*this, msg));
+    const bool result =
+        ( version >= 8.0 ? RCSSParamParser( msg ).parse( *M_param_map ) : paramTable().readFixedForm( *this, msg ) );
 
-    if (M_player_types < 1 || MAX_PLAYER_TYPES < M_player_types)
+    if ( M_player_types < 1 || MAX_PLAYER_TYPES < M_player_types )
     {
-        std::cerr << "***ERROR*** PlayerParam. player_types " << M_player_types
-                  << " out of range [1, " << MAX_PLAYER_TYPES << "]; kept "
-                  << previous_player_types << std::endl;
+        std::cerr << "***ERROR*** PlayerParam. player_types " << M_player_types << " out of range [1, "
+                  << MAX_PLAYER_TYPES << "]; kept " << previous_player_types << std::endl;
         M_player_types = previous_player_types;
     }
     return result;
@@ -90,13 +87,13 @@ PlayerParam::parse(const char * msg,
 std::string
 PlayerParam::toStr() const
 {
-    return RCSSParamParser::toStr("player_param", *M_param_map);
+    return RCSSParamParser::toStr( "player_param", *M_param_map );
 }
 
 std::string
 PlayerParam::toFixedStr() const
 {
-    return paramTable().fixedForm(*this, "player_param");
+    return paramTable().fixedForm( *this, "player_param" );
 }
 
 }  // namespace marl

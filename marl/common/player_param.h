@@ -7,7 +7,7 @@
 namespace marl {
 
 class ParamMap;
-template <typename Owner>
+template < typename Owner >
 class ParamTable;
 
 // The rules by which the server makes its heterogeneous player types, as
@@ -37,7 +37,7 @@ public:
 
 private:
     // Registry of every parameter; owned, lives as long as this object.
-    std::unique_ptr<ParamMap> M_param_map;
+    std::unique_ptr< ParamMap > M_param_map;
 
     // The parameters; paramTable() gives each its message name, its default
     // and the message forms it appears in.
@@ -71,8 +71,8 @@ public:
     PlayerParam();
     ~PlayerParam();
 
-    PlayerParam(const PlayerParam &) = delete;
-    PlayerParam & operator=(const PlayerParam &) = delete;
+    PlayerParam( const PlayerParam & ) = delete;
+    PlayerParam & operator=( const PlayerParam & ) = delete;
 
     // The process-wide instance, created on first use.
     static PlayerParam & instance();
@@ -87,8 +87,7 @@ public:
     // A null message is read as an empty one. A player_types outside
     // [1, MAX_PLAYER_TYPES] is reported on standard error and the previous
     // value kept; the result is not changed by that.
-    bool parse(const char * msg,
-               const double version);
+    bool parse( const char * msg, const double version );
 
     // The set in the named message form, names in ascending byte order.
     std::string toStr() const;
@@ -100,7 +99,7 @@ public:
     // Every parameter with its message name, member, default and forms: the
     // one place a parameter is described. Defaults, registration and both
     // fixed-order directions follow it.
-    static const ParamTable<PlayerParam> & paramTable();
+    static const ParamTable< PlayerParam > & paramTable();
 
     // The registry of the parameters, in registration order.
     const ParamMap & paramMap() const { return *M_param_map; }
@@ -129,7 +128,6 @@ public:
     double newDashPowerRateDeltaMin() const { return M_new_dash_power_rate_delta_min; }
     double newDashPowerRateDeltaMax() const { return M_new_dash_power_rate_delta_max; }
     double newStaminaIncMaxDeltaFactor() const { return M_new_stamina_inc_max_delta_factor; }
-
 };
 
 }  // namespace marl

@@ -17,11 +17,11 @@ namespace marl {
 
 namespace {
 
-constexpr int INT_LIMIT = std::numeric_limits<int>::max();
+constexpr int INT_LIMIT = std::numeric_limits< int >::max();
 
 // Stamina consumed by one dash: a backward dash costs twice its power.
 double
-dashConsumption(const double dash_power)
+dashConsumption( const double dash_power )
 {
     return dash_power > 0.0 ? dash_power : -2.0 * dash_power;
 }
@@ -29,13 +29,13 @@ dashConsumption(const double dash_power)
 // A cycle count computed in floating point, as an int: -1 when it is not
 // finite or does not fit, 0 when it is negative.
 int
-toCycles(const double count)
+toCycles( const double count )
 {
-    if (! (count < static_cast<double>(INT_LIMIT)))
+    if ( !( count < static_cast< double >( INT_LIMIT ) ) )
     {
         return -1;
     }
-    return static_cast<int>(std::max(0.0, count));
+    return static_cast< int >( std::max( 0.0, count ) );
 }
 
 }  // namespace
@@ -54,46 +54,43 @@ const PlayerType::ParamField PlayerType::PARAM_FIELDS[11] = {
     { "effort_min", &PlayerType::M_effort_min },
 };
 
-PlayerType::PlayerType(const ServerParam & param)
+PlayerType::PlayerType( const ServerParam & param )
 {
-    setDefaultParam(param);
-    initAdditionalParams(param);
+    setDefaultParam( param );
+    initAdditionalParams( param );
 }
 
-PlayerType::PlayerType(const ServerParam & param,
-                       const char * msg,
-                       const double version)
+PlayerType::PlayerType( const ServerParam & param, const char * msg, const double version )
 {
     // whatever the message fails to carry keeps the default type's value
-    setDefaultParam(param);
-    if (! msg)
+    setDefaultParam( param );
+    if ( !msg )
     {
         msg = "";
     }
 
-    if (version >= 8.0)
+    if ( version >= 8.0 )
     {
-        parseNamedForm(msg);
+        parseNamedForm( msg );
     }
     else
     {
-        parseFixedForm(msg);
+        parseFixedForm( msg );
     }
-    initAdditionalParams(param);
+    initAdditionalParams( param );
 }
 
 void
 PlayerType::reportInvalidId() const
 {
-    if (M_id < -1
-        || PlayerParam::instance().playerTypes() <= M_id)
+    if ( M_id < -1 || PlayerParam::instance().playerTypes() <= M_id )
     {
         std::cerr << "PlayerType. Invalid player type id " << M_id << std::endl;
     }
 }
 
 void
-PlayerType::setDefaultParam(const ServerParam & param)
+PlayerType::setDefaultParam( const ServerParam & param )
 {
     M_id = 0;
     M_player_speed_max = param.playerSpeedMax();
@@ -110,14 +107,12 @@ PlayerType::setDefaultParam(const ServerParam & param)
 }
 
 void
-PlayerType::parseNamedForm(const char * msg)
+PlayerType::parseNamedForm( const char * msg )
 {
     char name[32];
     int id = -1;
     int n_read = 0;
-    if (std::sscanf(msg, " ( player_type ( %31s %d ) %n ", name, &id, &n_read) != 2
-        || n_read == 0
-        || id < 0)
+    if ( std::sscanf( msg, " ( player_type ( %31s %d ) %n ", name, &id, &n_read ) != 2 || n_read == 0 || id < 0 )
     {
         std::cerr << "PlayerType id read error. " << msg << std::endl;
         return;
@@ -125,58 +120,56 @@ PlayerType::parseNamedForm(const char * msg)
     M_id = id;
 
     const char * p = msg + n_read;
-    while (*p != '\0' && *p != ')')
+    while ( *p != '\0' && *p != ')' )
     {
         double value = 0.0;
         n_read = 0;
-        if (std::sscanf(p, " ( %31s %lf ) %n ", name, &value, &n_read) != 2
-            || n_read == 0
-            || ! std::isfinite(value))
+        if ( std::sscanf( p, " ( %31s %lf ) %n ", name, &value, &n_read ) != 2 || n_read == 0
+             || !std::isfinite( value ) )
         {
             std::cerr << "PlayerType parameter read error: " << p << std::endl;
             return;
         }
         p += n_read;
 
-        const ParamField * field = std::find_if(std::begin(PARAM_FIELDS), std::end(PARAM_FIELDS),
-                                                [&](const ParamField & f) {
-                                                    return std::strcmp(f.name, name) == 0;
-                                                });
-        if (field == std::end(PARAM_FIELDS))
+        const ParamField * field =
+            std::find_if( std::begin( PARAM_FIELDS ), std::end( PARAM_FIELDS ),
+                          [&]( const ParamField & f ) { return std::strcmp( f.name, name ) == 0; } );
+        if ( field == std::end( PARAM_FIELDS ) )
         {
             std::cerr << "player_type: param name error " << p << std::endl;
             return;
         }
-        this->*(field->field) = value;
+        this->*( field->field ) = value;
     }
 }
 
 void
-PlayerType::parseFixedForm(const char * msg)
+PlayerType::parseFixedForm( const char * msg )
 {
     // this form reports nothing; values that cannot be read keep their start
-    FixedParamReader reader(msg);
-    reader(M_id);
-    for (const ParamField & f : PARAM_FIELDS)
+    FixedParamReader reader( msg );
+    reader( M_id );
+    for ( const ParamField & f : PARAM_FIELDS )
     {
-        reader(this->*(f.field));
+        reader( this->*( f.field ) );
     }
 }
 
 std::string
 PlayerType::toFixedStr() const
 {
-    FixedParamWriter writer("player_type");
-    writer(M_id);
-    for (const ParamField & f : PARAM_FIELDS)
+    FixedParamWriter writer( "player_type" );
+    writer( M_id );
+    for ( const ParamField & f : PARAM_FIELDS )
     {
-        writer(this->*(f.field));
+        writer( this->*( f.field ) );
     }
     return writer.str();
 }
 
 void
-PlayerType::initAdditionalParams(const ServerParam & param)
+PlayerType::initAdditionalParams( const ServerParam & param )
 {
     const double max_dash_power = param.maxDashPower();
 
@@ -188,8 +181,7 @@ PlayerType::initAdditionalParams(const ServerParam & param)
     // speed cap; the quotient is taken only where it has a meaning.
     const double keep = 1.0 - M_player_decay;
     M_real_speed_max = M_player_speed_max;
-    if (keep > 0.0
-        && ! (accel / keep > M_player_speed_max))
+    if ( keep > 0.0 && !( accel / keep > M_player_speed_max ) )
     {
         M_real_speed_max = accel / keep;
     }
@@ -207,34 +199,31 @@ PlayerType::initAdditionalParams(const ServerParam & param)
     double total_dist = 0.0;
 
     M_dash_distance_table.clear();
-    M_dash_distance_table.reserve(MAX_DASH_TABLE_SIZE);
+    M_dash_distance_table.reserve( MAX_DASH_TABLE_SIZE );
 
-    for (int i = 1; i <= MAX_DASH_TABLE_SIZE; ++i)
+    for ( int i = 1; i <= MAX_DASH_TABLE_SIZE; ++i )
     {
         double new_speed = speed + accel;
-        if (new_speed > M_player_speed_max)
+        if ( new_speed > M_player_speed_max )
         {
             // the reduced acceleration stays in force for the later dashes
             accel = M_player_speed_max - speed;
             const double rate = M_dash_power_rate * effort;
-            dash_power = (rate > 0.0
-                          ? std::min(accel / rate, max_dash_power)
-                          : max_dash_power);
+            dash_power = ( rate > 0.0 ? std::min( accel / rate, max_dash_power ) : max_dash_power );
             new_speed = speed + accel;
         }
 
         total_dist += new_speed;
-        M_dash_distance_table.push_back(total_dist);
+        M_dash_distance_table.push_back( total_dist );
 
-        if (M_cycles_to_reach_max_speed < 0
-            && new_speed >= M_real_speed_max - 0.01)
+        if ( M_cycles_to_reach_max_speed < 0 && new_speed >= M_real_speed_max - 0.01 )
         {
             M_cycles_to_reach_max_speed = i;
         }
 
-        predictStaminaAfterOneDash(param, dash_power, &stamina, &effort, &recovery);
+        predictStaminaAfterOneDash( param, dash_power, &stamina, &effort, &recovery );
 
-        if (stamina == 0.0)
+        if ( stamina == 0.0 )
         {
             break;
         }
@@ -243,232 +232,204 @@ PlayerType::initAdditionalParams(const ServerParam & param)
 }
 
 double
-PlayerType::kickRate(const ServerParam & param,
-                     const double dist,
-                     const double dir_diff) const
+PlayerType::kickRate( const ServerParam & param, const double dist, const double dir_diff ) const
 {
-    double rate = 1.0 - 0.25 * std::fabs(dir_diff) / 180.0;
-    if (M_kickable_margin > 0.0)
+    double rate = 1.0 - 0.25 * std::fabs( dir_diff ) / 180.0;
+    if ( M_kickable_margin > 0.0 )
     {
-        rate -= 0.25 * (dist - param.ballSize() - M_player_size) / M_kickable_margin;
+        rate -= 0.25 * ( dist - param.ballSize() - M_player_size ) / M_kickable_margin;
     }
     return param.kickPowerRate() * rate;
 }
 
 double
-PlayerType::dashRate(const double effort,
-                     const double dir) const
+PlayerType::dashRate( const double effort, const double dir ) const
 {
-    return effort * M_dash_power_rate * ServerParam::instance().dashDirRate(dir);
+    return effort * M_dash_power_rate * ServerParam::instance().dashDirRate( dir );
 }
 
 int
-PlayerType::cyclesToReachMaxSpeed(const double dash_power) const
+PlayerType::cyclesToReachMaxSpeed( const double dash_power ) const
 {
-    const double accel = std::fabs(dash_power) * M_dash_power_rate * M_effort_max;
-    if (! (accel > 0.0)
-        || M_player_decay >= 1.0)
+    const double accel = std::fabs( dash_power ) * M_dash_power_rate * M_effort_max;
+    if ( !( accel > 0.0 ) || M_player_decay >= 1.0 )
     {
         return -1;
     }
-    if (M_player_decay <= 0.0)
+    if ( M_player_decay <= 0.0 )
     {
         return 1;
     }
 
     const double keep = 1.0 - M_player_decay;
-    const double reach = std::min(accel / keep, M_player_speed_max);
-    const double cycles = std::ceil(std::log(1.0 - keep * (reach - 0.01) / accel)
-                                    / std::log(M_player_decay));
-    return toCycles(cycles);
+    const double reach = std::min( accel / keep, M_player_speed_max );
+    const double cycles = std::ceil( std::log( 1.0 - keep * ( reach - 0.01 ) / accel ) / std::log( M_player_decay ) );
+    return toCycles( cycles );
 }
 
 int
-PlayerType::cyclesToReachDistance(const double dist) const
+PlayerType::cyclesToReachDistance( const double dist ) const
 {
-    if (std::isnan(dist))
+    if ( std::isnan( dist ) )
     {
         return -1;
     }
-    if (dist <= 0.001)
+    if ( dist <= 0.001 )
     {
         return 0;
     }
 
-    const std::vector<double>::const_iterator it
-        = std::lower_bound(M_dash_distance_table.begin(), M_dash_distance_table.end(),
-                           dist - 0.001);
-    if (it != M_dash_distance_table.end())
+    const std::vector< double >::const_iterator it =
+        std::lower_bound( M_dash_distance_table.begin(), M_dash_distance_table.end(), dist - 0.001 );
+    if ( it != M_dash_distance_table.end() )
     {
-        return static_cast<int>(it - M_dash_distance_table.begin()) + 1;
+        return static_cast< int >( it - M_dash_distance_table.begin() ) + 1;
     }
 
-    if (! (M_real_speed_max > 0.0))
+    if ( !( M_real_speed_max > 0.0 ) )
     {
         return -1;
     }
-    const double table_size = static_cast<double>(M_dash_distance_table.size());
+    const double table_size = static_cast< double >( M_dash_distance_table.size() );
     const double last = M_dash_distance_table.empty() ? 0.0 : M_dash_distance_table.back();
-    return toCycles(table_size + std::ceil((dist - last) / M_real_speed_max));
+    return toCycles( table_size + std::ceil( ( dist - last ) / M_real_speed_max ) );
 }
 
 double
-PlayerType::getDashPowerToKeepMaxSpeed(const ServerParam & param,
-                                       const double effort) const
+PlayerType::getDashPowerToKeepMaxSpeed( const ServerParam & param, const double effort ) const
 {
     const double rate = effort * M_dash_power_rate;
-    if (! (rate > 0.0))
+    if ( !( rate > 0.0 ) )
     {
         return param.maxDashPower();
     }
-    return std::min(param.maxDashPower(),
-                    M_player_speed_max * (1.0 - M_player_decay) / rate);
+    return std::min( param.maxDashPower(), M_player_speed_max * ( 1.0 - M_player_decay ) / rate );
 }
 
 void
-PlayerType::predictStaminaAfterOneDash(const ServerParam & param,
-                                       const double dash_power,
-                                       double * stamina,
-                                       double * effort,
-                                       double * recovery) const
+PlayerType::predictStaminaAfterOneDash( const ServerParam & param, const double dash_power, double * stamina,
+                                        double * effort, double * recovery ) const
 {
-    *stamina = std::max(0.0, *stamina - dashConsumption(dash_power));
+    *stamina = std::max( 0.0, *stamina - dashConsumption( dash_power ) );
 
-    if (*stamina <= param.recoverDecThr() * param.staminaMax()
-        && *recovery > param.recoverMin())
+    if ( *stamina <= param.recoverDecThr() * param.staminaMax() && *recovery > param.recoverMin() )
     {
-        *recovery = std::max(param.recoverMin(), *recovery - param.recoverDec());
+        *recovery = std::max( param.recoverMin(), *recovery - param.recoverDec() );
     }
 
-    if (*stamina <= param.effortDecThr() * param.staminaMax())
+    if ( *stamina <= param.effortDecThr() * param.staminaMax() )
     {
-        if (*effort > M_effort_min)
+        if ( *effort > M_effort_min )
         {
-            *effort = std::max(M_effort_min, *effort - param.effortDec());
+            *effort = std::max( M_effort_min, *effort - param.effortDec() );
         }
     }
-    else if (*stamina >= param.effortIncThr() * param.staminaMax())
+    else if ( *stamina >= param.effortIncThr() * param.staminaMax() )
     {
-        if (*effort < M_effort_max)
+        if ( *effort < M_effort_max )
         {
-            *effort = std::min(M_effort_max, *effort + param.effortInc());
+            *effort = std::min( M_effort_max, *effort + param.effortInc() );
         }
     }
 
-    *stamina = std::min(param.staminaMax(), *stamina + M_stamina_inc_max * *recovery);
+    *stamina = std::min( param.staminaMax(), *stamina + M_stamina_inc_max * *recovery );
 }
 
 int
-PlayerType::getMaxDashCyclesSavingStamina(const ServerParam & param,
-                                          const double dash_power,
-                                          const double stamina,
-                                          const double recovery) const
+PlayerType::getMaxDashCyclesSavingStamina( const ServerParam & param, const double dash_power, const double stamina,
+                                           const double recovery ) const
 {
-    const double consumption = dashConsumption(dash_power);
+    const double consumption = dashConsumption( dash_power );
     const double available = stamina - param.recoverDecThr() * param.staminaMax() - 1.0 - consumption;
-    if (! (available >= 0.0))
+    if ( !( available >= 0.0 ) )
     {
         return 0;
     }
 
     const double net_cost = consumption - M_stamina_inc_max * recovery;
-    if (std::isnan(net_cost))
+    if ( std::isnan( net_cost ) )
     {
         return 0;
     }
-    if (net_cost <= 0.0)
+    if ( net_cost <= 0.0 )
     {
         // recovery gives back at least what a dash costs: stamina never drops
         return INT_LIMIT;
     }
 
-    const double cycles = std::floor(available / net_cost);
-    return cycles < static_cast<double>(INT_LIMIT) ? static_cast<int>(cycles) : INT_LIMIT;
+    const double cycles = std::floor( available / net_cost );
+    return cycles < static_cast< double >( INT_LIMIT ) ? static_cast< int >( cycles ) : INT_LIMIT;
 }
 
 void
-PlayerType::predictStaminaAfterDashes(const ServerParam & param,
-                                      const double dash_power,
-                                      const int n_dash,
-                                      double * stamina,
-                                      double * effort,
-                                      double * recovery) const
+PlayerType::predictStaminaAfterDashes( const ServerParam & param, const double dash_power, const int n_dash,
+                                       double * stamina, double * effort, double * recovery ) const
 {
-    if (n_dash <= 0)
+    if ( n_dash <= 0 )
     {
         return;
     }
 
-    const int saving = std::min(n_dash,
-                                getMaxDashCyclesSavingStamina(param, dash_power, *stamina, *recovery));
-    const double net_cost = dashConsumption(dash_power) - M_stamina_inc_max * *recovery;
-    *stamina = std::min(param.staminaMax(), *stamina - saving * net_cost);
+    const int saving = std::min( n_dash, getMaxDashCyclesSavingStamina( param, dash_power, *stamina, *recovery ) );
+    const double net_cost = dashConsumption( dash_power ) - M_stamina_inc_max * *recovery;
+    *stamina = std::min( param.staminaMax(), *stamina - saving * net_cost );
 
-    for (int i = saving; i < n_dash; ++i)
+    for ( int i = saving; i < n_dash; ++i )
     {
-        predictStaminaAfterOneDash(param, dash_power, stamina, effort, recovery);
+        predictStaminaAfterOneDash( param, dash_power, stamina, effort, recovery );
     }
 }
 
 void
-PlayerType::predictStaminaAfterWait(const ServerParam & param,
-                                    const int n_wait,
-                                    double * stamina,
-                                    double * effort,
-                                    const double recovery) const
+PlayerType::predictStaminaAfterWait( const ServerParam & param, const int n_wait, double * stamina, double * effort,
+                                     const double recovery ) const
 {
-    for (int i = 0; i < n_wait; ++i)
+    for ( int i = 0; i < n_wait; ++i )
     {
-        if (*stamina <= param.effortDecThr() * param.staminaMax()
-            && *effort > M_effort_min)
+        if ( *stamina <= param.effortDecThr() * param.staminaMax() && *effort > M_effort_min )
         {
-            *effort = std::max(M_effort_min, *effort - param.effortDec());
+            *effort = std::max( M_effort_min, *effort - param.effortDec() );
         }
-        else if (*stamina > param.effortIncThr() * param.staminaMax()
-                 && *effort < M_effort_max)
+        else if ( *stamina > param.effortIncThr() * param.staminaMax() && *effort < M_effort_max )
         {
-            *effort = std::min(M_effort_max, *effort + param.effortInc());
+            *effort = std::min( M_effort_max, *effort + param.effortInc() );
         }
-        *stamina = std::min(param.staminaMax(), *stamina + M_stamina_inc_max * recovery);
+        *stamina = std::min( param.staminaMax(), *stamina + M_stamina_inc_max * recovery );
     }
 }
 
 double
-PlayerType::cappedAccelLength(const Vector2D & vel,
-                              const AngleDeg & accel_dir) const
+PlayerType::cappedAccelLength( const Vector2D & vel, const AngleDeg & accel_dir ) const
 {
-    const Vector2D rel_vel = vel.rotated(-accel_dir);
+    const Vector2D rel_vel = vel.rotated( -accel_dir );
     // A sideways speed beyond the limit leaves no length that reaches it;
     // the root is then taken as 0, which cancels the speed along accel_dir.
-    const double root = std::max(0.0, M_player_speed_max2 - rel_vel.y * rel_vel.y);
-    return std::sqrt(root) - rel_vel.x;
+    const double root = std::max( 0.0, M_player_speed_max2 - rel_vel.y * rel_vel.y );
+    return std::sqrt( root ) - rel_vel.x;
 }
 
 bool
-PlayerType::normalizeAccel(const Vector2D & vel,
-                           const AngleDeg & accel_dir,
-                           double * accel_mag) const
+PlayerType::normalizeAccel( const Vector2D & vel, const AngleDeg & accel_dir, double * accel_mag ) const
 {
-    const Vector2D accel = Vector2D::fromPolar(*accel_mag, accel_dir);
-    if ((vel + accel).squaredLength() <= M_player_speed_max2 + 0.0001)
+    const Vector2D accel = Vector2D::fromPolar( *accel_mag, accel_dir );
+    if ( ( vel + accel ).squaredLength() <= M_player_speed_max2 + 0.0001 )
     {
         return false;
     }
 
-    *accel_mag = cappedAccelLength(vel, accel_dir);
+    *accel_mag = cappedAccelLength( vel, accel_dir );
     return true;
 }
 
 bool
-PlayerType::normalizeAccel(const Vector2D & vel,
-                           Vector2D * accel) const
+PlayerType::normalizeAccel( const Vector2D & vel, Vector2D * accel ) const
 {
-    if ((vel + *accel).squaredLength() <= M_player_speed_max2 + 0.0001)
+    if ( ( vel + *accel ).squaredLength() <= M_player_speed_max2 + 0.0001 )
     {
         return false;
     }
 
-    accel->scaleToLength(cappedAccelLength(vel, accel->direction()));
+    accel->scaleToLength( cappedAccelLength( vel, accel->direction() ) );
     return true;
 }
 
@@ -477,72 +438,69 @@ PlayerType::toStr() const
 {
     std::ostringstream os;
     os << "(player_type (id " << M_id << ')';
-    for (const ParamField & f : PARAM_FIELDS)
+    for ( const ParamField & f : PARAM_FIELDS )
     {
-        os << '(' << f.name << ' ' << this->*(f.field) << ')';
+        os << '(' << f.name << ' ' << this->*( f.field ) << ')';
     }
     os << ')';
     return os.str();
 }
 
 std::ostream &
-PlayerType::print(std::ostream & os) const
+PlayerType::print( std::ostream & os ) const
 {
     os << "player_type id : " << M_id;
-    for (const ParamField & f : PARAM_FIELDS)
+    for ( const ParamField & f : PARAM_FIELDS )
     {
         // the stamina_inc_max label carries a second blank after its colon
-        const char * const separator = (f.field == &PlayerType::M_stamina_inc_max ? " :  " : " : ");
-        os << "\n  " << f.name << separator << this->*(f.field);
+        const char * const separator = ( f.field == &PlayerType::M_stamina_inc_max ? " :  " : " : " );
+        os << "\n  " << f.name << separator << this->*( f.field );
     }
     return os << std::endl;
 }
 
-
-PlayerTypeSet::PlayerTypeSet(const ServerParam & param,
-                             const PlayerParam & player_param)
-    : M_player_param(player_param),
-      M_dummy_type(param, -1,
-                   1.2, 45.0, 0.4, 5.0, 0.006, 0.3, 0.7, 0.0, 0.0, 1.0, 0.6)
+PlayerTypeSet::PlayerTypeSet( const ServerParam & param, const PlayerParam & player_param )
+    : M_player_param( player_param )
+    , M_dummy_type( param, -1, 1.2, 45.0, 0.4, 5.0, 0.006, 0.3, 0.7, 0.0, 0.0, 1.0, 0.6 )
 {
-    resetDefaultType(param);
+    resetDefaultType( param );
 }
 
 PlayerTypeSet &
 PlayerTypeSet::instance()
 {
-    static PlayerTypeSet s_instance(ServerParam::instance(), PlayerParam::instance());
+    static PlayerTypeSet s_instance( ServerParam::instance(), PlayerParam::instance() );
     return s_instance;
 }
 
 void
-PlayerTypeSet::insert(const PlayerType & type)
+PlayerTypeSet::insert( const PlayerType & type )
 {
-    const std::size_t capacity = static_cast<std::size_t>(std::max(0, M_player_param.playerTypes()));
-    if (M_player_type_map.size() >= capacity)
+    const std::size_t capacity = static_cast< std::size_t >( std::max( 0, M_player_param.playerTypes() ) );
+    if ( M_player_type_map.size() >= capacity )
     {
         std::cerr << "player types over flow" << std::endl;
         return;
     }
 
     // an id already known keeps its first entry
-    M_player_type_map.emplace(type.id(), type);
+    M_player_type_map.emplace( type.id(), type );
 
-    if (M_player_type_map.size() == capacity)
+    if ( M_player_type_map.size() == capacity )
     {
         createDummyType();
     }
 }
 
 void
-PlayerTypeSet::resetDefaultType(const ServerParam & param)
+PlayerTypeSet::resetDefaultType( const ServerParam & param )
 {
     // The server's own type 0 is built from its parameters: each new set of
     // parameters replaces the entry, not only the dummy.
-    const PlayerType default_type(param);
-    M_player_type_map.insert_or_assign(default_type.id(), default_type);
+    const PlayerType default_type( param );
+    M_player_type_map.insert_or_assign( default_type.id(), default_type );
     M_dummy_type = default_type;
-    if (M_player_type_map.size() == static_cast<std::size_t>(std::max(0, M_player_param.playerTypes())))
+    if ( M_player_type_map.size() == static_cast< std::size_t >( std::max( 0, M_player_param.playerTypes() ) ) )
     {
         createDummyType();
     }
@@ -552,16 +510,16 @@ void
 PlayerTypeSet::createDummyType()
 {
     // -1 (top speed not reached within the dash table) ranks after every count
-    const auto cycles_rank = [](const PlayerType & t) {
+    const auto cycles_rank = []( const PlayerType & t ) {
         return t.cyclesToReachMaxSpeed() < 0 ? INT_LIMIT : t.cyclesToReachMaxSpeed();
     };
 
-    for (const auto & entry : M_player_type_map)
+    for ( const auto & entry : M_player_type_map )
     {
         const PlayerType & type = entry.second;
-        if (type.playerSpeedMax() > M_dummy_type.playerSpeedMax()
-            || (std::fabs(type.playerSpeedMax() - M_dummy_type.playerSpeedMax()) < 0.01
-                && cycles_rank(type) < cycles_rank(M_dummy_type)))
+        if ( type.playerSpeedMax() > M_dummy_type.playerSpeedMax()
+             || ( std::fabs( type.playerSpeedMax() - M_dummy_type.playerSpeedMax() ) < 0.01
+                  && cycles_rank( type ) < cycles_rank( M_dummy_type ) ) )
         {
             M_dummy_type = type;
         }
@@ -569,15 +527,15 @@ PlayerTypeSet::createDummyType()
 }
 
 const PlayerType *
-PlayerTypeSet::get(const int id) const
+PlayerTypeSet::get( const int id ) const
 {
-    if (id == -1)
+    if ( id == -1 )
     {
         return &M_dummy_type;
     }
 
-    const std::map<int, PlayerType>::const_iterator it = M_player_type_map.find(id);
-    if (it == M_player_type_map.end())
+    const std::map< int, PlayerType >::const_iterator it = M_player_type_map.find( id );
+    if ( it == M_player_type_map.end() )
     {
         std::cerr << "PlayerTypeSet: get : player type id error " << id << std::endl;
         return nullptr;
@@ -586,12 +544,12 @@ PlayerTypeSet::get(const int id) const
 }
 
 std::ostream &
-PlayerTypeSet::print(std::ostream & os) const
+PlayerTypeSet::print( std::ostream & os ) const
 {
     os << "All Player Types:\n";
-    for (const auto & entry : M_player_type_map)
+    for ( const auto & entry : M_player_type_map )
     {
-        entry.second.print(os);
+        entry.second.print( os );
     }
     return os;
 }

@@ -52,12 +52,12 @@ private:
     double M_real_speed_max2;
     int M_cycles_to_reach_max_speed;  // -1: not within the dash table
     // entry i: total distance after i + 1 full-power dashes from standstill
-    std::vector<double> M_dash_distance_table;
+    std::vector< double > M_dash_distance_table;
 
 public:
     // The default type (id 0): the parameters of the same names in param,
     // effort_max from effort_init.
-    explicit PlayerType(const ServerParam & param);
+    explicit PlayerType( const ServerParam & param );
 
     // A type read from a whole "player_type" message: the named form
     // "(player_type (id N)(name value)...)" when version is 8 or more, the
@@ -66,42 +66,31 @@ public:
     // keeps that value; read errors of the named form are reported on
     // standard error and end the reading. Non-finite values are refused as
     // read errors. A null message is read as an empty one.
-    PlayerType(const ServerParam & param,
-               const char * msg,
-               const double version);
+    PlayerType( const ServerParam & param, const char * msg, const double version );
 
     // A type from its parameters in field order. An id outside
     // [-1, player_types) of PlayerParam::instance() is reported on standard
     // error; the type is built all the same.
-    PlayerType(const ServerParam & param,
-               const int id,
-               const double player_speed_max,
-               const double stamina_inc_max,
-               const double player_decay,
-               const double inertia_moment,
-               const double dash_power_rate,
-               const double player_size,
-               const double kickable_margin,
-               const double kick_rand,
-               const double extra_stamina,
-               const double effort_max,
-               const double effort_min)
-        : M_id(id),
-          M_player_speed_max(player_speed_max),
-          M_stamina_inc_max(stamina_inc_max),
-          M_player_decay(player_decay),
-          M_inertia_moment(inertia_moment),
-          M_dash_power_rate(dash_power_rate),
-          M_player_size(player_size),
-          M_kickable_margin(kickable_margin),
-          M_kick_rand(kick_rand),
-          M_extra_stamina(extra_stamina),
-          M_effort_max(effort_max),
-          M_effort_min(effort_min)
-      {
-          reportInvalidId();
-          initAdditionalParams(param);
-      }
+    PlayerType( const ServerParam & param, const int id, const double player_speed_max, const double stamina_inc_max,
+                const double player_decay, const double inertia_moment, const double dash_power_rate,
+                const double player_size, const double kickable_margin, const double kick_rand,
+                const double extra_stamina, const double effort_max, const double effort_min )
+        : M_id( id )
+        , M_player_speed_max( player_speed_max )
+        , M_stamina_inc_max( stamina_inc_max )
+        , M_player_decay( player_decay )
+        , M_inertia_moment( inertia_moment )
+        , M_dash_power_rate( dash_power_rate )
+        , M_player_size( player_size )
+        , M_kickable_margin( kickable_margin )
+        , M_kick_rand( kick_rand )
+        , M_extra_stamina( extra_stamina )
+        , M_effort_max( effort_max )
+        , M_effort_min( effort_min )
+    {
+        reportInvalidId();
+        initAdditionalParams( param );
+    }
 
     int id() const { return M_id; }
 
@@ -124,72 +113,56 @@ public:
     // Full-power dashes from standstill until the speed is within 0.01 of
     // real speed max; -1 when the dash table ends first.
     int cyclesToReachMaxSpeed() const { return M_cycles_to_reach_max_speed; }
-    const std::vector<double> & dashDistanceTable() const { return M_dash_distance_table; }
+    const std::vector< double > & dashDistanceTable() const { return M_dash_distance_table; }
 
     // Kick power rate for a ball at dist metres (centre to centre) and
     // dir_diff degrees off the body. With a kickable margin of 0 or less the
     // distance term is left out.
-    double kickRate(const ServerParam & param,
-                    const double dist,
-                    const double dir_diff) const;
+    double kickRate( const ServerParam & param, const double dist, const double dir_diff ) const;
 
     // Acceleration per unit of dash power for this effort, dashing dir degrees
     // off the body (uses ServerParam::instance().dashDirRate).
-    double dashRate(const double effort,
-                    const double dir) const;
+    double dashRate( const double effort, const double dir ) const;
 
     // Dashes of this power from standstill until the speed is within 0.01 of
     // the speed they reach. -1 when that speed cannot be reached or the count
     // does not fit an int (power 0, a decay of 1 or more); 1 for a decay of 0
     // or less (no speed is carried over).
-    int cyclesToReachMaxSpeed(const double dash_power) const;
+    int cyclesToReachMaxSpeed( const double dash_power ) const;
 
     // Full-power dashes from standstill needed to cover dist metres: 0 up to
     // 0.001, then from the dash table, and beyond it at real speed max. -1 when
     // the distance can never be covered (real speed max not positive, dist not
     // finite) or the count does not fit an int.
-    int cyclesToReachDistance(const double dist) const;
+    int cyclesToReachDistance( const double dist ) const;
 
     // Dash power that keeps player_speed_max with this effort, at most
     // max_dash_power; max_dash_power when effort × dash_power_rate is not
     // positive.
-    double getDashPowerToKeepMaxSpeed(const ServerParam & param,
-                                      const double effort) const;
+    double getDashPowerToKeepMaxSpeed( const ServerParam & param, const double effort ) const;
 
     // Applies one dash of this power to stamina, effort and recovery (the
     // server's stamina model). A backward dash costs twice its power.
-    void predictStaminaAfterOneDash(const ServerParam & param,
-                                    const double dash_power,
-                                    double * stamina,
-                                    double * effort,
-                                    double * recovery) const;
+    void predictStaminaAfterOneDash( const ServerParam & param, const double dash_power, double * stamina,
+                                     double * effort, double * recovery ) const;
 
     // Dashes of this power that leave stamina above the level at which
     // recovery starts to drop. 0 when even the first one does not; the
     // largest int when a dash costs no more than recovery gives back (the
     // stamina never drops).
-    int getMaxDashCyclesSavingStamina(const ServerParam & param,
-                                      const double dash_power,
-                                      const double stamina,
-                                      const double recovery) const;
+    int getMaxDashCyclesSavingStamina( const ServerParam & param, const double dash_power, const double stamina,
+                                       const double recovery ) const;
 
     // Applies n dashes of this power (none when n <= 0): those that keep
     // recovery in one step (effort and recovery unchanged, stamina capped at
     // stamina_max), the rest one by one.
-    void predictStaminaAfterDashes(const ServerParam & param,
-                                   const double dash_power,
-                                   const int n_dash,
-                                   double * stamina,
-                                   double * effort,
-                                   double * recovery) const;
+    void predictStaminaAfterDashes( const ServerParam & param, const double dash_power, const int n_dash,
+                                    double * stamina, double * effort, double * recovery ) const;
 
     // Applies n cycles without dashing (none when n <= 0); recovery is only
     // read.
-    void predictStaminaAfterWait(const ServerParam & param,
-                                 const int n_wait,
-                                 double * stamina,
-                                 double * effort,
-                                 const double recovery) const;
+    void predictStaminaAfterWait( const ServerParam & param, const int n_wait, double * stamina, double * effort,
+                                  const double recovery ) const;
 
     // Caps an acceleration of *accel_mag along accel_dir so that vel plus it
     // stays within player_speed_max. Returns false and leaves *accel_mag when
@@ -198,15 +171,12 @@ public:
     // backward acceleration does) and returns true. When vel alone is already
     // faster than the limit sideways to accel_dir, the result is the length
     // that cancels vel along accel_dir.
-    bool normalizeAccel(const Vector2D & vel,
-                        const AngleDeg & accel_dir,
-                        double * accel_mag) const;
+    bool normalizeAccel( const Vector2D & vel, const AngleDeg & accel_dir, double * accel_mag ) const;
 
     // The same for an acceleration vector: returns false when no cap is
     // needed, otherwise scales *accel to the capped length (an acceleration
     // shorter than 1e-6 is left as it is) and returns true.
-    bool normalizeAccel(const Vector2D & vel,
-                        Vector2D * accel) const;
+    bool normalizeAccel( const Vector2D & vel, Vector2D * accel ) const;
 
     // The type in the named message form:
     // "(player_type (id 0)(player_speed_max 1.2)...(effort_min 0.6))".
@@ -217,30 +187,28 @@ public:
     std::string toFixedStr() const;
 
     // "player_type id : N" and one "  name : value" line per parameter.
-    std::ostream & print(std::ostream & os) const;
+    std::ostream & print( std::ostream & os ) const;
 
 private:
     // The eleven parameters in field order with their message names; both
     // message forms, toStr, toFixedStr and print follow this table.
     struct ParamField {
         const char * name;
-        double PlayerType::* field;
+        double PlayerType::*field;
     };
     static const ParamField PARAM_FIELDS[11];
 
-    void setDefaultParam(const ServerParam & param);
+    void setDefaultParam( const ServerParam & param );
     // One line on standard error for an id outside [-1, player_types).
     void reportInvalidId() const;
-    void parseNamedForm(const char * msg);
-    void parseFixedForm(const char * msg);
+    void parseNamedForm( const char * msg );
+    void parseFixedForm( const char * msg );
     // Computes every derived value from the parameters.
-    void initAdditionalParams(const ServerParam & param);
+    void initAdditionalParams( const ServerParam & param );
     // Length along accel_dir that brings vel plus the acceleration onto the
     // speed limit.
-    double cappedAccelLength(const Vector2D & vel,
-                             const AngleDeg & accel_dir) const;
+    double cappedAccelLength( const Vector2D & vel, const AngleDeg & accel_dir ) const;
 };
-
 
 // Every player type the coach knows, keyed by id, plus the dummy type that
 // stands for an unknown type (id -1): a copy of the default type, and the
@@ -252,16 +220,15 @@ private:
 class PlayerTypeSet {
 private:
     const PlayerParam & M_player_param;  // read for player_types; must outlive the set
-    std::map<int, PlayerType> M_player_type_map;
+    std::map< int, PlayerType > M_player_type_map;
     PlayerType M_dummy_type;
 
 public:
     // An empty set with the built-in dummy type, then resetDefaultType(param).
-    PlayerTypeSet(const ServerParam & param,
-                  const PlayerParam & player_param);
+    PlayerTypeSet( const ServerParam & param, const PlayerParam & player_param );
 
-    PlayerTypeSet(const PlayerTypeSet &) = delete;
-    PlayerTypeSet & operator=(const PlayerTypeSet &) = delete;
+    PlayerTypeSet( const PlayerTypeSet & ) = delete;
+    PlayerTypeSet & operator=( const PlayerTypeSet & ) = delete;
 
     // The process-wide set over ServerParam::instance() and
     // PlayerParam::instance(), created on first use.
@@ -271,12 +238,12 @@ public:
     // are known; an id already known is kept and the copy dropped without a
     // word. The insert that completes the set chooses the dummy type. A full
     // set refuses the type with a line on standard error.
-    void insert(const PlayerType & type);
+    void insert( const PlayerType & type );
 
     // Makes the default type built from param the entry of id 0 (replacing
     // the one built from earlier parameters) and the dummy type; a complete
     // set then chooses its dummy type again.
-    void resetDefaultType(const ServerParam & param);
+    void resetDefaultType( const ServerParam & param );
 
     // Makes the fastest known type the dummy type: walking the ids upwards, a
     // type replaces the current dummy when its player_speed_max is greater,
@@ -286,13 +253,13 @@ public:
 
     // id -1: the dummy type; a known id: that type; otherwise null, after a
     // line on standard error. Callers must test the result.
-    const PlayerType * get(const int id) const;
+    const PlayerType * get( const int id ) const;
 
-    const std::map<int, PlayerType> & playerTypeMap() const { return M_player_type_map; }
+    const std::map< int, PlayerType > & playerTypeMap() const { return M_player_type_map; }
     const PlayerType & dummyType() const { return M_dummy_type; }
 
     // "All Player Types:" then every type's print, ids ascending.
-    std::ostream & print(std::ostream & os) const;
+    std::ostream & print( std::ostream & os ) const;
 };
 
 }  // namespace marl

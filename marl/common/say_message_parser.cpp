@@ -18,8 +18,7 @@ namespace {
 
 // True when at least `length` characters are left at `msg`; never reads past its end.
 bool
-hasLength( const char * msg,
-           const int length )
+hasLength( const char * msg, const int length )
 {
     for ( int k = 0; k < length; ++k )
     {
@@ -33,17 +32,14 @@ hasLength( const char * msg,
 
 // The payload characters [offset, offset + count) of a sub-message known to be long enough.
 std::string_view
-field( const char * msg,
-       const int offset,
-       const int count )
+field( const char * msg, const int offset, const int count )
 {
     return std::string_view( msg + offset, static_cast< std::size_t >( count ) );
 }
 
 // Takes the least significant field of a mixed-radix integer off it.
 std::int64_t
-peel( std::int64_t & value,
-      const std::int64_t radix )
+peel( std::int64_t & value, const std::int64_t radix )
 {
     const std::int64_t digit = value % radix;
     value /= radix;
@@ -76,11 +72,8 @@ struct BodyPlayerRecord {
 };
 
 BodyPlayerRecord
-peelBodyPlayerRecord( std::int64_t & value,
-                      const std::int64_t y_radix,
-                      const std::int64_t x_radix,
-                      const std::int64_t unum_radix,
-                      const double step )
+peelBodyPlayerRecord( std::int64_t & value, const std::int64_t y_radix, const std::int64_t x_radix,
+                      const std::int64_t unum_radix, const double step )
 {
     BodyPlayerRecord record;
     record.body = AngleDeg( peel( value, 180 ) * 2.0 - 180.0 ).degrees();
@@ -92,8 +85,7 @@ peelBodyPlayerRecord( std::int64_t & value,
 
 // Writes the failure's report for the failing text. Returns false, for the decoders to return.
 bool
-report( const SayMessageFailure & failure,
-        const char * text )
+report( const SayMessageFailure & failure, const char * text )
 {
     std::cerr << failure.error;
     if ( failure.quote != SayMessageFailure::BARE )
@@ -117,40 +109,26 @@ report( const SayMessageFailure & failure,
 
 // `count` characters as one base-74 integer.
 bool
-decodeInteger( const char * msg,
-               const int offset,
-               const int count,
-               std::int64_t * value,
+decodeInteger( const char * msg, const int offset, const int count, std::int64_t * value,
                const SayMessageFailure & failure )
 {
-    return AudioCodec::i().decodeStrToInt64( field( msg, offset, count ), value )
-        || report( failure, msg + offset );
+    return AudioCodec::i().decodeStrToInt64( field( msg, offset, count ), value ) || report( failure, msg + offset );
 }
 
 // 5 characters: a ball position and velocity.
 bool
-decodeBall( const char * msg,
-            const int offset,
-            Vector2D * pos,
-            Vector2D * vel,
-            const SayMessageFailure & failure )
+decodeBall( const char * msg, const int offset, Vector2D * pos, Vector2D * vel, const SayMessageFailure & failure )
 {
-    return AudioCodec::i().decodeStr5ToPosVel( field( msg, offset, 5 ), pos, vel )
-        || report( failure, msg + offset );
+    return AudioCodec::i().decodeStr5ToPosVel( field( msg, offset, 5 ), pos, vel ) || report( failure, msg + offset );
 }
 
 // 1 character: its alphabet index, which must lie within [min, max].
 bool
-decodeIndex( const char * msg,
-             const int offset,
-             const int min,
-             const int max,
-             int * index,
+decodeIndex( const char * msg, const int offset, const int min, const int max, int * index,
              const SayMessageFailure & failure )
 {
     *index = AudioCodec::i().charToInt( msg[offset] );
-    return ( min <= *index && *index <= max )
-        || report( failure, msg + offset );
+    return ( min <= *index && *index <= max ) || report( failure, msg + offset );
 }
 
 }  // namespace
@@ -159,30 +137,23 @@ decodeIndex( const char * msg,
 // the common steps
 //
 
-FixedLengthMessageParser::FixedLengthMessageParser( std::shared_ptr< AudioMemory > memory,
-                                                    const char header,
-                                                    const int length,
-                                                    const SayMessageFailure & too_short )
-    : AudioMemoryParser( std::move( memory ) ),
-      M_header( header ),
-      M_length( length ),
-      M_too_short( too_short )
-{
-
-}
+FixedLengthMessageParser::FixedLengthMessageParser( std::shared_ptr< AudioMemory > memory, const char header,
+                                                    const int length, const SayMessageFailure & too_short )
+    : AudioMemoryParser( std::move( memory ) )
+    , M_header( header )
+    , M_length( length )
+    , M_too_short( too_short )
+{}
 
 int
-FixedLengthMessageParser::parse( const int sender,
-                                 const double &,
-                                 const char * msg,
-                                 const GameTime & current )
+FixedLengthMessageParser::parse( const int sender, const double &, const char * msg, const GameTime & current )
 {
     if ( *msg != M_header )
     {
         return 0;
     }
 
-    if ( ! hasLength( msg, M_length ) )
+    if ( !hasLength( msg, M_length ) )
     {
         report( M_too_short, msg );
         return -1;
@@ -191,24 +162,17 @@ FixedLengthMessageParser::parse( const int sender,
     return decode( sender, msg, current ) ? M_length : -1;
 }
 
-IntegerMessageParser::IntegerMessageParser( std::shared_ptr< AudioMemory > memory,
-                                            const char header,
-                                            const int length,
-                                            const SayMessageFailure & too_short,
-                                            const SayMessageFailure & undecodable )
-    : FixedLengthMessageParser( std::move( memory ), header, length, too_short ),
-      M_undecodable( undecodable )
-{
-
-}
+IntegerMessageParser::IntegerMessageParser( std::shared_ptr< AudioMemory > memory, const char header, const int length,
+                                            const SayMessageFailure & too_short, const SayMessageFailure & undecodable )
+    : FixedLengthMessageParser( std::move( memory ), header, length, too_short )
+    , M_undecodable( undecodable )
+{}
 
 bool
-IntegerMessageParser::decode( const int sender,
-                              const char * msg,
-                              const GameTime & current )
+IntegerMessageParser::decode( const int sender, const char * msg, const GameTime & current )
 {
     std::int64_t value = 0;
-    if ( ! decodeInteger( msg, 1, length() - 1, &value, M_undecodable ) )
+    if ( !decodeInteger( msg, 1, length() - 1, &value, M_undecodable ) )
     {
         return false;
     }
@@ -216,22 +180,16 @@ IntegerMessageParser::decode( const int sender,
     return true;
 }
 
-RateMessageParser::RateMessageParser( std::shared_ptr< AudioMemory > memory,
-                                      const char header,
-                                      const SayMessageFailure & too_short,
-                                      const SayMessageFailure & undecodable )
-    : FixedLengthMessageParser( std::move( memory ), header, 2, too_short ),
-      M_undecodable( undecodable )
-{
-
-}
+RateMessageParser::RateMessageParser( std::shared_ptr< AudioMemory > memory, const char header,
+                                      const SayMessageFailure & too_short, const SayMessageFailure & undecodable )
+    : FixedLengthMessageParser( std::move( memory ), header, 2, too_short )
+    , M_undecodable( undecodable )
+{}
 
 // The codec gives every character of its alphabet a rate within [0, 1] and ERROR_VALUE to any
 // other, so that value is the only failure.
 bool
-RateMessageParser::decode( const int sender,
-                           const char * msg,
-                           const GameTime & current )
+RateMessageParser::decode( const int sender, const char * msg, const GameTime & current )
 {
     const double rate = AudioCodec::i().decodeCharToPercentage( msg[1] );
     if ( rate == AudioCodec::ERROR_VALUE )
@@ -250,26 +208,22 @@ BallMessageParser::BallMessageParser( std::shared_ptr< AudioMemory > memory )
     : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
                                 { "***ERROR*** BallMessageParser::parse() Illegal ball message [",
                                   SayMessageFailure::QUOTED, "BallMessageParser: Illegal ball info [%s]" } )
-{
-
-}
+{}
 
 bool
-BallMessageParser::decode( const int sender,
-                           const char * msg,
-                           const GameTime & current )
+BallMessageParser::decode( const int sender, const char * msg, const GameTime & current )
 {
     Vector2D pos;
     Vector2D vel;
-    if ( ! decodeBall( msg, 1, &pos, &vel,
-                       { "***ERROR*** BallMessageParser::parse() Failed to decode ball [",
-                         SayMessageFailure::QUOTED, "BallMessageParser: Failed to decode Ball Info [%s]" } ) )
+    if ( !decodeBall( msg, 1, &pos, &vel,
+                      { "***ERROR*** BallMessageParser::parse() Failed to decode ball [", SayMessageFailure::QUOTED,
+                        "BallMessageParser: Failed to decode Ball Info [%s]" } ) )
     {
         return false;
     }
 
-    dlog.addText( Logger::SENSOR, "BallMessageParser::parse() success! pos(%.1f %.1f) vel(%.1f %.1f)",
-                  pos.x, pos.y, vel.x, vel.y );
+    dlog.addText( Logger::SENSOR, "BallMessageParser::parse() success! pos(%.1f %.1f) vel(%.1f %.1f)", pos.x, pos.y,
+                  vel.x, vel.y );
     M_memory->setBall( sender, pos, vel, current );
     return true;
 }
@@ -281,30 +235,27 @@ BallMessageParser::decode( const int sender,
 PassMessageParser::PassMessageParser( std::shared_ptr< AudioMemory > memory )
     : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
                                 { "PassMessageParser::parse() Illegal pass pass message [",
-                                  SayMessageFailure::QUOTED_WITH_LENGTH, "PassMessageParser Failed to decode Pass Info [%s]" } )
-{
-
-}
+                                  SayMessageFailure::QUOTED_WITH_LENGTH,
+                                  "PassMessageParser Failed to decode Pass Info [%s]" } )
+{}
 
 bool
-PassMessageParser::decode( const int sender,
-                           const char * msg,
-                           const GameTime & current )
+PassMessageParser::decode( const int sender, const char * msg, const GameTime & current )
 {
     int receiver = 0;
     Vector2D receive_pos;
-    if ( ! AudioCodec::i().decodeStr4ToUnumPos( field( msg, 1, 4 ), &receiver, &receive_pos ) )
+    if ( !AudioCodec::i().decodeStr4ToUnumPos( field( msg, 1, 4 ), &receiver, &receive_pos ) )
     {
-        return report( { "PassMessageParser::parse() Failed to parse [",
-                         SayMessageFailure::QUOTED, "PassMessageParser: Failed to decode Pass Info [%s]" },
+        return report( { "PassMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+                         "PassMessageParser: Failed to decode Pass Info [%s]" },
                        msg + 1 );
     }
 
     Vector2D ball_pos;
     Vector2D ball_vel;
-    if ( ! decodeBall( msg, 5, &ball_pos, &ball_vel,
-                       { "***ERROR*** PassMessageParser::parse() Failed to decode ball [",
-                         SayMessageFailure::QUOTED, "PassMessageParser: Failed to decode Ball Info [%s]" } ) )
+    if ( !decodeBall( msg, 5, &ball_pos, &ball_vel,
+                      { "***ERROR*** PassMessageParser::parse() Failed to decode ball [", SayMessageFailure::QUOTED,
+                        "PassMessageParser: Failed to decode Ball Info [%s]" } ) )
     {
         return false;
     }
@@ -324,25 +275,21 @@ PassMessageParser::decode( const int sender,
 
 InterceptMessageParser::InterceptMessageParser( std::shared_ptr< AudioMemory > memory )
     : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
-                                { "InterceptMessageParser::parse() Illegal message = [",
-                                  SayMessageFailure::QUOTED, "AudioSensor: Failed to decode intercept info [%s]" } )
-{
-
-}
+                                { "InterceptMessageParser::parse() Illegal message = [", SayMessageFailure::QUOTED,
+                                  "AudioSensor: Failed to decode intercept info [%s]" } )
+{}
 
 bool
-InterceptMessageParser::decode( const int sender,
-                                const char * msg,
-                                const GameTime & current )
+InterceptMessageParser::decode( const int sender, const char * msg, const GameTime & current )
 {
     int number = 0;
     int cycle = 0;
-    if ( ! decodeIndex( msg, 1, 1, 22, &number,
-                        { "InterceptMessageParser::parse()  Illegal player number. message = [",
-                          SayMessageFailure::QUOTED, "InterceptMessageParser: Failed to decode intercept info [%s]" } )
-         || ! decodeIndex( msg, 2, 0, AudioCodec::CHAR_SIZE - 1, &cycle,
-                           { "InterceptMessageParser::parse()  Illegal cycle. message = [",
-                             SayMessageFailure::QUOTED, "InterceptMessageParser: Failed to decode intercept info [%s]" } ) )
+    if ( !decodeIndex( msg, 1, 1, 22, &number,
+                       { "InterceptMessageParser::parse()  Illegal player number. message = [",
+                         SayMessageFailure::QUOTED, "InterceptMessageParser: Failed to decode intercept info [%s]" } )
+         || !decodeIndex( msg, 2, 0, AudioCodec::CHAR_SIZE - 1, &cycle,
+                          { "InterceptMessageParser::parse()  Illegal cycle. message = [", SayMessageFailure::QUOTED,
+                            "InterceptMessageParser: Failed to decode intercept info [%s]" } ) )
     {
         return false;
     }
@@ -358,25 +305,22 @@ InterceptMessageParser::decode( const int sender,
 
 GoalieMessageParser::GoalieMessageParser( std::shared_ptr< AudioMemory > memory )
     : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
-                            { "GoalieMessageParser::parse(). Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, "GoalieMessageParser: Failed to decode Goalie Info [%s]" },
+                            { "GoalieMessageParser::parse(). Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH,
+                              "GoalieMessageParser: Failed to decode Goalie Info [%s]" },
                             { "GoalieMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
                               "GoalieMessageParser: Failed to decode Goalie Info [%s]" } )
-{
-
-}
+{}
 
 void
-GoalieMessageParser::store( const int sender,
-                            std::int64_t value,
-                            const GameTime & current )
+GoalieMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
     const AngleDeg body( static_cast< double >( peel( value, 360 ) ) - 180.0 );
     Vector2D pos;
     pos.y = -20.0 + 0.1 * peel( value, 400 );
     pos.x = 37.0 + 0.1 * peel( value, 160 );
 
-    dlog.addText( Logger::SENSOR, "GoalieMessageParser: success! goalie pos = (%.2f %.2f) body = %.1f",
-                  pos.x, pos.y, body.degrees() );
+    dlog.addText( Logger::SENSOR, "GoalieMessageParser: success! goalie pos = (%.2f %.2f) body = %.1f", pos.x, pos.y,
+                  body.degrees() );
     M_memory->setOpponentGoalie( sender, pos, body, current );
 }
 
@@ -390,14 +334,10 @@ OffsideLineMessageParser::OffsideLineMessageParser( std::shared_ptr< AudioMemory
                            "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]" },
                          { "OffsideLineMessageParser::parse() Failed to read offside line", SayMessageFailure::BARE,
                            "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]" } )
-{
-
-}
+{}
 
 void
-OffsideLineMessageParser::store( const int sender,
-                                 const double rate,
-                                 const GameTime & current )
+OffsideLineMessageParser::store( const int sender, const double rate, const GameTime & current )
 {
     const double x = rate * 42.0 + 10.0;
     dlog.addText( Logger::SENSOR, "OffsideLineMessageParser: success! x=%.1f rate=%.3f", x, rate );
@@ -413,16 +353,13 @@ DefenseLineMessageParser::DefenseLineMessageParser( std::shared_ptr< AudioMemory
                          { "DefenseLineMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED,
                            "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]" },
                          // the established error text, kept word for word although it names the offside line
-                         { "DefenseLineMessageParser::parser() Failed to read offside line [", SayMessageFailure::QUOTED,
+                         { "DefenseLineMessageParser::parser() Failed to read offside line [",
+                           SayMessageFailure::QUOTED,
                            "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]" } )
-{
-
-}
+{}
 
 void
-DefenseLineMessageParser::store( const int sender,
-                                 const double rate,
-                                 const GameTime & current )
+DefenseLineMessageParser::store( const int sender, const double rate, const GameTime & current )
 {
     const double x = rate * 42.0 + 52.0;
     dlog.addText( Logger::SENSOR, "DefenseLineMessageParser::parse() success! x=%.1f rate=%.3f", x, rate );
@@ -434,10 +371,7 @@ DefenseLineMessageParser::store( const int sender,
 //
 
 int
-WaitRequestMessageParser::parse( const int sender,
-                                 const double &,
-                                 const char * msg,
-                                 const GameTime & current )
+WaitRequestMessageParser::parse( const int sender, const double &, const char * msg, const GameTime & current )
 {
     if ( *msg != HEADER )
     {
@@ -456,25 +390,21 @@ PassRequestMessageParser::PassRequestMessageParser( std::shared_ptr< AudioMemory
     : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
                                 { "PassRequestMessageParser::parse() Illegal pass request message [",
                                   SayMessageFailure::QUOTED_WITH_LENGTH, nullptr } )
-{
-
-}
+{}
 
 bool
-PassRequestMessageParser::decode( const int sender,
-                                  const char * msg,
-                                  const GameTime & current )
+PassRequestMessageParser::decode( const int sender, const char * msg, const GameTime & current )
 {
     Vector2D pos;
-    if ( ! AudioCodec::i().decodeStr3ToPos( field( msg, 1, 3 ), &pos ) )
+    if ( !AudioCodec::i().decodeStr3ToPos( field( msg, 1, 3 ), &pos ) )
     {
         return report( { "PassRequestMessage::parse() Failed to decode pass request potiiton. [",
                          SayMessageFailure::QUOTED, "AudioSensor: Failed to decode hey pass potiiton" },
                        msg + 1 );
     }
 
-    dlog.addText( Logger::SENSOR, "PassRequestMessageParser: success! sender = %d  request pos = (%.2f %.2f)",
-                  sender, pos.x, pos.y );
+    dlog.addText( Logger::SENSOR, "PassRequestMessageParser: success! sender = %d  request pos = (%.2f %.2f)", sender,
+                  pos.x, pos.y );
     M_memory->setPassRequest( sender, pos, current );
     return true;
 }
@@ -489,17 +419,13 @@ StaminaMessageParser::StaminaMessageParser( std::shared_ptr< AudioMemory > memor
                            "StaminaMessageParser: Failed to decode Stamina Rate [%s]" },
                          { "StaminaMessageParser::parser() Failed to read stamina rate [", SayMessageFailure::QUOTED,
                            "StaminaMessageParser: Failed to decode Stamina Rate [%s]" } )
-{
-
-}
+{}
 
 void
-StaminaMessageParser::store( const int sender,
-                             const double rate,
-                             const GameTime & current )
+StaminaMessageParser::store( const int sender, const double rate, const GameTime & current )
 {
-    dlog.addText( Logger::SENSOR, "StaminaMessageParser::parse() success! rate=%f stamina=%.1f",
-                  rate, rate * ServerParam::instance().staminaMax() );
+    dlog.addText( Logger::SENSOR, "StaminaMessageParser::parse() success! rate=%f stamina=%.1f", rate,
+                  rate * ServerParam::instance().staminaMax() );
     M_memory->setStamina( sender, rate, current );
 }
 
@@ -513,18 +439,14 @@ RecoveryMessageParser::RecoveryMessageParser( std::shared_ptr< AudioMemory > mem
                            "RecoveryMessageParser: Failed to decode Recovery Rate [%s]" },
                          { "RecoveryMessageParser::parser() Failed to read recovery rate [", SayMessageFailure::QUOTED,
                            "RecoveryMessageParser: Failed to decode Recovery Rate [%s]" } )
-{
-
-}
+{}
 
 void
-RecoveryMessageParser::store( const int sender,
-                              const double rate,
-                              const GameTime & current )
+RecoveryMessageParser::store( const int sender, const double rate, const GameTime & current )
 {
     const ServerParam & sp = ServerParam::instance();
-    dlog.addText( Logger::SENSOR, "RecoverMessageParser::parse() success! rate=%f recovery=%.3f",
-                  rate, ( sp.recoverInit() - sp.recoverMin() ) * rate + sp.recoverMin() );
+    dlog.addText( Logger::SENSOR, "RecoverMessageParser::parse() success! rate=%f recovery=%.3f", rate,
+                  ( sp.recoverInit() - sp.recoverMin() ) * rate + sp.recoverMin() );
     M_memory->setRecovery( sender, rate, current );
 }
 
@@ -533,26 +455,23 @@ RecoveryMessageParser::store( const int sender,
 //
 
 DribbleMessageParser::DribbleMessageParser( std::shared_ptr< AudioMemory > memory )
-    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
-                            { "DribbleMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
-                            { "DribbleMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
-                              "DribbleMessageParser: Failed to decode Dribble Info [%s]" } )
-{
-
-}
+    : IntegerMessageParser(
+        std::move( memory ), HEADER, LENGTH,
+        { "DribbleMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+        { "DribbleMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+          "DribbleMessageParser: Failed to decode Dribble Info [%s]" } )
+{}
 
 void
-DribbleMessageParser::store( const int sender,
-                             std::int64_t value,
-                             const GameTime & current )
+DribbleMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
     const int count = static_cast< int >( peel( value, 10 ) ) + 1;
     Vector2D target;
     target.y = -PITCH_HALF_WIDTH + 0.5 * peel( value, 136 );
     target.x = -PITCH_HALF_LENGTH + 0.5 * value;
 
-    dlog.addText( Logger::SENSOR, "DribbleMessageParser: success! sender = %d  target_pos=(%.2f %.2f) count=%d",
-                  sender, target.x, target.y, count );
+    dlog.addText( Logger::SENSOR, "DribbleMessageParser: success! sender = %d  target_pos=(%.2f %.2f) count=%d", sender,
+                  target.x, target.y, count );
     M_memory->setDribbleTarget( sender, target, count, current );
 }
 
@@ -561,18 +480,15 @@ DribbleMessageParser::store( const int sender,
 //
 
 BallGoalieMessageParser::BallGoalieMessageParser( std::shared_ptr< AudioMemory > memory )
-    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
-                            { "BallGoalieMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
-                            { "BallGoalieMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
-                              "BallGoalieMessageParser: Failed to decode Goalie Info [%s]" } )
-{
-
-}
+    : IntegerMessageParser(
+        std::move( memory ), HEADER, LENGTH,
+        { "BallGoalieMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+        { "BallGoalieMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+          "BallGoalieMessageParser: Failed to decode Goalie Info [%s]" } )
+{}
 
 void
-BallGoalieMessageParser::store( const int sender,
-                                std::int64_t value,
-                                const GameTime & current )
+BallGoalieMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
     const double max_speed = ServerParam::instance().ballSpeedMax();
 
@@ -592,8 +508,8 @@ BallGoalieMessageParser::store( const int sender,
     dlog.addText( Logger::SENSOR,
                   "BallGoalieMessageParser: success! sender = %d  bpos(%.1f %.1f) bvel(%.1f %.1f)"
                   " gpos(%.1f %.1f) gbody %.1f",
-                  sender, ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y,
-                  goalie_pos.x, goalie_pos.y, goalie_body.degrees() );
+                  sender, ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y, goalie_pos.x, goalie_pos.y,
+                  goalie_body.degrees() );
     M_memory->setBall( sender, ball_pos, ball_vel, current );
     M_memory->setOpponentGoalie( sender, goalie_pos, goalie_body, current );
 }
@@ -603,23 +519,20 @@ BallGoalieMessageParser::store( const int sender,
 //
 
 OnePlayerMessageParser::OnePlayerMessageParser( std::shared_ptr< AudioMemory > memory )
-    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
-                            { "OnePlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
-                            { "OnePlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
-                              "OnePlayerMessageParser: Failed to decode Player Info [%s]" } )
-{
-
-}
+    : IntegerMessageParser(
+        std::move( memory ), HEADER, LENGTH,
+        { "OnePlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+        { "OnePlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+          "OnePlayerMessageParser: Failed to decode Player Info [%s]" } )
+{}
 
 void
-OnePlayerMessageParser::store( const int sender,
-                               std::int64_t value,
-                               const GameTime & current )
+OnePlayerMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
     const PlayerRecord p = peelPlayerRecord( value );
 
-    dlog.addText( Logger::SENSOR, "OnePlayerMessageParser: success! unum = %d  pos(%.1f %.1f)",
-                  p.unum, p.pos.x, p.pos.y );
+    dlog.addText( Logger::SENSOR, "OnePlayerMessageParser: success! unum = %d  pos(%.1f %.1f)", p.unum, p.pos.x,
+                  p.pos.y );
     M_memory->setPlayer( sender, p.unum, p.pos, current );
 }
 
@@ -628,27 +541,22 @@ OnePlayerMessageParser::store( const int sender,
 //
 
 TwoPlayerMessageParser::TwoPlayerMessageParser( std::shared_ptr< AudioMemory > memory )
-    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
-                            { "TwoPlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
-                            { "TwoPlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
-                              "TwoPlayerMessageParser: Failed to decode Player Info [%s]" } )
-{
-
-}
+    : IntegerMessageParser(
+        std::move( memory ), HEADER, LENGTH,
+        { "TwoPlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+        { "TwoPlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+          "TwoPlayerMessageParser: Failed to decode Player Info [%s]" } )
+{}
 
 void
-TwoPlayerMessageParser::store( const int sender,
-                               std::int64_t value,
-                               const GameTime & current )
+TwoPlayerMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
     // peeled least significant first; reported and stored most significant first
     const PlayerRecord low = peelPlayerRecord( value );
     const PlayerRecord high = peelPlayerRecord( value );
 
-    dlog.addText( Logger::SENSOR,
-                  "TwoPlayerMessageParser: success! (unum=%d (%.2f %.2f)), (unum=%d (%.2f %.2f)) ",
-                  high.unum, high.pos.x, high.pos.y,
-                  low.unum, low.pos.x, low.pos.y );
+    dlog.addText( Logger::SENSOR, "TwoPlayerMessageParser: success! (unum=%d (%.2f %.2f)), (unum=%d (%.2f %.2f)) ",
+                  high.unum, high.pos.x, high.pos.y, low.unum, low.pos.x, low.pos.y );
     M_memory->setPlayer( sender, high.unum, high.pos, current );
     M_memory->setPlayer( sender, low.unum, low.pos, current );
 }
@@ -658,18 +566,15 @@ TwoPlayerMessageParser::store( const int sender,
 //
 
 ThreePlayerMessageParser::ThreePlayerMessageParser( std::shared_ptr< AudioMemory > memory )
-    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
-                            { "ThreePlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
-                            { "ThreePlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
-                              "ThreePlayerMessageParser: Failed to decode Player Info [%s]" } )
-{
-
-}
+    : IntegerMessageParser(
+        std::move( memory ), HEADER, LENGTH,
+        { "ThreePlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+        { "ThreePlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+          "ThreePlayerMessageParser: Failed to decode Player Info [%s]" } )
+{}
 
 void
-ThreePlayerMessageParser::store( const int sender,
-                                 std::int64_t value,
-                                 const GameTime & current )
+ThreePlayerMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
     // peeled least significant first; reported and stored most significant first
     const PlayerRecord low = peelPlayerRecord( value );
@@ -679,9 +584,8 @@ ThreePlayerMessageParser::store( const int sender,
     dlog.addText( Logger::SENSOR,
                   "ThreePlayerMessageParser: success! (unum=%d (%.2f %.2f)), (unum=%d (%.2f %.2f)),"
                   " (unum=%d (%.2f %.2f)) ",
-                  high.unum, high.pos.x, high.pos.y,
-                  middle.unum, middle.pos.x, middle.pos.y,
-                  low.unum, low.pos.x, low.pos.y );
+                  high.unum, high.pos.x, high.pos.y, middle.unum, middle.pos.x, middle.pos.y, low.unum, low.pos.x,
+                  low.pos.y );
     M_memory->setPlayer( sender, high.unum, high.pos, current );
     M_memory->setPlayer( sender, middle.unum, middle.pos, current );
     M_memory->setPlayer( sender, low.unum, low.pos, current );
@@ -692,18 +596,15 @@ ThreePlayerMessageParser::store( const int sender,
 //
 
 SelfMessageParser::SelfMessageParser( std::shared_ptr< AudioMemory > memory )
-    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
-                            { "SelfMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
-                            { "SelfMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
-                              "SelfMessageParser: Failed to decode Player Info [%s]" } )
-{
-
-}
+    : IntegerMessageParser(
+        std::move( memory ), HEADER, LENGTH,
+        { "SelfMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+        { "SelfMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+          "SelfMessageParser: Failed to decode Player Info [%s]" } )
+{}
 
 void
-SelfMessageParser::store( const int sender,
-                          std::int64_t value,
-                          const GameTime & current )
+SelfMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
     const double stamina = peel( value, 11 ) * ServerParam::instance().staminaMax() / 10.0;
     const double body = AngleDeg( peel( value, 60 ) * 6.0 - 180.0 ).degrees();
@@ -711,8 +612,8 @@ SelfMessageParser::store( const int sender,
     pos.y = -PITCH_HALF_WIDTH + 0.4 * peel( value, 171 );
     pos.x = -PITCH_HALF_LENGTH + 0.4 * peel( value, 264 );
 
-    dlog.addText( Logger::SENSOR, "SelfMessageParser: success! unum = %d  pos(%.1f %.1f) body=%.1f stamina=%f",
-                  sender, pos.x, pos.y, body, stamina );
+    dlog.addText( Logger::SENSOR, "SelfMessageParser: success! unum = %d  pos(%.1f %.1f) body=%.1f stamina=%f", sender,
+                  pos.x, pos.y, body, stamina );
     M_memory->setPlayer( sender, sender, pos, body, stamina, current );
 }
 
@@ -721,23 +622,20 @@ SelfMessageParser::store( const int sender,
 //
 
 TeammateMessageParser::TeammateMessageParser( std::shared_ptr< AudioMemory > memory )
-    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
-                            { "TeammateMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
-                            { "TeammateMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
-                              "TeammateMessageParser: Failed to decode Player Info [%s]" } )
-{
-
-}
+    : IntegerMessageParser(
+        std::move( memory ), HEADER, LENGTH,
+        { "TeammateMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+        { "TeammateMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+          "TeammateMessageParser: Failed to decode Player Info [%s]" } )
+{}
 
 void
-TeammateMessageParser::store( const int sender,
-                              std::int64_t value,
-                              const GameTime & current )
+TeammateMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
     const BodyPlayerRecord p = peelBodyPlayerRecord( value, 98, 151, 11, 0.7 );
 
-    dlog.addText( Logger::SENSOR, "TeammateMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
-                  p.unum, p.pos.x, p.pos.y, p.body );
+    dlog.addText( Logger::SENSOR, "TeammateMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f", p.unum,
+                  p.pos.x, p.pos.y, p.body );
     M_memory->setPlayer( sender, p.unum, p.pos, p.body, -1.0, current );
 }
 
@@ -746,23 +644,20 @@ TeammateMessageParser::store( const int sender,
 //
 
 OpponentMessageParser::OpponentMessageParser( std::shared_ptr< AudioMemory > memory )
-    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
-                            { "OpponentMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
-                            { "OpponentMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
-                              "OpponentMessageParser: Failed to decode Player Info [%s]" } )
-{
-
-}
+    : IntegerMessageParser(
+        std::move( memory ), HEADER, LENGTH,
+        { "OpponentMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
+        { "OpponentMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+          "OpponentMessageParser: Failed to decode Player Info [%s]" } )
+{}
 
 void
-OpponentMessageParser::store( const int sender,
-                              std::int64_t value,
-                              const GameTime & current )
+OpponentMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
     const BodyPlayerRecord p = peelBodyPlayerRecord( value, 98, 151, 11, 0.7 );
 
-    dlog.addText( Logger::SENSOR, "OpponentMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
-                  p.unum, p.pos.x, p.pos.y, p.body );
+    dlog.addText( Logger::SENSOR, "OpponentMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f", p.unum,
+                  p.pos.x, p.pos.y, p.body );
     M_memory->setPlayer( sender, p.unum + PLAYERS_PER_SIDE, p.pos, p.body, -1.0, current );
 }
 
@@ -771,27 +666,23 @@ OpponentMessageParser::store( const int sender,
 //
 
 BallPlayerMessageParser::BallPlayerMessageParser( std::shared_ptr< AudioMemory > memory )
-    : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
-                                { "BallPlayerMessageParser::parse() Illegal message [",
-                                  SayMessageFailure::QUOTED_WITH_LENGTH, nullptr } )
-{
-
-}
+    : FixedLengthMessageParser(
+        std::move( memory ), HEADER, LENGTH,
+        { "BallPlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr } )
+{}
 
 bool
-BallPlayerMessageParser::decode( const int sender,
-                                 const char * msg,
-                                 const GameTime & current )
+BallPlayerMessageParser::decode( const int sender, const char * msg, const GameTime & current )
 {
     Vector2D ball_pos;
     Vector2D ball_vel;
     std::int64_t value = 0;
-    if ( ! decodeBall( msg, 1, &ball_pos, &ball_vel,
-                       { "***ERROR*** BallPlayerMessageParser::parse() Failed to decode ball [",
-                         SayMessageFailure::QUOTED, "BallPlayerMessageParser: Failed to decode Ball Info [%s]" } )
-         || ! decodeInteger( msg, 6, 4, &value,
-                             { "BallPlayerMessageParser::parse() Failed to parse [",
-                               SayMessageFailure::QUOTED, "BallPlayerMessageParser: Failed to decode Player Info [%s]" } ) )
+    if ( !decodeBall( msg, 1, &ball_pos, &ball_vel,
+                      { "***ERROR*** BallPlayerMessageParser::parse() Failed to decode ball [",
+                        SayMessageFailure::QUOTED, "BallPlayerMessageParser: Failed to decode Ball Info [%s]" } )
+         || !decodeInteger( msg, 6, 4, &value,
+                            { "BallPlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+                              "BallPlayerMessageParser: Failed to decode Player Info [%s]" } ) )
     {
         return false;
     }
@@ -801,8 +692,7 @@ BallPlayerMessageParser::decode( const int sender,
     dlog.addText( Logger::SENSOR,
                   "BallPlayerMessageParser: success!  bpos(%.1f %.1f) bvel(%.1f %.1f)"
                   " unum=%d  pos(%.1f %.1f) body %.1f",
-                  ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y,
-                  p.unum, p.pos.x, p.pos.y, p.body );
+                  ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y, p.unum, p.pos.x, p.pos.y, p.body );
     M_memory->setBall( sender, ball_pos, ball_vel, current );
     M_memory->setPlayer( sender, p.unum, p.pos, p.body, -1.0, current );
     return true;
@@ -812,26 +702,16 @@ std::vector< std::shared_ptr< SayMessageParser > >
 standardSayMessageParsers( const std::shared_ptr< AudioMemory > & memory )
 {
     return {
-        std::make_shared< BallMessageParser >( memory ),
-        std::make_shared< PassMessageParser >( memory ),
-        std::make_shared< InterceptMessageParser >( memory ),
-        std::make_shared< GoalieMessageParser >( memory ),
-        std::make_shared< OffsideLineMessageParser >( memory ),
-        std::make_shared< DefenseLineMessageParser >( memory ),
-        std::make_shared< WaitRequestMessageParser >( memory ),
-        std::make_shared< PassRequestMessageParser >( memory ),
-        std::make_shared< DribbleMessageParser >( memory ),
-        std::make_shared< BallGoalieMessageParser >( memory ),
-        std::make_shared< OnePlayerMessageParser >( memory ),
-        std::make_shared< BallPlayerMessageParser >( memory ),
-        std::make_shared< FreeMessageParser< 9 > >( memory ),
-        std::make_shared< FreeMessageParser< 8 > >( memory ),
-        std::make_shared< FreeMessageParser< 7 > >( memory ),
-        std::make_shared< FreeMessageParser< 6 > >( memory ),
-        std::make_shared< FreeMessageParser< 5 > >( memory ),
-        std::make_shared< FreeMessageParser< 4 > >( memory ),
-        std::make_shared< FreeMessageParser< 3 > >( memory ),
-        std::make_shared< FreeMessageParser< 2 > >( memory ),
+        std::make_shared< BallMessageParser >( memory ),        std::make_shared< PassMessageParser >( memory ),
+        std::make_shared< InterceptMessageParser >( memory ),   std::make_shared< GoalieMessageParser >( memory ),
+        std::make_shared< OffsideLineMessageParser >( memory ), std::make_shared< DefenseLineMessageParser >( memory ),
+        std::make_shared< WaitRequestMessageParser >( memory ), std::make_shared< PassRequestMessageParser >( memory ),
+        std::make_shared< DribbleMessageParser >( memory ),     std::make_shared< BallGoalieMessageParser >( memory ),
+        std::make_shared< OnePlayerMessageParser >( memory ),   std::make_shared< BallPlayerMessageParser >( memory ),
+        std::make_shared< FreeMessageParser< 9 > >( memory ),   std::make_shared< FreeMessageParser< 8 > >( memory ),
+        std::make_shared< FreeMessageParser< 7 > >( memory ),   std::make_shared< FreeMessageParser< 6 > >( memory ),
+        std::make_shared< FreeMessageParser< 5 > >( memory ),   std::make_shared< FreeMessageParser< 4 > >( memory ),
+        std::make_shared< FreeMessageParser< 3 > >( memory ),   std::make_shared< FreeMessageParser< 2 > >( memory ),
         std::make_shared< FreeMessageParser< 1 > >( memory ),
     };
 }

@@ -24,24 +24,20 @@ public:
     // `current`, under the speaker `sender`. `dir` is not used by the parsers of this library.
     // Returns the number of characters consumed (header included) on success, -1 when the
     // payload is too short or cannot be decoded, and 0 when `msg` does not begin with header().
-    virtual int parse( const int sender,
-                       const double & dir,
-                       const char * msg,
-                       const GameTime & current ) = 0;
+    virtual int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) = 0;
 };
 
 // Base of the parsers that write to a shared AudioMemory. The memory is shared with the other
 // parsers and the world model, and lives as long as its last holder. Each parser below is made
 // from the memory alone (`explicit Parser( std::shared_ptr< AudioMemory > memory )`).
-class AudioMemoryParser
-    : public SayMessageParser {
+class AudioMemoryParser : public SayMessageParser {
 protected:
     const std::shared_ptr< AudioMemory > M_memory;
 
 public:
     explicit AudioMemoryParser( std::shared_ptr< AudioMemory > memory )
         : M_memory( std::move( memory ) )
-      { }
+    {}
 };
 
 // The report of one way a sub-message fails, given the failing text (the sub-message from its
@@ -65,8 +61,7 @@ struct SayMessageFailure {
 // the header; writes the too-short report and returns -1 when fewer than `length` characters
 // (header included) are left; otherwise calls decode() and returns `length` when it succeeds,
 // -1 when it fails.
-class FixedLengthMessageParser
-    : public AudioMemoryParser {
+class FixedLengthMessageParser : public AudioMemoryParser {
 private:
     const char M_header;
     const int M_length;
@@ -75,15 +70,10 @@ private:
 public:
     char header() const final { return M_header; }
 
-    int parse( const int sender,
-               const double & dir,
-               const char * msg,
-               const GameTime & current ) final;
+    int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) final;
 
 protected:
-    FixedLengthMessageParser( std::shared_ptr< AudioMemory > memory,
-                              const char header,
-                              const int length,
+    FixedLengthMessageParser( std::shared_ptr< AudioMemory > memory, const char header, const int length,
                               const SayMessageFailure & too_short );
 
     // The whole length of the sub-message, header included.
@@ -92,65 +82,47 @@ protected:
     // Called with `msg` at the header and at least `length` characters left. Stores the decoded
     // values under `sender` at `current` and returns true, or writes the failure's report and
     // returns false with nothing stored.
-    virtual bool decode( const int sender,
-                         const char * msg,
-                         const GameTime & current ) = 0;
+    virtual bool decode( const int sender, const char * msg, const GameTime & current ) = 0;
 };
 
 // Base of the parsers whose payload is one base-74 integer of all length - 1 characters, on
 // which the parser lays out its fields: decode() reads the integer, or writes the `undecodable`
 // report for the text after the header and fails.
-class IntegerMessageParser
-    : public FixedLengthMessageParser {
+class IntegerMessageParser : public FixedLengthMessageParser {
 private:
     const SayMessageFailure M_undecodable;
 
 protected:
-    IntegerMessageParser( std::shared_ptr< AudioMemory > memory,
-                          const char header,
-                          const int length,
-                          const SayMessageFailure & too_short,
-                          const SayMessageFailure & undecodable );
+    IntegerMessageParser( std::shared_ptr< AudioMemory > memory, const char header, const int length,
+                          const SayMessageFailure & too_short, const SayMessageFailure & undecodable );
 
     // Takes the fields off `value`, least significant first, logs them and stores them.
-    virtual void store( const int sender,
-                        std::int64_t value,
-                        const GameTime & current ) = 0;
+    virtual void store( const int sender, std::int64_t value, const GameTime & current ) = 0;
 
 private:
-    bool decode( const int sender,
-                 const char * msg,
-                 const GameTime & current ) final;
+    bool decode( const int sender, const char * msg, const GameTime & current ) final;
 };
 
 // Base of the parsers whose payload is one character of a rate from 0 to 1: decode() reads it,
 // or writes the `undecodable` report for the text after the header (a character outside the
 // codec's alphabet) and fails.
-class RateMessageParser
-    : public FixedLengthMessageParser {
+class RateMessageParser : public FixedLengthMessageParser {
 private:
     const SayMessageFailure M_undecodable;
 
 protected:
-    RateMessageParser( std::shared_ptr< AudioMemory > memory,
-                       const char header,
-                       const SayMessageFailure & too_short,
+    RateMessageParser( std::shared_ptr< AudioMemory > memory, const char header, const SayMessageFailure & too_short,
                        const SayMessageFailure & undecodable );
 
     // Logs and stores what the rate stands for.
-    virtual void store( const int sender,
-                        const double rate,
-                        const GameTime & current ) = 0;
+    virtual void store( const int sender, const double rate, const GameTime & current ) = 0;
 
 private:
-    bool decode( const int sender,
-                 const char * msg,
-                 const GameTime & current ) final;
+    bool decode( const int sender, const char * msg, const GameTime & current ) final;
 };
 
 // "b": ball position and velocity (5 characters, 31 bits).
-class BallMessageParser
-    : public FixedLengthMessageParser {
+class BallMessageParser : public FixedLengthMessageParser {
 public:
     static constexpr char HEADER = 'b';
     static constexpr int LENGTH = 6;
@@ -162,8 +134,7 @@ private:
 };
 
 // "p": pass receiver and receive position (4 characters), then the ball (5 characters).
-class PassMessageParser
-    : public FixedLengthMessageParser {
+class PassMessageParser : public FixedLengthMessageParser {
 public:
     static constexpr char HEADER = 'p';
     static constexpr int LENGTH = 10;
@@ -175,8 +146,7 @@ private:
 };
 
 // "i": interceptor number 1 to 22 (one character's index) and its cycles (one character's index).
-class InterceptMessageParser
-    : public FixedLengthMessageParser {
+class InterceptMessageParser : public FixedLengthMessageParser {
 public:
     static constexpr char HEADER = 'i';
     static constexpr int LENGTH = 3;
@@ -188,8 +158,7 @@ private:
 };
 
 // "g": opponent goalie position and body (4 characters, one integer).
-class GoalieMessageParser
-    : public IntegerMessageParser {
+class GoalieMessageParser : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'g';
     static constexpr int LENGTH = 5;
@@ -201,8 +170,7 @@ private:
 };
 
 // "o": offside line x = rate * 42 + 10 (one percentage character).
-class OffsideLineMessageParser
-    : public RateMessageParser {
+class OffsideLineMessageParser : public RateMessageParser {
 public:
     static constexpr char HEADER = 'o';
     static constexpr int LENGTH = 2;
@@ -214,8 +182,7 @@ private:
 };
 
 // "d": defense line x = rate * 42 + 52 (one percentage character).
-class DefenseLineMessageParser
-    : public RateMessageParser {
+class DefenseLineMessageParser : public RateMessageParser {
 public:
     static constexpr char HEADER = 'd';
     static constexpr int LENGTH = 2;
@@ -227,8 +194,7 @@ private:
 };
 
 // "w": wait request, no payload.
-class WaitRequestMessageParser
-    : public AudioMemoryParser {
+class WaitRequestMessageParser : public AudioMemoryParser {
 public:
     static constexpr char HEADER = 'w';
     static constexpr int LENGTH = 1;
@@ -240,8 +206,7 @@ public:
 };
 
 // "h": pass request position (3 characters, 18 bits).
-class PassRequestMessageParser
-    : public FixedLengthMessageParser {
+class PassRequestMessageParser : public FixedLengthMessageParser {
 public:
     static constexpr char HEADER = 'h';
     static constexpr int LENGTH = 4;
@@ -253,8 +218,7 @@ private:
 };
 
 // "s": the speaker's stamina rate (one percentage character).
-class StaminaMessageParser
-    : public RateMessageParser {
+class StaminaMessageParser : public RateMessageParser {
 public:
     static constexpr char HEADER = 's';
     static constexpr int LENGTH = 2;
@@ -266,8 +230,7 @@ private:
 };
 
 // "r": the speaker's recovery rate (one percentage character).
-class RecoveryMessageParser
-    : public RateMessageParser {
+class RecoveryMessageParser : public RateMessageParser {
 public:
     static constexpr char HEADER = 'r';
     static constexpr int LENGTH = 2;
@@ -279,8 +242,7 @@ private:
 };
 
 // "D": dribble target and dash count (3 characters, one integer).
-class DribbleMessageParser
-    : public IntegerMessageParser {
+class DribbleMessageParser : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'D';
     static constexpr int LENGTH = 4;
@@ -292,8 +254,7 @@ private:
 };
 
 // "G": ball position and velocity with the opponent goalie (9 characters, one integer).
-class BallGoalieMessageParser
-    : public IntegerMessageParser {
+class BallGoalieMessageParser : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'G';
     static constexpr int LENGTH = 10;
@@ -305,8 +266,7 @@ private:
 };
 
 // "P": one player record (3 characters).
-class OnePlayerMessageParser
-    : public IntegerMessageParser {
+class OnePlayerMessageParser : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'P';
     static constexpr int LENGTH = 4;
@@ -318,8 +278,7 @@ private:
 };
 
 // "Q": two player records in one integer (6 characters).
-class TwoPlayerMessageParser
-    : public IntegerMessageParser {
+class TwoPlayerMessageParser : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'Q';
     static constexpr int LENGTH = 7;
@@ -331,8 +290,7 @@ private:
 };
 
 // "R": three player records in one integer (9 characters).
-class ThreePlayerMessageParser
-    : public IntegerMessageParser {
+class ThreePlayerMessageParser : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'R';
     static constexpr int LENGTH = 10;
@@ -344,8 +302,7 @@ private:
 };
 
 // "S": the speaker's own position, body and stamina (4 characters, one integer).
-class SelfMessageParser
-    : public IntegerMessageParser {
+class SelfMessageParser : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'S';
     static constexpr int LENGTH = 5;
@@ -357,8 +314,7 @@ private:
 };
 
 // "T": a teammate's number, position and body (4 characters, one integer).
-class TeammateMessageParser
-    : public IntegerMessageParser {
+class TeammateMessageParser : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'T';
     static constexpr int LENGTH = 5;
@@ -370,8 +326,7 @@ private:
 };
 
 // "O": an opponent's number, position and body (4 characters, one integer); stored as 11 + number.
-class OpponentMessageParser
-    : public IntegerMessageParser {
+class OpponentMessageParser : public IntegerMessageParser {
 public:
     static constexpr char HEADER = 'O';
     static constexpr int LENGTH = 5;
@@ -383,8 +338,7 @@ private:
 };
 
 // "B": the ball (5 characters, 31 bits), then one player with body (4 characters, one integer).
-class BallPlayerMessageParser
-    : public FixedLengthMessageParser {
+class BallPlayerMessageParser : public FixedLengthMessageParser {
 public:
     static constexpr char HEADER = 'B';
     static constexpr int LENGTH = 10;
@@ -400,7 +354,8 @@ private:
 // offside line, defense line, wait request, pass request, dribble, ball and goalie, one player,
 // ball and player, then the free messages of 9 down to 1 characters. The kinds left out (stamina,
 // recovery, two and three players, self, teammate, opponent) are added one by one where wanted.
-std::vector< std::shared_ptr< SayMessageParser > > standardSayMessageParsers( const std::shared_ptr< AudioMemory > & memory );
+std::vector< std::shared_ptr< SayMessageParser > >
+standardSayMessageParsers( const std::shared_ptr< AudioMemory > & memory );
 
 }  // namespace marl
 

@@ -10,11 +10,11 @@
 namespace marl {
 
 ServerParam::ServerParam()
-    : M_param_map(new ParamMap("server_param"))
+    : M_param_map( new ParamMap( "server_param" ) )
 {
-    paramTable().setDefaults(*this);
+    paramTable().setDefaults( *this );
     setAdditionalParam();
-    paramTable().registerNamed(*this, *M_param_map);
+    paramTable().registerNamed( *this, *M_param_map );
 }
 
 ServerParam::~ServerParam() = default;
@@ -26,13 +26,13 @@ ServerParam::instance()
     return s_instance;
 }
 
-const ParamTable<ServerParam> &
+const ParamTable< ServerParam > &
 ServerParam::paramTable()
 {
     // In the order of the fixed-order form; the named parameters are
     // registered in this order too. Fields that are neither named nor in the
     // fixed form (catchable_area, real_speed_max) are derived and not here.
-    static constexpr ParamField<ServerParam> FIELDS[] = {
+    static constexpr ParamField< ServerParam > FIELDS[] = {
         { "goal_width", &ServerParam::M_goal_width, DEFAULT_GOAL_WIDTH, ParamForm::NAMED_AND_FIXED },
         { "inertia_moment", &ServerParam::M_inertia_moment, 5.0, ParamForm::NAMED_AND_FIXED },
         { "player_size", &ServerParam::M_player_size, 0.3, ParamForm::NAMED_AND_FIXED },
@@ -55,8 +55,7 @@ ServerParam::paramTable()
         { "effort_inc", &ServerParam::M_effort_inc, 0.01, ParamForm::NAMED_AND_FIXED },
         { "kick_rand", &ServerParam::M_kick_rand, 0.0, ParamForm::NAMED_AND_FIXED },
         { "team_actuator_noise", &ServerParam::M_team_actuator_noise, false, ParamForm::NAMED_AND_FIXED },
-        { "prand_factor_l", &ServerParam::M_prand_factor_l, DEFAULT_PLAYER_RAND_FACTOR_L,
-          ParamForm::NAMED_AND_FIXED },
+        { "prand_factor_l", &ServerParam::M_prand_factor_l, DEFAULT_PLAYER_RAND_FACTOR_L, ParamForm::NAMED_AND_FIXED },
         { "prand_factor_r", &ServerParam::M_prand_factor_r, 1.0, ParamForm::NAMED_AND_FIXED },
         { "kick_rand_factor_l", &ServerParam::M_kick_rand_factor_l, 1.0, ParamForm::NAMED_AND_FIXED },
         { "kick_rand_factor_r", &ServerParam::M_kick_rand_factor_r, 1.0, ParamForm::NAMED_AND_FIXED },
@@ -234,7 +233,7 @@ ServerParam::paramTable()
         { "min_catch_probability", &ServerParam::M_min_catch_probability, 0.0 },
         { "reliable_catch_area_l", &ServerParam::M_reliable_catch_area_l, 0.0 },
     };
-    static constexpr ParamTable<ServerParam> TABLE(FIELDS);
+    static constexpr ParamTable< ServerParam > TABLE( FIELDS );
     return TABLE;
 }
 
@@ -242,17 +241,17 @@ void
 ServerParam::setAdditionalParam()
 {
     M_kickable_area = M_kickable_margin + M_ball_size + M_player_size;
-    M_catchable_area = std::hypot(M_catchable_area_w * 0.5, M_catchable_area_l);
+    M_catchable_area = std::hypot( M_catchable_area_w * 0.5, M_catchable_area_l );
     M_control_radius_width = M_control_radius - M_player_size;
 
     // A decay of 1 or more keeps every bit of speed: dashing then runs into
     // the speed cap, and the quotient below is not taken.
     const double keep = 1.0 - M_player_decay;
     M_real_speed_max = M_player_speed_max;
-    if (keep > 0.0)
+    if ( keep > 0.0 )
     {
         const double reach = M_max_dash_power * M_dash_power_rate * M_effort_init / keep;
-        if (! (reach > M_player_speed_max))
+        if ( !( reach > M_player_speed_max ) )
         {
             M_real_speed_max = reach;
         }
@@ -260,31 +259,29 @@ ServerParam::setAdditionalParam()
 }
 
 bool
-ServerParam::parse(const char * msg,
-                   const double version)
+ServerParam::parse( const char * msg, const double version )
 {
-    if (! msg)
+    if ( !msg )
     {
         msg = "";
     }
 
     // protocol 8 and later name each value; older ones give them in a fixed order
-    const bool result = (version >= 8.0
-                         ? RCSSParamParser(msg).parse(*M_param_map)
-                         : paramTable().readFixedForm(*this, msg));
+    const bool result =
+        ( version >= 8.0 ? RCSSParamParser( msg ).parse( *M_param_map ) : paramTable().readFixedForm( *this, msg ) );
 
     setAdditionalParam();
     return result;
 }
 
 bool
-ServerParam::freeformWindowOpen(const long elapsed) const
+ServerParam::freeformWindowOpen( const long elapsed ) const
 {
-    if (elapsed <= M_freeform_wait_period)
+    if ( elapsed <= M_freeform_wait_period )
     {
         return false;
     }
-    if (M_freeform_wait_period <= 0)
+    if ( M_freeform_wait_period <= 0 )
     {
         // no waiting imposed: no windows either
         return true;
@@ -295,53 +292,51 @@ ServerParam::freeformWindowOpen(const long elapsed) const
 long
 ServerParam::normalTimeCycles() const
 {
-    if (M_half_time <= 0
-        || M_simulator_step <= 0
-        || M_nr_normal_halfs <= 0)
+    if ( M_half_time <= 0 || M_simulator_step <= 0 || M_nr_normal_halfs <= 0 )
     {
         return 0;
     }
     // half_time is announced in seconds, simulator_step in milliseconds
-    return static_cast<long>(M_half_time) * 1000 / M_simulator_step * M_nr_normal_halfs;
+    return static_cast< long >( M_half_time ) * 1000 / M_simulator_step * M_nr_normal_halfs;
 }
 
 double
-ServerParam::dashDirRate(const double dir) const
+ServerParam::dashDirRate( const double dir ) const
 {
     double d = dir;
-    if (d < M_min_dash_angle)
+    if ( d < M_min_dash_angle )
     {
         d = M_min_dash_angle;
     }
-    else if (d > M_max_dash_angle)
+    else if ( d > M_max_dash_angle )
     {
         d = M_max_dash_angle;
     }
 
-    if (M_dash_angle_step >= 1.0e-10)
+    if ( M_dash_angle_step >= 1.0e-10 )
     {
-        d = std::rint(d / M_dash_angle_step) * M_dash_angle_step;
+        d = std::rint( d / M_dash_angle_step ) * M_dash_angle_step;
     }
 
-    const double a = std::fabs(d);
-    const double rate = (a > 90.0
-                         ? M_back_dash_rate - (M_back_dash_rate - M_side_dash_rate) * (1.0 - (a - 90.0) / 90.0)
-                         : M_side_dash_rate + (1.0 - M_side_dash_rate) * (1.0 - a / 90.0));
+    const double a = std::fabs( d );
+    const double rate =
+        ( a > 90.0 ? M_back_dash_rate - ( M_back_dash_rate - M_side_dash_rate ) * ( 1.0 - ( a - 90.0 ) / 90.0 )
+                   : M_side_dash_rate + ( 1.0 - M_side_dash_rate ) * ( 1.0 - a / 90.0 ) );
 
     // a NaN rate becomes the lower bound, as a rate too small does
-    return std::isnan(rate) ? 0.00001 : std::clamp(rate, 0.00001, 1.0);
+    return std::isnan( rate ) ? 0.00001 : std::clamp( rate, 0.00001, 1.0 );
 }
 
 std::string
 ServerParam::toStr() const
 {
-    return RCSSParamParser::toStr("server_param", *M_param_map);
+    return RCSSParamParser::toStr( "server_param", *M_param_map );
 }
 
 std::string
 ServerParam::toFixedStr() const
 {
-    return paramTable().fixedForm(*this, "server_param");
+    return paramTable().fixedForm( *this, "server_param" );
 }
 
 }  // namespace marl

@@ -7,7 +7,7 @@
 namespace marl {
 
 class ParamMap;
-template <typename Owner>
+template < typename Owner >
 class ParamTable;
 
 // The soccer server's configuration as the coach knows it: built-in defaults
@@ -58,7 +58,7 @@ public:
 
 private:
     // Registry of every named parameter; owned, lives as long as this object.
-    std::unique_ptr<ParamMap> M_param_map;
+    std::unique_ptr< ParamMap > M_param_map;
 
     // The parameters. paramTable() gives each its message name, its default
     // and the message forms it appears in; fields marked "derived" are
@@ -270,8 +270,8 @@ public:
     ServerParam();
     ~ServerParam();
 
-    ServerParam(const ServerParam &) = delete;
-    ServerParam & operator=(const ServerParam &) = delete;
+    ServerParam( const ServerParam & ) = delete;
+    ServerParam & operator=( const ServerParam & ) = delete;
 
     // The process-wide instance, created on first use.
     static ServerParam & instance();
@@ -285,20 +285,19 @@ public:
     //  fixed form: false when a value could not be read (the values read
     //    before it are kept) or nothing follows the last value.
     // A null message is read as an empty one.
-    bool parse(const char * msg,
-               const double version);
+    bool parse( const char * msg, const double version );
 
     // Dash power factor for a dash towards dir degrees relative to the body,
     // in [0.00001, 1]: 1 straight ahead, side_dash_rate at +-90 degrees,
     // back_dash_rate straight back, linear in between, after dir is clamped
     // to [min_dash_angle, max_dash_angle] and rounded to dash_angle_step.
-    double dashDirRate(const double dir) const;
+    double dashDirRate( const double dir ) const;
 
     // Whether the server takes a coach's freeform message elapsed cycles
     // after play_on began: only after more than freeform_wait_period cycles,
     // and then during the first freeform_send_period cycles of every
     // freeform_wait_period (at any time when there is no waiting period).
-    bool freeformWindowOpen(const long elapsed) const;
+    bool freeformWindowOpen( const long elapsed ) const;
 
     // The length of normal time in cycles, as the server counts it:
     // nr_normal_halfs halves of half_time seconds at simulator_step
@@ -316,7 +315,7 @@ public:
     // Every parameter with its message name, member, default and forms: the
     // one place a parameter is described. Defaults, registration and both
     // fixed-order directions follow it.
-    static const ParamTable<ServerParam> & paramTable();
+    static const ParamTable< ServerParam > & paramTable();
 
     // The registry of the named parameters, in registration order.
     const ParamMap & paramMap() const { return *M_param_map; }

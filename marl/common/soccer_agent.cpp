@@ -13,23 +13,16 @@ namespace marl {
 
 SoccerAgent::SoccerAgent()
     : M_client( nullptr )
-{
+{}
 
-}
-
-SoccerAgent::~SoccerAgent()
-{
-
-}
+SoccerAgent::~SoccerAgent() {}
 
 bool
-SoccerAgent::init( BasicClient * client,
-                   const int argc,
-                   const char * const * argv )
+SoccerAgent::init( BasicClient * client, const int argc, const char * const * argv )
 {
     reportStream() << copyright() << std::flush;
 
-    if ( ! client )
+    if ( !client )
     {
         // a programming error: there is nothing the agent could run on
         std::cerr << "***ERROR*** SoccerAgent::init() client is null." << std::endl;
@@ -39,8 +32,7 @@ SoccerAgent::init( BasicClient * client,
     M_client = client;
 
     CmdLineParser cmd_parser( argc, argv );
-    if ( ! initImpl( cmd_parser )
-         || ! finishInit( cmd_parser ) )
+    if ( !initImpl( cmd_parser ) || !finishInit( cmd_parser ) )
     {
         M_client->setServerAlive( false );
         return false;

@@ -26,9 +26,7 @@ public:
     // command-line tokens and hands them to initImpl(), then to
     // finishInit(). Returns false, with the client's server-alive flag
     // cleared, when either fails.
-    bool init( BasicClient * client,
-               const int argc,
-               const char * const * argv );
+    bool init( BasicClient * client, const int argc, const char * const * argv );
 
 protected:
     friend class BasicClient;
@@ -52,12 +50,11 @@ protected:
 
     // Called over and over in offline mode, until the server-alive flag is
     // cleared.
-    virtual void handleMessageOffline() { }
+    virtual void handleMessageOffline() {}
 
     // Called after each silent wait: the number of silent waits and the
     // milliseconds of silence since the last arrival.
-    virtual void handleTimeout( const int timeout_count,
-                                const int waited_msec ) = 0;
+    virtual void handleTimeout( const int timeout_count, const int waited_msec ) = 0;
 
     // Called when the loop ends; may be called twice, so it must be safe to
     // repeat.

@@ -13,35 +13,25 @@ namespace {
 // The lines that explain the size limits, shared by both size reports; only
 // the last line differs between them.
 void
-print_limits( std::ostream & os,
-              const int width,
-              const int height,
-              const int nr_colors,
-              const int cpp )
+print_limits( std::ostream & os, const int width, const int height, const int nr_colors, const int cpp )
 {
-    os << " width=" << width << " height=" << height
-       << " nr_colors=" << nr_colors << " cpp=" << cpp
-       << "\n  Width must be " << TeamGraphic::TILE_SIZE
-       << " x N and less then equal " << TeamGraphic::MAX_WIDTH
-       << "\n  Height must be " << TeamGraphic::TILE_SIZE
-       << " x N and less then equel " << TeamGraphic::MAX_HEIGHT
+    os << " width=" << width << " height=" << height << " nr_colors=" << nr_colors << " cpp=" << cpp
+       << "\n  Width must be " << TeamGraphic::TILE_SIZE << " x N and less then equal " << TeamGraphic::MAX_WIDTH
+       << "\n  Height must be " << TeamGraphic::TILE_SIZE << " x N and less then equel " << TeamGraphic::MAX_HEIGHT
        << "\n  The number of color must be less than equal " << TeamGraphic::MAX_COLORS;
 }
 
 bool
-is_tile_multiple_within( const int size,
-                         const int max_size )
+is_tile_multiple_within( const int size, const int max_size )
 {
-    return size % TeamGraphic::TILE_SIZE == 0
-        && size <= max_size;
+    return size % TeamGraphic::TILE_SIZE == 0 && size <= max_size;
 }
 
 // Reads the next double-quoted string of an XPM file into str, passing over
 // everything outside quotes. False when the input ends before the closing
 // quote (or before any opening quote); str then holds what was read.
 bool
-read_xpm_string( std::istream & is,
-                 std::string & str )
+read_xpm_string( std::istream & is, std::string & str )
 {
     str.clear();
     char c;
@@ -66,35 +56,28 @@ read_xpm_string( std::istream & is,
 // Reads the header, the colour lines and the pixel rows of an XPM file into
 // strings, in that order. Reports the first fault and returns false.
 bool
-read_xpm( std::istream & is,
-          std::vector< std::string > & strings )
+read_xpm( std::istream & is, std::vector< std::string > & strings )
 {
     std::string header;
-    if ( ! read_xpm_string( is, header ) )
+    if ( !read_xpm_string( is, header ) )
     {
-        std::cerr << "team_graphic " << __LINE__
-                  << ": (read_xpm_header) could not read xpm line. [" << header << "]"
+        std::cerr << "team_graphic " << __LINE__ << ": (read_xpm_header) could not read xpm line. [" << header << "]"
                   << std::endl;
         return false;
     }
 
     int width = 0, height = 0, nr_colors = 0, cpp = 0;
-    if ( std::sscanf( header.c_str(), " %d %d %d %d ",
-                      &width, &height, &nr_colors, &cpp ) != 4 )
+    if ( std::sscanf( header.c_str(), " %d %d %d %d ", &width, &height, &nr_colors, &cpp ) != 4 )
     {
-        std::cerr << "team_graphic " << __LINE__
-                  << ": (read_xpm_header) Illegal xpm header [" << header << "]"
+        std::cerr << "team_graphic " << __LINE__ << ": (read_xpm_header) Illegal xpm header [" << header << "]"
                   << std::endl;
         return false;
     }
 
-    if ( ! is_tile_multiple_within( width, TeamGraphic::MAX_WIDTH )
-         || ! is_tile_multiple_within( height, TeamGraphic::MAX_HEIGHT )
-         || nr_colors <= 0
-         || cpp != 1 )
+    if ( !is_tile_multiple_within( width, TeamGraphic::MAX_WIDTH )
+         || !is_tile_multiple_within( height, TeamGraphic::MAX_HEIGHT ) || nr_colors <= 0 || cpp != 1 )
     {
-        std::cerr << "team_graphic " << __LINE__
-                  << ": (read_xpm_header) Unsupported xpm data. [" << header << "]\n";
+        std::cerr << "team_graphic " << __LINE__ << ": (read_xpm_header) Unsupported xpm data. [" << header << "]\n";
         print_limits( std::cerr, width, height, nr_colors, cpp );
         std::cerr << "\n  And, cpp(characters per pixel) must be 1." << std::endl;
         return false;
@@ -106,11 +89,9 @@ read_xpm( std::istream & is,
     std::string str;
     for ( int i = 0; i < nr_colors; ++i )
     {
-        if ( ! read_xpm_string( is, str )
-             || str.empty() )
+        if ( !read_xpm_string( is, str ) || str.empty() )
         {
-            std::cerr << "team_graphic " << __LINE__
-                      << ": (read_xpm_colors) Illegal xpm color [" << str << "]"
+            std::cerr << "team_graphic " << __LINE__ << ": (read_xpm_colors) Illegal xpm color [" << str << "]"
                       << std::endl;
             return false;
         }
@@ -119,11 +100,9 @@ read_xpm( std::istream & is,
 
     for ( int i = 0; i < height; ++i )
     {
-        if ( ! read_xpm_string( is, str )
-             || static_cast< int >( str.length() ) != width )
+        if ( !read_xpm_string( is, str ) || static_cast< int >( str.length() ) != width )
         {
-            std::cerr << "team_graphic " << __LINE__
-                      << ": (read_xpm_body) Illegal xpm line [" << str << "]"
+            std::cerr << "team_graphic " << __LINE__ << ": (read_xpm_body) Illegal xpm line [" << str << "]"
                       << std::endl;
             return false;
         }
@@ -136,24 +115,19 @@ read_xpm( std::istream & is,
 // Length of str when it is at most max_length characters, otherwise
 // max_length + 1; never reads more than max_length + 1 characters.
 std::size_t
-bounded_length( const char * str,
-                const std::size_t max_length )
+bounded_length( const char * str, const std::size_t max_length )
 {
     const void * end = std::memchr( str, '\0', max_length + 1 );
-    return end
-        ? static_cast< std::size_t >( static_cast< const char * >( end ) - str )
-        : max_length + 1;
+    return end ? static_cast< std::size_t >( static_cast< const char * >( end ) - str ) : max_length + 1;
 }
 
 // Reads one quoted string of a server tile message at *pos into buf and
 // moves *pos past it. False when no quoted string is there.
 bool
-read_quoted( const char ** pos,
-             char * buf )
+read_quoted( const char ** pos, char * buf )
 {
     int n_read = 0;
-    if ( std::sscanf( *pos, " \"%8191[^\"]\" %n ", buf, &n_read ) != 1
-         || n_read <= 0 )
+    if ( std::sscanf( *pos, " \"%8191[^\"]\" %n ", buf, &n_read ) != 1 || n_read <= 0 )
     {
         return false;
     }
@@ -163,12 +137,10 @@ read_quoted( const char ** pos,
 
 }  // namespace
 
-TeamGraphic::XpmTile::XpmTile( const int width,
-                               const int height,
-                               const int cpp )
-    : M_width( width ),
-      M_height( height ),
-      M_cpp( cpp )
+TeamGraphic::XpmTile::XpmTile( const int width, const int height, const int cpp )
+    : M_width( width )
+    , M_height( height )
+    , M_cpp( cpp )
 {
     M_rows.reserve( TILE_SIZE );
 }
@@ -189,11 +161,10 @@ TeamGraphic::XpmTile::print( std::ostream & os ) const
 }
 
 TeamGraphic::TeamGraphic()
-    : M_width( 0 ),
-      M_height( 0 ),
-      M_cpp( 1 )
-{
-}
+    : M_width( 0 )
+    , M_height( 0 )
+    , M_cpp( 1 )
+{}
 
 void
 TeamGraphic::clear()
@@ -209,18 +180,16 @@ bool
 TeamGraphic::readXpmFile( const char * path )
 {
     std::ifstream fin( path ? path : "" );
-    if ( ! fin.is_open() )
+    if ( !fin.is_open() )
     {
-        std::cerr << "Could not open the xpm file [" << ( path ? path : "" ) << "]"
-                  << std::endl;
+        std::cerr << "Could not open the xpm file [" << ( path ? path : "" ) << "]" << std::endl;
         return false;
     }
 
     std::vector< std::string > strings;
-    if ( ! read_xpm( fin, strings ) )
+    if ( !read_xpm( fin, strings ) )
     {
-        std::cerr << "Illegal xpm file [" << path << "]"
-                  << std::endl;
+        std::cerr << "Illegal xpm file [" << path << "]" << std::endl;
         return false;
     }
 
@@ -240,31 +209,24 @@ TeamGraphic::createXpmTiles( const char * const * xpm )
 }
 
 bool
-TeamGraphic::createXpmTiles( const char * const * xpm,
-                             const std::size_t count )
+TeamGraphic::createXpmTiles( const char * const * xpm, const std::size_t count )
 {
-    if ( ! xpm )
+    if ( !xpm )
     {
         return false;
     }
 
     const char * header = ( count > 0 && xpm[0] ) ? xpm[0] : "";
     int width = 0, height = 0, nr_colors = 0, cpp = 0;
-    if ( std::sscanf( header, " %d %d %d %d ", &width, &height, &nr_colors, &cpp ) != 4
-         || width <= 0
-         || height <= 0
-         || nr_colors <= 0
-         || cpp <= 0 )
+    if ( std::sscanf( header, " %d %d %d %d ", &width, &height, &nr_colors, &cpp ) != 4 || width <= 0 || height <= 0
+         || nr_colors <= 0 || cpp <= 0 )
     {
-        std::cerr << "Illegal xpm header line [" << header << "]"
-                  << std::endl;
+        std::cerr << "Illegal xpm header line [" << header << "]" << std::endl;
         return false;
     }
 
-    if ( ! is_tile_multiple_within( width, MAX_WIDTH )
-         || ! is_tile_multiple_within( height, MAX_HEIGHT )
-         || nr_colors > MAX_COLORS
-         || cpp != 1 )
+    if ( !is_tile_multiple_within( width, MAX_WIDTH ) || !is_tile_multiple_within( height, MAX_HEIGHT )
+         || nr_colors > MAX_COLORS || cpp != 1 )
     {
         std::cerr << "Unsupported xpm data. \n ";
         print_limits( std::cerr, width, height, nr_colors, cpp );
@@ -278,22 +240,18 @@ TeamGraphic::createXpmTiles( const char * const * xpm,
 
     for ( std::size_t i = 1; i < first_row; ++i )
     {
-        if ( i >= count || ! xpm[i] )
+        if ( i >= count || !xpm[i] )
         {
-            std::cerr << "Illegal xpm data. The number of color is not valid."
-                      << std::endl;
+            std::cerr << "Illegal xpm data. The number of color is not valid." << std::endl;
             return false;
         }
     }
 
     for ( std::size_t i = first_row; i < end; ++i )
     {
-        if ( i >= count
-             || ! xpm[i]
-             || bounded_length( xpm[i], width ) != static_cast< std::size_t >( width ) )
+        if ( i >= count || !xpm[i] || bounded_length( xpm[i], width ) != static_cast< std::size_t >( width ) )
         {
-            std::cerr << "Illegal xpm data format."
-                      << std::endl;
+            std::cerr << "Illegal xpm data format." << std::endl;
             return false;
         }
     }
@@ -310,8 +268,7 @@ TeamGraphic::createXpmTiles( const char * const * xpm,
     {
         for ( int x = 0; x < width / TILE_SIZE; ++x )
         {
-            std::shared_ptr< XpmTile > tile
-                = std::make_shared< XpmTile >( TILE_SIZE, TILE_SIZE, 1 );
+            std::shared_ptr< XpmTile > tile = std::make_shared< XpmTile >( TILE_SIZE, TILE_SIZE, 1 );
 
             bool used[256] = { false };
             for ( int r = 0; r < TILE_SIZE; ++r )
@@ -328,8 +285,7 @@ TeamGraphic::createXpmTiles( const char * const * xpm,
             // in the image's colour order.
             for ( const ColorPtr & color : colors )
             {
-                if ( ! color->empty()
-                     && used[static_cast< unsigned char >( ( *color )[0] )] )
+                if ( !color->empty() && used[static_cast< unsigned char >( ( *color )[0] )] )
                 {
                     tile->addColor( color );
                 }
@@ -350,7 +306,7 @@ TeamGraphic::createXpmTiles( const char * const * xpm,
 bool
 TeamGraphic::parse( const char * msg )
 {
-    if ( ! msg )
+    if ( !msg )
     {
         return false;
     }
@@ -358,36 +314,25 @@ TeamGraphic::parse( const char * msg )
     char side = 0;
     int x = -1, y = -1;
     int n_read = 0;
-    if ( std::sscanf( msg, "(team_graphic_%c ( %d %d %n ", &side, &x, &y, &n_read ) != 3
-         || n_read <= 0
-         || ( side != 'l' && side != 'r' )
-         || x < 0
-         || y < 0 )
+    if ( std::sscanf( msg, "(team_graphic_%c ( %d %d %n ", &side, &x, &y, &n_read ) != 3 || n_read <= 0
+         || ( side != 'l' && side != 'r' ) || x < 0 || y < 0 )
     {
         return false;
     }
 
-    if ( x > ( MAX_WIDTH - TILE_SIZE ) / TILE_SIZE
-         || y > ( MAX_HEIGHT - TILE_SIZE ) / TILE_SIZE )
+    if ( x > ( MAX_WIDTH - TILE_SIZE ) / TILE_SIZE || y > ( MAX_HEIGHT - TILE_SIZE ) / TILE_SIZE )
     {
-        std::cerr << "Unsupported xpm tile index [" << x << "," << y << "]"
-                  << std::endl;
+        std::cerr << "Unsupported xpm tile index [" << x << "," << y << "]" << std::endl;
         return false;
     }
 
     const char * pos = msg + n_read;
     int width = 0, height = 0, nr_colors = 0, cpp = 0;
     n_read = 0;
-    if ( std::sscanf( pos, " \" %d %d %d %d \" %n ",
-                      &width, &height, &nr_colors, &cpp, &n_read ) != 4
-         || n_read <= 0
-         || width != TILE_SIZE
-         || height != TILE_SIZE
-         || nr_colors <= 0
-         || cpp != 1 )
+    if ( std::sscanf( pos, " \" %d %d %d %d \" %n ", &width, &height, &nr_colors, &cpp, &n_read ) != 4 || n_read <= 0
+         || width != TILE_SIZE || height != TILE_SIZE || nr_colors <= 0 || cpp != 1 )
     {
-        std::cerr << "Illegal xpm header [" << pos << "]"
-                  << std::endl;
+        std::cerr << "Illegal xpm header [" << pos << "]" << std::endl;
         return false;
     }
     pos += n_read;
@@ -397,19 +342,18 @@ TeamGraphic::parse( const char * msg )
     char buf[8192];
     for ( int i = 0; i < nr_colors; ++i )
     {
-        if ( ! read_quoted( &pos, buf ) )
+        if ( !read_quoted( &pos, buf ) )
         {
             return false;
         }
 
         ColorPtr color = findColor( buf );
-        if ( ! color )
+        if ( !color )
         {
             // every message may bring new colours: keep the image's limit
             if ( M_colors.size() >= static_cast< std::size_t >( MAX_COLORS ) )
             {
-                std::cerr << "Too many xpm colors [" << buf << "]"
-                          << std::endl;
+                std::cerr << "Too many xpm colors [" << buf << "]" << std::endl;
                 return false;
             }
             color = std::make_shared< const std::string >( buf );
@@ -420,8 +364,7 @@ TeamGraphic::parse( const char * msg )
 
     for ( int i = 0; i < height; ++i )
     {
-        if ( ! read_quoted( &pos, buf )
-             || std::strlen( buf ) != static_cast< std::size_t >( M_cpp * width ) )
+        if ( !read_quoted( &pos, buf ) || std::strlen( buf ) != static_cast< std::size_t >( M_cpp * width ) )
         {
             return false;
         }
@@ -450,11 +393,7 @@ TeamGraphic::findColor( const std::string & color ) const
 bool
 TeamGraphic::isValid() const
 {
-    if ( M_colors.empty()
-         || M_tiles.empty()
-         || M_width <= 0
-         || M_height <= 0
-         || M_cpp != 1 )
+    if ( M_colors.empty() || M_tiles.empty() || M_width <= 0 || M_height <= 0 || M_cpp != 1 )
     {
         return false;
     }
@@ -466,8 +405,7 @@ TeamGraphic::isValid() const
         max_x = std::max( max_x, entry.first.first );
         max_y = std::max( max_y, entry.first.second );
     }
-    return static_cast< std::size_t >( max_x + 1 ) * static_cast< std::size_t >( max_y + 1 )
-        == M_tiles.size();
+    return static_cast< std::size_t >( max_x + 1 ) * static_cast< std::size_t >( max_y + 1 ) == M_tiles.size();
 }
 
 std::ostream &

@@ -35,9 +35,7 @@ public:
         std::vector< std::string > M_rows;
 
     public:
-        XpmTile( const int width,
-                 const int height,
-                 const int cpp );
+        XpmTile( const int width, const int height, const int cpp );
 
         int width() const { return M_width; }
         int height() const { return M_height; }
@@ -87,8 +85,7 @@ public:
 
     // As above for an array known to hold count strings: entries at or past
     // count count as missing.
-    bool createXpmTiles( const char * const * xpm,
-                         const std::size_t count );
+    bool createXpmTiles( const char * const * xpm, const std::size_t count );
 
     // Adds one tile from a server message
     // "(team_graphic_l (X Y \"8 8 N 1\" \"colour\"... \"row\"...))".

@@ -32,32 +32,25 @@ struct GZStreamState {
     int buffer_size;
 
     GZStreamState()
-        : buffer( nullptr ),
-          produced( 0 ),
-          buffer_size( 0 )
-      {
-          std::memset( &stream, 0, sizeof( stream ) );
-          stream.zalloc = Z_NULL;
-          stream.zfree = Z_NULL;
-          stream.opaque = Z_NULL;
-      }
+        : buffer( nullptr )
+        , produced( 0 )
+        , buffer_size( 0 )
+    {
+        std::memset( &stream, 0, sizeof( stream ) );
+        stream.zalloc = Z_NULL;
+        stream.zfree = Z_NULL;
+        stream.opaque = Z_NULL;
+    }
 
-    ~GZStreamState()
-      {
-          std::free( buffer );
-      }
+    ~GZStreamState() { std::free( buffer ); }
 
     GZStreamState( const GZStreamState & ) = delete;
     GZStreamState & operator=( const GZStreamState & ) = delete;
 
     // Runs one message through step (deflate or inflate) with a sync flush and
     // resets the stream with reset afterwards.
-    int process( const char * src,
-                 const int len,
-                 std::string & dest,
-                 const int first_buffer_size,
-                 int ( *step )( z_streamp, int ),
-                 int ( *reset )( z_streamp ) );
+    int process( const char * src, const int len, std::string & dest, const int first_buffer_size,
+                 int ( *step )( z_streamp, int ), int ( *reset )( z_streamp ) );
 
 private:
     bool allocate( const int size );
@@ -65,14 +58,14 @@ private:
     void rewindOutput();
 };
 
-struct GZCompressorImpl : public GZStreamState { };
-struct GZDecompressorImpl : public GZStreamState { };
+struct GZCompressorImpl : public GZStreamState {};
+struct GZDecompressorImpl : public GZStreamState {};
 
 bool
 GZStreamState::allocate( const int size )
 {
     buffer = static_cast< unsigned char * >( std::malloc( size ) );
-    if ( ! buffer )
+    if ( !buffer )
     {
         return false;
     }
@@ -91,7 +84,7 @@ GZStreamState::grow()
     }
 
     void * grown = std::realloc( buffer, buffer_size + added );
-    if ( ! grown )
+    if ( !grown )
     {
         return false;
     }
@@ -113,23 +106,17 @@ GZStreamState::rewindOutput()
 }
 
 int
-GZStreamState::process( const char * src,
-                        const int len,
-                        std::string & dest,
-                        const int first_buffer_size,
-                        int ( *step )( z_streamp, int ),
-                        int ( *reset )( z_streamp ) )
+GZStreamState::process( const char * src, const int len, std::string & dest, const int first_buffer_size,
+                        int ( *step )( z_streamp, int ), int ( *reset )( z_streamp ) )
 {
     dest.clear();
 
-    if ( len < 0
-         || ( ! src && len > 0 ) )
+    if ( len < 0 || ( !src && len > 0 ) )
     {
         return Z_STREAM_ERROR;
     }
 
-    if ( ! buffer
-         && ! allocate( std::max( first_buffer_size, MIN_BUFFER_SIZE ) ) )
+    if ( !buffer && !allocate( std::max( first_buffer_size, MIN_BUFFER_SIZE ) ) )
     {
         return Z_MEM_ERROR;
     }
@@ -142,15 +129,13 @@ GZStreamState::process( const char * src,
     int result = Z_OK;
     do
     {
-        if ( stream.avail_out == 0
-             && ! grow() )
+        if ( stream.avail_out == 0 && !grow() )
         {
             result = Z_MEM_ERROR;
             break;
         }
         result = step( &stream, Z_SYNC_FLUSH );
-    }
-    while ( result == Z_OK );
+    } while ( result == Z_OK );
 
     produced = static_cast< int >( stream.total_out - start_total );
     dest.assign( reinterpret_cast< const char * >( buffer ), produced );
@@ -187,29 +172,23 @@ GZCompressor::setLevel( const int level )
 }
 
 int
-GZCompressor::compress( const char * src,
-                        const int len,
-                        std::string & dest )
+GZCompressor::compress( const char * src, const int len, std::string & dest )
 {
     const double first_size = std::max( len, 0 ) * 1.01 + 12;
-    return M_impl->process( src, len, dest,
-                            static_cast< int >( std::min( first_size, double( INT_MAX ) ) ),
-                            &deflate, &deflateReset );
+    return M_impl->process( src, len, dest, static_cast< int >( std::min( first_size, double( INT_MAX ) ) ), &deflate,
+                            &deflateReset );
 }
 
 bool
-isZlibStream( const char * data,
-              const int len )
+isZlibStream( const char * data, const int len )
 {
-    if ( ! data || len < 2 )
+    if ( !data || len < 2 )
     {
         return false;
     }
     const unsigned int cmf = static_cast< unsigned char >( data[0] );
     const unsigned int flg = static_cast< unsigned char >( data[1] );
-    return cmf == 0x78
-        && ( cmf * 256 + flg ) % 31 == 0
-        && ( flg & 0x20 ) == 0;
+    return cmf == 0x78 && ( cmf * 256 + flg ) % 31 == 0 && ( flg & 0x20 ) == 0;
 }
 
 //
@@ -228,9 +207,7 @@ GZDecompressor::~GZDecompressor()
 }
 
 int
-GZDecompressor::decompress( const char * src,
-                            const int len,
-                            std::string & dest )
+GZDecompressor::decompress( const char * src, const int len, std::string & dest )
 {
     const int first_size = ( len > INT_MAX / 2 ? INT_MAX : std::max( len, 0 ) * 2 );
     return M_impl->process( src, len, dest, first_size, &inflate, &inflateReset );

@@ -8,8 +8,7 @@
 namespace marl {
 
 bool
-AngleDeg::isWithin( const AngleDeg & left,
-                    const AngleDeg & right ) const
+AngleDeg::isWithin( const AngleDeg & left, const AngleDeg & right ) const
 {
     if ( left.leftOrEqualOf( right ) )
     {
@@ -20,8 +19,7 @@ AngleDeg::isWithin( const AngleDeg & left,
 }
 
 AngleDeg
-AngleDeg::bisect( const AngleDeg & left,
-                  const AngleDeg & right )
+AngleDeg::bisect( const AngleDeg & left, const AngleDeg & right )
 {
     const AngleDeg rel = right - left;
     const AngleDeg mid = left + rel.degrees() * 0.5;
@@ -42,16 +40,14 @@ struct Extremes {
     double max;
 
     void add( const double v )
-      {
-          min = std::min( min, v );
-          max = std::max( max, v );
-      }
+    {
+        min = std::min( min, v );
+        max = std::max( max, v );
+    }
 };
 
 bool
-strictlyInside( const double low,
-                const double x,
-                const double high )
+strictlyInside( const double low, const double x, const double high )
 {
     return low < x && x < high;
 }
@@ -60,13 +56,8 @@ strictlyInside( const double low,
 // [degrees - range, degrees + range]: the values at both ends, and -1 or +1
 // wherever one of the function's troughs or crests lies strictly inside.
 void
-extremesOverArc( const char * caller,
-                 const double degrees,
-                 const double range,
-                 double ( *fn )( double ),
-                 std::initializer_list< double > troughs,
-                 std::initializer_list< double > crests,
-                 double * min_value,
+extremesOverArc( const char * caller, const double degrees, const double range, double ( *fn )( double ),
+                 std::initializer_list< double > troughs, std::initializer_list< double > crests, double * min_value,
                  double * max_value )
 {
     if ( range < 0.0 || 180.0 < range )
@@ -79,7 +70,7 @@ extremesOverArc( const char * caller,
 
     const double low = degrees - range;
     const double high = degrees + range;
-    Extremes e { fn( low * AngleDeg::DEG2RAD ), fn( low * AngleDeg::DEG2RAD ) };
+    Extremes e{ fn( low * AngleDeg::DEG2RAD ), fn( low * AngleDeg::DEG2RAD ) };
     e.add( fn( high * AngleDeg::DEG2RAD ) );
     const auto any_inside = [&]( std::initializer_list< double > angles ) {
         return std::any_of( angles.begin(), angles.end(),
@@ -100,28 +91,23 @@ extremesOverArc( const char * caller,
 }  // namespace
 
 void
-AngleDeg::cosMinMax( const double range,
-                     double * min_cos,
-                     double * max_cos ) const
+AngleDeg::cosMinMax( const double range, double * min_cos, double * max_cos ) const
 {
-    extremesOverArc( "AngleDeg::cosMinMax()", M_degrees, range,
-                     []( const double r ) { return std::cos( r ); },
-                     { -180.0, 180.0 }, { 0.0 }, min_cos, max_cos );
+    extremesOverArc(
+        "AngleDeg::cosMinMax()", M_degrees, range, []( const double r ) { return std::cos( r ); }, { -180.0, 180.0 },
+        { 0.0 }, min_cos, max_cos );
 }
 
 void
-AngleDeg::sinMinMax( const double range,
-                     double * min_sin,
-                     double * max_sin ) const
+AngleDeg::sinMinMax( const double range, double * min_sin, double * max_sin ) const
 {
-    extremesOverArc( "AngleDeg::sinMinMax()", M_degrees, range,
-                     []( const double r ) { return std::sin( r ); },
-                     { -90.0, 270.0 }, { 90.0, -270.0 }, min_sin, max_sin );
+    extremesOverArc(
+        "AngleDeg::sinMinMax()", M_degrees, range, []( const double r ) { return std::sin( r ); }, { -90.0, 270.0 },
+        { 90.0, -270.0 }, min_sin, max_sin );
 }
 
 std::ostream &
-operator<<( std::ostream & os,
-            const AngleDeg & a )
+operator<<( std::ostream & os, const AngleDeg & a )
 {
     return os << a.degrees();
 }

@@ -20,34 +20,33 @@ public:
 
     constexpr AngleDeg()
         : M_degrees( 0.0 )
-      { }
+    {}
 
     // Implicit on purpose: a number of degrees can be used wherever an
     // angle is expected. The value is normalised.
     AngleDeg( const double degrees )
         : M_degrees( normalize( degrees ) )
-      { }
+    {}
 
     // Reduces a value in degrees into [-180, 180]. Values beyond +-360 are
     // first reduced by the floating remainder of 360 (sign of the value
     // kept); exactly 180 and -180 both stay as they are.
-    static
-    double normalize( double degrees )
-      {
-          if ( degrees < -360.0 || 360.0 < degrees )
-          {
-              degrees = std::fmod( degrees, 360.0 );
-          }
-          if ( degrees < -180.0 )
-          {
-              degrees += 360.0;
-          }
-          if ( degrees > 180.0 )
-          {
-              degrees -= 360.0;
-          }
-          return degrees;
-      }
+    static double normalize( double degrees )
+    {
+        if ( degrees < -360.0 || 360.0 < degrees )
+        {
+            degrees = std::fmod( degrees, 360.0 );
+        }
+        if ( degrees < -180.0 )
+        {
+            degrees += 360.0;
+        }
+        if ( degrees > 180.0 )
+        {
+            degrees -= 360.0;
+        }
+        return degrees;
+    }
 
     constexpr double degrees() const { return M_degrees; }
     constexpr double absDegrees() const { return M_degrees < 0.0 ? -M_degrees : M_degrees; }
@@ -72,64 +71,52 @@ public:
     // below -180: a is reached from this angle by turning towards +y by
     // less than a half turn.
     constexpr bool leftOf( const AngleDeg & a ) const
-      {
-          const double diff = a.M_degrees - M_degrees;
-          return ( 0.0 < diff && diff < 180.0 ) || diff < -180.0;
-      }
+    {
+        const double diff = a.M_degrees - M_degrees;
+        return ( 0.0 < diff && diff < 180.0 ) || diff < -180.0;
+    }
 
     // As leftOf, but an equal angle counts too.
     constexpr bool leftOrEqualOf( const AngleDeg & a ) const
-      {
-          const double diff = a.M_degrees - M_degrees;
-          return ( 0.0 <= diff && diff < 180.0 ) || diff < -180.0;
-      }
+    {
+        const double diff = a.M_degrees - M_degrees;
+        return ( 0.0 <= diff && diff < 180.0 ) || diff < -180.0;
+    }
 
     // True when this angle lies on the arc that runs from left to right in
     // increasing angle (both ends included).
-    bool isWithin( const AngleDeg & left,
-                   const AngleDeg & right ) const;
+    bool isWithin( const AngleDeg & left, const AngleDeg & right ) const;
 
     // The direction that halves the arc running from left to right in
     // increasing angle. Equal inputs give the opposite direction.
-    static
-    AngleDeg bisect( const AngleDeg & left,
-                     const AngleDeg & right );
+    static AngleDeg bisect( const AngleDeg & left, const AngleDeg & right );
 
     // The smallest and largest cosine over the angles within +-range of
     // this one. A range outside [0, 180] is reported on standard error and
     // gives (-1, 1).
-    void cosMinMax( const double range,
-                    double * min_cos,
-                    double * max_cos ) const;
+    void cosMinMax( const double range, double * min_cos, double * max_cos ) const;
 
     // As cosMinMax, for the sine.
-    void sinMinMax( const double range,
-                    double * min_sin,
-                    double * max_sin ) const;
+    void sinMinMax( const double range, double * min_sin, double * max_sin ) const;
 
 private:
     double M_degrees;
 };
 
-inline
-AngleDeg
-operator+( const double degrees,
-           const AngleDeg & a )
+inline AngleDeg
+operator+( const double degrees, const AngleDeg & a )
 {
     return a + degrees;
 }
 
-inline
-AngleDeg
-operator-( const double degrees,
-           const AngleDeg & a )
+inline AngleDeg
+operator-( const double degrees, const AngleDeg & a )
 {
     return AngleDeg( degrees - a.degrees() );
 }
 
 // Writes the degrees as a plain number.
-std::ostream & operator<<( std::ostream & os,
-                           const AngleDeg & a );
+std::ostream & operator<<( std::ostream & os, const AngleDeg & a );
 
 }  // namespace marl
 

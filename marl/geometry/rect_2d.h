@@ -7,16 +7,13 @@ namespace marl {
 
 // An axis-aligned rectangle given by its top-left corner (smallest x and y)
 // and its extents along x and y. The extents are kept as absolute values.
-class Rect2D
-    : public Region2D {
+class Rect2D : public Region2D {
 public:
-    constexpr Rect2D( const Vector2D & top_left,
-                      const double length,
-                      const double width )
-        : M_top_left( top_left ),
-          M_length( length < 0.0 ? -length : length ),
-          M_width( width < 0.0 ? -width : width )
-      { }
+    constexpr Rect2D( const Vector2D & top_left, const double length, const double width )
+        : M_top_left( top_left )
+        , M_length( length < 0.0 ? -length : length )
+        , M_width( width < 0.0 ? -width : width )
+    {}
 
     constexpr const Vector2D & topLeft() const { return M_top_left; }
     // extent along x
@@ -33,10 +30,9 @@ public:
 
     // All four borders are inside.
     bool contains( const Vector2D & point ) const override
-      {
-          return left() <= point.x && point.x <= right()
-              && top() <= point.y && point.y <= bottom();
-      }
+    {
+        return left() <= point.x && point.x <= right() && top() <= point.y && point.y <= bottom();
+    }
 
 private:
     Vector2D M_top_left;

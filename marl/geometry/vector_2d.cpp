@@ -5,8 +5,7 @@
 namespace marl {
 
 std::ostream &
-operator<<( std::ostream & os,
-            const Vector2D & v )
+operator<<( std::ostream & os, const Vector2D & v )
 {
     return os << '(' << v.x << ", " << v.y << ')';
 }

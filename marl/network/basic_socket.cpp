@@ -37,22 +37,17 @@ struct BasicSocket::AddrImpl {
 
     AddrImpl()
         : socket_type( -1 )
-      {
-          clearPeer();
-      }
+    {
+        clearPeer();
+    }
 
-    void clearPeer()
-      {
-          std::memset( &peer, 0, sizeof( peer ) );
-      }
+    void clearPeer() { std::memset( &peer, 0, sizeof( peer ) ); }
 };
 
 BasicSocket::BasicSocket()
-    : M_fd( -1 ),
-      M_addr( new AddrImpl )
-{
-
-}
+    : M_fd( -1 )
+    , M_addr( new AddrImpl )
+{}
 
 BasicSocket::~BasicSocket()
 {
@@ -63,16 +58,11 @@ bool
 BasicSocket::open( const SocketType type )
 {
     int system_type = -1;
-    switch ( type ) {
-    case UDP:
-        system_type = SOCK_DGRAM;
-        break;
-    case TCP:
-        system_type = SOCK_STREAM;
-        break;
-    default:
-        std::cerr << "***ERROR*** BasicSocket::open() unknown socket type." << std::endl;
-        return false;
+    switch ( type )
+    {
+    case UDP: system_type = SOCK_DGRAM; break;
+    case TCP: system_type = SOCK_STREAM; break;
+    default: std::cerr << "***ERROR*** BasicSocket::open() unknown socket type." << std::endl; return false;
     }
 
     // a socket is never reopened; a second open must not leak the first
@@ -101,7 +91,7 @@ BasicSocket::bind( const int port )
     {
         return false;
     }
-    if ( ! isValidPort( port ) )
+    if ( !isValidPort( port ) )
     {
         std::cerr << "***ERROR*** BasicSocket::bind() failed to bind." << std::endl;
         close();
@@ -134,8 +124,7 @@ BasicSocket::localPort() const
 {
     sockaddr_in local;
     socklen_t length = sizeof( local );
-    if ( M_fd == -1
-         || ::getsockname( M_fd, reinterpret_cast< sockaddr * >( &local ), &length ) < 0 )
+    if ( M_fd == -1 || ::getsockname( M_fd, reinterpret_cast< sockaddr * >( &local ), &length ) < 0 )
     {
         return 0;
     }
@@ -143,14 +132,12 @@ BasicSocket::localPort() const
 }
 
 bool
-BasicSocket::setAddr( const char * host,
-                      const int port )
+BasicSocket::setAddr( const char * host, const int port )
 {
     // a port beyond 16 bits would silently wrap to another one
-    if ( ! isValidPort( port ) )
+    if ( !isValidPort( port ) )
     {
-        std::cerr << "***ERROR*** BasicSocket::setAddr() invalid port [" << port << "]"
-                  << std::endl;
+        std::cerr << "***ERROR*** BasicSocket::setAddr() invalid port [" << port << "]" << std::endl;
         close();
         return false;
     }
@@ -166,11 +153,9 @@ BasicSocket::setAddr( const char * host,
     const char * name = ( host ? host : "" );
     addrinfo * result = nullptr;
     const int error = ::getaddrinfo( name, nullptr, &hints, &result );
-    if ( error != 0
-         || ! result )
+    if ( error != 0 || !result )
     {
-        std::cerr << "***ERROR*** BasicSocket::setAddr() failed to find host ["
-                  << name << "]" << std::endl;
+        std::cerr << "***ERROR*** BasicSocket::setAddr() failed to find host [" << name << "]" << std::endl;
         std::cerr << "BasicSocket. error " << error << ::gai_strerror( error ) << std::endl;
         if ( result )
         {
@@ -203,9 +188,7 @@ BasicSocket::setNonBlocking()
 int
 BasicSocket::connectToPresetAddr()
 {
-    const int result = ::connect( M_fd,
-                                  reinterpret_cast< const sockaddr * >( &M_addr->peer ),
-                                  sizeof( M_addr->peer ) );
+    const int result = ::connect( M_fd, reinterpret_cast< const sockaddr * >( &M_addr->peer ), sizeof( M_addr->peer ) );
     if ( result == -1 )
     {
         std::perror( "connect" );
@@ -228,14 +211,11 @@ BasicSocket::close()
 }
 
 int
-BasicSocket::sendDatagramPacket( const char * data,
-                                 const std::size_t len )
+BasicSocket::sendDatagramPacket( const char * data, const std::size_t len )
 {
-    const ssize_t sent = ::sendto( M_fd, data, len, 0,
-                                   reinterpret_cast< const sockaddr * >( &M_addr->peer ),
-                                   sizeof( M_addr->peer ) );
-    if ( sent < 0
-         || static_cast< std::size_t >( sent ) != len )
+    const ssize_t sent =
+        ::sendto( M_fd, data, len, 0, reinterpret_cast< const sockaddr * >( &M_addr->peer ), sizeof( M_addr->peer ) );
+    if ( sent < 0 || static_cast< std::size_t >( sent ) != len )
     {
         std::perror( "sendto" );
         return -1;
@@ -244,17 +224,13 @@ BasicSocket::sendDatagramPacket( const char * data,
 }
 
 int
-BasicSocket::receiveDatagramPacket( char * buf,
-                                    const std::size_t len,
-                                    const bool overwrite_port,
-                                    Endpoint * sender )
+BasicSocket::receiveDatagramPacket( char * buf, const std::size_t len, const bool overwrite_port, Endpoint * sender )
 {
     sockaddr_in from;
     socklen_t from_size = sizeof( from );
     std::memset( &from, 0, sizeof( from ) );
 
-    const ssize_t received = ::recvfrom( M_fd, buf, len, 0,
-                                         reinterpret_cast< sockaddr * >( &from ), &from_size );
+    const ssize_t received = ::recvfrom( M_fd, buf, len, 0, reinterpret_cast< sockaddr * >( &from ), &from_size );
     if ( received < 0 )
     {
         if ( wouldBlock( errno ) )
@@ -265,8 +241,7 @@ BasicSocket::receiveDatagramPacket( char * buf,
         return -1;
     }
 
-    if ( overwrite_port
-         && from.sin_port != 0 )
+    if ( overwrite_port && from.sin_port != 0 )
     {
         M_addr->peer.sin_port = from.sin_port;
     }
@@ -290,8 +265,7 @@ BasicSocket::setPeer( const Endpoint & peer )
 }
 
 int
-BasicSocket::writeToStream( const char * data,
-                            const std::size_t len )
+BasicSocket::writeToStream( const char * data, const std::size_t len )
 {
     const ssize_t sent = ::send( M_fd, data, len, 0 );
     if ( sent == -1 )
@@ -302,8 +276,7 @@ BasicSocket::writeToStream( const char * data,
 }
 
 int
-BasicSocket::readFromStream( char * buf,
-                             const std::size_t len )
+BasicSocket::readFromStream( char * buf, const std::size_t len )
 {
     const ssize_t received = ::recv( M_fd, buf, len, 0 );
     if ( received == -1 )

@@ -37,13 +37,11 @@ public:
     virtual ~BasicSocket();
 
     // Sends len bytes at data to the peer. Returns len, or -1 on failure.
-    virtual int send( const char * data,
-                      const std::size_t len ) = 0;
+    virtual int send( const char * data, const std::size_t len ) = 0;
 
     // Takes at most len bytes into buf. Returns the byte count, 0 when
     // nothing is waiting, -1 on failure.
-    virtual int receive( char * buf,
-                         const std::size_t len ) = 0;
+    virtual int receive( char * buf, const std::size_t len ) = 0;
 
     // The descriptor, -1 while closed or after a failed set-up step.
     int fd() const { return M_fd; }
@@ -67,8 +65,7 @@ public:
     // Resolves host to an IPv4 address and makes host:port the peer. A port
     // outside 0..65535 is refused. On failure the socket is closed and false
     // returned.
-    bool setAddr( const char * host,
-                  const int port );
+    bool setAddr( const char * host, const int port );
 
     // Adds the non-blocking flag. Returns -1 on failure.
     int setNonBlocking();
@@ -82,16 +79,13 @@ public:
 
     // Sends len bytes as one datagram to the peer. Returns len, or -1 when
     // fewer bytes went out.
-    int sendDatagramPacket( const char * data,
-                            const std::size_t len );
+    int sendDatagramPacket( const char * data, const std::size_t len );
 
     // Takes one datagram of at most len bytes into buf. Returns its size, 0
     // when nothing is waiting, -1 on failure. With overwrite_port, a sender's
     // non-zero port becomes the peer's port; the peer's address is kept. When
     // sender is not null it receives the datagram's sender (on success only).
-    int receiveDatagramPacket( char * buf,
-                               const std::size_t len,
-                               const bool overwrite_port,
+    int receiveDatagramPacket( char * buf, const std::size_t len, const bool overwrite_port,
                                Endpoint * sender = nullptr );
 
     // Where datagrams go: the address set by setAddr() and the current port.
@@ -101,13 +95,11 @@ public:
     void setPeer( const Endpoint & peer );
 
     // Sends on a connected socket. Returns the system's result.
-    int writeToStream( const char * data,
-                       const std::size_t len );
+    int writeToStream( const char * data, const std::size_t len );
 
     // Receives on a connected socket. Returns the system's result, 0 when
     // nothing is waiting.
-    int readFromStream( char * buf,
-                        const std::size_t len );
+    int readFromStream( char * buf, const std::size_t len );
 };
 
 }  // namespace marl

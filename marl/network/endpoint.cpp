@@ -28,13 +28,10 @@ toSockaddr( const Endpoint & endpoint )
 }
 
 std::ostream &
-operator<<( std::ostream & os,
-            const Endpoint & endpoint )
+operator<<( std::ostream & os, const Endpoint & endpoint )
 {
-    return os << ( ( endpoint.address >> 24 ) & 0xff ) << '.'
-              << ( ( endpoint.address >> 16 ) & 0xff ) << '.'
-              << ( ( endpoint.address >> 8 ) & 0xff ) << '.'
-              << ( endpoint.address & 0xff ) << ':' << endpoint.port;
+    return os << ( ( endpoint.address >> 24 ) & 0xff ) << '.' << ( ( endpoint.address >> 16 ) & 0xff ) << '.'
+              << ( ( endpoint.address >> 8 ) & 0xff ) << '.' << ( endpoint.address & 0xff ) << ':' << endpoint.port;
 }
 
 }  // namespace marl

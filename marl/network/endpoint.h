@@ -14,11 +14,8 @@ struct Endpoint {
     std::uint32_t address = 0;
     std::uint16_t port = 0;
 
-    bool operator==( const Endpoint & other ) const
-      {
-          return address == other.address && port == other.port;
-      }
-    bool operator!=( const Endpoint & other ) const { return ! ( *this == other ); }
+    bool operator==( const Endpoint & other ) const { return address == other.address && port == other.port; }
+    bool operator!=( const Endpoint & other ) const { return !( *this == other ); }
 };
 
 // The endpoint of a system socket address (network byte order inside).
@@ -28,8 +25,7 @@ Endpoint toEndpoint( const sockaddr_in & addr );
 sockaddr_in toSockaddr( const Endpoint & endpoint );
 
 // Writes "A.B.C.D:PORT".
-std::ostream & operator<<( std::ostream & os,
-                           const Endpoint & endpoint );
+std::ostream & operator<<( std::ostream & os, const Endpoint & endpoint );
 
 }  // namespace marl
 

@@ -6,11 +6,11 @@
 namespace marl {
 
 SenderFilter::SenderFilter( const std::string & owner )
-    : M_owner( owner ),
-      M_rule( Rule::ANY ),
-      M_peer(),
-      M_dropped( 0 ),
-      M_dropped_senders( 0 )
+    : M_owner( owner )
+    , M_rule( Rule::ANY )
+    , M_peer()
+    , M_dropped( 0 )
+    , M_dropped_senders( 0 )
 {
     M_reported.reserve( MAX_REPORTED_SENDERS );
 }
@@ -32,21 +32,17 @@ SenderFilter::acceptOnly( const Endpoint & peer )
 bool
 SenderFilter::accepts( const Endpoint & sender ) const
 {
-    switch ( M_rule ) {
-    case Rule::ANY:
-        return true;
-    case Rule::HOST:
-        return sender.address == M_peer.address;
-    case Rule::EXACT:
-        return sender == M_peer;
+    switch ( M_rule )
+    {
+    case Rule::ANY: return true;
+    case Rule::HOST: return sender.address == M_peer.address;
+    case Rule::EXACT: return sender == M_peer;
     }
     return false;
 }
 
 bool
-SenderFilter::check( const Endpoint & sender,
-                     const std::size_t length,
-                     std::ostream & err )
+SenderFilter::check( const Endpoint & sender, const std::size_t length, std::ostream & err )
 {
     if ( accepts( sender ) )
     {
@@ -64,9 +60,9 @@ SenderFilter::check( const Endpoint & sender,
         // the list was reserved for this many: no allocation here
         M_reported.push_back( sender );
         ++M_dropped_senders;
-        err << M_owner << ": dropped a datagram of " << length << " bytes from " << sender
-            << ", not " << ( M_rule == Rule::HOST ? "the host of " : "" ) << M_peer
-            << "; further ones from it are only counted" << std::endl;
+        err << M_owner << ": dropped a datagram of " << length << " bytes from " << sender << ", not "
+            << ( M_rule == Rule::HOST ? "the host of " : "" ) << M_peer << "; further ones from it are only counted"
+            << std::endl;
     }
     return false;
 }
@@ -78,10 +74,9 @@ SenderFilter::reportSummary( std::ostream & err ) const
     {
         return;
     }
-    err << M_owner << ": dropped " << M_dropped << " datagrams from "
-        << M_dropped_senders
-        << ( M_reported.size() == MAX_REPORTED_SENDERS ? " or more" : "" )
-        << " senders other than the peer" << std::endl;
+    err << M_owner << ": dropped " << M_dropped << " datagrams from " << M_dropped_senders
+        << ( M_reported.size() == MAX_REPORTED_SENDERS ? " or more" : "" ) << " senders other than the peer"
+        << std::endl;
 }
 
 }  // namespace marl

@@ -44,9 +44,7 @@ public:
     // Whether a datagram of length bytes from sender is taken. A drop is
     // counted and, the first time for that sender, reported on err in one
     // line naming the sender and the length.
-    bool check( const Endpoint & sender,
-                const std::size_t length,
-                std::ostream & err );
+    bool check( const Endpoint & sender, const std::size_t length, std::ostream & err );
 
     long dropped() const { return M_dropped; }
 

@@ -2,13 +2,9 @@
 
 namespace marl {
 
-UDPSocket::UDPSocket( const char * host,
-                      const int port )
+UDPSocket::UDPSocket( const char * host, const int port )
 {
-    if ( ! open( UDP )
-         || ! bind( 0 )
-         || ! setAddr( host, port )
-         || setNonBlocking() == -1 )
+    if ( !open( UDP ) || !bind( 0 ) || !setAddr( host, port ) || setNonBlocking() == -1 )
     {
         close();
     }
@@ -16,9 +12,7 @@ UDPSocket::UDPSocket( const char * host,
 
 UDPSocket::UDPSocket( const int port )
 {
-    if ( ! open( UDP )
-         || ! bind( port )
-         || setNonBlocking() == -1 )
+    if ( !open( UDP ) || !bind( port ) || setNonBlocking() == -1 )
     {
         close();
     }
@@ -26,24 +20,20 @@ UDPSocket::UDPSocket( const int port )
 
 UDPSocket::UDPSocket( const Endpoint & local )
 {
-    if ( ! open( UDP )
-         || ! bind( local )
-         || setNonBlocking() == -1 )
+    if ( !open( UDP ) || !bind( local ) || setNonBlocking() == -1 )
     {
         close();
     }
 }
 
 int
-UDPSocket::send( const char * data,
-                 const std::size_t len )
+UDPSocket::send( const char * data, const std::size_t len )
 {
     return sendDatagramPacket( data, len );
 }
 
 int
-UDPSocket::receive( char * buf,
-                    const std::size_t len )
+UDPSocket::receive( char * buf, const std::size_t len )
 {
     return receiveDatagramPacket( buf, len, true );
 }

@@ -11,8 +11,7 @@ namespace marl {
 class UDPSocket : public BasicSocket {
 public:
     // A client socket on a system-chosen local port, aimed at host:port.
-    UDPSocket( const char * host,
-               const int port );
+    UDPSocket( const char * host, const int port );
 
     // A socket bound to the local port, with no peer.
     explicit UDPSocket( const int port );
@@ -21,11 +20,9 @@ public:
     // port on the loopback address, say.
     explicit UDPSocket( const Endpoint & local );
 
-    int send( const char * data,
-              const std::size_t len ) override;
+    int send( const char * data, const std::size_t len ) override;
 
-    int receive( char * buf,
-                 const std::size_t len ) override;
+    int receive( char * buf, const std::size_t len ) override;
 };
 
 }  // namespace marl

@@ -16,51 +16,50 @@ namespace marl {
 class CmdLineParser : public ParamParser {
 private:
     // tokens not yet consumed by any registry, in command-line order
-    std::list<std::string> M_args;
+    std::list< std::string > M_args;
     // unconsumed tokens that do not look like options; rebuilt by every parse()
-    std::vector<std::string> M_positional_args;
+    std::vector< std::string > M_positional_args;
     // long names of every option stored so far, in the order stored
-    std::vector<std::string> M_parsed_option_names;
+    std::vector< std::string > M_parsed_option_names;
     // one line for each option token a registry knew but could not store
     // (no value, or a value it refused), in the order met, and the tokens
     // these lines account for
-    std::vector<std::string> M_value_problems;
-    std::vector<std::string> M_problem_tokens;
+    std::vector< std::string > M_value_problems;
+    std::vector< std::string > M_problem_tokens;
 
 public:
     // Splits argv[1] .. argv[argc - 1] into tokens: an argument "=" is dropped,
     // an option argument "-name=value" becomes the two tokens "-name" and
     // "value" (split at its first '=', unless a quote comes before it or the
     // '=' is its last character); anything else is one token, unchanged.
-    CmdLineParser(const int argc,
-                  const char * const * argv);
+    CmdLineParser( const int argc, const char * const * argv );
 
     // Takes the tokens as they are, without splitting.
-    explicit CmdLineParser(const std::list<std::string> & args);
+    explicit CmdLineParser( const std::list< std::string > & args );
 
-    const std::list<std::string> & args() const { return M_args; }
+    const std::list< std::string > & args() const { return M_args; }
 
     // Unconsumed tokens that are neither "--name" nor "-name"; empty until
     // the first parse().
-    const std::vector<std::string> & positionalArgs() const { return M_positional_args; }
+    const std::vector< std::string > & positionalArgs() const { return M_positional_args; }
 
     // Stores the values of the options that param_map registers and removes
     // their tokens. Errors are written to standard error and the offending
     // token is left in place. Returns true when no token is left unconsumed.
-    bool parse(ParamMap & param_map) override;
+    bool parse( ParamMap & param_map ) override;
 
     // How many times an option of this long name has been stored.
-    int count(const std::string & long_name) const;
+    int count( const std::string & long_name ) const;
 
     // Writes every unconsumed token followed by one space, then flushes.
-    std::ostream & print(std::ostream & os) const;
+    std::ostream & print( std::ostream & os ) const;
 
     // What is wrong with the tokens no registry took, one line each: an
     // option without a value or with a value its registry refused (named
     // with the value), an option no registry knows (with the argument after
     // it, when that is no option), an argument that is no option. Empty
     // when every token was taken.
-    std::vector<std::string> problems() const;
+    std::vector< std::string > problems() const;
 };
 
 }  // namespace marl

@@ -22,40 +22,37 @@ private:
     // when not empty, only lines "prefix :: name value" are read
     const std::string M_group_prefix;
     // one line for each value a registry refused: "FILE:LINE: ..."
-    std::vector<std::string> M_problems;
+    std::vector< std::string > M_problems;
 
 public:
     // Nothing is read until parse().
-    ConfFileParser(const std::string & file_path,
-                   const std::string & delimiters,
-                   const std::string & group_prefix = "");
+    ConfFileParser( const std::string & file_path, const std::string & delimiters,
+                    const std::string & group_prefix = "" );
 
     // Stores every accepted value; a refused value is reported with its line
     // number and skipped. Returns false (and changes nothing) when the file
     // cannot be opened, true otherwise.
-    bool parse(ParamMap & param_map) override;
+    bool parse( ParamMap & param_map ) override;
 
     // The values the last parse() refused, one line each, naming the file,
     // the line and the option: "FILE:LINE: option NAME cannot take the value "V"".
-    const std::vector<std::string> & problems() const { return M_problems; }
+    const std::vector< std::string > & problems() const { return M_problems; }
 
     // Every option name of the file with its line number, in file order;
     // empty when the file cannot be read. Reads the file again.
-    std::vector<std::pair<std::string, int>> optionNames() const;
+    std::vector< std::pair< std::string, int > > optionNames() const;
 
 private:
     // Removes "prefix ::" from the start of line. False when the line does not
     // belong to the group.
-    bool stripGroupPrefix(std::string & line) const;
+    bool stripGroupPrefix( std::string & line ) const;
     // The name and the value of an option line; false for a line that
     // holds none (blank, comment, another group).
-    bool splitLine(std::string line,
-                   std::string & name,
-                   std::string & value) const;
+    bool splitLine( std::string line, std::string & name, std::string & value ) const;
     // Calls visit(name, value, line_number) for each option line of in, in
     // file order, until the end of in.
-    template <typename Visit>
-    void forEachOption(std::istream & in, Visit visit) const;
+    template < typename Visit >
+    void forEachOption( std::istream & in, Visit visit ) const;
 };
 
 }  // namespace marl

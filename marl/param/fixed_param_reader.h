@@ -24,35 +24,32 @@ private:
 
 public:
     // msg must not be null.
-    explicit FixedParamReader(const char * msg)
-        : M_in(msg)
-      {
-          std::string type_word;
-          M_in >> type_word;
-      }
+    explicit FixedParamReader( const char * msg )
+        : M_in( msg )
+    {
+        std::string type_word;
+        M_in >> type_word;
+    }
 
-    FixedParamReader(const FixedParamReader &) = delete;
-    FixedParamReader & operator=(const FixedParamReader &) = delete;
+    FixedParamReader( const FixedParamReader & ) = delete;
+    FixedParamReader & operator=( const FixedParamReader & ) = delete;
 
     // Reads the next value into field; a failed read leaves field unchanged
     // (the stream would otherwise store 0 on a failed number).
-    template <typename T>
-    FixedParamReader & operator()(T & field)
-      {
-          T value{};
-          if (M_in >> value)
-          {
-              field = value;
-          }
-          return *this;
-      }
+    template < typename T >
+    FixedParamReader & operator()( T & field )
+    {
+        T value{};
+        if ( M_in >> value )
+        {
+            field = value;
+        }
+        return *this;
+    }
 
     // True when every value was read and the text did not end right after the
     // last one (the closing parenthesis is still there).
-    bool ok() const
-      {
-          return ! M_in.fail() && ! M_in.eof();
-      }
+    bool ok() const { return !M_in.fail() && !M_in.eof(); }
 };
 
 }  // namespace marl

@@ -18,33 +18,30 @@ private:
     std::ostringstream M_os;
 
 public:
-    explicit FixedParamWriter(const char * type_word)
-      {
-          M_os << '(' << type_word;
-      }
+    explicit FixedParamWriter( const char * type_word ) { M_os << '(' << type_word; }
 
-    FixedParamWriter(const FixedParamWriter &) = delete;
-    FixedParamWriter & operator=(const FixedParamWriter &) = delete;
+    FixedParamWriter( const FixedParamWriter & ) = delete;
+    FixedParamWriter & operator=( const FixedParamWriter & ) = delete;
 
-    template <typename T>
-    FixedParamWriter & operator()(const T & value)
-      {
-          M_os << ' ' << value;
-          return *this;
-      }
+    template < typename T >
+    FixedParamWriter & operator()( const T & value )
+    {
+        M_os << ' ' << value;
+        return *this;
+    }
 
-    FixedParamWriter & operator()(const bool value)
-      {
-          M_os << ' ' << (value ? 1 : 0);
-          return *this;
-      }
+    FixedParamWriter & operator()( const bool value )
+    {
+        M_os << ' ' << ( value ? 1 : 0 );
+        return *this;
+    }
 
     // The whole message; call once, after the last value.
     std::string str()
-      {
-          M_os << ')';
-          return M_os.str();
-      }
+    {
+        M_os << ')';
+        return M_os.str();
+    }
 };
 
 }  // namespace marl

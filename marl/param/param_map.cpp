@@ -27,14 +27,15 @@ constexpr std::size_t MAX_PADDING = 74;
 // Reads a true word (true, on, 1, yes) or a false word (false, off, 0, no)
 // into *value; false, with *value unchanged, for any other text.
 bool
-readBoolWord(const std::string & s,
-             bool * value)
+readBoolWord( const std::string & s, bool * value )
 {
-    if (s == "true" || s == "on" || s == "1" || s == "yes") {
+    if ( s == "true" || s == "on" || s == "1" || s == "yes" )
+    {
         *value = true;
         return true;
     }
-    if (s == "false" || s == "off" || s == "0" || s == "no") {
+    if ( s == "false" || s == "off" || s == "0" || s == "no" )
+    {
         *value = false;
         return true;
     }
@@ -42,7 +43,7 @@ readBoolWord(const std::string & s,
 }
 
 void
-printLexicalCastError(const std::string & value)
+printLexicalCastError( const std::string & value )
 {
     std::cerr << "bad lexical cast: source type value could not be interpreted as target"
               << "  [" << value << "]" << std::endl;
@@ -51,17 +52,19 @@ printLexicalCastError(const std::string & value)
 // Converts the whole text to a number. Leading or trailing blanks, trailing
 // letters, an empty text and values out of range are refused; so are the
 // non-finite words (nan, inf) that are no number of the stream syntax.
-template <typename T>
+template < typename T >
 bool
-convertNumber(const std::string & value,
-              T * result)
+convertNumber( const std::string & value, T * result )
 {
     T converted;
-    if (!boost::conversion::try_lexical_convert(value, converted)) {
+    if ( !boost::conversion::try_lexical_convert( value, converted ) )
+    {
         return false;
     }
-    if constexpr (std::is_floating_point<T>::value) {
-        if (!std::isfinite(converted)) {
+    if constexpr ( std::is_floating_point< T >::value )
+    {
+        if ( !std::isfinite( converted ) )
+        {
             return false;
         }
     }
@@ -71,12 +74,11 @@ convertNumber(const std::string & value,
 
 // "--long [ -short ]", the option's names as the help screen shows them.
 std::ostream &
-printNames(std::ostream & os,
-           const std::string & long_name,
-           const std::string & short_name)
+printNames( std::ostream & os, const std::string & long_name, const std::string & short_name )
 {
     os << "--" << long_name;
-    if (!short_name.empty()) {
+    if ( !short_name.empty() )
+    {
         os << " [ -" << short_name << " ]";
     }
     return os;
@@ -88,19 +90,16 @@ printNames(std::ostream & os,
 // ParamEntity
 //
 
-ParamEntity::ParamEntity(const std::string & long_name,
-                         const std::string & short_name,
-                         const char * description)
-    : M_long_name(long_name),
-      M_short_name(short_name),
-      M_description(description ? description : "")
-{
-}
+ParamEntity::ParamEntity( const std::string & long_name, const std::string & short_name, const char * description )
+    : M_long_name( long_name )
+    , M_short_name( short_name )
+    , M_description( description ? description : "" )
+{}
 
 std::ostream &
-ParamEntity::printFormat(std::ostream & os) const
+ParamEntity::printFormat( std::ostream & os ) const
 {
-    return printNames(os, M_long_name, M_short_name) << " <Value>";
+    return printNames( os, M_long_name, M_short_name ) << " <Value>";
 }
 
 //
@@ -110,251 +109,223 @@ ParamEntity::printFormat(std::ostream & os) const
 namespace {
 
 // int and double
-template <typename T>
+template < typename T >
 bool
-storeValue(const std::string & value,
-           T * value_ptr)
+storeValue( const std::string & value, T * value_ptr )
 {
-    if (!convertNumber(value, value_ptr)) {
-        printLexicalCastError(value);
+    if ( !convertNumber( value, value_ptr ) )
+    {
+        printLexicalCastError( value );
         return false;
     }
     return true;
 }
 
 bool
-storeValue(const std::string & value,
-           std::string * value_ptr)
+storeValue( const std::string & value, std::string * value_ptr )
 {
     *value_ptr = value;
     return true;
 }
 
 // int and double
-template <typename T>
+template < typename T >
 std::ostream &
-printQuoted(std::ostream & os,
-            const T value)
+printQuoted( std::ostream & os, const T value )
 {
     return os << value;
 }
 
 // strings are shown between double quotes, without escaping
 std::ostream &
-printQuoted(std::ostream & os,
-            const std::string & value)
+printQuoted( std::ostream & os, const std::string & value )
 {
     return os << '"' << value << '"';
 }
 
 }  // namespace
 
-template <typename T>
+template < typename T >
 bool
-ParamGeneric<T>::analyze(const std::string & value)
+ParamGeneric< T >::analyze( const std::string & value )
 {
-    return storeValue(value, M_value_ptr);
+    return storeValue( value, M_value_ptr );
 }
 
-template <typename T>
+template < typename T >
 std::ostream &
-ParamGeneric<T>::printValue(std::ostream & os) const
+ParamGeneric< T >::printValue( std::ostream & os ) const
 {
-    return printQuoted(os, *M_value_ptr);
+    return printQuoted( os, *M_value_ptr );
 }
 
-template class ParamGeneric<int>;
-template class ParamGeneric<double>;
-template class ParamGeneric<std::string>;
+template class ParamGeneric< int >;
+template class ParamGeneric< double >;
+template class ParamGeneric< std::string >;
 
 //
 // ParamGeneric<bool>
 //
 
-ParamGeneric<bool>::ParamGeneric(const std::string & long_name,
-                                 const std::string & short_name,
-                                 bool * value_ptr,
-                                 const char * description,
-                                 const bool negate)
-    : ParamEntity(long_name, short_name, description),
-      M_negate(negate),
-      M_value_ptr(value_ptr)
-{
-}
+ParamGeneric< bool >::ParamGeneric( const std::string & long_name, const std::string & short_name, bool * value_ptr,
+                                    const char * description, const bool negate )
+    : ParamEntity( long_name, short_name, description )
+    , M_negate( negate )
+    , M_value_ptr( value_ptr )
+{}
 
 bool
-ParamGeneric<bool>::analyze(const std::string & value)
+ParamGeneric< bool >::analyze( const std::string & value )
 {
-    if (value.empty()) {
+    if ( value.empty() )
+    {
         return false;
     }
 
     bool v = true;
-    if (!readBoolWord(value, &v)) {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** Unexpected value string: type bool. [" << value << "]"
-                  << std::endl;
+    if ( !readBoolWord( value, &v ) )
+    {
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** Unexpected value string: type bool. ["
+                  << value << "]" << std::endl;
         return false;
     }
 
-    *M_value_ptr = (M_negate ? !v : v);
+    *M_value_ptr = ( M_negate ? !v : v );
     return true;
 }
 
 std::ostream &
-ParamGeneric<bool>::printValue(std::ostream & os) const
+ParamGeneric< bool >::printValue( std::ostream & os ) const
 {
-    return os << std::boolalpha << (M_negate ? !*M_value_ptr : *M_value_ptr);
+    return os << std::boolalpha << ( M_negate ? !*M_value_ptr : *M_value_ptr );
 }
 
 //
 // ParamSwitch
 //
 
-ParamSwitch::ParamSwitch(const std::string & long_name,
-                         const std::string & short_name,
-                         bool * value_ptr,
-                         const char * description,
-                         const bool negate)
-    : ParamEntity(long_name, short_name, description),
-      M_negate(negate),
-      M_value_ptr(value_ptr)
-{
-}
+ParamSwitch::ParamSwitch( const std::string & long_name, const std::string & short_name, bool * value_ptr,
+                          const char * description, const bool negate )
+    : ParamEntity( long_name, short_name, description )
+    , M_negate( negate )
+    , M_value_ptr( value_ptr )
+{}
 
 bool
-ParamSwitch::analyze(const std::string & value)
+ParamSwitch::analyze( const std::string & value )
 {
     bool v = true;  // a switch named without a value turns on
-    if (!value.empty() && !readBoolWord(value, &v)) {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** Unexpected value string: type switch. [" << value << "]"
-                  << std::endl;
+    if ( !value.empty() && !readBoolWord( value, &v ) )
+    {
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** Unexpected value string: type switch. ["
+                  << value << "]" << std::endl;
         return false;
     }
 
-    *M_value_ptr = (M_negate ? !v : v);
+    *M_value_ptr = ( M_negate ? !v : v );
     return true;
 }
 
 std::ostream &
-ParamSwitch::printFormat(std::ostream & os) const
+ParamSwitch::printFormat( std::ostream & os ) const
 {
-    return printNames(os, longName(), shortName());
+    return printNames( os, longName(), shortName() );
 }
 
 std::ostream &
-ParamSwitch::printValue(std::ostream & os) const
+ParamSwitch::printValue( std::ostream & os ) const
 {
-    const bool effective = (M_negate ? !*M_value_ptr : *M_value_ptr);
-    return os << (effective ? "on" : "off");
+    const bool effective = ( M_negate ? !*M_value_ptr : *M_value_ptr );
+    return os << ( effective ? "on" : "off" );
 }
 
 //
 // registration wrappers
 //
 
-BoolSwitch::BoolSwitch(bool * ptr)
-    : ptr_(ptr)
+BoolSwitch::BoolSwitch( bool * ptr )
+    : ptr_( ptr )
 {
-    assert(ptr);
+    assert( ptr );
 }
 
-NegateBool::NegateBool(bool * ptr)
-    : ptr_(ptr)
+NegateBool::NegateBool( bool * ptr )
+    : ptr_( ptr )
 {
-    assert(ptr);
+    assert( ptr );
 }
 
-NegateSwitch::NegateSwitch(bool * ptr)
-    : ptr_(ptr)
+NegateSwitch::NegateSwitch( bool * ptr )
+    : ptr_( ptr )
 {
-    assert(ptr);
+    assert( ptr );
 }
 
 //
 // ParamMap::Registrar
 //
 
-template <typename Param, typename T, typename... Extra>
+template < typename Param, typename T, typename... Extra >
 ParamMap::Registrar &
-ParamMap::Registrar::addOption(const std::string & long_name,
-                               const std::string & short_name,
-                               T * value_ptr,
-                               const char * description,
-                               Extra... extra)
+ParamMap::Registrar::addOption( const std::string & long_name, const std::string & short_name, T * value_ptr,
+                                const char * description, Extra... extra )
 {
-    if (!value_ptr) {
-        std::cerr << "***ERROR*** detected null pointer for the option " << long_name
-                  << std::endl;
+    if ( !value_ptr )
+    {
+        std::cerr << "***ERROR*** detected null pointer for the option " << long_name << std::endl;
         return *this;
     }
-    M_param_map.add(std::make_shared<Param>(long_name, short_name,
-                                            value_ptr, description, extra...));
+    M_param_map.add( std::make_shared< Param >( long_name, short_name, value_ptr, description, extra... ) );
     return *this;
 }
 
 ParamMap::Registrar &
-ParamMap::Registrar::operator()(const std::string & long_name,
-                                const std::string & short_name,
-                                bool * value,
-                                const char * description)
+ParamMap::Registrar::operator()( const std::string & long_name, const std::string & short_name, bool * value,
+                                 const char * description )
 {
-    return addOption<ParamGeneric<bool>>(long_name, short_name, value, description);
+    return addOption< ParamGeneric< bool > >( long_name, short_name, value, description );
 }
 
 ParamMap::Registrar &
-ParamMap::Registrar::operator()(const std::string & long_name,
-                                const std::string & short_name,
-                                int * value,
-                                const char * description)
+ParamMap::Registrar::operator()( const std::string & long_name, const std::string & short_name, int * value,
+                                 const char * description )
 {
-    return addOption<ParamGeneric<int>>(long_name, short_name, value, description);
+    return addOption< ParamGeneric< int > >( long_name, short_name, value, description );
 }
 
 ParamMap::Registrar &
-ParamMap::Registrar::operator()(const std::string & long_name,
-                                const std::string & short_name,
-                                double * value,
-                                const char * description)
+ParamMap::Registrar::operator()( const std::string & long_name, const std::string & short_name, double * value,
+                                 const char * description )
 {
-    return addOption<ParamGeneric<double>>(long_name, short_name, value, description);
+    return addOption< ParamGeneric< double > >( long_name, short_name, value, description );
 }
 
 ParamMap::Registrar &
-ParamMap::Registrar::operator()(const std::string & long_name,
-                                const std::string & short_name,
-                                std::string * value,
-                                const char * description)
+ParamMap::Registrar::operator()( const std::string & long_name, const std::string & short_name, std::string * value,
+                                 const char * description )
 {
-    return addOption<ParamGeneric<std::string>>(long_name, short_name, value, description);
+    return addOption< ParamGeneric< std::string > >( long_name, short_name, value, description );
 }
 
 ParamMap::Registrar &
-ParamMap::Registrar::operator()(const std::string & long_name,
-                                const std::string & short_name,
-                                const BoolSwitch & value,
-                                const char * description)
+ParamMap::Registrar::operator()( const std::string & long_name, const std::string & short_name,
+                                 const BoolSwitch & value, const char * description )
 {
-    return addOption<ParamSwitch>(long_name, short_name, value.ptr_, description, false);
+    return addOption< ParamSwitch >( long_name, short_name, value.ptr_, description, false );
 }
 
 ParamMap::Registrar &
-ParamMap::Registrar::operator()(const std::string & long_name,
-                                const std::string & short_name,
-                                const NegateBool & value,
-                                const char * description)
+ParamMap::Registrar::operator()( const std::string & long_name, const std::string & short_name,
+                                 const NegateBool & value, const char * description )
 {
-    return addOption<ParamGeneric<bool>>(long_name, short_name, value.ptr_, description, true);
+    return addOption< ParamGeneric< bool > >( long_name, short_name, value.ptr_, description, true );
 }
 
 ParamMap::Registrar &
-ParamMap::Registrar::operator()(const std::string & long_name,
-                                const std::string & short_name,
-                                const NegateSwitch & value,
-                                const char * description)
+ParamMap::Registrar::operator()( const std::string & long_name, const std::string & short_name,
+                                 const NegateSwitch & value, const char * description )
 {
-    return addOption<ParamSwitch>(long_name, short_name, value.ptr_, description, true);
+    return addOption< ParamSwitch >( long_name, short_name, value.ptr_, description, true );
 }
 
 //
@@ -362,22 +333,20 @@ ParamMap::Registrar::operator()(const std::string & long_name,
 //
 
 ParamMap::ParamMap()
-    : ParamMap(std::string())
-{
-}
+    : ParamMap( std::string() )
+{}
 
-ParamMap::ParamMap(const std::string & group_name)
-    : M_registrar(*this),
-      M_group_name(group_name)
-{
-}
+ParamMap::ParamMap( const std::string & group_name )
+    : M_registrar( *this )
+    , M_group_name( group_name )
+{}
 
 ParamMap &
-ParamMap::add(ParamPtr param)
+ParamMap::add( ParamPtr param )
 {
-    if (!param) {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** ParamMap::add(). "
+    if ( !param )
+    {
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** ParamMap::add(). "
                   << "detected null ParamPtr." << std::endl;
         return *this;
     }
@@ -385,131 +354,142 @@ ParamMap::add(ParamPtr param)
     const std::string & long_name = param->longName();
     const std::string & short_name = param->shortName();
 
-    if (long_name.empty()) {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' '
-                  << " ***ERROR*** ParamMap::add(). "
+    if ( long_name.empty() )
+    {
+        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** ParamMap::add(). "
                   << "Empty parameter name! parameter was not registered." << std::endl;
         return *this;
     }
 
-    if (long_name.find('=') != std::string::npos
-         || short_name.find('=') != std::string::npos) {
-        std::cerr << " ***ERROR*** " << " the option name [" << long_name
-                  << "] or [" << short_name
+    if ( long_name.find( '=' ) != std::string::npos || short_name.find( '=' ) != std::string::npos )
+    {
+        std::cerr << " ***ERROR*** "
+                  << " the option name [" << long_name << "] or [" << short_name
                   << "] contains an illegal character '='." << std::endl;
         return *this;
     }
 
-    if (long_name == "-" || short_name == "-") {
-        std::cerr << " ***ERROR*** " << " '-' cannot be used as the option name."
+    if ( long_name == "-" || short_name == "-" )
+    {
+        std::cerr << " ***ERROR*** "
+                  << " '-' cannot be used as the option name." << std::endl;
+        return *this;
+    }
+
+    if ( M_long_name_map.count( long_name ) != 0
+         || ( !short_name.empty() && M_short_name_map.count( short_name ) != 0 ) )
+    {
+        std::cerr << " ***ERROR*** "
+                  << " the option name [" << long_name << "] or [" << short_name << "] has already been registered."
                   << std::endl;
         return *this;
     }
 
-    if (M_long_name_map.count(long_name) != 0
-         || (!short_name.empty() && M_short_name_map.count(short_name) != 0)) {
-        std::cerr << " ***ERROR*** " << " the option name [" << long_name
-                  << "] or [" << short_name
-                  << "] has already been registered." << std::endl;
-        return *this;
-    }
-
-    M_parameters.push_back(param);
+    M_parameters.push_back( param );
     M_long_name_map[long_name] = param;
-    if (!short_name.empty()) {
+    if ( !short_name.empty() )
+    {
         M_short_name_map[short_name] = param;
     }
     return *this;
 }
 
 void
-ParamMap::remove(const std::string & long_name)
+ParamMap::remove( const std::string & long_name )
 {
-    M_parameters.erase(std::remove_if(M_parameters.begin(), M_parameters.end(),
-                                      LongNamePredicate(long_name)),
-                       M_parameters.end());
+    M_parameters.erase( std::remove_if( M_parameters.begin(), M_parameters.end(), LongNamePredicate( long_name ) ),
+                        M_parameters.end() );
 
-    const auto it = M_long_name_map.find(long_name);
-    if (it == M_long_name_map.end()) {
+    const auto it = M_long_name_map.find( long_name );
+    if ( it == M_long_name_map.end() )
+    {
         return;
     }
 
-    if (it->second && !it->second->shortName().empty()) {
-        M_short_name_map.erase(it->second->shortName());
+    if ( it->second && !it->second->shortName().empty() )
+    {
+        M_short_name_map.erase( it->second->shortName() );
     }
-    M_long_name_map.erase(it);
+    M_long_name_map.erase( it );
 }
 
 ParamPtr
-ParamMap::findLongName(const std::string & long_name) const
+ParamMap::findLongName( const std::string & long_name ) const
 {
-    const auto it = M_long_name_map.find(long_name);
+    const auto it = M_long_name_map.find( long_name );
     return it == M_long_name_map.end() ? ParamPtr() : it->second;
 }
 
 ParamPtr
-ParamMap::findShortName(const std::string & short_name) const
+ParamMap::findShortName( const std::string & short_name ) const
 {
-    const auto it = M_short_name_map.find(short_name);
+    const auto it = M_short_name_map.find( short_name );
     return it == M_short_name_map.end() ? ParamPtr() : it->second;
 }
 
 std::ostream &
-ParamMap::printHelp(std::ostream & os,
-                    const bool with_default) const
+ParamMap::printHelp( std::ostream & os, const bool with_default ) const
 {
     os << "\n";
-    if (!M_group_name.empty()) {
+    if ( !M_group_name.empty() )
+    {
         os << " " << M_group_name << ":\n";
     }
 
     // heads are built with the caller's number format, so that the values
     // shown match printValues on the same stream
-    std::vector<std::string> heads;
-    heads.reserve(M_parameters.size());
+    std::vector< std::string > heads;
+    heads.reserve( M_parameters.size() );
     std::size_t width = MIN_HEAD_WIDTH;
-    for (const ParamPtr & param : M_parameters) {
+    for ( const ParamPtr & param : M_parameters )
+    {
         std::ostringstream head;
-        head.flags(os.flags());
-        head.precision(os.precision());
+        head.flags( os.flags() );
+        head.precision( os.precision() );
         head << "  ";
-        param->printFormat(head);
-        if (with_default) {
+        param->printFormat( head );
+        if ( with_default )
+        {
             head << " (=";
-            param->printValue(head);
+            param->printValue( head );
             head << ")";
         }
-        heads.push_back(head.str());
-        width = std::max(width, heads.back().size());
+        heads.push_back( head.str() );
+        width = std::max( width, heads.back().size() );
         // a bool value switches its stream to words, and the caller's stream
         // is left as printValue would leave it
-        os.setf(head.flags() & std::ios_base::boolalpha);
+        os.setf( head.flags() & std::ios_base::boolalpha );
     }
     width += 1;
 
-    for (std::size_t i = 0; i < M_parameters.size(); ++i) {
+    for ( std::size_t i = 0; i < M_parameters.size(); ++i )
+    {
         const std::string & head = heads[i];
         const std::string & description = M_parameters[i]->description();
 
         os << head;
-        if (!description.empty()) {
+        if ( !description.empty() )
+        {
             const std::size_t padding = width - head.size();
-            os << std::string(padding, ' ');
-            if (padding > MAX_PADDING) {
+            os << std::string( padding, ' ' );
+            if ( padding > MAX_PADDING )
+            {
                 os << "\n";
             }
 
-            std::vector<std::string> words;
-            boost::split(words, description, boost::is_space(), boost::token_compress_on);
+            std::vector< std::string > words;
+            boost::split( words, description, boost::is_space(), boost::token_compress_on );
 
             std::size_t column = width;
-            for (const std::string & word : words) {
-                if (word.empty()) {
+            for ( const std::string & word : words )
+            {
+                if ( word.empty() )
+                {
                     continue;
                 }
-                if (column > width
-                     && column + word.size() > HELP_LINE_WIDTH) {
-                    os << "\n" << std::string(width, ' ');
+                if ( column > width && column + word.size() > HELP_LINE_WIDTH )
+                {
+                    os << "\n" << std::string( width, ' ' );
                     column = width;
                 }
                 os << word << ' ';
@@ -523,11 +503,12 @@ ParamMap::printHelp(std::ostream & os,
 }
 
 std::ostream &
-ParamMap::printValues(std::ostream & os) const
+ParamMap::printValues( std::ostream & os ) const
 {
-    for (const ParamPtr & param : M_parameters) {
+    for ( const ParamPtr & param : M_parameters )
+    {
         os << param->longName() << '\t';
-        param->printValue(os);
+        param->printValue( os );
         os << "\n";
     }
     return os << std::flush;

@@ -13,7 +13,7 @@ public:
 
     // Stores every value the parser holds for an option of param_map.
     // The meaning of the result is given by each parser.
-    virtual bool parse(ParamMap & param_map) = 0;
+    virtual bool parse( ParamMap & param_map ) = 0;
 };
 
 }  // namespace marl

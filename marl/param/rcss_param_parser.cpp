@@ -15,9 +15,9 @@ const char * const ERROR_HEAD = "***ERROR*** RCSSParamParser. ";
 
 }  // namespace
 
-RCSSParamParser::RCSSParamParser(const char * msg)
+RCSSParamParser::RCSSParamParser( const char * msg )
 {
-    if (! init(msg ? msg : ""))
+    if ( !init( msg ? msg : "" ) )
     {
         // a damaged message stores nothing, not even the pairs before the damage
         M_str_pairs.clear();
@@ -25,90 +25,87 @@ RCSSParamParser::RCSSParamParser(const char * msg)
 }
 
 bool
-RCSSParamParser::init(const char * msg)
+RCSSParamParser::init( const char * msg )
 {
     char type_name[32];
     int n_read = 0;
-    if (std::sscanf(msg, " ( %31s %n", type_name, &n_read) != 1)
+    if ( std::sscanf( msg, " ( %31s %n", type_name, &n_read ) != 1 )
     {
-        std::cerr << ERROR_HEAD << "Failed to parse parameter type name. "
-                  << msg << std::endl;
+        std::cerr << ERROR_HEAD << "Failed to parse parameter type name. " << msg << std::endl;
         return false;
     }
     M_param_name = type_name;
 
-    const std::string text(msg);
-    std::string::size_type pos = static_cast<std::string::size_type>(n_read);
+    const std::string text( msg );
+    std::string::size_type pos = static_cast< std::string::size_type >( n_read );
 
-    while (true)
+    while ( true )
     {
-        const std::string::size_type open = text.find('(', pos);
-        if (open == std::string::npos)
+        const std::string::size_type open = text.find( '(', pos );
+        if ( open == std::string::npos )
         {
             return true;
         }
 
-        const std::string::size_type space = text.find(' ', open);
-        if (space == std::string::npos)
+        const std::string::size_type space = text.find( ' ', open );
+        if ( space == std::string::npos )
         {
-            std::cerr << ERROR_HEAD << "Failed to parse parameter name. "
-                      << msg << std::endl;
+            std::cerr << ERROR_HEAD << "Failed to parse parameter name. " << msg << std::endl;
             return false;
         }
-        const std::string name = text.substr(open + 1, space - open - 1);
+        const std::string name = text.substr( open + 1, space - open - 1 );
 
-        const std::string::size_type end = text.find_first_of(")\"", space);
-        if (end == std::string::npos)
+        const std::string::size_type end = text.find_first_of( ")\"", space );
+        if ( end == std::string::npos )
         {
-            std::cerr << ERROR_HEAD << "Failed to parse parameter value for ["
-                      << name << "] in " << msg << std::endl;
+            std::cerr << ERROR_HEAD << "Failed to parse parameter value for [" << name << "] in " << msg << std::endl;
             return false;
         }
 
         std::string raw_value;
-        if (text[end] == '"')
+        if ( text[end] == '"' )
         {
-            const std::string::size_type close = text.find('"', end + 1);
-            if (close == std::string::npos)
+            const std::string::size_type close = text.find( '"', end + 1 );
+            if ( close == std::string::npos )
             {
-                std::cerr << ERROR_HEAD << "Failed to parse string parameter value for ["
-                          << name << "] in " << msg << std::endl;
+                std::cerr << ERROR_HEAD << "Failed to parse string parameter value for [" << name << "] in " << msg
+                          << std::endl;
                 return false;
             }
-            raw_value = text.substr(end, close - end + 1);
+            raw_value = text.substr( end, close - end + 1 );
             pos = close + 1;
         }
         else
         {
-            raw_value = text.substr(space + 1, end - space - 1);
+            raw_value = text.substr( space + 1, end - space - 1 );
             pos = end;
         }
 
-        M_str_pairs.emplace_back(name, cleanString(raw_value));
+        M_str_pairs.emplace_back( name, cleanString( raw_value ) );
     }
 }
 
 std::string
-RCSSParamParser::cleanString(const std::string & value)
+RCSSParamParser::cleanString( const std::string & value )
 {
-    if (value.empty())
+    if ( value.empty() )
     {
         return value;
     }
 
     const char first = value.front();
     const char last = value.back();
-    if ((first == '\'' || first == '"') && value.size() == 1)
+    if ( ( first == '\'' || first == '"' ) && value.size() == 1 )
     {
         return std::string();
     }
 
     char quote = '\0';
-    if (first == '\'' && last == '\'')
+    if ( first == '\'' && last == '\'' )
     {
         quote = '\'';
     }
-    else if (first == '"' && last == '"')
+    else if ( first == '"' && last == '"' )
     {
         quote = '"';
     }
@@ -117,12 +114,12 @@ RCSSParamParser::cleanString(const std::string & value)
         return value;
     }
 
-    const std::string inner = value.substr(1, value.size() - 2);
+    const std::string inner = value.substr( 1, value.size() - 2 );
     std::string result;
-    result.reserve(inner.size());
-    for (std::string::size_type i = 0; i < inner.size(); ++i)
+    result.reserve( inner.size() );
+    for ( std::string::size_type i = 0; i < inner.size(); ++i )
     {
-        if (inner[i] == '\\' && i + 1 < inner.size() && inner[i + 1] == quote)
+        if ( inner[i] == '\\' && i + 1 < inner.size() && inner[i + 1] == quote )
         {
             continue;  // the escaped quote itself is copied next
         }
@@ -132,44 +129,38 @@ RCSSParamParser::cleanString(const std::string & value)
 }
 
 bool
-RCSSParamParser::parse(ParamMap & param_map)
+RCSSParamParser::parse( ParamMap & param_map )
 {
-    if (M_str_pairs.empty())
+    if ( M_str_pairs.empty() )
     {
         return false;
     }
 
-    for (const StrPair & pair : M_str_pairs)
+    for ( const StrPair & pair : M_str_pairs )
     {
-        const ParamPtr param = param_map.findLongName(pair.first);
-        if (! param
-            || ! param->analyze(pair.second))
+        const ParamPtr param = param_map.findLongName( pair.first );
+        if ( !param || !param->analyze( pair.second ) )
         {
-            std::cerr << ERROR_HEAD
-                      << "unknown parameter name or invalid value. name=["
-                      << pair.first << "] value=[" << pair.second << "]"
-                      << std::endl;
+            std::cerr << ERROR_HEAD << "unknown parameter name or invalid value. name=[" << pair.first << "] value=["
+                      << pair.second << "]" << std::endl;
         }
     }
     return true;
 }
 
 std::string
-RCSSParamParser::toStr(const std::string & param_name,
-                       const ParamMap & param_map)
+RCSSParamParser::toStr( const std::string & param_name, const ParamMap & param_map )
 {
-    std::vector<ParamPtr> params = param_map.parameters();
-    std::sort(params.begin(), params.end(),
-              [](const ParamPtr & a, const ParamPtr & b) {
-                  return a->longName() < b->longName();
-              });
+    std::vector< ParamPtr > params = param_map.parameters();
+    std::sort( params.begin(), params.end(),
+               []( const ParamPtr & a, const ParamPtr & b ) { return a->longName() < b->longName(); } );
 
     std::ostringstream os;
     os << '(' << param_name << ' ';
-    for (const ParamPtr & p : params)
+    for ( const ParamPtr & p : params )
     {
         os << '(' << p->longName() << ' ';
-        p->printValue(os) << ')';
+        p->printValue( os ) << ')';
     }
     os << ')';
     return os.str();

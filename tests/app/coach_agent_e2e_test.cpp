@@ -33,13 +33,12 @@ std::string
 see_global( const int cycle )
 {
     return "(see_global " + std::to_string( cycle )
-        + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0)"
-        " ((p \"VELDOR_base\" 1 goalie) -50 0.9 0 0 -2 0) ((p \"OPP_team\" 1 goalie) 50 0 0 0 180 0))";
+           + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0)"
+             " ((p \"VELDOR_base\" 1 goalie) -50 0.9 0 0 -2 0) ((p \"OPP_team\" 1 goalie) 50 0 0 0 180 0))";
 }
 
 bool
-contains( const std::string & text,
-          const std::string & part )
+contains( const std::string & text, const std::string & part )
 {
     return text.find( part ) != std::string::npos;
 }
@@ -48,8 +47,8 @@ TEST( CoachAgentE2ETest, HandshakeCompressionThinkAndByeOnline )
 {
     TempDir dir;
     ScriptedServer server;
-    ChildProcess coach( coachProgram(), server.coachArgs( { "--compression", "3", "--server_wait_seconds", "5" } ),
-                        dir, "coach" );
+    ChildProcess coach( coachProgram(), server.coachArgs( { "--compression", "3", "--server_wait_seconds", "5" } ), dir,
+                        "coach" );
     ASSERT_TRUE( coach.started() );
 
     ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 13))" ) << coach.err();
@@ -89,8 +88,9 @@ TEST( CoachAgentE2ETest, SilentServerIsGivenUpAfterItsWait )
         SCOPED_TRACE( c.use_eye );
         TempDir dir;
         ScriptedServer server;
-        ChildProcess coach( coachProgram(), server.coachArgs( { "--server_wait_seconds", "1", "--use_eye", c.use_eye } ),
-                            dir, "coach" );
+        ChildProcess coach( coachProgram(),
+                            server.coachArgs( { "--server_wait_seconds", "1", "--use_eye", c.use_eye } ), dir,
+                            "coach" );
         ASSERT_TRUE( coach.started() );
         ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 13))" );
         ASSERT_TRUE( server.send( "(init r ok)" ) );
@@ -221,9 +221,14 @@ TEST( CoachAgentE2ETest, RecordedMatchReplaysToTheSameDecisions )
             script.push_back( see_global( 0 ) );
         }
         const std::vector< std::string > play = {
-            "(hear 0 referee kick_off_l)", see_global( 1 ), "(hear 2 referee play_on)",
-            see_global( 2 ), see_global( 3 ), "(hear 3 (p \"VELDOR_base\" 2) \"hello\")",
-            see_global( 5 ), "(hear 6 referee time_up)",
+            "(hear 0 referee kick_off_l)",
+            see_global( 1 ),
+            "(hear 2 referee play_on)",
+            see_global( 2 ),
+            see_global( 3 ),
+            "(hear 3 (p \"VELDOR_base\" 2) \"hello\")",
+            see_global( 5 ),
+            "(hear 6 referee time_up)",
         };
         script.insert( script.end(), play.begin(), play.end() );
 
@@ -242,11 +247,14 @@ TEST( CoachAgentE2ETest, RecordedMatchReplaysToTheSameDecisions )
     ASSERT_EQ( std::rename( log.c_str(), online_log.c_str() ), 0 );
     const std::string recorded = readFile( ocl );
 
-    ChildProcess replay( coachProgram(), [&]() {
+    ChildProcess replay(
+        coachProgram(),
+        [&]() {
             std::vector< std::string > args = logging;
             args.push_back( "--offline_client_mode" );
             return args;
-        }(), dir, "replay" );
+        }(),
+        dir, "replay" );
     ASSERT_TRUE( replay.started() );
     ASSERT_EQ( replay.wait(), 0 ) << replay.err();
     // the strategy said and did the same, at the same times
@@ -267,8 +275,7 @@ TEST( CoachAgentE2ETest, ReplayOfAnEmptyLogEndsAtOnce )
     TempDir dir;
     std::ofstream( dir.file( "VELDOR_base-coach.ocl" ) ).close();
 
-    ChildProcess replay( coachProgram(), { "--offline_client_mode", "--log_dir", dir.path() },
-                         dir, "replay" );
+    ChildProcess replay( coachProgram(), { "--offline_client_mode", "--log_dir", dir.path() }, dir, "replay" );
     ASSERT_TRUE( replay.started() );
     EXPECT_EQ( replay.wait( std::chrono::milliseconds( 3000 ) ), 0 ) << replay.err();
     EXPECT_TRUE( contains( replay.out(), "VELDOR_base coach: finished.\n" ) ) << replay.out();
@@ -280,8 +287,7 @@ namespace {
 
 // The row the type table gives a type, as the coach writes it.
 std::string
-type_table_row( const marl::PlayerType & type,
-                const marl::ServerParam & sp )
+type_table_row( const marl::PlayerType & type, const marl::ServerParam & sp )
 {
     std::map< int, marl::PlayerType > types;
     types.emplace( type.id(), type );
@@ -307,8 +313,7 @@ TEST( CoachAgentE2ETest, ReplayOfARealMatchAgreesWithTheServer )
         std::ofstream log( dir.file( "VELDOR_base-coach.ocl" ) );
         log << readFile( std::string( MARL_TEST_FIXTURES ) + "/server/match_excerpt.ocl" );
     }
-    ChildProcess replay( coachProgram(), { "--offline_client_mode", "--log_dir", dir.path() },
-                         dir, "replay" );
+    ChildProcess replay( coachProgram(), { "--offline_client_mode", "--log_dir", dir.path() }, dir, "replay" );
     ASSERT_TRUE( replay.started() );
     ASSERT_EQ( replay.wait(), 0 ) << replay.err();
     const std::string err = replay.err();
@@ -329,11 +334,10 @@ namespace {
 // A synchronous step of the scripted server: the view, "(think)", and what
 // the coach sends up to its "(done)".
 std::vector< std::string >
-think_step( ScriptedServer & server,
-            const std::string & view )
+think_step( ScriptedServer & server, const std::string & view )
 {
     std::vector< std::string > sent;
-    if ( ! server.send( view ) || ! server.send( "(think)" ) )
+    if ( !server.send( view ) || !server.send( "(think)" ) )
     {
         return sent;
     }
@@ -346,13 +350,11 @@ think_step( ScriptedServer & server,
 }
 
 std::string
-view_with_opponent_5( const int cycle,
-                      const std::string & ball = "((b) 0 0 0 0)" )
+view_with_opponent_5( const int cycle, const std::string & ball = "((b) 0 0 0 0)" )
 {
-    return "(see_global " + std::to_string( cycle )
-        + " ((g r) 52.5 0) ((g l) -52.5 0) " + ball
-        + " ((p \"VELDOR_base\" 1 goalie) -50 0 0 0 0 0) ((p \"OPP_team\" 1 goalie) 50 0 0 0 180 0)"
-        " ((p \"OPP_team\" 5) 10 5 0 0 0 0))";
+    return "(see_global " + std::to_string( cycle ) + " ((g r) 52.5 0) ((g l) -52.5 0) " + ball
+           + " ((p \"VELDOR_base\" 1 goalie) -50 0 0 0 0 0) ((p \"OPP_team\" 1 goalie) 50 0 0 0 180 0)"
+             " ((p \"OPP_team\" 5) 10 5 0 0 0 0))";
 }
 
 }  // namespace
@@ -375,9 +377,10 @@ TEST( CoachAgentE2ETest, AnnouncementInASetPlayBeforeTheKickAndAgainAfterARefusa
     // two types: with the default type the goalie's alone, a hidden change
     // can only be to type 1, known at the first step of play
     const std::vector< std::string > types = fixtureLines( "server/player_types.txt" );
-    for ( const std::string & msg : { std::string( "(init l ok)" ), fixtureLines( "server/server_param.txt" ).at( 0 ),
-                                      std::string( "(player_param (player_types 2)(pt_max 1)(allow_mult_default_type 0))" ),
-                                      types.at( 0 ), types.at( 1 ) } )
+    for ( const std::string & msg :
+          { std::string( "(init l ok)" ), fixtureLines( "server/server_param.txt" ).at( 0 ),
+            std::string( "(player_param (player_types 2)(pt_max 1)(allow_mult_default_type 0))" ), types.at( 0 ),
+            types.at( 1 ) } )
     {
         ASSERT_TRUE( server.send( msg ) );
     }
@@ -432,8 +435,8 @@ TEST( CoachAgentE2ETest, AnnouncementInASetPlayBeforeTheKickAndAgainAfterARefusa
     EXPECT_TRUE( server.waitFor( "(bye)" ) ) << coach.err();
     EXPECT_EQ( coach.wait(), 0 ) << coach.err();
 
-    const std::string table
-        = "(say (freeform \"(player_types (1 0)(2 0)(3 0)(4 0)(5 1)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))\"))";
+    const std::string table =
+        "(say (freeform \"(player_types (1 0)(2 0)(3 0)(4 0)(5 1)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))\"))";
     EXPECT_EQ( refused, std::vector< std::string >{ table } ) << coach.out();
     EXPECT_EQ( accepted, std::vector< std::string >{ table } ) << coach.out() << coach.err();
 }
@@ -447,15 +450,18 @@ TEST( CoachAgentE2ETest, InitRefusedWithAnyErrorEndsTheRunAtOnce )
     {
         TempDir dir;
         ScriptedServer server;
-        ChildProcess coach( coachProgram(), server.coachArgs( { "--version", "9", "--use_team_graphic", "on",
-                                                              "--server_wait_seconds", "2" } ), dir, "coach" );
+        ChildProcess coach(
+            coachProgram(),
+            server.coachArgs( { "--version", "9", "--use_team_graphic", "on", "--server_wait_seconds", "2" } ), dir,
+            "coach" );
         ASSERT_TRUE( coach.started() );
         ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 9))" ) << coach.err();
         ASSERT_TRUE( server.send( reply ) );
 
         EXPECT_EQ( coach.wait( std::chrono::milliseconds( 3000 ) ), 1 ) << reply << coach.err();
         EXPECT_TRUE( contains( coach.err(), "VELDOR_base coach: ***ERROR*** the server refused the init of "
-                                            "protocol version 9: " + std::string( reply ) + "\n" ) )
+                                            "protocol version 9: "
+                                                + std::string( reply ) + "\n" ) )
             << coach.err();
         std::string data;
         EXPECT_FALSE( server.M_peer.receiveOnListenPort( data, 200 ) ) << data;

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -52,16 +51,15 @@ const char * const FORGED_COMMANDS[] = {
 // compressed (each its own zlib stream, as the server sends them).
 class Forger {
 public:
-    void sendBothForms( const int port,
-                        const std::string & text )
-      {
-          const std::string with_nul( text.c_str(), text.size() + 1 );
-          M_socket.sendTo( port, with_nul );
-          std::string compressed;
-          marl::GZCompressor compressor( 3 );
-          compressor.compress( with_nul.data(), static_cast< int >( with_nul.size() ), compressed );
-          M_socket.sendTo( port, compressed );
-      }
+    void sendBothForms( const int port, const std::string & text )
+    {
+        const std::string with_nul( text.c_str(), text.size() + 1 );
+        M_socket.sendTo( port, with_nul );
+        std::string compressed;
+        marl::GZCompressor compressor( 3 );
+        compressor.compress( with_nul.data(), static_cast< int >( with_nul.size() ), compressed );
+        M_socket.sendTo( port, compressed );
+    }
 
 private:
     marl::test::LoopbackPeer M_socket;
@@ -107,8 +105,7 @@ forgeWhilePlaying( const UdpRelay & relay )
 }
 
 MatchRun
-playThroughRelay( const std::string & compression,
-                  const bool forged )
+playThroughRelay( const std::string & compression, const bool forged )
 {
     std::unique_ptr< UdpRelay > relay;
     MatchSetup setup;
@@ -152,8 +149,7 @@ recordingToTheEnd( const std::string & log )
     return lines;
 }
 
-class ForgedDatagramsTest : public ::testing::TestWithParam< const char * > {
-};
+class ForgedDatagramsTest : public ::testing::TestWithParam< const char * > {};
 
 TEST_P( ForgedDatagramsTest, ForgeriesChangeNothingAndEachForgerIsReportedOnce )
 {
@@ -180,8 +176,7 @@ TEST_P( ForgedDatagramsTest, ForgeriesChangeNothingAndEachForgerIsReportedOnce )
     const std::regex coach_drop( "BasicClient: dropped a datagram of [0-9]+ bytes from 127\\.0\\.0\\.1:[0-9]+, not "
                                  "127\\.0\\.0\\.1:[0-9]+; further ones from it are only counted" );
     EXPECT_EQ( countMatches( run.coach_err, coach_drop ), 2 ) << run.coach_err;
-    EXPECT_EQ( countMatches( run.coach_err, std::regex( "BasicClient: dropped [0-9]+ datagrams from 2 senders" ) ),
-               1 )
+    EXPECT_EQ( countMatches( run.coach_err, std::regex( "BasicClient: dropped [0-9]+ datagrams from 2 senders" ) ), 1 )
         << run.coach_err;
     const std::regex server_drop( "practice_server: coach l: dropped a datagram of [0-9]+ bytes from "
                                   "127\\.0\\.0\\.1:[0-9]+, not 127\\.0\\.0\\.1:[0-9]+" );

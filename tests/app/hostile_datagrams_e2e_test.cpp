@@ -23,8 +23,7 @@ namespace {
 using namespace marl::test;
 
 bool
-contains( const std::string & text,
-          const std::string & part )
+contains( const std::string & text, const std::string & part )
 {
     return text.find( part ) != std::string::npos;
 }
@@ -33,8 +32,7 @@ contains( const std::string & text,
 // think that arrives while the coach's receive buffer is still full of a
 // flood is lost on the way, so it is repeated a few times.
 bool
-thinksAndAnswers( ScriptedServer & server,
-                  std::vector< std::string > * seen = nullptr )
+thinksAndAnswers( ScriptedServer & server, std::vector< std::string > * seen = nullptr )
 {
     for ( int attempt = 0; attempt < 4; ++attempt )
     {
@@ -48,8 +46,7 @@ thinksAndAnswers( ScriptedServer & server,
 
 // Deterministic noise: n bytes of any value, NUL bytes included.
 std::string
-random_bytes( unsigned int & seed,
-              const std::size_t n )
+random_bytes( unsigned int & seed, const std::size_t n )
 {
     std::string bytes;
     bytes.reserve( n );
@@ -101,16 +98,14 @@ hostile_texts( const std::string & view )
 
 // n messages sent back to back, faster than one wake-up of the coach.
 bool
-flood( ScriptedServer & server,
-       const std::string & view,
-       const int n )
+flood( ScriptedServer & server, const std::string & view, const int n )
 {
     for ( int i = 0; i < n; ++i )
     {
-        const std::string msg = ( i % 3 == 0 ) ? view
-            : ( i % 3 == 1 ) ? "(hear 0 referee play_on)"
-            : "(see_global 0 ((b) 0 0 0 0))";
-        if ( ! server.send( msg ) )
+        const std::string msg = ( i % 3 == 0 )   ? view
+                                : ( i % 3 == 1 ) ? "(hear 0 referee play_on)"
+                                                 : "(see_global 0 ((b) 0 0 0 0))";
+        if ( !server.send( msg ) )
         {
             return false;
         }
@@ -120,9 +115,7 @@ flood( ScriptedServer & server,
 
 // Noise, cut and over-long datagrams, sent as they are or compressed.
 bool
-send_hostile_stream( ScriptedServer & server,
-                     unsigned int & seed,
-                     const std::string & view )
+send_hostile_stream( ScriptedServer & server, unsigned int & seed, const std::string & view )
 {
     bool ok = true;
     for ( const std::size_t n : { 1u, 2u, 7u, 300u, 4000u, 8191u, 8192u, 8193u, 16384u, 60000u } )
@@ -142,8 +135,8 @@ TEST( HostileDatagramsE2ETest, CoachSurvivesHostilePeerAndStillAssignsTypes )
 {
     TempDir dir;
     ScriptedServer server;
-    ChildProcess coach( coachProgram(), server.coachArgs( { "--compression", "3", "--server_wait_seconds", "3" } ),
-                        dir, "coach" );
+    ChildProcess coach( coachProgram(), server.coachArgs( { "--compression", "3", "--server_wait_seconds", "3" } ), dir,
+                        "coach" );
     ASSERT_TRUE( coach.started() );
 
     ASSERT_EQ( server.receiveInit(), "(init VELDOR_base (version 13))" ) << coach.err();
@@ -183,8 +176,8 @@ TEST( HostileDatagramsE2ETest, CoachSurvivesHostilePeerAndStillAssignsTypes )
         std::string compressed;
         const std::string raw = hostile_view + std::string( 1, '\0' );
         compressor.compress( raw.data(), static_cast< int >( raw.size() ), compressed );
-        for ( const std::size_t cut : { std::size_t( 1 ), std::size_t( 2 ), compressed.size() / 2,
-                                        compressed.size() - 1 } )
+        for ( const std::size_t cut :
+              { std::size_t( 1 ), std::size_t( 2 ), compressed.size() / 2, compressed.size() - 1 } )
         {
             ASSERT_TRUE( server.sendBare( compressed.substr( 0, cut ) ) );
         }

@@ -57,15 +57,13 @@ struct LossCase {
 };
 
 std::ostream &
-operator<<( std::ostream & os,
-            const LossCase & c )
+operator<<( std::ostream & os, const LossCase & c )
 {
     return os << c.name;
 }
 
 LinkFaults
-faultsOf( const LossCase & c,
-          const bool to_coach )
+faultsOf( const LossCase & c, const bool to_coach )
 {
     LinkFaults faults;
     faults.drop = c.loss;
@@ -88,8 +86,8 @@ askedTypes( const std::string & coach_out )
 {
     std::map< int, int > asked;
     const std::regex change( "coach: change player ([0-9]+) to type ([0-9]+)" );
-    for ( auto it = std::sregex_iterator( coach_out.begin(), coach_out.end(), change );
-          it != std::sregex_iterator(); ++it )
+    for ( auto it = std::sregex_iterator( coach_out.begin(), coach_out.end(), change ); it != std::sregex_iterator();
+          ++it )
     {
         asked[std::stoi( ( *it )[1] )] = std::stoi( ( *it )[2] );
     }
@@ -98,8 +96,7 @@ askedTypes( const std::string & coach_out )
 
 // The type each player of side has at the end, from the server's truth file.
 std::map< int, int >
-finalTypes( const std::string & truth_text,
-            const char wanted_side )
+finalTypes( const std::string & truth_text, const char wanted_side )
 {
     std::map< int, int > types;
     for ( const TruthChange & change : truthChanges( truth_text, wanted_side ) )
@@ -115,8 +112,7 @@ acknowledgedTiles( const std::string & coach_log )
 {
     std::set< std::pair< int, int > > tiles;
     const std::regex ok( "\\(ok team_graphic ([0-9]+) ([0-9]+)\\)" );
-    for ( auto it = std::sregex_iterator( coach_log.begin(), coach_log.end(), ok );
-          it != std::sregex_iterator(); ++it )
+    for ( auto it = std::sregex_iterator( coach_log.begin(), coach_log.end(), ok ); it != std::sregex_iterator(); ++it )
     {
         tiles.emplace( std::stoi( ( *it )[1] ), std::stoi( ( *it )[2] ) );
     }
@@ -147,13 +143,12 @@ struct Latencies {
 };
 
 Latencies
-latenciesOf( const std::string & coach_out,
-             const std::string & truth_text )
+latenciesOf( const std::string & coach_out, const std::string & truth_text )
 {
     std::vector< std::pair< int, std::string > > said;
     const std::regex freeform( "coach: \\[([0-9]+), *[0-9]+\\] send freeform (.*)" );
-    for ( auto it = std::sregex_iterator( coach_out.begin(), coach_out.end(), freeform );
-          it != std::sregex_iterator(); ++it )
+    for ( auto it = std::sregex_iterator( coach_out.begin(), coach_out.end(), freeform ); it != std::sregex_iterator();
+          ++it )
     {
         said.emplace_back( std::stoi( ( *it )[1] ), ( *it )[2] );
     }
@@ -207,8 +202,8 @@ clockCycles( const std::string & debug_log )
 {
     std::vector< long > cycles;
     const std::regex moved( "CYCLE (-?[0-9]+)-" );
-    for ( auto it = std::sregex_iterator( debug_log.begin(), debug_log.end(), moved );
-          it != std::sregex_iterator(); ++it )
+    for ( auto it = std::sregex_iterator( debug_log.begin(), debug_log.end(), moved ); it != std::sregex_iterator();
+          ++it )
     {
         cycles.push_back( std::stol( ( *it )[1] ) );
     }
@@ -255,8 +250,7 @@ refusals( const std::string & server_out )
 }
 
 MatchRun
-playThroughLossyRelay( const LossCase & c,
-                       std::string * relay_report )
+playThroughLossyRelay( const LossCase & c, std::string * relay_report )
 {
     std::unique_ptr< UdpRelay > relay;
     MatchSetup setup;
@@ -277,8 +271,7 @@ playThroughLossyRelay( const LossCase & c,
     }
     if ( c.compression > 0 )
     {
-        setup.coach_options.insert( setup.coach_options.end(),
-                                    { "--compression", std::to_string( c.compression ) } );
+        setup.coach_options.insert( setup.coach_options.end(), { "--compression", std::to_string( c.compression ) } );
     }
     // the debug log traces the clock
     setup.coach_options.insert( setup.coach_options.end(), { "--debug", "--debug_system" } );
@@ -293,15 +286,14 @@ playThroughLossyRelay( const LossCase & c,
     {
         const marl::test::LinkCounts n = relay->counts( d );
         report << ( d == UdpRelay::TO_COACH ? " to coach: " : " to server: " ) << n.received << " datagrams, "
-               << n.dropped + n.dropped_by_pattern << " dropped, " << n.duplicated << " duplicated, "
-               << n.reordered << " reordered, " << n.delayed << " delayed;";
+               << n.dropped + n.dropped_by_pattern << " dropped, " << n.duplicated << " duplicated, " << n.reordered
+               << " reordered, " << n.delayed << " delayed;";
     }
     *relay_report = report.str();
     return run;
 }
 
-class LossyNetworkTest : public ::testing::TestWithParam< LossCase > {
-};
+class LossyNetworkTest : public ::testing::TestWithParam< LossCase > {};
 
 TEST_P( LossyNetworkTest, CostsTimeNeverCorrectness )
 {
@@ -334,9 +326,9 @@ TEST_P( LossyNetworkTest, CostsTimeNeverCorrectness )
     const std::regex summary( "side l: [0-9]+ tiles, [0-9]+ freeform messages, ([0-9]+) refused commands" );
     std::smatch refused;
     ASSERT_TRUE( std::regex_search( run.server_out, refused, summary ) ) << run.server_out;
-    const int late_freeforms = countMatches( refusals( run.server_out ),
-                                             std::regex( "-> \\(error cannot_say_freeform_while_playon\\)" ) );
-    const int tolerated = ( c.half_time > 0 && ! c.synch ? late_freeforms : 0 );
+    const int late_freeforms =
+        countMatches( refusals( run.server_out ), std::regex( "-> \\(error cannot_say_freeform_while_playon\\)" ) );
+    const int tolerated = ( c.half_time > 0 && !c.synch ? late_freeforms : 0 );
     EXPECT_EQ( std::stoi( refused[1] ), tolerated ) << refusals( run.server_out );
 
     // the confirmation of the compression was lost: the first compressed
@@ -347,9 +339,7 @@ TEST_P( LossyNetworkTest, CostsTimeNeverCorrectness )
          && run.server_out.find( "l (compression " + level + ") -> (ok compression " + level + ")" )
                 != std::string::npos )
     {
-        EXPECT_NE( run.coach_err.find( "compression level " + level + " taken" ),
-                   std::string::npos )
-            << run.coach_err;
+        EXPECT_NE( run.coach_err.find( "compression level " + level + " taken" ), std::string::npos ) << run.coach_err;
     }
 
     // never a wrong opponent type
@@ -369,7 +359,7 @@ TEST_P( LossyNetworkTest, CostsTimeNeverCorrectness )
     std::cout << "[ lossy    ] " << c.name << ": " << truthChanges( run.truth, 'r' ).size()
               << " opponent type changes, " << inference.right << " types determined right, " << inference.wrong
               << " wrong";
-    if ( ! cycles.empty() )
+    if ( !cycles.empty() )
     {
         std::cout << ", first at cycle " << cycles.front() << ", last at cycle " << cycles.back();
     }
@@ -381,30 +371,30 @@ TEST_P( LossyNetworkTest, CostsTimeNeverCorrectness )
 
 INSTANTIATE_TEST_SUITE_P(
     Relay, LossyNetworkTest,
-    ::testing::Values( LossCase{ "synch_2_percent", true, 0.02, 0.02, 0.02, 0.0, "", 11 },
-                       LossCase{ "synch_10_percent", true, 0.10, 0.05, 0.05, 0.0, "", 12 },
-                       LossCase{ "asynch_2_percent", false, 0.02, 0.02, 0.02, 0.01, "", 13 },
-                       LossCase{ "asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "", 14 },
-                       // the server compresses from its confirmation on, which is lost
-                       LossCase{ "compressed_synch_2_percent", true, 0.02, 0.02, 0.02, 0.0, "(ok compression 3)", 16, 3 },
-                       LossCase{ "compressed_asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "(ok compression 3)", 17,
-                                 3 },
-                       LossCase{ "one_player_type_lost", true, 0.0, 0.0, 0.0, 0.0, "(player_type (id 7)", 15 },
-                       // whole matches of 6000 cycles, the server's own disturbances on
-                       LossCase{ "whole_synch_2_percent_compressed", true, 0.02, 0.02, 0.02, 0.0,
-                                 "(ok compression 3)", 18, 3, 3000 },
-                       LossCase{ "whole_asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "", 19, 0, 3000, 10 } ),
+    ::testing::Values(
+        LossCase{ "synch_2_percent", true, 0.02, 0.02, 0.02, 0.0, "", 11 },
+        LossCase{ "synch_10_percent", true, 0.10, 0.05, 0.05, 0.0, "", 12 },
+        LossCase{ "asynch_2_percent", false, 0.02, 0.02, 0.02, 0.01, "", 13 },
+        LossCase{ "asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "", 14 },
+        // the server compresses from its confirmation on, which is lost
+        LossCase{ "compressed_synch_2_percent", true, 0.02, 0.02, 0.02, 0.0, "(ok compression 3)", 16, 3 },
+        LossCase{ "compressed_asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "(ok compression 3)", 17, 3 },
+        LossCase{ "one_player_type_lost", true, 0.0, 0.0, 0.0, 0.0, "(player_type (id 7)", 15 },
+        // whole matches of 6000 cycles, the server's own disturbances on
+        LossCase{ "whole_synch_2_percent_compressed", true, 0.02, 0.02, 0.02, 0.0, "(ok compression 3)", 18, 3, 3000 },
+        LossCase{ "whole_asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "", 19, 0, 3000, 10 } ),
     []( const ::testing::TestParamInfo< LossCase > & info ) { return std::string( info.param.name ); } );
 
 // The rest of the whole matches, for the figures: run with
 // --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_WholeMatches, LossyNetworkTest,
-    ::testing::Values( LossCase{ "whole_synch_10_percent_compressed", true, 0.10, 0.05, 0.05, 0.0,
-                                 "(ok compression 3)", 18, 3, 3000 },
-                       LossCase{ "whole_asynch_2_percent_compressed", false, 0.02, 0.02, 0.02, 0.01,
-                                 "(ok compression 3)", 20, 3, 3000, 10 } ),
-    []( const ::testing::TestParamInfo< LossCase > & info ) { return std::string( info.param.name ); } );
+INSTANTIATE_TEST_SUITE_P( DISABLED_WholeMatches, LossyNetworkTest,
+                          ::testing::Values( LossCase{ "whole_synch_10_percent_compressed", true, 0.10, 0.05, 0.05, 0.0,
+                                                       "(ok compression 3)", 18, 3, 3000 },
+                                             LossCase{ "whole_asynch_2_percent_compressed", false, 0.02, 0.02, 0.02,
+                                                       0.01, "(ok compression 3)", 20, 3, 3000, 10 } ),
+                          []( const ::testing::TestParamInfo< LossCase > & info ) {
+                              return std::string( info.param.name );
+                          } );
 
 // The next message the client takes within two seconds; empty when none.
 std::string

@@ -55,9 +55,10 @@ TEST( MainCoachTest, ServerThatNeverAnswersEndsTheRunWithStatusOneAfterBothBanne
 {
     marl::test::LoopbackPeer server;
     TempDir dir;
-    ChildProcess coach( coachProgram(), { "--host", "127.0.0.1", "--port", std::to_string( server.listenPort() ),
-                                          "--server_wait_seconds", "0" },
-                        dir, "coach" );
+    ChildProcess coach(
+        coachProgram(),
+        { "--host", "127.0.0.1", "--port", std::to_string( server.listenPort() ), "--server_wait_seconds", "0" }, dir,
+        "coach" );
     ASSERT_TRUE( coach.started() );
     const int status = coach.wait();
     ASSERT_NE( status, -1 );
@@ -83,10 +84,7 @@ TEST( MainCoachTest, ServerThatNeverAnswersEndsTheRunWithStatusOneAfterBothBanne
 
 // Replaces every {PORT}, {DECOY} and {CONF} in text.
 std::string
-fill_in( std::string text,
-         const int port,
-         const int decoy,
-         const std::string & conf )
+fill_in( std::string text, const int port, const int decoy, const std::string & conf )
 {
     const std::pair< std::string, std::string > words[] = {
         { "{PORT}", std::to_string( port ) },
@@ -111,18 +109,17 @@ fill_in( std::string text,
 struct OptionCase {
     const char * name;
     std::vector< std::string > args;
-    std::string conf;                   // no file when empty
+    std::string conf;  // no file when empty
     int status;
-    std::string init;                   // what the server gets; empty: no datagram at all
-    int banners;                        // framework banners on standard output
+    std::string init;                    // what the server gets; empty: no datagram at all
+    int banners;                         // framework banners on standard output
     std::vector< std::string > out_has;  // in this order
     std::vector< std::string > err_has;
     std::vector< std::string > err_lacks;
 };
 
 std::size_t
-count_of( const std::string & text,
-          const std::string & part )
+count_of( const std::string & text, const std::string & part )
 {
     std::size_t n = 0;
     for ( std::size_t pos = text.find( part ); pos != std::string::npos; pos = text.find( part, pos + 1 ) )
@@ -136,43 +133,83 @@ TEST( MainCoachTest, OptionsComeFromDefaultsThenTheFileThenTheCommandLine )
 {
     const std::vector< OptionCase > cases = {
         { "help_shows_the_built_in_defaults_and_does_not_connect",
-          { "--host", "127.0.0.1", "--port", "{PORT}", "--coach-config", "{CONF}",
-            "--team_name", "CMD_team", "--help" },
+          { "--host", "127.0.0.1", "--port", "{PORT}", "--coach-config", "{CONF}", "--team_name", "CMD_team",
+            "--help" },
           "team_name : FILE_team\nport : {DECOY}\n",
-          1, "", 1,
+          1,
+          "",
+          1,
           { " System options:\n", "print help message.", "--coach-config <Value> (=\"{CONF}\")",
-            "specifies coach config", " Coach options:\n",
-            "--team_name [ -t ] <Value> (=\"VELDOR_base\")\n", "--version [ -v ] <Value> (=13)\n",
-            "--host [ -h ] <Value> (=\"localhost\")\n", "--port [ -p ] <Value> (=6002)\n",
-            "--use_eye <Value> (=true)\n", "--debug (=off)\n", "--debug_recursive (=off)\n" },
-          {}, { "unsupported options" } },
+            "specifies coach config", " Coach options:\n", "--team_name [ -t ] <Value> (=\"VELDOR_base\")\n",
+            "--version [ -v ] <Value> (=13)\n", "--host [ -h ] <Value> (=\"localhost\")\n",
+            "--port [ -p ] <Value> (=6002)\n", "--use_eye <Value> (=true)\n", "--debug (=off)\n",
+            "--debug_recursive (=off)\n" },
+          {},
+          { "unsupported options" } },
         { "version_14_is_refused",
-          { "--host", "127.0.0.1", "--port", "{PORT}", "--version", "14" }, "",
-          1, "", 1, {}, { "Unsupported client version: 14\n" }, {} },
+          { "--host", "127.0.0.1", "--port", "{PORT}", "--version", "14" },
+          "",
+          1,
+          "",
+          1,
+          {},
+          { "Unsupported client version: 14\n" },
+          {} },
         { "version_below_1_is_refused",
-          { "--host", "127.0.0.1", "--port", "{PORT}", "--version", "0.99" }, "",
-          1, "", 1, {}, { "Unsupported client version: 0.99\n" }, {} },
+          { "--host", "127.0.0.1", "--port", "{PORT}", "--version", "0.99" },
+          "",
+          1,
+          "",
+          1,
+          {},
+          { "Unsupported client version: 0.99\n" },
+          {} },
         { "version_13_5_and_short_names_are_taken",
-          { "-h", "127.0.0.1", "-p", "{PORT}", "-v", "13.5", "--server_wait_seconds", "0" }, "",
-          1, "(init VELDOR_base (version 13.5))", 1, { "VELDOR_base coach: finished.\n" },
-          {}, { "Unsupported", "unsupported options" } },
+          { "-h", "127.0.0.1", "-p", "{PORT}", "-v", "13.5", "--server_wait_seconds", "0" },
+          "",
+          1,
+          "(init VELDOR_base (version 13.5))",
+          1,
+          { "VELDOR_base coach: finished.\n" },
+          {},
+          { "Unsupported", "unsupported options" } },
         { "an_unknown_option_stops_the_coach_before_it_connects",
-          { "--host", "127.0.0.1", "--port", "{PORT}", "--foo", "1", "--server_wait_seconds", "0" }, "",
-          1, "", 1, {}, { "coach: ***ERROR*** unknown option --foo 1\n" }, { "finished" } },
+          { "--host", "127.0.0.1", "--port", "{PORT}", "--foo", "1", "--server_wait_seconds", "0" },
+          "",
+          1,
+          "",
+          1,
+          {},
+          { "coach: ***ERROR*** unknown option --foo 1\n" },
+          { "finished" } },
         { "a_misspelled_name_in_the_file_stops_the_coach_before_it_connects",
-          { "--host", "127.0.0.1", "--port", "{PORT}", "--coach-config", "{CONF}" }, "use_heteor : off\n",
-          1, "", 1, {}, { "coach: ***ERROR*** {CONF}:1: unknown option use_heteor\n" }, {} },
+          { "--host", "127.0.0.1", "--port", "{PORT}", "--coach-config", "{CONF}" },
+          "use_heteor : off\n",
+          1,
+          "",
+          1,
+          {},
+          { "coach: ***ERROR*** {CONF}:1: unknown option use_heteor\n" },
+          {} },
         { "the_file_overrides_the_defaults",
           { "--host", "127.0.0.1", "--coach-config", "{CONF}", "--server_wait_seconds", "0" },
           "# the stand-in server\nport : {PORT}\nversion = 12\nteam_name : FILE_team\n",
-          1, "(init FILE_team (version 12))", 1, { "FILE_team coach: finished.\n" },
-          {}, { "unsupported options" } },
+          1,
+          "(init FILE_team (version 12))",
+          1,
+          { "FILE_team coach: finished.\n" },
+          {},
+          { "unsupported options" } },
         { "the_command_line_overrides_the_file",
-          { "--port", "{PORT}", "--host", "127.0.0.1", "--coach-config", "{CONF}",
-            "--team_name", "CMD_team", "--server_wait_seconds", "0" },
+          { "--port", "{PORT}", "--host", "127.0.0.1", "--coach-config", "{CONF}", "--team_name", "CMD_team",
+            "--server_wait_seconds", "0" },
           "port : {DECOY}\nteam_name : FILE_team\nversion : 12\n",
-          1, "(init CMD_team (version 12))", 1, { "CMD_team coach: finished.\n" },
-          {}, { "unsupported options" } },
+          1,
+          "(init CMD_team (version 12))",
+          1,
+          { "CMD_team coach: finished.\n" },
+          {},
+          { "unsupported options" } },
     };
 
     for ( const OptionCase & c : cases )
@@ -188,7 +225,7 @@ TEST( MainCoachTest, OptionsComeFromDefaultsThenTheFileThenTheCommandLine )
         const auto fill = [&]( const std::string & text ) {
             return fill_in( text, server.listenPort(), decoy.listenPort(), conf_path );
         };
-        if ( ! c.conf.empty() )
+        if ( !c.conf.empty() )
         {
             std::ofstream( conf_path ) << fill( c.conf );
         }

@@ -22,20 +22,19 @@
 namespace {
 
 using marl::test::ChildProcess;
-using marl::test::TempDir;
 using marl::test::readFile;
+using marl::test::TempDir;
 
 const std::string FIXTURES = MARL_TEST_FIXTURES;
 const std::string SEED7 = FIXTURES + "/real-matches/seed7";
 const std::string RECORDING = SEED7 + "/VELDOR_base-coach.ocl.gz";
 
 int
-countOf( const std::string & text,
-         const std::string & pattern )
+countOf( const std::string & text, const std::string & pattern )
 {
     const std::regex re( pattern );
-    return static_cast< int >( std::distance( std::sregex_iterator( text.begin(), text.end(), re ),
-                                              std::sregex_iterator() ) );
+    return static_cast< int >(
+        std::distance( std::sregex_iterator( text.begin(), text.end(), re ), std::sregex_iterator() ) );
 }
 
 marl::report::MatchResult
@@ -53,8 +52,8 @@ TEST( MatchReportE2eTest, RealRecordingWithTruthAndHeardTables )
     const std::string html = dir.file( "report.html" );
     const std::string result = dir.file( "result.txt" );
     ChildProcess report( marl::test::matchReportProgram(),
-                         { "--truth", SEED7 + "/truth.txt", "--heard", FIXTURES + "/report/seed7-heard.txt",
-                           "--html", html, "--result", result, RECORDING },
+                         { "--truth", SEED7 + "/truth.txt", "--heard", FIXTURES + "/report/seed7-heard.txt", "--html",
+                           html, "--result", result, RECORDING },
                          dir, "report" );
     ASSERT_EQ( report.wait( std::chrono::seconds( 60 ) ), 0 ) << report.err();
 
@@ -87,10 +86,10 @@ TEST( MatchReportE2eTest, RealRecordingWithStaminaDrawsTheTruthBesideTheEstimate
     const std::string seed11 = FIXTURES + "/real-matches/seed11";
     TempDir dir;
     const std::string html = dir.file( "report.html" );
-    ChildProcess report( marl::test::matchReportProgram(),
-                         { "--stamina", seed11 + "/stamina.txt.gz", "--html", html,
-                           seed11 + "/VELDOR_base-coach.ocl.gz" },
-                         dir, "report" );
+    ChildProcess report(
+        marl::test::matchReportProgram(),
+        { "--stamina", seed11 + "/stamina.txt.gz", "--html", html, seed11 + "/VELDOR_base-coach.ocl.gz" }, dir,
+        "report" );
     ASSERT_EQ( report.wait( std::chrono::seconds( 60 ) ), 0 ) << report.err();
     const std::string page = readFile( html );
     EXPECT_EQ( countOf( page, "<g class=\"stamina-player\"" ), 11 );
@@ -100,7 +99,8 @@ TEST( MatchReportE2eTest, RealRecordingWithStaminaDrawsTheTruthBesideTheEstimate
     // every cycle of the 6000 of each player compared; the truth within the
     // bounds at least 95 % of the time, as the stamina model keeps it
     EXPECT_EQ( countOf( page, "median \\|error\\| [0-9]+, 95th percentile [0-9]+, (9[5-9]|100)\\.[0-9] % inside "
-                              "the bounds \\(66000 player-cycles\\)" ), 1 )
+                              "the bounds \\(66000 player-cycles\\)" ),
+               1 )
         << page.substr( page.find( "stamina-summary" ), 200 );
     EXPECT_NE( page.find( "<tr><td>all players</td><td>66000</td>" ), std::string::npos );
 }
@@ -110,8 +110,8 @@ TEST( MatchReportE2eTest, WithoutTruthTheChangesTheCoachWasToldAreDrawn )
     TempDir dir;
     const std::string html = dir.file( "report.html" );
     const std::string result = dir.file( "result.txt" );
-    ChildProcess report( marl::test::matchReportProgram(), { "--html", html, "--result", result, RECORDING },
-                         dir, "report" );
+    ChildProcess report( marl::test::matchReportProgram(), { "--html", html, "--result", result, RECORDING }, dir,
+                         "report" );
     ASSERT_EQ( report.wait( std::chrono::seconds( 60 ) ), 0 ) << report.err();
     const std::string page = readFile( html );
     EXPECT_NE( page.find( "No truth was given" ), std::string::npos );
@@ -190,7 +190,9 @@ TEST( BatchE2eTest, CommandsOfEachMatchAndTheAggregateStepArePrintedAndNothingRu
     for ( const int seed : { 7, 8, 9 } )
     {
         EXPECT_EQ( countOf( text, "practice_match\\.sh " + std::to_string( seed ) + " " + out + "/seed-"
-                                  + std::to_string( seed ) + " --half_time 50\n" ), 1 ) << text;
+                                      + std::to_string( seed ) + " --half_time 50\n" ),
+                   1 )
+            << text;
     }
     EXPECT_EQ( countOf( text, "batch_report --out " + out + " " + out + "/seed-\\*/result\\.txt\n" ), 1 ) << text;
     EXPECT_FALSE( std::filesystem::exists( out + "/seed-7" ) );
@@ -201,8 +203,8 @@ TEST( BatchE2eTest, TwoShortMatchesAtOnceGiveAnAggregateEqualToTheirResults )
 {
     TempDir dir;
     const std::string out = dir.path() + "/batch";
-    ChildProcess batch( batchScript(), { "-n", "2", "-j", "2", "-s", "3", "-o", out, "--", "--half_time", "100" },
-                        dir, "batch" );
+    ChildProcess batch( batchScript(), { "-n", "2", "-j", "2", "-s", "3", "-o", out, "--", "--half_time", "100" }, dir,
+                        "batch" );
     const int status = batch.wait( std::chrono::seconds( 120 ) );
     ASSERT_EQ( status, 0 ) << batch.out() << batch.err();
     EXPECT_NE( batch.out().find( "2/2 matches done" ), std::string::npos ) << batch.out();
@@ -222,8 +224,8 @@ TEST( BatchE2eTest, TwoShortMatchesAtOnceGiveAnAggregateEqualToTheirResults )
         std::string row;
         std::getline( csv, row );
         std::ostringstream expected;
-        expected << name << ',' << r.goals_for << ',' << r.goals_against << ',' << r.changes << ','
-                 << r.determined << ',' << *r.wrong << ',' << r.refused << ',';
+        expected << name << ',' << r.goals_for << ',' << r.goals_against << ',' << r.changes << ',' << r.determined
+                 << ',' << *r.wrong << ',' << r.refused << ',';
         EXPECT_EQ( row.compare( 0, expected.str().size(), expected.str() ), 0 ) << row << " / " << expected.str();
         const std::string page = readFile( out + "/" + name + "/report.html" );
         EXPECT_NE( page.find( "id=\"latencies\"" ), std::string::npos );

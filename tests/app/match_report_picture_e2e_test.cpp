@@ -102,8 +102,8 @@ axisOf( const std::string & chart )
         ticks.emplace_back( std::stod( ( *it )[1] ), std::stod( ( *it )[2] ) );
     }
     if ( ticks.size() < 2 || ticks.back().second == ticks.front().second ) return std::nullopt;
-    const double per_cycle
-        = ( ticks.back().first - ticks.front().first ) / ( ticks.back().second - ticks.front().second );
+    const double per_cycle =
+        ( ticks.back().first - ticks.front().first ) / ( ticks.back().second - ticks.front().second );
     return AxisScale{ ticks.front().first, ticks.front().second, per_cycle };
 }
 
@@ -145,9 +145,7 @@ struct Offset {
 // first bar's top edge giving the chart's top; then the dashed line of "play resumed" (cycle 0), the only ink
 // of the gaps between the bars, gives the chart's left edge.
 std::optional< Offset >
-findChart( const PngImage & image,
-           const std::vector< ChangeRow > & changes,
-           const AxisScale & x )
+findChart( const PngImage & image, const std::vector< ChangeRow > & changes, const AxisScale & x )
 {
     const int last_row = changes.back().row;
     for ( int column = 0; column + BAR_LEAST_WIDTH < image.width(); ++column )
@@ -158,11 +156,11 @@ findChart( const PngImage & image,
                 const int middle = top + static_cast< int >( ROW * c.row + BAR_HEIGHT / 2 );
                 for ( int dx = 0; dx < BAR_LEAST_WIDTH; ++dx )
                 {
-                    if ( ! isDark( image.at( column + dx, middle ) ) ) return false;
+                    if ( !isDark( image.at( column + dx, middle ) ) ) return false;
                 }
                 return isLight( image.at( column, middle + 11 ) );
             } );
-            if ( ! bars ) continue;
+            if ( !bars ) continue;
             // the first bar's top edge: the most common top of the dark runs
             // of the columns, the bars' own (the markers of the
             // determinations, diamonds, give each column another)
@@ -176,9 +174,8 @@ findChart( const PngImage & image,
                     ++edges[y - static_cast< int >( ROW * c.row )];
                 }
             }
-            const auto edge = std::max_element( edges.begin(), edges.end(), []( const auto & a, const auto & b ) {
-                return a.second < b.second;
-            } );
+            const auto edge = std::max_element( edges.begin(), edges.end(),
+                                                []( const auto & a, const auto & b ) { return a.second < b.second; } );
             const int oy = edge->first - static_cast< int >( TOP + 5 );
             // the gap rows under each bar, clear of the labels and the markers
             std::vector< double > ink( image.width(), 0.0 );
@@ -190,7 +187,7 @@ findChart( const PngImage & image,
                     for ( int px = std::max( 0, column - 120 ); px < std::min( image.width(), column + 120 ); ++px )
                     {
                         const Rgb p = image.at( px, y );
-                        if ( ! isLight( p ) ) ink[px] += 255 - std::min( { p.r, p.g, p.b } );
+                        if ( !isLight( p ) ) ink[px] += 255 - std::min( { p.r, p.g, p.b } );
                     }
                 }
             }
@@ -214,13 +211,10 @@ findChart( const PngImage & image,
 // Renders html to a PNG with headless Chromium; the picture, or nothing with
 // a failure recorded.
 std::optional< PngImage >
-render( const std::string & html,
-        TempDir & dir,
-        const std::string & png )
+render( const std::string & html, TempDir & dir, const std::string & png )
 {
     ChildProcess chromium( CHROMIUM,
-                           { "--headless", "--disable-gpu", "--no-sandbox", "--hide-scrollbars",
-                             "--screenshot=" + png,
+                           { "--headless", "--disable-gpu", "--no-sandbox", "--hide-scrollbars", "--screenshot=" + png,
                              "--window-size=" + std::to_string( WINDOW_WIDTH ) + "," + std::to_string( WINDOW_HEIGHT ),
                              "file://" + html },
                            dir, "chromium" );
@@ -235,11 +229,7 @@ render( const std::string & html,
 // The share of the pixels of one row from x_from to x_to that pass test.
 template < typename Test >
 double
-shareOf( const PngImage & image,
-         const int y,
-         const int x_from,
-         const int x_to,
-         Test test )
+shareOf( const PngImage & image, const int y, const int x_from, const int x_to, Test test )
 {
     int count = 0;
     for ( int x = x_from; x <= x_to; ++x ) count += test( image.at( x, y ) ) ? 1 : 0;
@@ -250,9 +240,7 @@ shareOf( const PngImage & image,
 // change's inference bar solid from the change to the determination on the
 // chart's own scale, with light on either side of it.
 void
-expectBarsWhereTheDataPutsThem( const std::string & html_path,
-                                TempDir & dir,
-                                const std::string & name )
+expectBarsWhereTheDataPutsThem( const std::string & html_path, TempDir & dir, const std::string & name )
 {
     const std::string html = marl::test::readFile( html_path );
     const std::optional< AxisScale > x = axisOf( latencyChart( html ) );
@@ -272,8 +260,7 @@ expectBarsWhereTheDataPutsThem( const std::string & html_path,
 
     const std::optional< Offset > at = findChart( *image, changes, *x );
     ASSERT_TRUE( at ) << name << ": no row of bars found in the picture";
-    const auto column = [&]( const double cycles )
-    {
+    const auto column = [&]( const double cycles ) {
         return static_cast< int >( std::floor( at->x + ( *x )( cycles ) ) );
     };
     const int resumed = column( 0 );
@@ -319,7 +306,7 @@ const char * const NO_CHROMIUM = "Chromium is not installed (/usr/bin/chromium):
 
 TEST( MatchReportPictureE2eTest, RealRecordingSeed11 )
 {
-    if ( ! chromiumInstalled() ) GTEST_SKIP() << NO_CHROMIUM;
+    if ( !chromiumInstalled() ) GTEST_SKIP() << NO_CHROMIUM;
     TempDir dir;
     const std::string html = dir.file( "report.html" );
     ChildProcess report( marl::test::matchReportProgram(),
@@ -332,7 +319,7 @@ TEST( MatchReportPictureE2eTest, RealRecordingSeed11 )
 
 TEST( MatchReportPictureE2eTest, PracticeMatch )
 {
-    if ( ! chromiumInstalled() ) GTEST_SKIP() << NO_CHROMIUM;
+    if ( !chromiumInstalled() ) GTEST_SKIP() << NO_CHROMIUM;
     marl::test::MatchSetup setup;
     setup.seed = "5";
     setup.half_time = 300;
@@ -351,8 +338,8 @@ TEST( MatchReportPictureE2eTest, PracticeMatch )
     std::ofstream( stamina ) << run.stamina;
     const std::string html = dir.file( "report.html" );
     ChildProcess report( marl::test::matchReportProgram(),
-                         { "--truth", truth, "--heard", heard, "--stamina", stamina, "--html", html, recording },
-                         dir, "report" );
+                         { "--truth", truth, "--heard", heard, "--stamina", stamina, "--html", html, recording }, dir,
+                         "report" );
     ASSERT_EQ( report.wait( std::chrono::seconds( 60 ) ), 0 ) << report.err();
     expectBarsWhereTheDataPutsThem( html, dir, "practice" );
 }

@@ -27,32 +27,31 @@ recordingOf( const std::string & text )
 
 // A short match of the left side: kick-off at 0, play from 20; a goal of each
 // side; a stoppage at 300 in which opponent 4 changes; play again from 330.
-const char * const LOG =
-    "(init l ok)\n"
-    "(server_param (half_time 300))\n"
-    "(change_player_type 2 5)\n"
-    "(ok change_player_type 2 5)\n"
-    "(change_player_type 9)\n"
-    "(change_player_type 10)\n"
-    "(see_global 0 ((b) 0 0 0 0))\n"
-    "(hear 0 referee kick_off_l)\n"
-    "(ok team_graphic (0 0))\n"
-    "(ok team_graphic (1 0))\n"
-    "(hear 20 referee play_on)\n"
-    "(see_global 150 ((b) 0 0 0 0))\n"
-    "(hear 150 referee goal_l_1)\n"
-    "(hear 150 referee kick_off_r)\n"
-    "(hear 170 referee play_on)\n"
-    "(ok say)\n"
-    "(error cannot_say_freeform_while_playon)\n"
-    "(see_global 300 ((b) 0 0 0 0))\n"
-    "(hear 300 referee kick_in_r)\n"
-    "(change_player_type 4)\n"
-    "(warning max_of_that_type_on_field)\n"
-    "(hear 330 referee play_on)\n"
-    "(hear 400 referee goal_r_1)\n"
-    "(see_global 600 ((b) 0 0 0 0))\n"
-    "(hear 600 referee time_over)\n";
+const char * const LOG = "(init l ok)\n"
+                         "(server_param (half_time 300))\n"
+                         "(change_player_type 2 5)\n"
+                         "(ok change_player_type 2 5)\n"
+                         "(change_player_type 9)\n"
+                         "(change_player_type 10)\n"
+                         "(see_global 0 ((b) 0 0 0 0))\n"
+                         "(hear 0 referee kick_off_l)\n"
+                         "(ok team_graphic (0 0))\n"
+                         "(ok team_graphic (1 0))\n"
+                         "(hear 20 referee play_on)\n"
+                         "(see_global 150 ((b) 0 0 0 0))\n"
+                         "(hear 150 referee goal_l_1)\n"
+                         "(hear 150 referee kick_off_r)\n"
+                         "(hear 170 referee play_on)\n"
+                         "(ok say)\n"
+                         "(error cannot_say_freeform_while_playon)\n"
+                         "(see_global 300 ((b) 0 0 0 0))\n"
+                         "(hear 300 referee kick_in_r)\n"
+                         "(change_player_type 4)\n"
+                         "(warning max_of_that_type_on_field)\n"
+                         "(hear 330 referee play_on)\n"
+                         "(hear 400 referee goal_r_1)\n"
+                         "(see_global 600 ((b) 0 0 0 0))\n"
+                         "(hear 600 referee time_over)\n";
 
 TEST( MatchRecordTest, RecordingHoldsCallsGoalsSubstitutionsAndReplies )
 {
@@ -126,7 +125,7 @@ TEST( MatchRecordTest, TruthInEitherFormKeepsTheOpponentsChanges )
         std::istringstream in( c.text );
         const auto truth = readTruth( in, c.our_side );
         ASSERT_EQ( truth.has_value(), c.readable ) << c.text;
-        if ( ! truth ) continue;
+        if ( !truth ) continue;
         std::vector< int > kept;
         for ( const TrueChange & t : *truth ) kept.insert( kept.end(), { t.cycle, t.unum, t.type } );
         EXPECT_EQ( kept, c.kept ) << c.text;
@@ -169,15 +168,15 @@ TEST( MatchRecordTest, EachChangeIsFollowedToItsDeterminationAndTheFirstTableHea
     const Recording rec = recordingOf( LOG );
     const std::vector< TrueChange > truth = { { 0, 9, 3 }, { 0, 10, 6 }, { 300, 4, 8 }, { 500, 9, 2 } };
     const std::vector< Determination > determined = {
-        { 25, 9, 3 },    // right, 5 cycles into play
-        { 24, 10, 7 },   // wrong
-        { 335, 4, 8 },   // right, during play after the stoppage
-        { 510, 9, 2 },   // opponent 9's second change
+        { 25, 9, 3 },   // right, 5 cycles into play
+        { 24, 10, 7 },  // wrong
+        { 335, 4, 8 },  // right, during play after the stoppage
+        { 510, 9, 2 },  // opponent 9's second change
     };
-    const std::vector< HeardTable > heard = tablesOf(
-        "100 (freeform \"(player_types (9 3)(10 7))\")\n"
-        "320 (freeform \"(player_types (4 1))\")\n"   // before the determination and not its type
-        "400 (freeform \"(player_types (4 8))\")\n" );
+    const std::vector< HeardTable > heard =
+        tablesOf( "100 (freeform \"(player_types (9 3)(10 7))\")\n"
+                  "320 (freeform \"(player_types (4 1))\")\n"  // before the determination and not its type
+                  "400 (freeform \"(player_types (4 8))\")\n" );
     const std::vector< ChangeFollowUp > changes = followChanges( rec, truth, determined, heard );
     ASSERT_EQ( changes.size(), 4u );
 
@@ -231,15 +230,8 @@ TEST( MatchRecordTest, WithoutTruthTheChangesAreThoseTheCoachWasTold )
 }
 
 MatchResult
-result( const std::string & name,
-        int goals_for,
-        int goals_against,
-        int changes,
-        int determined,
-        int wrong,
-        int refused,
-        std::vector< int > inference,
-        std::vector< int > told )
+result( const std::string & name, int goals_for, int goals_against, int changes, int determined, int wrong, int refused,
+        std::vector< int > inference, std::vector< int > told )
 {
     MatchResult r;
     r.name = name;
@@ -278,14 +270,13 @@ TEST( MatchResultTest, ResultFileReadsBackAsWritten )
 }
 
 std::vector< std::string >
-split( const std::string & line,
-       const char by )
+split( const std::string & line, const char by )
 {
     std::vector< std::string > fields;
     std::istringstream in( line );
     std::string field;
     while ( std::getline( in, field, by ) ) fields.push_back( field );
-    if ( ! line.empty() && line.back() == by ) fields.push_back( "" );
+    if ( !line.empty() && line.back() == by ) fields.push_back( "" );
     return fields;
 }
 
@@ -328,7 +319,8 @@ TEST( MatchResultTest, AggregateRowsEqualTheResultFilesAndSummariseTheBatch )
                           "\"determined\": 13, \"wrong\": 1, \"refused\": 0, \"inference_median\": 16, "
                           "\"inference_max\": 30, \"told_median\": 300, \"told_max\": 300, "
                           "\"inference\": [2, 30], \"told\": [300]}" ),
-               std::string::npos ) << text;
+               std::string::npos )
+        << text;
     EXPECT_NE( text.find( "\"told_median\": null" ), std::string::npos ) << text;
     // every change of the batch: inference 2 4 5 6 7 30, told 90 100 300
     EXPECT_NE( text.find( "\"inference\": {\"count\": 6, \"median\": 5.5, \"worst\": 30}" ), std::string::npos )
@@ -337,8 +329,7 @@ TEST( MatchResultTest, AggregateRowsEqualTheResultFilesAndSummariseTheBatch )
 }
 
 MatchPage
-pageOf( const bool has_truth,
-        const bool has_heard )
+pageOf( const bool has_truth, const bool has_heard )
 {
     MatchPage page;
     page.name = "test match";
@@ -347,11 +338,11 @@ pageOf( const bool has_truth,
     page.has_truth = has_truth;
     page.has_heard = has_heard;
     const std::vector< HeardTable > heard = tablesOf( "100 (freeform \"(player_types (9 3)(10 7))\")\n" );
-    page.changes = followChanges( page.recording,
-                                  has_truth ? std::optional< std::vector< TrueChange > >(
-                                                  { { 0, 9, 3 }, { 0, 10, 6 }, { 300, 4, 8 } } )
-                                            : std::nullopt,
-                                  { { 25, 9, 3 }, { 24, 10, 7 } }, has_heard ? heard : std::vector< HeardTable >() );
+    page.changes = followChanges(
+        page.recording,
+        has_truth ? std::optional< std::vector< TrueChange > >( { { 0, 9, 3 }, { 0, 10, 6 }, { 300, 4, 8 } } )
+                  : std::nullopt,
+        { { 25, 9, 3 }, { 24, 10, 7 } }, has_heard ? heard : std::vector< HeardTable >() );
     page.result = summarise( page.name, page.recording, page.changes, has_truth );
     page.inputs = { "VELDOR_base-coach.ocl" };
     return page;
@@ -367,17 +358,16 @@ htmlOf( const MatchPage & page )
 
 // The x and width of the rect of a class in the group of a change.
 std::pair< double, double >
-barOf( const std::string & html,
-       const int unum,
-       const char * cls )
+barOf( const std::string & html, const int unum, const char * cls )
 {
     const std::regex group( "<g class=\"change\" data-unum=\"" + std::to_string( unum ) + "\"[^>]*>.*?</g>" );
     std::smatch g;
-    if ( ! std::regex_search( html, g, group ) ) return { -1, -1 };
+    if ( !std::regex_search( html, g, group ) ) return { -1, -1 };
     const std::string text = g.str();
-    const std::regex bar( std::string( "<rect class=\"" ) + cls + "\" x=\"([-0-9.e]+)\" y=\"[-0-9.e]+\" width=\"([-0-9.e]+)\"" );
+    const std::regex bar( std::string( "<rect class=\"" ) + cls
+                          + "\" x=\"([-0-9.e]+)\" y=\"[-0-9.e]+\" width=\"([-0-9.e]+)\"" );
     std::smatch b;
-    if ( ! std::regex_search( text, b, bar ) ) return { -1, -1 };
+    if ( !std::regex_search( text, b, bar ) ) return { -1, -1 };
     return { std::stod( b[1] ), std::stod( b[2] ) };
 }
 
@@ -441,7 +431,7 @@ TEST( StaminaRecordTest, TruthInEitherFormKeepsOurSidesPlayers )
         std::istringstream in( c.text );
         const std::optional< std::vector< StaminaTruth > > truth = readStaminaTruth( in, c.our_side );
         ASSERT_EQ( truth.has_value(), c.ok ) << c.text;
-        if ( ! truth ) continue;
+        if ( !truth ) continue;
         std::vector< int > unums;
         for ( const StaminaTruth & t : *truth ) unums.push_back( t.unum );
         EXPECT_EQ( unums, c.unums ) << c.text;

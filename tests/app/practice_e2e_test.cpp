@@ -20,126 +20,127 @@ using namespace marl::test;
 constexpr int HALF_TIME = 150;
 
 MatchRun
-playPracticeMatch(const std::vector<std::string> & coach_options,
-                  const std::string & seed,
-                  bool two_coaches = false)
+playPracticeMatch( const std::vector< std::string > & coach_options, const std::string & seed,
+                   bool two_coaches = false )
 {
     MatchSetup setup;
     setup.coach_options = coach_options;
     setup.seed = seed;
     setup.half_time = HALF_TIME;
     setup.two_coaches = two_coaches;
-    return marl::test::playPracticeMatch(setup);
+    return marl::test::playPracticeMatch( setup );
 }
 
-class PracticeMatchTest : public ::testing::TestWithParam<const char *> {
-};
+class PracticeMatchTest : public ::testing::TestWithParam< const char * > {};
 
 // A whole match at each protocol version the practice server accepts, which
 // speaks as the current server at that version: parameter and type messages
 // from 7 on, allow_mult_default_type from 12 on.
-TEST_P(PracticeMatchTest, WholeMatchInThisProtocolVersion)
+TEST_P( PracticeMatchTest, WholeMatchInThisProtocolVersion )
 {
     const std::string version = GetParam();
-    const bool with_types = std::stod(version) >= 7.0;
-    const MatchRun run = playPracticeMatch({ "--version", version }, "7");
-    ASSERT_EQ(run.coach_status, 0) << run.coach_err;
-    EXPECT_EQ(run.server_status, 0);
+    const bool with_types = std::stod( version ) >= 7.0;
+    const MatchRun run = playPracticeMatch( { "--version", version }, "7" );
+    ASSERT_EQ( run.coach_status, 0 ) << run.coach_err;
+    EXPECT_EQ( run.server_status, 0 );
 
     // Handshake and eye mode.
-    EXPECT_NE(run.server_out.find("coach of VELDOR_base (side l, version " + version + ") connected"),
-              std::string::npos)
+    EXPECT_NE( run.server_out.find( "coach of VELDOR_base (side l, version " + version + ") connected" ),
+               std::string::npos )
         << run.server_out;
-    EXPECT_NE(run.coach_out.find("recv (ok eye on)"), std::string::npos) << run.coach_out;
+    EXPECT_NE( run.coach_out.find( "recv (ok eye on)" ), std::string::npos ) << run.coach_out;
 
     // No command of the coach refused, at any version.
-    const std::regex summary_line("side l: ([0-9]+) tiles, ([0-9]+) freeform messages, ([0-9]+) refused commands");
+    const std::regex summary_line( "side l: ([0-9]+) tiles, ([0-9]+) freeform messages, ([0-9]+) refused commands" );
     std::smatch summary;
-    ASSERT_TRUE(std::regex_search(run.server_out, summary, summary_line)) << run.server_out;
-    EXPECT_EQ(std::stoi(summary[3]), 0) << run.server_out;
+    ASSERT_TRUE( std::regex_search( run.server_out, summary, summary_line ) ) << run.server_out;
+    EXPECT_EQ( std::stoi( summary[3] ), 0 ) << run.server_out;
     // The logo: every tile acknowledged before the kick-off.
-    EXPECT_GT(std::stoi(summary[1]), 0);
+    EXPECT_GT( std::stoi( summary[1] ), 0 );
 
     // With the types known the ten field players get a type each before the
     // kick-off, never the default type, which is the goalie's; without them
     // nothing is asked for.
-    const std::regex changed("\\[0, [0-9]+\\] l \\(change_player_type ([2-9]|1[01]) ([1-9][0-9]*)\\) -> "
-                             "\\(ok change_player_type");
-    const std::regex any_change(" l \\(change_player_type ");
-    EXPECT_EQ(countMatches(run.server_out, changed), with_types ? 10 : 0) << run.server_out;
-    EXPECT_EQ(countMatches(run.server_out, any_change), with_types ? 10 : 0) << run.server_out;
+    const std::regex changed( "\\[0, [0-9]+\\] l \\(change_player_type ([2-9]|1[01]) ([1-9][0-9]*)\\) -> "
+                              "\\(ok change_player_type" );
+    const std::regex any_change( " l \\(change_player_type " );
+    EXPECT_EQ( countMatches( run.server_out, changed ), with_types ? 10 : 0 ) << run.server_out;
+    EXPECT_EQ( countMatches( run.server_out, any_change ), with_types ? 10 : 0 ) << run.server_out;
 
-    if (with_types) {
+    if ( with_types )
+    {
         // Announcements of opponent types when the server takes them.
-        EXPECT_GT(std::stoi(summary[2]), 0) << run.coach_out;
+        EXPECT_GT( std::stoi( summary[2] ), 0 ) << run.coach_out;
         // Hidden opponent changes inferred, never a wrong type.
-        const Inference inference = checkInferences(run.coach_out, run.truth);
-        EXPECT_GT(inference.right, 0) << run.coach_out;
-        EXPECT_EQ(inference.wrong, 0) << inference.report;
+        const Inference inference = checkInferences( run.coach_out, run.truth );
+        EXPECT_GT( inference.right, 0 ) << run.coach_out;
+        EXPECT_EQ( inference.wrong, 0 ) << inference.report;
     }
 
     // The end of the game: the coach says bye after time_up and finishes.
-    EXPECT_NE(run.server_out.find("coach of VELDOR_base said bye at cycle " + std::to_string(2 * HALF_TIME)),
-              std::string::npos)
+    EXPECT_NE( run.server_out.find( "coach of VELDOR_base said bye at cycle " + std::to_string( 2 * HALF_TIME ) ),
+               std::string::npos )
         << run.server_out;
-    EXPECT_NE(run.coach_out.find("VELDOR_base coach: finished."), std::string::npos);
+    EXPECT_NE( run.coach_out.find( "VELDOR_base coach: finished." ), std::string::npos );
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, PracticeMatchTest,
-                         ::testing::Values("5", "6", "7", "7.5", "8", "9", "10", "11", "12", "13"));
+INSTANTIATE_TEST_SUITE_P( Versions, PracticeMatchTest,
+                          ::testing::Values( "5", "6", "7", "7.5", "8", "9", "10", "11", "12", "13" ) );
 
 // Below the server's lowest version the init is refused: the coach says so,
 // sends nothing more and fails.
-TEST(PracticeMatchRefusedVersionTest, CoachEndsAtOnceWithoutAnotherCommand)
+TEST( PracticeMatchRefusedVersionTest, CoachEndsAtOnceWithoutAnotherCommand )
 {
-    for (const char * version : { "1", "3", "4.9" }) {
+    for ( const char * version : { "1", "3", "4.9" } )
+    {
         MatchSetup setup;
         setup.coach_options = { "--version", version };
         setup.server_options = { "--idle_timeout", "1" };
-        const MatchRun run = marl::test::playPracticeMatch(setup);
-        EXPECT_EQ(run.coach_status, 1) << version << run.coach_err;
-        EXPECT_NE(run.coach_err.find("VELDOR_base coach: ***ERROR*** the server refused the init of protocol version "
-                                     + std::string(version) + ": (error illegal_client_version)\n"),
-                  std::string::npos)
+        const MatchRun run = marl::test::playPracticeMatch( setup );
+        EXPECT_EQ( run.coach_status, 1 ) << version << run.coach_err;
+        EXPECT_NE( run.coach_err.find( "VELDOR_base coach: ***ERROR*** the server refused the init of protocol version "
+                                       + std::string( version ) + ": (error illegal_client_version)\n" ),
+                   std::string::npos )
             << run.coach_err;
         // the init was the only message: its refusal the only reply
-        EXPECT_NE(run.server_out.find("practice_server: init port: 1 refused messages"), std::string::npos)
+        EXPECT_NE( run.server_out.find( "practice_server: init port: 1 refused messages" ), std::string::npos )
             << version << run.server_out;
-        EXPECT_EQ(run.server_out.find(" connected"), std::string::npos) << run.server_out;
+        EXPECT_EQ( run.server_out.find( " connected" ), std::string::npos ) << run.server_out;
     }
 }
 
-TEST(PracticeMatchCompressionTest, CompressedMatchRunsToTheEnd)
+TEST( PracticeMatchCompressionTest, CompressedMatchRunsToTheEnd )
 {
-    const MatchRun run = playPracticeMatch({ "--compression", "3" }, "8");
-    ASSERT_EQ(run.coach_status, 0) << run.coach_err;
-    EXPECT_NE(run.coach_out.find("set compression level 3"), std::string::npos) << run.coach_out;
-    EXPECT_NE(run.server_out.find("(compression 3) -> (ok compression 3)"), std::string::npos);
-    EXPECT_NE(run.server_out.find("said bye at cycle " + std::to_string(2 * HALF_TIME)), std::string::npos)
+    const MatchRun run = playPracticeMatch( { "--compression", "3" }, "8" );
+    ASSERT_EQ( run.coach_status, 0 ) << run.coach_err;
+    EXPECT_NE( run.coach_out.find( "set compression level 3" ), std::string::npos ) << run.coach_out;
+    EXPECT_NE( run.server_out.find( "(compression 3) -> (ok compression 3)" ), std::string::npos );
+    EXPECT_NE( run.server_out.find( "said bye at cycle " + std::to_string( 2 * HALF_TIME ) ), std::string::npos )
         << run.server_out;
-    const std::regex refused("side l: [0-9]+ tiles, [0-9]+ freeform messages, 0 refused commands");
-    EXPECT_TRUE(std::regex_search(run.server_out, refused)) << run.server_out;
+    const std::regex refused( "side l: [0-9]+ tiles, [0-9]+ freeform messages, 0 refused commands" );
+    EXPECT_TRUE( std::regex_search( run.server_out, refused ) ) << run.server_out;
 }
 
 }  // namespace
 
 namespace {
 
-TEST(PracticeMatchTwoCoachesTest, EachCoachInfersTheOtherSidesTypes)
+TEST( PracticeMatchTwoCoachesTest, EachCoachInfersTheOtherSidesTypes )
 {
-    const MatchRun run = playPracticeMatch({}, "9", true);
-    ASSERT_EQ(run.coach_status, 0) << run.coach_err;
-    ASSERT_EQ(run.other_status, 0) << run.other_out;
-    EXPECT_NE(run.server_out.find("coach of PRACTICE_opp (side r, version 13) connected"), std::string::npos);
+    const MatchRun run = playPracticeMatch( {}, "9", true );
+    ASSERT_EQ( run.coach_status, 0 ) << run.coach_err;
+    ASSERT_EQ( run.other_status, 0 ) << run.other_out;
+    EXPECT_NE( run.server_out.find( "coach of PRACTICE_opp (side r, version 13) connected" ), std::string::npos );
     // No stand-in: every change of a side comes from its own coach or the kick-off.
-    EXPECT_NE(run.server_out.find("side r: 0 tiles, "), std::string::npos) << run.server_out;
-    const std::regex no_stand_in("side [lr]: .* 0 stand-in changes");
-    EXPECT_EQ(countMatches(run.server_out, no_stand_in), 2) << run.server_out;
+    EXPECT_NE( run.server_out.find( "side r: 0 tiles, " ), std::string::npos ) << run.server_out;
+    const std::regex no_stand_in( "side [lr]: .* 0 stand-in changes" );
+    EXPECT_EQ( countMatches( run.server_out, no_stand_in ), 2 ) << run.server_out;
 
-    for (const auto & coach : { std::make_pair(&run.coach_out, 'r'), std::make_pair(&run.other_out, 'l') }) {
-        const Inference inference = checkInferences(*coach.first, run.truth, coach.second);
-        EXPECT_GT(inference.right, 0) << *coach.first;
-        EXPECT_EQ(inference.wrong, 0) << inference.report;
+    for ( const auto & coach : { std::make_pair( &run.coach_out, 'r' ), std::make_pair( &run.other_out, 'l' ) } )
+    {
+        const Inference inference = checkInferences( *coach.first, run.truth, coach.second );
+        EXPECT_GT( inference.right, 0 ) << *coach.first;
+        EXPECT_EQ( inference.wrong, 0 ) << inference.report;
     }
 }
 
@@ -150,30 +151,30 @@ namespace {
 // A drawn normal time of two short halves goes into extra time; the coach
 // plays it through, within its freeform budget, until the golden goal or the
 // end of the last extra half, and leaves after time_up.
-TEST(PracticeMatchExtraTimeTest, CoachPlaysExtraTimeToTheEnd)
+TEST( PracticeMatchExtraTimeTest, CoachPlaysExtraTimeToTheEnd )
 {
     MatchSetup setup;
     setup.seed = "5";
     setup.half_time = 10;  // no goal in 20 cycles: a draw
     setup.server_options = { "--nr_extra_halfs", "2", "--extra_half_time", "150" };
-    const MatchRun run = marl::test::playPracticeMatch(setup);
-    ASSERT_EQ(run.coach_status, 0) << run.coach_err;
-    EXPECT_EQ(run.server_status, 0);
-    EXPECT_NE(run.server_out.find("[20] referee time_extended"), std::string::npos) << run.server_out;
+    const MatchRun run = marl::test::playPracticeMatch( setup );
+    ASSERT_EQ( run.coach_status, 0 ) << run.coach_err;
+    EXPECT_EQ( run.server_status, 0 );
+    EXPECT_NE( run.server_out.find( "[20] referee time_extended" ), std::string::npos ) << run.server_out;
 
     std::smatch end;
-    ASSERT_TRUE(std::regex_search(run.server_out, end, std::regex("\\[([0-9]+)\\] referee time_up")))
+    ASSERT_TRUE( std::regex_search( run.server_out, end, std::regex( "\\[([0-9]+)\\] referee time_up" ) ) )
         << run.server_out;
-    const int end_cycle = std::stoi(end[1]);
-    EXPECT_GT(end_cycle, 20);
-    EXPECT_LE(end_cycle, 20 + 2 * 150);
-    EXPECT_NE(run.server_out.find("coach of VELDOR_base said bye at cycle " + std::to_string(end_cycle)),
-              std::string::npos)
+    const int end_cycle = std::stoi( end[1] );
+    EXPECT_GT( end_cycle, 20 );
+    EXPECT_LE( end_cycle, 20 + 2 * 150 );
+    EXPECT_NE( run.server_out.find( "coach of VELDOR_base said bye at cycle " + std::to_string( end_cycle ) ),
+               std::string::npos )
         << run.server_out;
-    const std::regex refused("side l: [0-9]+ tiles, [0-9]+ freeform messages, 0 refused commands");
-    EXPECT_TRUE(std::regex_search(run.server_out, refused)) << run.server_out;
-    const Inference inference = checkInferences(run.coach_out, run.truth);
-    EXPECT_EQ(inference.wrong, 0) << inference.report;
+    const std::regex refused( "side l: [0-9]+ tiles, [0-9]+ freeform messages, 0 refused commands" );
+    EXPECT_TRUE( std::regex_search( run.server_out, refused ) ) << run.server_out;
+    const Inference inference = checkInferences( run.coach_out, run.truth );
+    EXPECT_EQ( inference.wrong, 0 ) << inference.report;
 }
 
 }  // namespace
@@ -188,92 +189,95 @@ constexpr int TOLD_HALF_TIME = 300;
 // Cycles from the first chance after each determination to the table that
 // names the type: said by the coach, or heard by its players. Every
 // determination with a chance before the end is told.
-std::vector<int>
-toldLatencies(const std::vector<Told> & told)
+std::vector< int >
+toldLatencies( const std::vector< Told > & told )
 {
-    std::vector<int> latencies;
-    for (const Told & t : told) {
-        if (t.first_chance < 0) {
+    std::vector< int > latencies;
+    for ( const Told & t : told )
+    {
+        if ( t.first_chance < 0 )
+        {
             continue;  // determined after the last chance of the match
         }
-        EXPECT_NE(t.said, -1) << "opponent " << t.determined.unum << " type " << t.determined.type
-                              << " determined at " << t.determined.cycle << " and never told";
-        latencies.push_back(t.said - t.first_chance);
+        EXPECT_NE( t.said, -1 ) << "opponent " << t.determined.unum << " type " << t.determined.type
+                                << " determined at " << t.determined.cycle << " and never told";
+        latencies.push_back( t.said - t.first_chance );
     }
-    std::sort(latencies.begin(), latencies.end());
+    std::sort( latencies.begin(), latencies.end() );
     return latencies;
 }
 
-class PracticeToldTest : public ::testing::TestWithParam<int> {
-};
+class PracticeToldTest : public ::testing::TestWithParam< int > {};
 
 // Every determined opponent type is said at the first chance the server
 // gives after the determination, and the players hear it then; with every
 // disturbance on, the server refuses no table.
-TEST_P(PracticeToldTest, PlayersHearEveryDeterminedTypeAtTheFirstChance)
+TEST_P( PracticeToldTest, PlayersHearEveryDeterminedTypeAtTheFirstChance )
 {
     MatchSetup setup;
-    setup.seed = std::to_string(GetParam());
+    setup.seed = std::to_string( GetParam() );
     setup.half_time = TOLD_HALF_TIME;
-    const MatchRun run = marl::test::playPracticeMatch(setup);
-    ASSERT_EQ(run.coach_status, 0) << run.coach_err;
-    EXPECT_TRUE(std::regex_search(run.server_out, std::regex("side l: [0-9]+ tiles, [1-9][0-9]* freeform "
-                                                             "messages, 0 refused commands")))
+    const MatchRun run = marl::test::playPracticeMatch( setup );
+    ASSERT_EQ( run.coach_status, 0 ) << run.coach_err;
+    EXPECT_TRUE( std::regex_search( run.server_out, std::regex( "side l: [0-9]+ tiles, [1-9][0-9]* freeform "
+                                                                "messages, 0 refused commands" ) ) )
         << run.server_out;
 
-    std::istringstream recording(run.coach_log);
-    const std::vector<Determination> found = determinations(run.coach_out);
-    const std::vector<int> chances = freeformChances(recording);
-    ASSERT_FALSE(found.empty()) << run.coach_out;
-    for (const auto & latencies : { toldLatencies(toldDeterminations(found, chances, saidTables(run.coach_out))),
-                                    toldLatencies(toldDeterminations(found, chances, heardTables(run.heard, 'l'))) }) {
-        ASSERT_FALSE(latencies.empty());
-        EXPECT_GE(latencies.front(), 0) << run.coach_out;
-        EXPECT_LE(latencies[latencies.size() / 2], 2) << run.coach_out << run.heard;
-        EXPECT_LE(latencies.back(), 10) << run.coach_out << run.heard;
+    std::istringstream recording( run.coach_log );
+    const std::vector< Determination > found = determinations( run.coach_out );
+    const std::vector< int > chances = freeformChances( recording );
+    ASSERT_FALSE( found.empty() ) << run.coach_out;
+    for ( const auto & latencies :
+          { toldLatencies( toldDeterminations( found, chances, saidTables( run.coach_out ) ) ),
+            toldLatencies( toldDeterminations( found, chances, heardTables( run.heard, 'l' ) ) ) } )
+    {
+        ASSERT_FALSE( latencies.empty() );
+        EXPECT_GE( latencies.front(), 0 ) << run.coach_out;
+        EXPECT_LE( latencies[latencies.size() / 2], 2 ) << run.coach_out << run.heard;
+        EXPECT_LE( latencies.back(), 10 ) << run.coach_out << run.heard;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PracticeToldTest, ::testing::Range(1, 21));
+INSTANTIATE_TEST_SUITE_P( Seeds, PracticeToldTest, ::testing::Range( 1, 21 ) );
 
 // A table that reaches the server after the kick of a set play (a missed
 // cycle) meets play_on and is refused; the coach says it again at its next
 // chance, and the players hear it then.
-TEST(PracticeToldLateTest, RefusedTableIsSaidAgainAtTheNextChance)
+TEST( PracticeToldLateTest, RefusedTableIsSaidAgainAtTheNextChance )
 {
     MatchSetup setup;
     setup.seed = "3";
     setup.half_time = TOLD_HALF_TIME;
     setup.server_options = { "--late_freeforms", "1" };
-    const MatchRun run = marl::test::playPracticeMatch(setup);
-    ASSERT_EQ(run.coach_status, 0) << run.coach_err;
-    EXPECT_TRUE(std::regex_search(run.server_out, std::regex("side l: .* 1 refused commands"))) << run.server_out;
+    const MatchRun run = marl::test::playPracticeMatch( setup );
+    ASSERT_EQ( run.coach_status, 0 ) << run.coach_err;
+    EXPECT_TRUE( std::regex_search( run.server_out, std::regex( "side l: .* 1 refused commands" ) ) ) << run.server_out;
 
     std::smatch refusal;
-    ASSERT_TRUE(std::regex_search(run.coach_err, refusal,
-                                  std::regex("\\[([0-9]+), [0-9]+\\] recv \\(error cannot_say_freeform_while_playon\\)")))
+    ASSERT_TRUE(
+        std::regex_search( run.coach_err, refusal,
+                           std::regex( "\\[([0-9]+), [0-9]+\\] recv \\(error cannot_say_freeform_while_playon\\)" ) ) )
         << run.coach_err;
-    const std::vector<SaidTable> said = saidTables(run.coach_out);
-    const auto refused = std::find_if(said.begin(), said.end(), [&](const SaidTable & t) {
-        return t.cycle + 1 >= std::stoi(refusal[1]);
-    });
-    ASSERT_NE(refused, said.end()) << run.coach_out;
-    ASSERT_NE(refused + 1, said.end()) << run.coach_out;
-    const SaidTable & again = *(refused + 1);
-    EXPECT_EQ(again.text, refused->text);
+    const std::vector< SaidTable > said = saidTables( run.coach_out );
+    const auto refused = std::find_if( said.begin(), said.end(),
+                                       [&]( const SaidTable & t ) { return t.cycle + 1 >= std::stoi( refusal[1] ); } );
+    ASSERT_NE( refused, said.end() ) << run.coach_out;
+    ASSERT_NE( refused + 1, said.end() ) << run.coach_out;
+    const SaidTable & again = *( refused + 1 );
+    EXPECT_EQ( again.text, refused->text );
 
-    std::istringstream recording(run.coach_log);
-    const std::vector<int> chances = freeformChances(recording);
-    const auto next_chance = std::upper_bound(chances.begin(), chances.end(), refused->cycle);
-    ASSERT_NE(next_chance, chances.end());
-    EXPECT_EQ(again.cycle, *next_chance) << run.coach_out;
+    std::istringstream recording( run.coach_log );
+    const std::vector< int > chances = freeformChances( recording );
+    const auto next_chance = std::upper_bound( chances.begin(), chances.end(), refused->cycle );
+    ASSERT_NE( next_chance, chances.end() );
+    EXPECT_EQ( again.cycle, *next_chance ) << run.coach_out;
 
-    const std::vector<SaidTable> heard = heardTables(run.heard, 'l');
-    const auto heard_again = std::find_if(heard.begin(), heard.end(), [&](const SaidTable & t) {
+    const std::vector< SaidTable > heard = heardTables( run.heard, 'l' );
+    const auto heard_again = std::find_if( heard.begin(), heard.end(), [&]( const SaidTable & t ) {
         return t.text == again.text && t.cycle >= refused->cycle;
-    });
-    ASSERT_NE(heard_again, heard.end()) << run.heard;
-    EXPECT_EQ(heard_again->cycle, again.cycle);
+    } );
+    ASSERT_NE( heard_again, heard.end() ) << run.heard;
+    EXPECT_EQ( heard_again->cycle, again.cycle );
 }
 
 }  // namespace

@@ -59,8 +59,7 @@ playOnCycles( const std::string & log_path )
     std::smatch m;
     while ( std::getline( in, line ) )
     {
-        if ( line.compare( 0, 6, "(hear " ) == 0
-             && std::regex_search( line, m, play_on ) )
+        if ( line.compare( 0, 6, "(hear " ) == 0 && std::regex_search( line, m, play_on ) )
         {
             cycles.push_back( std::stoi( m[1] ) );
         }
@@ -70,9 +69,7 @@ playOnCycles( const std::string & log_path )
 
 // The type the opponent held at the cycle by the truth; -1 before any change.
 int
-trueType( const std::vector< TypeChange > & changes,
-          const int unum,
-          const int cycle )
+trueType( const std::vector< TypeChange > & changes, const int unum, const int cycle )
 {
     int type = -1;
     for ( const TypeChange & c : changes )
@@ -105,18 +102,16 @@ replayOf( const std::string & name )
     replay->log = replay->dir.file( TEAM + "-coach.ocl" );
     if ( marl::test::gunzip( replay->fixture + "/" + TEAM + "-coach.ocl.gz", replay->log ) )
     {
-        marl::test::ChildProcess coach( marl::test::coachProgram(), { "--offline_client_mode", "--log_dir",
-                                                                      replay->dir.path(), "--team_name", TEAM },
-                                        replay->dir, "replay" );
+        marl::test::ChildProcess coach(
+            marl::test::coachProgram(),
+            { "--offline_client_mode", "--log_dir", replay->dir.path(), "--team_name", TEAM }, replay->dir, "replay" );
         replay->status = coach.wait( std::chrono::seconds( 60 ) );
         replay->output = coach.out();
     }
     return *replay;
 }
 
-class RealMatchReplay
-    : public ::testing::TestWithParam< const char * > {
-};
+class RealMatchReplay : public ::testing::TestWithParam< const char * > {};
 
 TEST_P( RealMatchReplay, DeterminesEveryHiddenChangeRightSoonAfterPlayResumes )
 {
@@ -148,7 +143,11 @@ TEST_P( RealMatchReplay, DeterminesEveryHiddenChangeRightSoonAfterPlayResumes )
         int until = 1 << 30;
         for ( std::size_t k = i + 1; k < truth.size(); ++k )
         {
-            if ( truth[k].unum == c.unum ) { until = truth[k].cycle; break; }
+            if ( truth[k].unum == c.unum )
+            {
+                until = truth[k].cycle;
+                break;
+            }
         }
         const auto det = std::find_if( found.begin(), found.end(), [&]( const marl::test::Determination & d ) {
             return d.unum == c.unum && d.cycle >= c.cycle && d.cycle < until;

@@ -18,19 +18,20 @@ public:
     using marl::CoachAgent::action;
 
     bool init()
-      {
-          // the port is never used offline
-          return marl::test::initAgainst( *this, M_client, 6000, { "--offline_client_mode" } );
-      }
+    {
+        // the port is never used offline
+        return marl::test::initAgainst( *this, M_client, 6000, { "--offline_client_mode" } );
+    }
 
     // One global view at cycle 0 and the decision; what went to standard error.
     std::string decideBeforeKickOff()
-      {
-          return marl::test::outputOf( [this]() {
-                  parse( "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))" );
-                  action();
-              } ).err;
-      }
+    {
+        return marl::test::outputOf( [this]() {
+                   parse( "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))" );
+                   action();
+               } )
+            .err;
+    }
 
 private:
     marl::BasicClient M_client;

@@ -38,15 +38,11 @@ typedef std::vector< marl::PlayerTypeAssignment::Assignment > Assignments;
 // a higher dash power rate reaches it in fewer cycles, a higher stamina_inc
 // makes running at top speed cheaper.
 PlayerType
-makeType( const int id,
-          const double speed_max,
-          const double dash_power_rate = 0.007,
-          const double stamina_inc = 45.0,
+makeType( const int id, const double speed_max, const double dash_power_rate = 0.007, const double stamina_inc = 45.0,
           const double decay = 0.4 )
 {
-    return PlayerType( marl::ServerParam::instance(), id,
-                       speed_max, stamina_inc, decay, 5.0, dash_power_rate,
-                       0.3, 0.7, 0.1, 0.0, 1.0, 0.6 );
+    return PlayerType( marl::ServerParam::instance(), id, speed_max, stamina_inc, decay, 5.0, dash_power_rate, 0.3, 0.7,
+                       0.1, 0.0, 1.0, 0.6 );
 }
 
 std::map< int, PlayerType >
@@ -76,15 +72,12 @@ struct AssignmentCase {
 };
 
 std::ostream &
-operator<<( std::ostream & os,
-            const AssignmentCase & c )
+operator<<( std::ostream & os, const AssignmentCase & c )
 {
     return os << c.name;
 }
 
-class AssignmentTest
-    : public ::testing::TestWithParam< AssignmentCase > {
-};
+class AssignmentTest : public ::testing::TestWithParam< AssignmentCase > {};
 
 }  // namespace
 
@@ -97,16 +90,16 @@ TEST_P( AssignmentTest, FastestTypesGoOutInAssignmentOrderWithinAllowances )
     std::vector< int > pool;
     std::vector< const PlayerType * > candidates;
     std::ostringstream table;
-    marl::PlayerTypeAssignment::fillPlayerTypePool( types, c.pt_max, c.allow_mult_default_type, sp,
-                                     pool, candidates, table );
+    marl::PlayerTypeAssignment::fillPlayerTypePool( types, c.pt_max, c.allow_mult_default_type, sp, pool, candidates,
+                                                    table );
     EXPECT_EQ( pool, c.pool );
     EXPECT_EQ( candidates.size(), pool.size() );
 
     // The header and one row per offered type, allowance or not.
     const std::string text = table.str();
-    EXPECT_EQ( text.rfind( "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin\n", 0 ), 0u );
-    EXPECT_EQ( static_cast< std::size_t >( std::count( text.begin(), text.end(), '\n' ) ),
-               c.offered.size() + 1 );
+    EXPECT_EQ( text.rfind( "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin\n", 0 ),
+               0u );
+    EXPECT_EQ( static_cast< std::size_t >( std::count( text.begin(), text.end(), '\n' ) ), c.offered.size() + 1 );
 
     const Assignments assignments = marl::PlayerTypeAssignment::assignFastestTypes( candidates, sp );
     EXPECT_EQ( assignments, c.expected );
@@ -115,8 +108,9 @@ TEST_P( AssignmentTest, FastestTypesGoOutInAssignmentOrderWithinAllowances )
     // Nobody gets a type more often than the pool allows.
     for ( const marl::PlayerTypeAssignment::Assignment & a : assignments )
     {
-        const auto given = std::count_if( assignments.begin(), assignments.end(),
-                                          [&]( const marl::PlayerTypeAssignment::Assignment & b ) { return b.second == a.second; } );
+        const auto given =
+            std::count_if( assignments.begin(), assignments.end(),
+                           [&]( const marl::PlayerTypeAssignment::Assignment & b ) { return b.second == a.second; } );
         EXPECT_LE( given, std::count( pool.begin(), pool.end(), a.second ) ) << "type " << a.second;
     }
 }
@@ -125,44 +119,60 @@ INSTANTIATE_TEST_SUITE_P(
     SampleCoach, AssignmentTest,
     ::testing::Values(
         // without multiple default types the default type is the goalie's alone
-        AssignmentCase{ "pt_max_3_seven_types", 3, false, sevenTypes(),
-                        { 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6 },
-                        { { 9, 1 }, { 10, 1 }, { 11, 1 }, { 2, 2 }, { 3, 2 }, { 6, 2 },
-                          { 4, 3 }, { 5, 3 }, { 7, 3 }, { 8, 4 } } },
-        AssignmentCase{ "pt_max_1_no_default_allowance", 1, false, sevenTypes(),
+        AssignmentCase{
+            "pt_max_3_seven_types",
+            3,
+            false,
+            sevenTypes(),
+            { 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6 },
+            { { 9, 1 }, { 10, 1 }, { 11, 1 }, { 2, 2 }, { 3, 2 }, { 6, 2 }, { 4, 3 }, { 5, 3 }, { 7, 3 }, { 8, 4 } } },
+        AssignmentCase{ "pt_max_1_no_default_allowance",
+                        1,
+                        false,
+                        sevenTypes(),
                         { 1, 2, 3, 4, 5, 6 },
                         { { 9, 1 }, { 10, 2 }, { 11, 3 }, { 2, 4 }, { 3, 5 }, { 6, 6 } } },
-        AssignmentCase{ "multiple_default_fills_the_rest", 1, true, sevenTypes(),
-                        { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6 },
-                        { { 9, 1 }, { 10, 2 }, { 11, 3 }, { 2, 4 }, { 3, 5 }, { 6, 0 },
-                          { 4, 0 }, { 5, 0 }, { 7, 0 }, { 8, 0 } } },
-        AssignmentCase{ "only_default_known", 3, false, { makeType( 0, 1.00 ) },
-                        {},
-                        {} },
-        AssignmentCase{ "only_default_known_multiple", 3, true, { makeType( 0, 1.00 ) },
-                        std::vector< int >( 11, 0 ),
-                        { { 9, 0 }, { 10, 0 }, { 11, 0 }, { 2, 0 }, { 3, 0 }, { 6, 0 },
-                          { 4, 0 }, { 5, 0 }, { 7, 0 }, { 8, 0 } } },
+        AssignmentCase{
+            "multiple_default_fills_the_rest",
+            1,
+            true,
+            sevenTypes(),
+            { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6 },
+            { { 9, 1 }, { 10, 2 }, { 11, 3 }, { 2, 4 }, { 3, 5 }, { 6, 0 }, { 4, 0 }, { 5, 0 }, { 7, 0 }, { 8, 0 } } },
+        AssignmentCase{ "only_default_known", 3, false, { makeType( 0, 1.00 ) }, {}, {} },
+        AssignmentCase{
+            "only_default_known_multiple",
+            3,
+            true,
+            { makeType( 0, 1.00 ) },
+            std::vector< int >( 11, 0 ),
+            { { 9, 0 }, { 10, 0 }, { 11, 0 }, { 2, 0 }, { 3, 0 }, { 6, 0 }, { 4, 0 }, { 5, 0 }, { 7, 0 }, { 8, 0 } } },
         // 2 is 0.005 slower than 1 but reaches its top speed sooner; having
         // chosen 2, the window moves down to 1.085 and takes in 3, which is
         // quicker still.
-        AssignmentCase{ "window_follows_the_chosen_type", 1, false,
-                        { makeType( 1, 1.100, 0.007 ), makeType( 2, 1.095, 0.008 ),
-                          makeType( 3, 1.088, 0.020 ), makeType( 4, 1.070, 0.010 ) },
+        AssignmentCase{ "window_follows_the_chosen_type",
+                        1,
+                        false,
+                        { makeType( 1, 1.100, 0.007 ), makeType( 2, 1.095, 0.008 ), makeType( 3, 1.088, 0.020 ),
+                          makeType( 4, 1.070, 0.010 ) },
                         { 1, 2, 3, 4 },
                         { { 9, 3 }, { 10, 2 }, { 11, 1 }, { 2, 4 } } },
         // Same speed and cycles: the cheaper one to run goes first.
-        AssignmentCase{ "equal_cycles_lower_stamina_cost", 1, false,
+        AssignmentCase{ "equal_cycles_lower_stamina_cost",
+                        1,
+                        false,
                         { makeType( 1, 1.05, 0.007, 40.0 ), makeType( 2, 1.05, 0.007, 50.0 ) },
                         { 1, 2 },
                         { { 9, 2 }, { 10, 1 } } },
         // Same cycles: 2 is chosen over 1 for its lower stamina cost, and
         // the window follows it down to 1.082, taking in 3, which is quicker.
-        AssignmentCase{ "window_follows_a_type_chosen_for_its_stamina_cost", 1, false,
-                        { makeType( 1, 1.100, 0.008, 45.0 ), makeType( 2, 1.092, 0.008, 55.0 ),
-                          makeType( 3, 1.085, 0.012 ) },
-                        { 1, 2, 3 },
-                        { { 9, 3 }, { 10, 2 }, { 11, 1 } } } ) );
+        AssignmentCase{
+            "window_follows_a_type_chosen_for_its_stamina_cost",
+            1,
+            false,
+            { makeType( 1, 1.100, 0.008, 45.0 ), makeType( 2, 1.092, 0.008, 55.0 ), makeType( 3, 1.085, 0.012 ) },
+            { 1, 2, 3 },
+            { { 9, 3 }, { 10, 2 }, { 11, 1 } } } ) );
 
 TEST( SampleCoachTest, WindowCasesHaveTheIntendedShape )
 {
@@ -207,13 +217,12 @@ TEST( SampleCoachTest, TableRowShowsTheDerivedValues )
     std::vector< int > pool;
     std::vector< const PlayerType * > candidates;
     std::ostringstream table;
-    marl::PlayerTypeAssignment::fillPlayerTypePool( types, 3, true, marl::ServerParam::instance(),
-                                     pool, candidates, table );
+    marl::PlayerTypeAssignment::fillPlayerTypePool( types, 3, true, marl::ServerParam::instance(), pool, candidates,
+                                                    table );
     // speed 1.0; two dashes of 0.9 reach it; power 1.0 x 0.6 / 0.009 = 66.7;
     // kickable area 0.3 + 0.7 + 0.085.
-    EXPECT_EQ( table.str(),
-               "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin\n"
-               "1  1.000   2  45.0  66.7  21.7 0.400   5.0  0.00900  1.085  0.10  1.000  0.600\n" );
+    EXPECT_EQ( table.str(), "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin\n"
+                            "1  1.000   2  45.0  66.7  21.7 0.400   5.0  0.00900  1.085  0.10  1.000  0.600\n" );
 }
 
 namespace {
@@ -221,17 +230,13 @@ namespace {
 // Runs one decision's walk over the tiles with a per-decision limit, the
 // way the agent refuses tiles beyond max_team_graphic_per_cycle.
 std::vector< TeamGraphic::Index >
-sendOneDecision( const TeamGraphic & graphic,
-                 const std::set< TeamGraphic::Index > & acknowledged,
-                 const int limit,
+sendOneDecision( const TeamGraphic & graphic, const std::set< TeamGraphic::Index > & acknowledged, const int limit,
                  int * returned_count )
 {
     std::vector< TeamGraphic::Index > sent;
     *returned_count = marl::TeamGraphicUpload::sendTiles(
-        graphic,
-        [&]( const TeamGraphic::Index & index ) { return acknowledged.count( index ) > 0; },
-        [&]( int x, int y )
-        {
+        graphic, [&]( const TeamGraphic::Index & index ) { return acknowledged.count( index ) > 0; },
+        [&]( int x, int y ) {
             if ( static_cast< int >( sent.size() ) >= limit ) return false;
             sent.emplace_back( x, y );
             return true;
@@ -379,8 +384,7 @@ using marl::test::outputOf;
 std::string
 see_global( const int cycle )
 {
-    return "(see_global " + std::to_string( cycle )
-        + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))";
+    return "(see_global " + std::to_string( cycle ) + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))";
 }
 
 class SampleCoachAgentTest : public testing::Test {
@@ -389,61 +393,57 @@ protected:
     marl::BasicClient M_client;
     TestSampleCoach M_coach;
 
-    bool init( const std::vector< std::string > & args,
-               Output * output = nullptr )
-      {
-          return marl::test::initAgainst( M_coach, M_client, M_server.listenPort(), args, output );
-      }
+    bool init( const std::vector< std::string > & args, Output * output = nullptr )
+    {
+        return marl::test::initAgainst( M_coach, M_client, M_server.listenPort(), args, output );
+    }
 
     // init, connect, and the server's acceptance on the left side; what the
     // coach sends up to then is dropped.
     void startOnLeft( const std::vector< std::string > & args )
-      {
-          ASSERT_TRUE( init( args ) );
-          ASSERT_TRUE( M_coach.handleStart() );
-          M_coach.parse( "(init l ok)" );
-          while ( ! sent( 50 ).empty() ) { }
-      }
+    {
+        ASSERT_TRUE( init( args ) );
+        ASSERT_TRUE( M_coach.handleStart() );
+        M_coach.parse( "(init l ok)" );
+        while ( !sent( 50 ).empty() )
+        {}
+    }
 
     // As startOnLeft, for a second coach against the same server. Returns
     // the result of its init.
-    bool startAnotherOnLeft( TestSampleCoach & coach,
-                             marl::BasicClient & client,
+    bool startAnotherOnLeft( TestSampleCoach & coach, marl::BasicClient & client,
                              const std::vector< std::string > & args )
-      {
-          if ( ! marl::test::initAgainst( coach, client, M_server.listenPort(), args ) )
-          {
-              return false;
-          }
-          outputOf( [&]() {
-                  coach.handleStart();
-                  coach.parse( "(init l ok)" );
-              } );
-          allSent();
-          return true;
-      }
+    {
+        if ( !marl::test::initAgainst( coach, client, M_server.listenPort(), args ) )
+        {
+            return false;
+        }
+        outputOf( [&]() {
+            coach.handleStart();
+            coach.parse( "(init l ok)" );
+        } );
+        allSent();
+        return true;
+    }
 
     // The next datagram that reached the server, up to its NUL byte.
-    std::string sent( const int timeout_msec = 500 )
-      {
-          return M_server.receiveText( timeout_msec );
-      }
+    std::string sent( const int timeout_msec = 500 ) { return M_server.receiveText( timeout_msec ); }
 
     std::vector< std::string > allSent()
-      {
-          std::vector< std::string > texts;
-          for ( std::string t = sent( 100 ); ! t.empty(); t = sent( 100 ) ) texts.push_back( t );
-          return texts;
-      }
+    {
+        std::vector< std::string > texts;
+        for ( std::string t = sent( 100 ); !t.empty(); t = sent( 100 ) ) texts.push_back( t );
+        return texts;
+    }
 
     // One global view of cycle, then the decision.
     Output decide( const int cycle )
-      {
-          return outputOf( [&]() {
-                  M_coach.parse( see_global( cycle ).c_str() );
-                  M_coach.action();
-              } );
-      }
+    {
+        return outputOf( [&]() {
+            M_coach.parse( see_global( cycle ).c_str() );
+            M_coach.action();
+        } );
+    }
 };
 
 std::vector< TeamGraphic::Index >
@@ -480,16 +480,12 @@ TEST_F( SampleCoachAgentTest, HeardMessagesFillTheWorldModelsAudioMemory )
 
     // A free message of three characters, then one of nine: both parsers
     // write into the memory that the world model holds.
-    outputOf( [&]() {
-            M_coach.parse( "(hear 0 (p \"VELDOR_base\" 2) \"3abc\")" );
-        } );
+    outputOf( [&]() { M_coach.parse( "(hear 0 (p \"VELDOR_base\" 2) \"3abc\")" ); } );
     ASSERT_EQ( memory->freeMessage().size(), 1u );
     EXPECT_EQ( memory->freeMessage()[0].sender, 2 );
     EXPECT_EQ( memory->freeMessage()[0].message, "abc" );
 
-    outputOf( [&]() {
-            M_coach.parse( "(hear 0 (p \"VELDOR_base\" 5) \"9abcdefghi\")" );
-        } );
+    outputOf( [&]() { M_coach.parse( "(hear 0 (p \"VELDOR_base\" 5) \"9abcdefghi\")" ); } );
     ASSERT_FALSE( memory->freeMessage().empty() );
     EXPECT_EQ( memory->freeMessage().back().message, "abcdefghi" );
 }
@@ -518,9 +514,8 @@ TEST_F( SampleCoachAgentTest, AnyMistakeInTheOptionsStopsTheStart )
         for ( const std::string & arg : c.args ) argv.push_back( arg.c_str() );
         TestSampleCoach coach;
         marl::BasicClient client;
-        const Output o = outputOf( [&]() {
-                EXPECT_FALSE( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ) );
-            } );
+        const Output o = outputOf(
+            [&]() { EXPECT_FALSE( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ) ); } );
         for ( const std::string & error : c.errors )
         {
             EXPECT_NE( o.err.find( "coach: ***ERROR*** " + error + "\n" ), std::string::npos ) << o.err;
@@ -582,8 +577,8 @@ TEST_F( SampleCoachAgentTest, LogoTilesGoUpBeforeKickOffUntilAcknowledged )
     for ( const TeamGraphic::Index & k : keys )
     {
         if ( k == TeamGraphic::Index( 24, 6 ) ) continue;
-        M_coach.parse( ( "(ok team_graphic " + std::to_string( k.first ) + " "
-                         + std::to_string( k.second ) + ")" ).c_str() );
+        M_coach.parse(
+            ( "(ok team_graphic " + std::to_string( k.first ) + " " + std::to_string( k.second ) + ")" ).c_str() );
     }
     decide( 0 );
     keys = tileKeys( allSent() );
@@ -595,7 +590,8 @@ TEST_F( SampleCoachAgentTest, LogoTilesGoUpBeforeKickOffUntilAcknowledged )
     for ( const TeamGraphic::Map::value_type & entry : M_coach.teamGraphic().tiles() )
     {
         M_coach.parse( ( "(ok team_graphic " + std::to_string( entry.first.first ) + " "
-                         + std::to_string( entry.first.second ) + ")" ).c_str() );
+                         + std::to_string( entry.first.second ) + ")" )
+                           .c_str() );
     }
     o = decide( 0 );
     EXPECT_TRUE( allSent().empty() );
@@ -614,9 +610,9 @@ TEST_F( SampleCoachAgentTest, NoTilesAfterKickOffOrWithTheOptionOff )
     marl::BasicClient client;
     ASSERT_TRUE( startAnotherOnLeft( off, client, { "--use_hetero", "off" } ) );
     const Output quiet = outputOf( [&]() {
-            off.parse( see_global( 0 ).c_str() );
-            off.action();
-        } );
+        off.parse( see_global( 0 ).c_str() );
+        off.action();
+    } );
     EXPECT_TRUE( allSent().empty() );
     EXPECT_EQ( quiet.err.find( "sendTeamGraphic" ), std::string::npos );
 }
@@ -651,27 +647,24 @@ linesOf( const std::string & text )
 // defaults back afterwards.
 class PlayerParamScope {
 public:
-    PlayerParamScope( TestSampleCoach & coach,
-                      const int pt_max,
-                      const bool allow_mult_default_type )
+    PlayerParamScope( TestSampleCoach & coach, const int pt_max, const bool allow_mult_default_type )
         : M_coach( coach )
-      {
-          set( pt_max, allow_mult_default_type );
-      }
+    {
+        set( pt_max, allow_mult_default_type );
+    }
     ~PlayerParamScope()
-      {
-          set( marl::PlayerParam::DEFAULT_PT_MAX, marl::PlayerParam::DEFAULT_ALLOW_MULT_DEFAULT_TYPE );
-      }
+    {
+        set( marl::PlayerParam::DEFAULT_PT_MAX, marl::PlayerParam::DEFAULT_ALLOW_MULT_DEFAULT_TYPE );
+    }
 
 private:
     TestSampleCoach & M_coach;
-    void set( const int pt_max,
-              const bool allow_mult_default_type )
-      {
-          const std::string msg = "(player_param (pt_max " + std::to_string( pt_max )
-              + ")(allow_mult_default_type " + ( allow_mult_default_type ? "1" : "0" ) + "))";
-          M_coach.parse( msg.c_str() );
-      }
+    void set( const int pt_max, const bool allow_mult_default_type )
+    {
+        const std::string msg = "(player_param (pt_max " + std::to_string( pt_max ) + ")(allow_mult_default_type "
+                                + ( allow_mult_default_type ? "1" : "0" ) + "))";
+        M_coach.parse( msg.c_str() );
+    }
 };
 
 }  // namespace
@@ -698,15 +691,14 @@ TEST_F( SampleCoachAgentTest, TypesAreAssignedOnceAfterTenStoppedSteps )
     EXPECT_EQ( table[2].substr( 0, 10 ), "1  1.100  " );
 
     const int expected[][2] = { { 9, 1 }, { 10, 1 }, { 11, 1 }, { 2, 2 }, { 3, 2 },
-                                { 6, 2 }, { 4, 3 }, { 5, 3 }, { 7, 3 }, { 8, 4 } };
+                                { 6, 2 }, { 4, 3 },  { 5, 3 },  { 7, 3 }, { 8, 4 } };
     std::string out;
     std::vector< std::string > commands;
     for ( const auto & e : expected )
     {
-        out += "VELDOR_base coach: change player " + std::to_string( e[0] )
-            + " to type " + std::to_string( e[1] ) + "\n";
-        commands.push_back( "(change_player_type " + std::to_string( e[0] ) + " "
-                            + std::to_string( e[1] ) + ")" );
+        out +=
+            "VELDOR_base coach: change player " + std::to_string( e[0] ) + " to type " + std::to_string( e[1] ) + "\n";
+        commands.push_back( "(change_player_type " + std::to_string( e[0] ) + " " + std::to_string( e[1] ) + ")" );
     }
     EXPECT_EQ( o.out, out );
     EXPECT_EQ( allSent(), commands );
@@ -774,7 +766,8 @@ TEST_F( SampleCoachAgentTest, ListFormOrdersAllChangesOrNone )
     EXPECT_EQ( allSent(), std::vector< std::string >( { "(change_player_type 9 6)" } ) );
     EXPECT_TRUE( M_coach.playerTypePool().empty() );
 
-    o = outputOf( [&]() { M_coach.typeAssignment().substituteTo( std::vector< marl::PlayerTypeAssignment::Assignment >() ); } );
+    o = outputOf(
+        [&]() { M_coach.typeAssignment().substituteTo( std::vector< marl::PlayerTypeAssignment::Assignment >() ); } );
     EXPECT_EQ( o.err, "***WARNING*** VELDOR_base coach:  empty player type assignment.\n" );
 
     o = outputOf( [&]() { M_coach.typeAssignment().substituteTo( 3, 6 ); } );
@@ -837,9 +830,9 @@ TEST_F( SampleCoachAgentTest, NoAnnouncementWithoutFreeformOrBudget )
     }
     coach.mutableWorld().setPlayerType( marl::RIGHT, 2, 3 );
     const Output o = outputOf( [&]() {
-            coach.parse( see_global( 0 ).c_str() );
-            coach.action();
-        } );
+        coach.parse( see_global( 0 ).c_str() );
+        coach.action();
+    } );
     EXPECT_EQ( o.out, "" );
     EXPECT_TRUE( allSent().empty() );
     EXPECT_EQ( coach.lastAnnouncedTypes()[1], 0 );
@@ -891,20 +884,20 @@ namespace {
 class SampleCoachRefusalTest : public SampleCoachAgentTest {
 protected:
     void SetUp() override
-      {
-          startOnLeft( { "--use_hetero", "off" } );
-          offerSixTypes();
-          M_scope.reset( new PlayerParamScope( M_coach, 2, false ) );
-          outputOf( [&]() { M_coach.typeAssignment().doFirstSubstitute(); } );
-          ASSERT_EQ( allSent().size(), 10u );
-          ASSERT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
-      }
+    {
+        startOnLeft( { "--use_hetero", "off" } );
+        offerSixTypes();
+        M_scope.reset( new PlayerParamScope( M_coach, 2, false ) );
+        outputOf( [&]() { M_coach.typeAssignment().doFirstSubstitute(); } );
+        ASSERT_EQ( allSent().size(), 10u );
+        ASSERT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
+    }
 
     // The server's message text, and what the coach printed on it.
     Output reply( const std::string & text )
-      {
-          return outputOf( [&]() { M_coach.parse( text.c_str() ); } );
-      }
+    {
+        return outputOf( [&]() { M_coach.parse( text.c_str() ); } );
+    }
 
     std::unique_ptr< PlayerParamScope > M_scope;
 };
@@ -933,10 +926,10 @@ TEST_F( SampleCoachRefusalTest, RefusedTypeChangeBeforeKickOffGoesToTheNextBestT
 
     // the rest are confirmed, then the new (10 6) is refused as well: type 6
     // leaves the pool and nothing is left to offer
-    for ( const char * ok : { "(ok change_player_type 2 2)", "(ok change_player_type 3 3)",
-                              "(ok change_player_type 6 3)", "(ok change_player_type 4 4)",
-                              "(ok change_player_type 5 4)", "(ok change_player_type 7 5)",
-                              "(ok change_player_type 8 5)" } )
+    for ( const char * ok :
+          { "(ok change_player_type 2 2)", "(ok change_player_type 3 3)", "(ok change_player_type 6 3)",
+            "(ok change_player_type 4 4)", "(ok change_player_type 5 4)", "(ok change_player_type 7 5)",
+            "(ok change_player_type 8 5)" } )
     {
         reply( ok );
     }
@@ -975,14 +968,12 @@ TEST_F( SampleCoachAgentTest, ChangeRefusedForThePlayerIsNotOrderedAgainForHim )
     outputOf( [&]() { M_coach.typeAssignment().doFirstSubstitute(); } );
     ASSERT_EQ( allSent().size(), 10u );  // 9, 10, 11 to 1; 2, 3, 6 to 2; 4, 5, 7 to 3; 8 to 4
     ASSERT_EQ( M_coach.playerTypePool(), ( std::vector< int >{ 4, 4, 5, 5, 5, 6, 6, 6 } ) );
-    const auto reply = [&]( const std::string & text ) {
-        return outputOf( [&]() { M_coach.parse( text.c_str() ); } );
-    };
-    for ( const char * ok : { "(ok change_player_type 9 1)", "(ok change_player_type 10 1)",
-                              "(ok change_player_type 11 1)", "(ok change_player_type 2 2)",
-                              "(ok change_player_type 3 2)", "(ok change_player_type 6 2)",
-                              "(ok change_player_type 4 3)", "(ok change_player_type 5 3)",
-                              "(ok change_player_type 7 3)", "(ok change_player_type 8 4)" } )
+    const auto reply = [&]( const std::string & text ) { return outputOf( [&]() { M_coach.parse( text.c_str() ); } ); };
+    for ( const char * ok :
+          { "(ok change_player_type 9 1)", "(ok change_player_type 10 1)", "(ok change_player_type 11 1)",
+            "(ok change_player_type 2 2)", "(ok change_player_type 3 2)", "(ok change_player_type 6 2)",
+            "(ok change_player_type 4 3)", "(ok change_player_type 5 3)", "(ok change_player_type 7 3)",
+            "(ok change_player_type 8 4)" } )
     {
         reply( ok );
     }

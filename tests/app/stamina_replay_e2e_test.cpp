@@ -54,7 +54,7 @@ readTruth( const std::string & gz_path )
 {
     std::map< PlayerCycle, Truth > truth;
     gzFile in = gzopen( gz_path.c_str(), "rb" );
-    if ( ! in ) return truth;
+    if ( !in ) return truth;
     char line[256];
     while ( gzgets( in, line, sizeof( line ) ) )
     {
@@ -110,8 +110,9 @@ readEstimates( const std::string & text )
         if ( std::sscanf( line.c_str(),
                           "%ld %d M stamina %d %lf %lf %lf effort %*f %*f %*f recovery %*f %*f %*f"
                           " capacity %lf %lf %lf",
-                          &cycle, &level, &unum, &e.stamina, &e.stamina_min, &e.stamina_max,
-                          &e.capacity, &capacity_min, &capacity_max ) == 9 )
+                          &cycle, &level, &unum, &e.stamina, &e.stamina_min, &e.stamina_max, &e.capacity, &capacity_min,
+                          &capacity_max )
+             == 9 )
         {
             estimates[{ static_cast< int >( cycle ), unum }] = e;
         }
@@ -120,8 +121,7 @@ readEstimates( const std::string & text )
 }
 
 double
-quantile( std::vector< double > values,
-          const double q )
+quantile( std::vector< double > values, const double q )
 {
     std::sort( values.begin(), values.end() );
     return values[static_cast< std::size_t >( q * static_cast< double >( values.size() - 1 ) )];
@@ -129,17 +129,16 @@ quantile( std::vector< double > values,
 
 struct Figures {
     std::size_t player_cycles = 0;
-    int missing = 0;          // player-cycles of the truth without an estimate
-    double median = 0.0;      // of the stamina's absolute error
+    int missing = 0;      // player-cycles of the truth without an estimate
+    double median = 0.0;  // of the stamina's absolute error
     double p95 = 0.0;
-    double inside = 0.0;      // share of the truth within the bounds
+    double inside = 0.0;  // share of the truth within the bounds
     double capacity_median = 0.0;
 };
 
 // The errors over every cycle of play the coach saw, for the field players.
 Figures
-measure( const std::map< PlayerCycle, Truth > & truth,
-         const std::map< PlayerCycle, Estimate > & estimates )
+measure( const std::map< PlayerCycle, Truth > & truth, const std::map< PlayerCycle, Estimate > & estimates )
 {
     Figures f;
     if ( truth.empty() || estimates.empty() ) return f;
@@ -194,13 +193,12 @@ TEST( StaminaReplay, EstimatesTheFieldPlayersStaminaAndCapacityFromTheirMotion )
 {
     const std::string fixture = std::string( MARL_TEST_FIXTURES ) + RECORDING;
     marl::test::TempDir dir;
-    ASSERT_TRUE( marl::test::gunzip( fixture + "/" + TEAM + "-coach.ocl.gz",
-                                     dir.file( TEAM + "-coach.ocl" ) ) );
+    ASSERT_TRUE( marl::test::gunzip( fixture + "/" + TEAM + "-coach.ocl.gz", dir.file( TEAM + "-coach.ocl" ) ) );
 
-    marl::test::ChildProcess replay( marl::test::coachProgram(),
-                                     { "--offline_client_mode", "--log_dir", dir.path(),
-                                       "--team_name", TEAM, "--debug", "--debug_world" },
-                                     dir, "replay" );
+    marl::test::ChildProcess replay(
+        marl::test::coachProgram(),
+        { "--offline_client_mode", "--log_dir", dir.path(), "--team_name", TEAM, "--debug", "--debug_world" }, dir,
+        "replay" );
     ASSERT_EQ( replay.wait( std::chrono::seconds( 90 ) ), 0 );
 
     const Figures f = measure( readTruth( fixture + "/stamina.txt.gz" ),

@@ -45,8 +45,7 @@ leftStaminaLines( const std::string & text )
 
 // The field players' last values before cycle, by uniform number - 1.
 std::vector< StaminaLine >
-lastBefore( const std::vector< StaminaLine > & lines,
-            const int cycle )
+lastBefore( const std::vector< StaminaLine > & lines, const int cycle )
 {
     std::vector< StaminaLine > last( 11, StaminaLine{ -1, 0, 0.0, 0.0 } );
     for ( const StaminaLine & l : lines )
@@ -58,9 +57,7 @@ lastBefore( const std::vector< StaminaLine > & lines,
 
 // How many field players had a lower value than unum's (0: the lowest).
 int
-rankAmongFieldPlayers( const std::vector< StaminaLine > & last,
-                       const int unum,
-                       double StaminaLine::*value )
+rankAmongFieldPlayers( const std::vector< StaminaLine > & last, const int unum, double StaminaLine::*value )
 {
     int lower = 0;
     for ( int other = 2; other <= 11; ++other )
@@ -82,7 +79,8 @@ TEST( TiredSubstitutionPractice, ThreeTiredPlayersComeOffAtStoppagesAfterHalfTim
     // none of the coach's type changes is refused
     EXPECT_EQ( marl::test::countMatches( run.server_out,
                                          std::regex( "l \\(change_player_type [^\\n]*-> \\((warning|error)" ) ),
-               0 ) << run.server_out;
+               0 )
+        << run.server_out;
 
     std::vector< marl::test::TruthChange > subs;
     for ( const marl::test::TruthChange & c : marl::test::truthChanges( run.truth, 'l' ) )

@@ -24,28 +24,24 @@ namespace {
 // Writes what it is asked to do into a shared journal.
 class JournalAbility : public marl::CoachAbility {
 public:
-    JournalAbility( std::string name,
-                    std::vector< std::string > & journal,
-                    const bool init_ok = true )
-        : M_name( std::move( name ) ),
-          M_journal( journal ),
-          M_init_ok( init_ok )
-      { }
+    JournalAbility( std::string name, std::vector< std::string > & journal, const bool init_ok = true )
+        : M_name( std::move( name ) )
+        , M_journal( journal )
+        , M_init_ok( init_ok )
+    {}
 
     std::vector< std::string > optionNames() const override { return { "use_hetero" }; }
     bool init() override
-      {
-          M_journal.push_back( M_name + " init" );
-          return M_init_ok;
-      }
+    {
+        M_journal.push_back( M_name + " init" );
+        return M_init_ok;
+    }
     void decide() override { M_journal.push_back( M_name + " decide" ); }
     void onFreeformRefused( const char * reply ) override { M_journal.push_back( M_name + ' ' + reply ); }
-    void onPlayerTypeRefused( const int unum,
-                              const int type,
-                              const char * reply ) override
-      {
-          M_journal.push_back( M_name + ' ' + std::to_string( unum ) + ' ' + std::to_string( type ) + ' ' + reply );
-      }
+    void onPlayerTypeRefused( const int unum, const int type, const char * reply ) override
+    {
+        M_journal.push_back( M_name + ' ' + std::to_string( unum ) + ' ' + std::to_string( type ) + ' ' + reply );
+    }
 
 private:
     const std::string M_name;
@@ -58,10 +54,10 @@ public:
     std::vector< std::string > M_journal;
 
     explicit ComposedCoach( const bool second_init_ok = true )
-      {
-          addAbility( std::make_unique< JournalAbility >( "first", M_journal ) );
-          addAbility( std::make_unique< JournalAbility >( "second", M_journal, second_init_ok ) );
-      }
+    {
+        addAbility( std::make_unique< JournalAbility >( "first", M_journal ) );
+        addAbility( std::make_unique< JournalAbility >( "second", M_journal, second_init_ok ) );
+    }
 
     using CoachAgent::action;
     using CoachAgent::handleStart;
@@ -74,13 +70,11 @@ protected:
 // A coach without any ability.
 class BareCoach : public marl::CoachAgent {
 protected:
-    void actionImpl() override { }
+    void actionImpl() override {}
 };
 
 bool
-initWith( marl::CoachAgent & coach,
-          const std::vector< std::string > & args,
-          marl::test::Output * output = nullptr )
+initWith( marl::CoachAgent & coach, const std::vector< std::string > & args, marl::test::Output * output = nullptr )
 {
     marl::test::LoopbackPeer server;
     marl::BasicClient client;
@@ -94,18 +88,24 @@ TEST( CoachAbilityTest, AbilitiesRunBeforeTheCoachInTheOrderAddedAndHearTheirRef
     ComposedCoach coach;
     ASSERT_TRUE( marl::test::initAgainst( coach, client, server.listenPort(), {} ) );
     marl::test::outputOf( [&]() {
-            ASSERT_TRUE( coach.handleStart() );
-            coach.parse( "(init l ok)" );
-            coach.parse( "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))" );
-            coach.action();
-            coach.doChangePlayerType( 3, 1 );
-            coach.parse( "(warning no_subs_left)" );
-            coach.parse( "(error cannot_say_freeform_while_playon)" );
-        } );
+        ASSERT_TRUE( coach.handleStart() );
+        coach.parse( "(init l ok)" );
+        coach.parse( "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))" );
+        coach.action();
+        coach.doChangePlayerType( 3, 1 );
+        coach.parse( "(warning no_subs_left)" );
+        coach.parse( "(error cannot_say_freeform_while_playon)" );
+    } );
     const std::vector< std::string > expected = {
-        "first init", "second init", "first decide", "second decide", "coach decide",
-        "first 3 1 (warning no_subs_left)", "second 3 1 (warning no_subs_left)",
-        "first (error cannot_say_freeform_while_playon)", "second (error cannot_say_freeform_while_playon)",
+        "first init",
+        "second init",
+        "first decide",
+        "second decide",
+        "coach decide",
+        "first 3 1 (warning no_subs_left)",
+        "second 3 1 (warning no_subs_left)",
+        "first (error cannot_say_freeform_while_playon)",
+        "second (error cannot_say_freeform_while_playon)",
         "coach freeform refused",
     };
     EXPECT_EQ( coach.M_journal, expected );

@@ -38,43 +38,33 @@ public:
     using CoachAgent::handleStart;
 
 protected:
-    void actionImpl() override { }
+    void actionImpl() override {}
 
     void onPlayModeChanged( const marl::GameMode & mode ) override
-      {
-          M_events.push_back( "mode " + std::string( mode.refereeWord() ) );
-      }
-    void onGoal( const marl::SideID scorer,
-                 const marl::GameMode & mode ) override
-      {
-          M_events.push_back( "goal " + std::to_string( scorer ) + ' ' + std::to_string( mode.scoreLeft() ) + ':'
-                              + std::to_string( mode.scoreRight() ) );
-      }
-    void onPlayerTypeChanged( const marl::SideID side,
-                              const int unum,
-                              const int type ) override
-      {
-          M_events.push_back( "type " + std::to_string( side ) + ' ' + std::to_string( unum ) + ' '
-                              + std::to_string( type ) );
-      }
-    void onOpponentTypeDetermined( const int unum,
-                                   const int type,
-                                   const GameTime & time ) override
-      {
-          M_events.push_back( "determined " + std::to_string( time.cycle() ) + ' ' + std::to_string( unum ) + ' '
-                              + std::to_string( type ) );
-      }
-    void onSayMessageHeard( const char kind,
-                            const int sender,
-                            const GameTime & time ) override
-      {
-          M_events.push_back( std::string( "heard " ) + kind + ' ' + std::to_string( sender ) + ' '
-                              + std::to_string( time.cycle() ) );
-      }
-    void onCommandRefused( const char * reply ) override
-      {
-          M_events.push_back( std::string( "refused " ) + reply );
-      }
+    {
+        M_events.push_back( "mode " + std::string( mode.refereeWord() ) );
+    }
+    void onGoal( const marl::SideID scorer, const marl::GameMode & mode ) override
+    {
+        M_events.push_back( "goal " + std::to_string( scorer ) + ' ' + std::to_string( mode.scoreLeft() ) + ':'
+                            + std::to_string( mode.scoreRight() ) );
+    }
+    void onPlayerTypeChanged( const marl::SideID side, const int unum, const int type ) override
+    {
+        M_events.push_back( "type " + std::to_string( side ) + ' ' + std::to_string( unum ) + ' '
+                            + std::to_string( type ) );
+    }
+    void onOpponentTypeDetermined( const int unum, const int type, const GameTime & time ) override
+    {
+        M_events.push_back( "determined " + std::to_string( time.cycle() ) + ' ' + std::to_string( unum ) + ' '
+                            + std::to_string( type ) );
+    }
+    void onSayMessageHeard( const char kind, const int sender, const GameTime & time ) override
+    {
+        M_events.push_back( std::string( "heard " ) + kind + ' ' + std::to_string( sender ) + ' '
+                            + std::to_string( time.cycle() ) );
+    }
+    void onCommandRefused( const char * reply ) override { M_events.push_back( std::string( "refused " ) + reply ); }
 };
 
 // Every message of a match's stretch, in the order the server sends them:
@@ -88,22 +78,22 @@ TEST( CoachAgentEventsTest, EachServerMessageGivesItsEventInOrder )
     EventCoach coach;
     ASSERT_TRUE( marl::test::initAgainst( coach, client, server.listenPort(), {} ) );
     marl::test::outputOf( [&]() {
-            ASSERT_TRUE( coach.handleStart() );
-            for ( const char * msg : {
-                    "(init l ok)", "(change_player_type 3 5)", "(change_player_type 4)",
-                    "(hear 0 referee kick_off_l)", "(hear 1 referee play_on)",
-                    "(hear 100 (p \"VELDOR_base\" 9) \"w3abc\")", "(hear 100 (p \"OPP_team\" 9) \"w3abc\")",
-                    "(hear 120 referee goal_r_1)", "(hear 300 referee half_time)",
-                    "(hear 300 referee before_kick_off)", "(change_player_type 6)", "(warning no_subs_left)",
-                    "(hear 300 referee kick_off_r)", "(hear 600 referee time_up)" } )
-            {
-                coach.parse( msg );
-            }
-        } );
+        ASSERT_TRUE( coach.handleStart() );
+        for ( const char * msg :
+              { "(init l ok)", "(change_player_type 3 5)", "(change_player_type 4)", "(hear 0 referee kick_off_l)",
+                "(hear 1 referee play_on)", "(hear 100 (p \"VELDOR_base\" 9) \"w3abc\")",
+                "(hear 100 (p \"OPP_team\" 9) \"w3abc\")", "(hear 120 referee goal_r_1)",
+                "(hear 300 referee half_time)", "(hear 300 referee before_kick_off)", "(change_player_type 6)",
+                "(warning no_subs_left)", "(hear 300 referee kick_off_r)", "(hear 600 referee time_up)" } )
+        {
+            coach.parse( msg );
+        }
+    } );
     const std::vector< std::string > expected = {
-        "type 1 3 5", "type -1 4 -1", "mode kick_off_l", "mode play_on", "heard w 9 100", "heard 3 9 100",
-        "mode goal_r", "goal -1 0:1", "mode half_time", "mode before_kick_off", "type -1 6 -1",
-        "refused (warning no_subs_left)", "mode kick_off_r", "mode time_over",
+        "type 1 3 5",      "type -1 4 -1",         "mode kick_off_l", "mode play_on",
+        "heard w 9 100",   "heard 3 9 100",        "mode goal_r",     "goal -1 0:1",
+        "mode half_time",  "mode before_kick_off", "type -1 6 -1",    "refused (warning no_subs_left)",
+        "mode kick_off_r", "mode time_over",
     };
     EXPECT_EQ( coach.M_events, expected );
     // the change at the break counts for the match, though the half's count starts again
@@ -123,10 +113,10 @@ TEST( CoachAgentEventsTest, StandardParsersAddedTwiceStillFillTheWorldsMemory )
     coach.addStandardSayMessageParsers();
     ASSERT_TRUE( marl::test::initAgainst( coach, client, server.listenPort(), {} ) );
     const marl::test::Output o = marl::test::outputOf( [&]() {
-            ASSERT_TRUE( coach.handleStart() );
-            coach.parse( "(init l ok)" );
-            coach.parse( "(hear 100 (p \"VELDOR_base\" 9) \"w3abc\")" );
-        } );
+        ASSERT_TRUE( coach.handleStart() );
+        coach.parse( "(init l ok)" );
+        coach.parse( "(hear 100 (p \"VELDOR_base\" 9) \"w3abc\")" );
+    } );
     EXPECT_EQ( coach.world().audioMemory(), memory );
     ASSERT_EQ( memory->freeMessage().size(), 1u ) << o.err;
     EXPECT_EQ( memory->freeMessage()[0].message, "abc" );
@@ -143,18 +133,18 @@ TEST( CoachAgentEventsTest, ReplayReportsEveryDeterminationToTheCoachAndToItsRep
     const marl::test::ParamRestorer restorer;  // the messages set the process-wide parameters
     marl::test::TempDir dir;
     ASSERT_TRUE( marl::test::gunzip( std::string( MARL_TEST_FIXTURES ) + "/real-matches/seed7/VELDOR_base-coach.ocl.gz",
-                         dir.file( "VELDOR_base-coach.ocl" ) ) );
+                                     dir.file( "VELDOR_base-coach.ocl" ) ) );
     std::ostringstream report;
     marl::setReportStream( &report );
     marl::BasicClient client;
     EventCoach coach;
     const marl::test::Output o = marl::test::outputOf( [&]() {
-            const std::vector< std::string > words = { "coach", "--offline_client_mode", "--log_dir", dir.path() };
-            std::vector< const char * > argv;
-            for ( const std::string & w : words ) argv.push_back( w.c_str() );
-            ASSERT_TRUE( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ) );
-            client.run( &coach );
-        } );
+        const std::vector< std::string > words = { "coach", "--offline_client_mode", "--log_dir", dir.path() };
+        std::vector< const char * > argv;
+        for ( const std::string & w : words ) argv.push_back( w.c_str() );
+        ASSERT_TRUE( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ) );
+        client.run( &coach );
+    } );
     marl::setReportStream( &std::cout );
     EXPECT_EQ( coach.exitStatus(), EXIT_SUCCESS );
 
@@ -194,10 +184,10 @@ TEST( CoachAgentEventsTest, ReportLinesCanBeTurnedOff )
     marl::BasicClient client;
     EventCoach coach;
     const marl::test::Output o = marl::test::outputOf( [&]() {
-            const char * argv[] = { "coach", "--offline_client_mode", "--log_dir", "/nonexistent/marl/dir" };
-            EXPECT_TRUE( coach.init( &client, 4, argv ) );
-            client.run( &coach );
-        } );
+        const char * argv[] = { "coach", "--offline_client_mode", "--log_dir", "/nonexistent/marl/dir" };
+        EXPECT_TRUE( coach.init( &client, 4, argv ) );
+        client.run( &coach );
+    } );
     marl::setReportStream( &std::cout );
     EXPECT_EQ( o.out, "" );
     EXPECT_NE( o.err.find( "cannot replay" ), std::string::npos ) << o.err;

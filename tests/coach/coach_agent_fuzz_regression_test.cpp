@@ -32,45 +32,43 @@ protected:
     ReplayCoach M_coach;
 
     void SetUp() override
-      {
-          const char * argv[] = { "sample_coach", "--offline_client_mode", "--team_name", "VELDOR_base" };
-          testing::internal::CaptureStdout();
-          ASSERT_TRUE( M_coach.init( &M_client, 4, argv ) );
-          testing::internal::GetCapturedStdout();
-          M_client.setServerAlive( true );
-      }
+    {
+        const char * argv[] = { "sample_coach", "--offline_client_mode", "--team_name", "VELDOR_base" };
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE( M_coach.init( &M_client, 4, argv ) );
+        testing::internal::GetCapturedStdout();
+        M_client.setServerAlive( true );
+    }
 
     void TearDown() override
-      {
-          // the parameter sets are process-wide: leave the defaults behind
-          marl::ServerParam::instance().parse( marl::ServerParam().toStr().c_str(), 13.0 );
-          marl::PlayerParam::instance().parse( marl::PlayerParam().toStr().c_str(), 13.0 );
-      }
+    {
+        // the parameter sets are process-wide: leave the defaults behind
+        marl::ServerParam::instance().parse( marl::ServerParam().toStr().c_str(), 13.0 );
+        marl::PlayerParam::instance().parse( marl::PlayerParam().toStr().c_str(), 13.0 );
+    }
 
     // Each message through the dispatcher, then a decision, as the offline loop does.
     void replay( const std::vector< std::string > & messages )
-      {
-          testing::internal::CaptureStdout();
-          testing::internal::CaptureStderr();
-          for ( const std::string & msg : messages )
-          {
-              M_coach.parse( msg.c_str() );
-              M_coach.action();
-          }
-          testing::internal::GetCapturedStderr();
-          testing::internal::GetCapturedStdout();
-      }
+    {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        for ( const std::string & msg : messages )
+        {
+            M_coach.parse( msg.c_str() );
+            M_coach.action();
+        }
+        testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+    }
 };
 
 TEST_F( CoachAgentFuzzRegressionTest, HugePlayerTypesDoesNotReachTheWorldModel )
 {
     // once: the world model asked for 8 GB of type counts at the first view
-    replay( { "(init l ok)",
-              "(player_param (player_types 2000000000))",
+    replay( { "(init l ok)", "(player_param (player_types 2000000000))",
               "(see_global 1 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0)"
               " ((p \"VELDOR_base\" 1) 1 1 0 0 0 0) ((p \"OPP\" 1) 2 2 0 0 0 0))",
-              "(change_player_type 1)",
-              "(think)" } );
+              "(change_player_type 1)", "(think)" } );
 
     EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), marl::PlayerParam::DEFAULT_PLAYER_TYPES );
     // the opponents' counts are rebuilt for every view

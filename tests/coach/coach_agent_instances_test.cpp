@@ -20,18 +20,18 @@ namespace {
 // A coach whose strategy does nothing.
 class IdleCoach : public marl::CoachAgent {
 protected:
-    void actionImpl() override { }
+    void actionImpl() override {}
 };
 
 // A coach replaying a recording: whatever it sends is taken without a socket.
 class OfflineCoach {
 public:
     explicit OfflineCoach( std::vector< std::string > args )
-      {
-          args.insert( args.begin(), "--offline_client_mode" );
-          // the port is never used offline
-          M_initialised = marl::test::initAgainst( M_coach, M_client, 6000, args );
-      }
+    {
+        args.insert( args.begin(), "--offline_client_mode" );
+        // the port is never used offline
+        M_initialised = marl::test::initAgainst( M_coach, M_client, 6000, args );
+    }
 
     bool initialised() const { return M_initialised; }
     IdleCoach & coach() { return M_coach; }

@@ -48,38 +48,32 @@ public:
     std::vector< GameTime > M_decisions;
 
     using CoachAgent::action;
-    using CoachAgent::handleStart;
-    using CoachAgent::handleStartOffline;
     using CoachAgent::handleMessage;
     using CoachAgent::handleMessageOffline;
+    using CoachAgent::handleStart;
+    using CoachAgent::handleStartOffline;
     using CoachAgent::handleTimeout;
     using CoachAgent::logFilePath;
 
 protected:
-    void actionImpl() override
-      {
-          M_decisions.push_back( currentTime() );
-      }
+    void actionImpl() override { M_decisions.push_back( currentTime() ); }
 };
 
 // A global view with the goals and the ball only.
 std::string
 see_global( const int cycle )
 {
-    return "(see_global " + std::to_string( cycle )
-        + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))";
+    return "(see_global " + std::to_string( cycle ) + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))";
 }
 
 // Initialises coach with the coach program's command line aimed at server,
 // then args, and starts it; what they print is dropped. Returns whether both
 // succeeded.
 bool
-startAgainst( TestCoach & coach,
-              marl::BasicClient & client,
-              const marl::test::LoopbackPeer & server,
+startAgainst( TestCoach & coach, marl::BasicClient & client, const marl::test::LoopbackPeer & server,
               const std::vector< std::string > & args = {} )
 {
-    if ( ! marl::test::initAgainst( coach, client, server.listenPort(), args ) )
+    if ( !marl::test::initAgainst( coach, client, server.listenPort(), args ) )
     {
         return false;
     }
@@ -99,43 +93,41 @@ protected:
     // Initialises the coach with the arguments, aimed at the test server.
     // Returns the result of init.
     bool init( const std::vector< std::string > & args = {} )
-      {
-          return marl::test::initAgainst( M_coach, M_client, M_server.listenPort(), args, &M_init_output );
-      }
+    {
+        return marl::test::initAgainst( M_coach, M_client, M_server.listenPort(), args, &M_init_output );
+    }
 
     // init, connect and take the init command off the wire.
     void start( const std::vector< std::string > & args = {} )
-      {
-          ASSERT_TRUE( init( args ) );
-          ASSERT_TRUE( M_coach.handleStart() );
-          M_init_text = M_server.receiveText( 500 );
-      }
+    {
+        ASSERT_TRUE( init( args ) );
+        ASSERT_TRUE( M_coach.handleStart() );
+        M_init_text = M_server.receiveText( 500 );
+    }
 
     // start, then the server's acceptance on the left side; drops what the coach answers.
     void startOnLeft( const std::vector< std::string > & args = {} )
-      {
-          start( args );
-          M_coach.parse( "(init l ok)" );
-          while ( ! M_server.receiveText( 50 ).empty() ) { }
-      }
+    {
+        start( args );
+        M_coach.parse( "(init l ok)" );
+        while ( !M_server.receiveText( 50 ).empty() )
+        {}
+    }
 
-    std::string sent( const int timeout_msec = 500 )
-      {
-          return M_server.receiveText( timeout_msec );
-      }
+    std::string sent( const int timeout_msec = 500 ) { return M_server.receiveText( timeout_msec ); }
 
     bool nothingSent()
-      {
-          std::string data;
-          return ! M_server.receiveOnListenPort( data, 50 );
-      }
+    {
+        std::string data;
+        return !M_server.receiveOnListenPort( data, 50 );
+    }
 
     std::string prefix() const
-      {
-          std::ostringstream os;
-          os << "VELDOR_base coach: " << M_coach.world().time();
-          return os.str();
-      }
+    {
+        std::ostringstream os;
+        os << "VELDOR_base coach: " << M_coach.world().time();
+        return os.str();
+    }
 
     Output M_init_output;
     std::string M_init_text;
@@ -183,8 +175,7 @@ TEST_F( CoachAgentTest, InitReplyRequestsTheEyeAndCompressionLevelsOneToNineOnly
 
         coach.parse( "(init l ok)" );
         std::vector< std::string > sent;
-        for ( std::string t = server.receiveText( 100 ); ! t.empty();
-              t = server.receiveText( 100 ) )
+        for ( std::string t = server.receiveText( 100 ); !t.empty(); t = server.receiveText( 100 ) )
         {
             sent.push_back( t );
         }
@@ -235,8 +226,7 @@ TEST_F( CoachAgentTest, HelpPrintsBothOptionGroupsAndFails )
     EXPECT_NE( M_init_output.out.find( " System options:\n" ), std::string::npos );
     EXPECT_NE( M_init_output.out.find( "--coach-config <Value>" ), std::string::npos );
     EXPECT_NE( M_init_output.out.find( " Coach options:\n" ), std::string::npos );
-    EXPECT_NE( M_init_output.out.find( "--team_name [ -t ] <Value> (=\"VELDOR_base\")" ),
-               std::string::npos );
+    EXPECT_NE( M_init_output.out.find( "--team_name [ -t ] <Value> (=\"VELDOR_base\")" ), std::string::npos );
 }
 
 TEST_F( CoachAgentTest, ConfigurationFileComesBeforeTheCommandLine )
@@ -261,14 +251,14 @@ public:
 
 protected:
     bool initImpl( marl::CmdLineParser & cmd_parser ) override
-      {
-          const bool ok = marl::CoachAgent::initImpl( cmd_parser );
-          marl::ParamMap own( "Own options" );
-          own.add()( "report_tag", "", &M_report_tag, "text of the reports." );
-          readCoachConfig( own );
-          cmd_parser.parse( own );
-          return ok;
-      }
+    {
+        const bool ok = marl::CoachAgent::initImpl( cmd_parser );
+        marl::ParamMap own( "Own options" );
+        own.add()( "report_tag", "", &M_report_tag, "text of the reports." );
+        readCoachConfig( own );
+        cmd_parser.parse( own );
+        return ok;
+    }
 };
 
 TEST( CoachAgentOwnOptionsTest, ComeFromTheConfigurationFileThenTheCommandLine )
@@ -295,14 +285,14 @@ TEST( CoachAgentOwnOptionsTest, ComeFromTheConfigurationFileThenTheCommandLine )
         marl::BasicClient client;
         OwnOptionCoach coach;
         const Output o = outputOf( [&]() {
-                EXPECT_EQ( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ),
-                           c.open_errors == 0 );
-            } );
+            EXPECT_EQ( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ), c.open_errors == 0 );
+        } );
         const std::string where = c.args.empty() ? "no arguments" : c.args.back();
         if ( c.open_errors > 0 )
         {
             EXPECT_NE( o.err.find( "coach: ***ERROR*** cannot read the configuration file " + missing + "\n" ),
-                       std::string::npos ) << o.err;
+                       std::string::npos )
+                << o.err;
         }
         EXPECT_EQ( coach.M_report_tag, c.tag ) << where;
         EXPECT_EQ( coach.config().teamName(), c.team ) << where;
@@ -336,8 +326,7 @@ TEST_F( CoachAgentTest, DebugSwitchesSetTheLoggerLevelsOnlyWithDebugOn )
     const std::int32_t before = marl::Logger::SYSTEM | 0x40;
     const std::vector< Case > cases = {
         { { "--debug", "--debug_world" }, marl::Logger::WORLD | 0x40 },
-        { { "--debug", "--debug_team", "--debug_recursive" },
-          marl::Logger::TEAM | marl::Logger::RECURSIVE | 0x40 },
+        { { "--debug", "--debug_team", "--debug_recursive" }, marl::Logger::TEAM | marl::Logger::RECURSIVE | 0x40 },
         { { "--debug_world" }, before },
     };
     for ( const Case & c : cases )
@@ -364,14 +353,13 @@ TEST( CoachAgentWithoutClientTest, EveryEntryReportsTheMissingClient )
     EXPECT_FALSE( coach.handleStartOffline() );
 
     const Output o = outputOf( [&]() {
-            coach.handleMessage();
-            coach.handleMessageOffline();
-            coach.handleTimeout( 1, 50 );
-        } );
-    EXPECT_EQ( o.err,
-               "CoachAgent::handleMessage(). Client is not registered.\n"
-               "CoachAgent::handleMessageOffline(). Client is not registered.\n"
-               "CoachAgent::handleTimeout(). Client is not registered.\n" );
+        coach.handleMessage();
+        coach.handleMessageOffline();
+        coach.handleTimeout( 1, 50 );
+    } );
+    EXPECT_EQ( o.err, "CoachAgent::handleMessage(). Client is not registered.\n"
+                      "CoachAgent::handleMessageOffline(). Client is not registered.\n"
+                      "CoachAgent::handleTimeout(). Client is not registered.\n" );
     EXPECT_TRUE( coach.M_decisions.empty() );
 }
 
@@ -398,9 +386,12 @@ TEST_F( CoachAgentTest, MalformedAndUnknownMessagesAreReportedAndDropped )
         { "(see_global abc ((b) 0 0 0 0))",
           "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global abc ((b) 0 0 0 0))]", "" },
         { "(see_global 99999999999999999999999 ((b) 0 0 0 0))",
-          "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global 99999999999999999999999 ((b) 0 0 0 0))]", "" },
+          "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global 99999999999999999999999 ((b) 0 "
+          "0 0 0))]",
+          "" },
         { "(see_global 3000000000 ((b) 0 0 0 0))",
-          "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global 3000000000 ((b) 0 0 0 0))]", "" },
+          "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global 3000000000 ((b) 0 0 0 0))]",
+          "" },
         { "(hear x referee play_on)",
           "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(hear x referee play_on)]", "" },
         { "(hear 0", " Error. failed to parse audio sender. [(hear 0", "" },
@@ -437,9 +428,7 @@ TEST_F( CoachAgentTest, MalformedAndUnknownMessagesAreReportedAndDropped )
         SCOPED_TRACE( c.msg );
         const std::string p = prefix();
         const Output o = outputOf( [&]() { M_coach.parse( c.msg.c_str() ); } );
-        const std::string err = c.err.empty() ? ""
-            : c.err[0] == '!' ? c.err.substr( 1 ) + "\n"
-            : p + c.err + "\n";
+        const std::string err = c.err.empty() ? "" : c.err[0] == '!' ? c.err.substr( 1 ) + "\n" : p + c.err + "\n";
         EXPECT_EQ( o.err, err );
         EXPECT_EQ( o.out, c.out.empty() ? "" : p + c.out + "\n" );
         EXPECT_TRUE( M_client.isServerAlive() );
@@ -460,8 +449,8 @@ TEST_F( CoachAgentTest, RecordedServerMessagesAreAllUnderstood )
     // a recorded match: parameters, players' clang, views, the coach's replies, the referee
     // (the player types would stay in the process-wide set: the replay test reads them)
     std::vector< std::string > messages;
-    for ( const char * file : { "server_param.txt", "player_param.txt",
-                                "clang.txt", "see_global.txt", "coach_replies.txt", "referee.txt" } )
+    for ( const char * file : { "server_param.txt", "player_param.txt", "clang.txt", "see_global.txt",
+                                "coach_replies.txt", "referee.txt" } )
     {
         const std::vector< std::string > lines = marl::test::fixtureLines( std::string( "server/" ) + file );
         ASSERT_FALSE( lines.empty() ) << file;
@@ -512,9 +501,7 @@ pairsOf( const std::string & message )
 
 // The names whose value in now is neither the one in before nor the one in whole.
 std::string
-wrongValues( const std::string & now,
-             const std::string & before,
-             const std::string & whole )
+wrongValues( const std::string & now, const std::string & before, const std::string & whole )
 {
     const std::map< std::string, std::string > b = pairsOf( before );
     const std::map< std::string, std::string > w = pairsOf( whole );
@@ -539,9 +526,8 @@ TEST_F( CoachAgentTest, EveryCutOfARecordedMessageIsDroppedSafely )
     startOnLeft( { "--use_eye", "off" } );
 
     std::vector< std::string > messages;
-    for ( const char * file : { "server_param.txt", "player_param.txt", "clang.txt",
-                                "see_global.txt", "coach_replies.txt", "referee.txt",
-                                "hear_players.txt" } )
+    for ( const char * file : { "server_param.txt", "player_param.txt", "clang.txt", "see_global.txt",
+                                "coach_replies.txt", "referee.txt", "hear_players.txt" } )
     {
         const std::vector< std::string > lines = marl::test::fixtureLines( std::string( "server/" ) + file );
         messages.insert( messages.end(), lines.begin(), lines.end() );
@@ -555,9 +541,9 @@ TEST_F( CoachAgentTest, EveryCutOfARecordedMessageIsDroppedSafely )
     {
         const ParamRestorer whole;
         outputOf( [&]() {
-                M_coach.parse( messages[0].c_str() );
-                M_coach.parse( messages[1].c_str() );
-            } );
+            M_coach.parse( messages[0].c_str() );
+            M_coach.parse( messages[1].c_str() );
+        } );
         server_whole = marl::ServerParam::instance().toStr();
         player_whole = marl::PlayerParam::instance().toStr();
     }
@@ -570,8 +556,8 @@ TEST_F( CoachAgentTest, EveryCutOfARecordedMessageIsDroppedSafely )
     testing::internal::CaptureStderr();
     for ( const std::string & msg : messages )
     {
-        const bool parameters = ( msg.compare( 0, 14, "(server_param " ) == 0
-                                  || msg.compare( 0, 14, "(player_param " ) == 0 );
+        const bool parameters =
+            ( msg.compare( 0, 14, "(server_param " ) == 0 || msg.compare( 0, 14, "(player_param " ) == 0 );
         const std::size_t step = msg.size() > 400 ? 7 : 1;
         for ( std::size_t len = 0; len < msg.size(); len += step )
         {
@@ -594,9 +580,9 @@ TEST_F( CoachAgentTest, EveryCutOfARecordedMessageIsDroppedSafely )
 
     // whole messages are read as before the cuts
     outputOf( [&]() {
-            M_coach.parse( "(see_global 4321 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 12.5 -3 0.5 0.25)"
-                           " ((p \"VELDOR_base\" 7) 1 2 0 0 30 0))" );
-        } );
+        M_coach.parse( "(see_global 4321 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 12.5 -3 0.5 0.25)"
+                       " ((p \"VELDOR_base\" 7) 1 2 0 0 30 0))" );
+    } );
     EXPECT_EQ( M_coach.world().time(), GameTime( 4321, 0 ) );
     EXPECT_EQ( M_coach.world().ballPos(), marl::Vector2D( 12.5, -3.0 ) );
     EXPECT_EQ( M_coach.world().ballVel(), marl::Vector2D( 0.5, 0.25 ) );
@@ -684,7 +670,7 @@ TEST_F( CoachAgentTest, MessagesOvertakenOnTheWayMoveNothingBackAndViewsAreCount
     startOnLeft();
     const auto view = []( const int cycle ) {
         return "(see_global " + std::to_string( cycle ) + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) "
-            + std::to_string( cycle ) + " 0 0 0))";
+               + std::to_string( cycle ) + " 0 0 0))";
     };
     M_coach.parse( "(hear 10 referee play_on)" );
     M_coach.parse( view( 11 ).c_str() );
@@ -793,7 +779,8 @@ TEST_F( CoachAgentTest, HandleMessageDrainsEveryDatagramAndDecidesAfterThink )
     start();
     ASSERT_TRUE( M_server.answerText( "(init l ok)" ) );
     outputOf( [&]() { M_coach.handleMessage(); } );
-    while ( ! M_server.receiveText( 50, true ).empty() ) { }
+    while ( !M_server.receiveText( 50, true ).empty() )
+    {}
     ASSERT_TRUE( M_server.answerText( "(hear 0 referee play_on)" ) );
     ASSERT_TRUE( M_server.answerText( see_global( 5 ) ) );
     ASSERT_TRUE( M_server.answerText( "(think)" ) );
@@ -802,7 +789,8 @@ TEST_F( CoachAgentTest, HandleMessageDrainsEveryDatagramAndDecidesAfterThink )
     EXPECT_EQ( M_coach.currentTime(), GameTime( 5, 0 ) );
     EXPECT_NE( o.err.find( "VELDOR_base coach: parser used several steps -- missed an action!"
                            "  received3 messages     start time=[0, 0] end time=[5, 0]\n" ),
-               std::string::npos ) << o.err;
+               std::string::npos )
+        << o.err;
     ASSERT_EQ( M_coach.M_decisions.size(), 1u );
     EXPECT_EQ( M_coach.M_decisions.back(), GameTime( 5, 0 ) );
     // the coach talks to the port that sent its init reply
@@ -842,9 +830,9 @@ TEST_F( CoachAgentTest, ALostInitReplyIsMadeUpByTheTeamNames )
     TestCoach replay;
     const char * argv[] = { "sample_coach", "--offline_client_mode", "--log_dir", temp.path().c_str() };
     outputOf( [&]() {
-            ASSERT_TRUE( replay.init( &replay_client, 4, argv ) );
-            replay_client.run( &replay );
-        } );
+        ASSERT_TRUE( replay.init( &replay_client, 4, argv ) );
+        replay_client.run( &replay );
+    } );
     EXPECT_EQ( replay.world().ourSide(), marl::RIGHT );
 }
 
@@ -907,16 +895,14 @@ TEST( CoachAgentInitTest, InitIsSentAgainWhileTheServerSaysNothingAndAFailedStar
         // inits and questions for the side only: no probe, no decision, no
         // other command before the reply
         int inits = 1;
-        for ( std::string text = server.receiveText( 50 ); ! text.empty();
-              text = server.receiveText( 50 ) )
+        for ( std::string text = server.receiveText( 50 ); !text.empty(); text = server.receiveText( 50 ) )
         {
             EXPECT_EQ( text, "(init VELDOR_base (version 13))" );
             ++inits;
         }
         EXPECT_EQ( inits, c.inits );
         int side_asks = 0;
-        for ( std::string text = server.receiveText( 50, true ); ! text.empty();
-              text = server.receiveText( 50, true ) )
+        for ( std::string text = server.receiveText( 50, true ); !text.empty(); text = server.receiveText( 50, true ) )
         {
             EXPECT_EQ( text, "(team_names)" );
             ++side_asks;
@@ -947,8 +933,8 @@ TEST( CoachAgentInitTest, DuplicateInitReplyChangesNothingAndConnectedMeansNotFa
 
 struct SilenceCase {
     bool use_eye;
-    int last_quiet_msec;      // the last wait that leaves the server alive
-    int check_balls;          // "(check_ball)" probes sent up to then
+    int last_quiet_msec;  // the last wait that leaves the server alive
+    int check_balls;      // "(check_ball)" probes sent up to then
 };
 
 TEST_F( CoachAgentTest, SilentServerIsProbedWithoutTheEyeAndGivenUpAfterItsWait )
@@ -968,7 +954,8 @@ TEST_F( CoachAgentTest, SilentServerIsProbedWithoutTheEyeAndGivenUpAfterItsWait 
         ASSERT_EQ( server.receiveText( 500 ), "(init VELDOR_base (version 13))" );
         outputOf( [&]() { coach.parse( "(init l ok)" ); } );
         std::string answer;
-        while ( server.receiveOnListenPort( answer, 50 ) ) { }
+        while ( server.receiveOnListenPort( answer, 50 ) )
+        {}
 
         int count = 0;
         int waited = 0;
@@ -990,7 +977,7 @@ TEST_F( CoachAgentTest, SilentServerIsProbedWithoutTheEyeAndGivenUpAfterItsWait 
 
         const Output o = outputOf( [&]() { coach.handleTimeout( count, waited + 50 ); } );
         EXPECT_EQ( o.out, "VELDOR_base coach: waited " + std::to_string( ( waited + 50 ) / 1000 )
-                   + " seconds. server down??\n" );
+                              + " seconds. server down??\n" );
         EXPECT_FALSE( client.isServerAlive() );
     }
 }
@@ -1136,8 +1123,8 @@ TEST_F( CoachAgentTest, ChangePlayerTypeChecksItsArguments )
     const std::vector< Case > cases = {
         { 12, 0, "VELDOR_basecoach: [-1, 0] doChangePlayerType. Illegal player number = 12\n" },
         { 0, 0, "VELDOR_basecoach: [-1, 0] doChangePlayerType. Illegal player number = 0\n" },
-        { 3, types, "VELDOR_base coach: [-1, 0]doChangePlayerType. Illegal player type = "
-          + std::to_string( types ) + "\n" },
+        { 3, types,
+          "VELDOR_base coach: [-1, 0]doChangePlayerType. Illegal player type = " + std::to_string( types ) + "\n" },
         { 3, -1, "VELDOR_base coach: [-1, 0]doChangePlayerType. Illegal player type = -1\n" },
     };
     for ( const Case & c : cases )
@@ -1169,9 +1156,9 @@ TEST_F( CoachAgentTest, UnconfirmedTypeChangesAreSentAgainBeforeKickOffOnly )
     startOnLeft();
     const auto decide = [&]( const int cycle ) {
         return outputOf( [&]() {
-                M_coach.parse( see_global( cycle ).c_str() );
-                M_coach.action();
-            } );
+            M_coach.parse( see_global( cycle ).c_str() );
+            M_coach.action();
+        } );
     };
 
     ASSERT_TRUE( M_coach.doChangePlayerType( 2, 1 ) );
@@ -1182,9 +1169,9 @@ TEST_F( CoachAgentTest, UnconfirmedTypeChangesAreSentAgainBeforeKickOffOnly )
     ASSERT_EQ( sent(), "(change_player_type 4 3)" );
     // both of the server's confirmations count, a refusal stops nothing else yet
     outputOf( [&]() {
-            M_coach.parse( "(ok change_player_type 3 2)" );
-            M_coach.parse( "(change_player_type 4 3)" );
-        } );
+        M_coach.parse( "(ok change_player_type 3 2)" );
+        M_coach.parse( "(change_player_type 4 3)" );
+    } );
 
     decide( 0 );
     decide( 0 );
@@ -1193,14 +1180,15 @@ TEST_F( CoachAgentTest, UnconfirmedTypeChangesAreSentAgainBeforeKickOffOnly )
     EXPECT_EQ( sent(), "(change_player_type 2 1)" );
     EXPECT_TRUE( nothingSent() );
     EXPECT_NE( third.err.find( "no confirmation of the change of player 2 to type 1 yet: sending it again" ),
-               std::string::npos ) << third.err;
+               std::string::npos )
+        << third.err;
 
     // a refused change is not sent again (the server answers in order: the
     // refusal is the next answer after the confirmations)
     outputOf( [&]() {
-            M_coach.parse( "(ok change_player_type 4 3)" );
-            M_coach.parse( "(ok change_player_type 2 1)" );
-        } );
+        M_coach.parse( "(ok change_player_type 4 3)" );
+        M_coach.parse( "(ok change_player_type 2 1)" );
+    } );
     ASSERT_TRUE( M_coach.doChangePlayerType( 5, 4 ) );
     ASSERT_EQ( sent(), "(change_player_type 5 4)" );
     outputOf( [&]() { M_coach.parse( "(warning max_of_that_type_on_field)" ); } );
@@ -1215,7 +1203,8 @@ TEST_F( CoachAgentTest, UnconfirmedTypeChangesAreSentAgainBeforeKickOffOnly )
     for ( int cycle = 2; cycle < 6; ++cycle ) decide( cycle );
     EXPECT_TRUE( nothingSent() );
     EXPECT_NE( after.err.find( "***WARNING*** the change of player 6 to type 5 was never confirmed" ),
-               std::string::npos ) << after.err;
+               std::string::npos )
+        << after.err;
 }
 
 TEST_F( CoachAgentTest, FreeformKeepsToTheLengthLimitAndTheProtocolForm )
@@ -1230,12 +1219,10 @@ TEST_F( CoachAgentTest, FreeformKeepsToTheLengthLimitAndTheProtocolForm )
     for ( const std::size_t length : { std::size_t( size + 1 ), std::size_t( 0 ) } )
     {
         bool result = true;
-        const Output o = outputOf( [&]() {
-                result = M_coach.doSayFreeform( std::string( length, 'a' ) );
-            } );
+        const Output o = outputOf( [&]() { result = M_coach.doSayFreeform( std::string( length, 'a' ) ); } );
         EXPECT_FALSE( result );
-        EXPECT_EQ( o.err, prefix() + " ***WARNING** invalid free form message length = "
-                   + std::to_string( length ) + "\n" );
+        EXPECT_EQ( o.err,
+                   prefix() + " ***WARNING** invalid free form message length = " + std::to_string( length ) + "\n" );
     }
 
     M_coach.parse( "(hear 10 referee play_on)" );
@@ -1265,11 +1252,9 @@ TEST_F( CoachAgentTest, TeamGraphicTilesAreLimitedPerCoachTime )
 
     // a 16 x 8 image: tiles (0, 0) and (1, 0)
     const char * const xpm[] = {
-        "16 8 2 1",
-        ". c #009900",
-        "# c #ffffff",
+        "16 8 2 1",         ". c #009900",      "# c #ffffff",      "........########",
         "........########", "........########", "........########", "........########",
-        "........########", "........########", "........########", "........########",
+        "........########", "........########", "........########",
     };
     marl::TeamGraphic graphic;
     ASSERT_TRUE( graphic.createXpmTiles( xpm ) );
@@ -1336,7 +1321,7 @@ TEST_F( CoachAgentTest, DebugLogThatCannotBeOpenedEndsTheRun )
 
     const Output o = outputOf( [&]() { coach.parse( "(init l ok)" ); } );
     EXPECT_EQ( o.err, "VELDOR_base coach:  Failed to open the debug log file "
-               "[/nonexistent/marl/dir/VELDOR_base-coach.log]\n" );
+                      "[/nonexistent/marl/dir/VELDOR_base-coach.log]\n" );
     EXPECT_FALSE( client.isServerAlive() );
     marl::dlog.setLogFlag( nullptr, -1, false );
 }
@@ -1348,7 +1333,7 @@ TEST_F( CoachAgentTest, OfflineLogThatCannotBeOpenedFailsTheStart )
     const Output o = outputOf( [&]() { started = M_coach.handleStart(); } );
     EXPECT_FALSE( started );
     EXPECT_EQ( o.err, "Failed to open the offline client log file "
-               "[/nonexistent/marl/dir/VELDOR_base-coach.ocl]\n" );
+                      "[/nonexistent/marl/dir/VELDOR_base-coach.ocl]\n" );
     EXPECT_FALSE( M_client.isServerAlive() );
     EXPECT_EQ( M_server.receiveText( 50 ), "" );
 }
@@ -1371,27 +1356,35 @@ TEST_F( CoachAgentTest, RecordedMessagesAndDecisionsReplayAtTheSameTimes )
         ASSERT_EQ( server.receiveText( 500 ), "(init VELDOR_base (version 13))" );
 
         const std::vector< std::string > script = {
-            "(init l ok)", see_global( 0 ), "(hear 0 referee kick_off_l)", see_global( 1 ),
-            "(hear 2 referee play_on)", see_global( 2 ), "(hear 3 referee time_up)",
+            "(init l ok)",
+            see_global( 0 ),
+            "(hear 0 referee kick_off_l)",
+            see_global( 1 ),
+            "(hear 2 referee play_on)",
+            see_global( 2 ),
+            "(hear 3 referee time_up)",
         };
         int waited = 0;
         for ( const std::string & msg : script )
         {
             ASSERT_TRUE( server.answerText( msg ) );
             const Output o = outputOf( [&]() {
-                    coach.handleMessage();
-                    if ( client.isServerAlive() )
-                    {
-                        coach.handleTimeout( 1, waited += 50 );
-                    }
-                } );
+                coach.handleMessage();
+                if ( client.isServerAlive() )
+                {
+                    coach.handleTimeout( 1, waited += 50 );
+                }
+            } );
         }
         EXPECT_FALSE( client.isServerAlive() );
         recorded = coach.M_decisions;
         last_time = coach.currentTime();
     }
     const std::vector< GameTime > expected = {
-        GameTime( 0, 0 ), GameTime( 0, 1 ), GameTime( 1, 0 ), GameTime( 2, 0 ),
+        GameTime( 0, 0 ),
+        GameTime( 0, 1 ),
+        GameTime( 1, 0 ),
+        GameTime( 2, 0 ),
     };
     EXPECT_EQ( recorded, expected );
 
@@ -1401,12 +1394,11 @@ TEST_F( CoachAgentTest, RecordedMessagesAndDecisionsReplayAtTheSameTimes )
     // replay, with the recording switch still on
     marl::BasicClient replay_client;
     TestCoach replay;
-    const char * argv[] = { "sample_coach", "--offline_client_mode", "--offline_logging",
-                            "--log_dir", dir.c_str() };
+    const char * argv[] = { "sample_coach", "--offline_client_mode", "--offline_logging", "--log_dir", dir.c_str() };
     const Output o = outputOf( [&]() {
-            ASSERT_TRUE( replay.init( &replay_client, 5, argv ) );
-            replay_client.run( &replay );
-        } );
+        ASSERT_TRUE( replay.init( &replay_client, 5, argv ) );
+        replay_client.run( &replay );
+    } );
     EXPECT_EQ( replay.M_decisions, recorded );
     EXPECT_EQ( replay.currentTime(), last_time );
     EXPECT_NE( o.out.find( "VELDOR_base coach: finished.\n" ), std::string::npos );
@@ -1423,9 +1415,9 @@ TEST_F( CoachAgentTest, ReplayOfAnEmptyLogEndsAtOnce )
 
     const char * argv[] = { "sample_coach", "--offline_client_mode", "--log_dir", dir.c_str() };
     const Output o = outputOf( [&]() {
-            ASSERT_TRUE( M_coach.init( &M_client, 4, argv ) );
-            M_client.run( &M_coach );
-        } );
+        ASSERT_TRUE( M_coach.init( &M_client, 4, argv ) );
+        M_client.run( &M_coach );
+    } );
     EXPECT_TRUE( M_coach.M_decisions.empty() );
     EXPECT_NE( o.out.find( "VELDOR_base coach: finished.\n" ), std::string::npos );
 }
@@ -1435,9 +1427,9 @@ TEST_F( CoachAgentTest, ReplayWithoutItsLogFailsTheStart )
 {
     const char * argv[] = { "sample_coach", "--offline_client_mode", "--log_dir", "/nonexistent/marl/dir" };
     const Output o = outputOf( [&]() {
-            ASSERT_TRUE( M_coach.init( &M_client, 4, argv ) );
-            M_client.run( &M_coach );
-        } );
+        ASSERT_TRUE( M_coach.init( &M_client, 4, argv ) );
+        M_client.run( &M_coach );
+    } );
     EXPECT_EQ( o.err, "VELDOR_base coach: ***ERROR*** cannot replay: no recording at "
                       "[/nonexistent/marl/dir/VELDOR_base-coach.ocl] (--log_dir and --team_name name it)\n" );
     const std::string finished = "VELDOR_base coach: finished.\n";

@@ -27,8 +27,7 @@ using Lines = std::vector< std::string >;
 
 // A parser that records every call and then consumes all that is left, a fixed number of
 // characters, or fails.
-class RecordingParser
-    : public SayMessageParser {
+class RecordingParser : public SayMessageParser {
 public:
     struct Call {
         int sender;
@@ -40,33 +39,25 @@ public:
 
     std::vector< Call > calls;
 
-    RecordingParser( const char header,
-                     const Mode mode,
-                     const int consumed = 0 )
-        : M_header( header ),
-          M_mode( mode ),
-          M_consumed( consumed )
-      { }
+    RecordingParser( const char header, const Mode mode, const int consumed = 0 )
+        : M_header( header )
+        , M_mode( mode )
+        , M_consumed( consumed )
+    {}
 
     char header() const override { return M_header; }
 
-    int parse( const int sender,
-               const double &,
-               const char * msg,
-               const GameTime & current ) override
-      {
-          calls.push_back( Call{ sender, msg, current } );
-          switch ( M_mode )
-          {
-          case CONSUME_ALL:
-              return static_cast< int >( std::strlen( msg ) );
-          case CONSUME_FIXED:
-              return M_consumed;
-          case FAIL:
-          default:
-              return -1;
-          }
-      }
+    int parse( const int sender, const double &, const char * msg, const GameTime & current ) override
+    {
+        calls.push_back( Call{ sender, msg, current } );
+        switch ( M_mode )
+        {
+        case CONSUME_ALL: return static_cast< int >( std::strlen( msg ) );
+        case CONSUME_FIXED: return M_consumed;
+        case FAIL:
+        default: return -1;
+        }
+    }
 
 private:
     const char M_header;
@@ -75,18 +66,14 @@ private:
 };
 
 std::string
-hear( const int cycle,
-      const std::string & team,
-      const int unum,
-      const std::string & text )
+hear( const int cycle, const std::string & team, const int unum, const std::string & text )
 {
-    return "(hear " + std::to_string( cycle ) + " (p \"" + team + "\" " + std::to_string( unum ) + ") \""
-        + text + "\")";
+    return "(hear " + std::to_string( cycle ) + " (p \"" + team + "\" " + std::to_string( unum ) + ") \"" + text
+           + "\")";
 }
 
 std::string
-ballSub( const Vector2D & pos,
-         const Vector2D & vel )
+ballSub( const Vector2D & pos, const Vector2D & vel )
 {
     std::string text = "b";
     EXPECT_TRUE( AudioCodec::i().encodePosVelToStr5( pos, vel, text ) );
@@ -94,8 +81,7 @@ ballSub( const Vector2D & pos,
 }
 
 std::string
-playerSub( const int unum,
-           const Vector2D & pos )
+playerSub( const int unum, const Vector2D & pos )
 {
     // y index (radix 109), x index (radix 168), unum - 1 (radix 22), grid step 0.63
     const std::int64_t y = std::llround( ( pos.y + 34.0 ) / 0.63 );
@@ -105,24 +91,20 @@ playerSub( const int unum,
     return text;
 }
 
-class CoachAudioSensorTest
-    : public ::testing::Test {
+class CoachAudioSensorTest : public ::testing::Test {
 protected:
     CoachAudioSensor M_sensor;
     GlobalWorldModel M_world;
     std::shared_ptr< AudioMemory > M_memory = std::make_shared< AudioMemory >();
 
-    void SetUp() override
-      {
-          M_sensor.setTeamName( "VELDOR_base" );
-      }
+    void SetUp() override { M_sensor.setTeamName( "VELDOR_base" ); }
 
     // The parsers a coach registers, writing to the memory its world model holds.
     void addCoachParsers()
-      {
-          addStandardSayMessageParsers( M_sensor, M_world );
-          M_memory = M_world.audioMemory();
-      }
+    {
+        addStandardSayMessageParsers( M_sensor, M_world );
+        M_memory = M_world.audioMemory();
+    }
 };
 
 TEST_F( CoachAudioSensorTest, RecordedServerMessagesKeepOnlyTheOwnTeam )
@@ -325,10 +307,9 @@ TEST_F( CoachAudioSensorTest, TeammateMessagesOfOneCycleAccumulate )
     M_sensor.parsePlayerMessage( hear( 121, "VELDOR_base", 9, "b4" ).c_str(), GameTime( 121, 1 ) );
     ASSERT_EQ( M_sensor.teammateMessages().size(), 1u );
 
-    EXPECT_EQ( capture.take(),
-               ( Lines{ "2 M CoachAudioSensor: new cycle teammate audio [120,0]",
-                        "2 M CoachAudioSensor: new cycle teammate audio [121,0]",
-                        "2 M CoachAudioSensor: new cycle teammate audio [121,1]" } ) );
+    EXPECT_EQ( capture.take(), ( Lines{ "2 M CoachAudioSensor: new cycle teammate audio [120,0]",
+                                        "2 M CoachAudioSensor: new cycle teammate audio [121,0]",
+                                        "2 M CoachAudioSensor: new cycle teammate audio [121,1]" } ) );
     EXPECT_EQ( recorder->calls.size(), 4u );
     EXPECT_EQ( recorder->calls[3].time, GameTime( 121, 1 ) );
 }
@@ -340,9 +321,8 @@ TEST_F( CoachAudioSensorTest, HearingTeammatesAllocatesNothingInSteadyState )
     addCoachParsers();
     // 16 characters: longer than a string keeps without a buffer of its own
     const auto say = []( const int unum ) {
-        return ballSub( Vector2D( unum, -4.5 ), Vector2D( 1.2, -0.3 ) )
-            + playerSub( unum, Vector2D( 30.0, 10.0 ) )
-            + ballSub( Vector2D( -unum, 4.5 ), Vector2D( 0.0, 0.3 ) );
+        return ballSub( Vector2D( unum, -4.5 ), Vector2D( 1.2, -0.3 ) ) + playerSub( unum, Vector2D( 30.0, 10.0 ) )
+               + ballSub( Vector2D( -unum, 4.5 ), Vector2D( 0.0, 0.3 ) );
     };
     const auto hearCycle = [&]( const int cycle ) {
         for ( int unum = 1; unum <= 11; ++unum )

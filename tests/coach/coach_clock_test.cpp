@@ -90,9 +90,8 @@ TEST( CoachClockTest, StoppedStepsAreCountedByGlobalViewsOnlyWhileTheCycleStands
         SCOPED_TRACE( s.msg );
         clock.setServerCycleStopped( s.server_cycle_stopped );
         bool advanced = false;
-        const marl::test::Output o = marl::test::outputOf( [&]() {
-                advanced = clock.advance( s.msg, s.by_global_view );
-            } );
+        const marl::test::Output o =
+            marl::test::outputOf( [&]() { advanced = clock.advance( s.msg, s.by_global_view ); } );
         EXPECT_EQ( o.err, s.err );
         long cycle = 0;
         EXPECT_EQ( advanced, CoachClock::readCycle( s.msg, &cycle ) );

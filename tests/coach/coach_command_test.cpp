@@ -32,34 +32,30 @@ TEST( CoachCommandTest, EveryCommandWritesItsKindNameAndText )
 {
     using namespace marl;
     const std::vector< CommandCase > cases = {
-        { std::make_shared< CoachInitCommand >( "VELDOR_base", 13.0 ),
-          CoachCommand::INIT, "init", "(init VELDOR_base (version 13))" },
-        { std::make_shared< CoachInitCommand >( "VELDOR_base", 13.0, "Coach_base" ),
-          CoachCommand::INIT, "init", "(init VELDOR_base Coach_base (version 13))" },
-        { std::make_shared< CoachInitCommand >( "T", 12.5, "" ),
-          CoachCommand::INIT, "init", "(init T (version 12.5))" },
+        { std::make_shared< CoachInitCommand >( "VELDOR_base", 13.0 ), CoachCommand::INIT, "init",
+          "(init VELDOR_base (version 13))" },
+        { std::make_shared< CoachInitCommand >( "VELDOR_base", 13.0, "Coach_base" ), CoachCommand::INIT, "init",
+          "(init VELDOR_base Coach_base (version 13))" },
+        { std::make_shared< CoachInitCommand >( "T", 12.5, "" ), CoachCommand::INIT, "init",
+          "(init T (version 12.5))" },
         { std::make_shared< CoachByeCommand >(), CoachCommand::BYE, "bye", "(bye)" },
-        { std::make_shared< CoachCheckBallCommand >(),
-          CoachCommand::CHECK_BALL, "check_ball", "(check_ball)" },
+        { std::make_shared< CoachCheckBallCommand >(), CoachCommand::CHECK_BALL, "check_ball", "(check_ball)" },
         { std::make_shared< CoachLookCommand >(), CoachCommand::LOOK, "look", "(look)" },
-        { std::make_shared< CoachTeamNamesCommand >(),
-          CoachCommand::TEAM_NAMES, "team_names", "(team_names)" },
+        { std::make_shared< CoachTeamNamesCommand >(), CoachCommand::TEAM_NAMES, "team_names", "(team_names)" },
         { std::make_shared< CoachEyeCommand >( true ), CoachCommand::EYE, "eye", "(eye on)" },
         { std::make_shared< CoachEyeCommand >( false ), CoachCommand::EYE, "eye", "(eye off)" },
-        { std::make_shared< CoachChangePlayerTypeCommand >( 11, 0 ),
-          CoachCommand::CHANGE_PLAYER_TYPE, "change_player_type", "(change_player_type 11 0)" },
+        { std::make_shared< CoachChangePlayerTypeCommand >( 11, 0 ), CoachCommand::CHANGE_PLAYER_TYPE,
+          "change_player_type", "(change_player_type 11 0)" },
         { std::make_shared< CoachChangePlayerTypesCommand >(
               std::vector< CoachChangePlayerTypesCommand::Pair >{ { 1, 3 }, { 2, 5 } } ),
-          CoachCommand::CHANGE_PLAYER_TYPES, "change_player_types",
-          "(change_player_types (1 3)(2 5))" },
-        { std::make_shared< CoachSayCommand >( "(info (6000 (true) \"hi\"))" ),
-          CoachCommand::SAY, "say", "(say (info (6000 (true) \"hi\")))" },
+          CoachCommand::CHANGE_PLAYER_TYPES, "change_player_types", "(change_player_types (1 3)(2 5))" },
+        { std::make_shared< CoachSayCommand >( "(info (6000 (true) \"hi\"))" ), CoachCommand::SAY, "say",
+          "(say (info (6000 (true) \"hi\")))" },
         { std::make_shared< CoachTeamGraphicCommand >(
               3u, 7u, std::vector< std::string >{ "8 8 1 1", ". c #fff", "........" } ),
-          CoachCommand::TEAM_GRAPHIC, "team_graphic",
-          "(team_graphic (3 7 \"8 8 1 1\" \". c #fff\" \"........\"))" },
-        { std::make_shared< CoachCompressionCommand >( 6 ),
-          CoachCommand::COMPRESSION, "compression", "(compression 6)" },
+          CoachCommand::TEAM_GRAPHIC, "team_graphic", "(team_graphic (3 7 \"8 8 1 1\" \". c #fff\" \"........\"))" },
+        { std::make_shared< CoachCompressionCommand >( 6 ), CoachCommand::COMPRESSION, "compression",
+          "(compression 6)" },
         { std::make_shared< CoachDoneCommand >(), CoachCommand::DONE, "done", "(done)" },
     };
 
@@ -98,8 +94,7 @@ TEST( CoachCommandTest, ChangePlayerTypeRefusesAnUnknownTypeIdButNotTheUnum )
     const std::vector< Case > cases = {
         { 3, types - 1, "(change_player_type 3 " + last + ")", "" },
         { 0, 0, "(change_player_type 0 0)", "" },
-        { 3, types, "",
-          "CoachChangePlayerTypeCommand: illegal type Id" + std::to_string( types ) + "\n" },
+        { 3, types, "", "CoachChangePlayerTypeCommand: illegal type Id" + std::to_string( types ) + "\n" },
         { 3, -1, "", "CoachChangePlayerTypeCommand: illegal type Id-1\n" },
     };
     for ( const Case & c : cases )
@@ -126,8 +121,7 @@ TEST( CoachCommandTest, ChangePlayerTypesAddChecksAndOverwrites )
         { 2, 5, "" },
         { 0, 1, "CoachChangePlayerTypesCommand::add() Illegal player number 0\n" },
         { 12, 1, "CoachChangePlayerTypesCommand::add() Illegal player number 12\n" },
-        { 4, types, "CoachChangePlayerTypesCommand::add() Illegal player type id "
-          + std::to_string( types ) + "\n" },
+        { 4, types, "CoachChangePlayerTypesCommand::add() Illegal player type id " + std::to_string( types ) + "\n" },
         { 4, -1, "CoachChangePlayerTypesCommand::add() Illegal player type id -1\n" },
         { 1, 2, "CoachChangePlayerTypesCommand::add() unum 1 is already registered. overwritten.\n" },
     };
@@ -145,17 +139,14 @@ TEST( CoachCommandTest, ChangePlayerTypesAddChecksAndOverwrites )
 TEST( CoachCommandTest, ChangePlayerTypesSkipsInvalidPairsAndRefusesAnEmptyList )
 {
     const int types = marl::PlayerParam::instance().playerTypes();
-    const marl::CoachChangePlayerTypesCommand mixed(
-        std::vector< marl::CoachChangePlayerTypesCommand::Pair >{
-            { 0, 1 }, { 5, 2 }, { 12, 1 }, { 6, types }, { 7, -1 }, { 11, 0 } } );
+    const marl::CoachChangePlayerTypesCommand mixed( std::vector< marl::CoachChangePlayerTypesCommand::Pair >{
+        { 0, 1 }, { 5, 2 }, { 12, 1 }, { 6, types }, { 7, -1 }, { 11, 0 } } );
     EXPECT_EQ( text_of( mixed ), "(change_player_types (5 2)(11 0))" );
 
-    const marl::CoachChangePlayerTypesCommand empty(
-        std::vector< marl::CoachChangePlayerTypesCommand::Pair >{} );
+    const marl::CoachChangePlayerTypesCommand empty( std::vector< marl::CoachChangePlayerTypesCommand::Pair >{} );
     testing::internal::CaptureStderr();
     EXPECT_EQ( text_of( empty ), "" );
-    EXPECT_EQ( testing::internal::GetCapturedStderr(),
-               "CoachChangePlayerTypesCommand::toStr()  Empty data!\n" );
+    EXPECT_EQ( testing::internal::GetCapturedStderr(), "CoachChangePlayerTypesCommand::toStr()  Empty data!\n" );
 }
 
 TEST( CoachCommandTest, TeamGraphicKeepsEightLinesOfEightCharacters )

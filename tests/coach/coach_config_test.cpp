@@ -21,157 +21,204 @@ using marl::ParamMap;
 using marl::test::TempFile;
 
 void
-expectDefaults(const CoachConfig & c)
+expectDefaults( const CoachConfig & c )
 {
-    EXPECT_EQ(c.teamName(), "VELDOR_base");
-    EXPECT_EQ(c.coachName(), "Coach_base");
-    EXPECT_DOUBLE_EQ(c.version(), 13.0);
-    EXPECT_FALSE(c.useCoachName());
-    EXPECT_EQ(c.intervalMSec(), 50);
-    EXPECT_EQ(c.serverWaitSeconds(), 5);
-    EXPECT_EQ(c.host(), "localhost");
-    EXPECT_EQ(c.port(), 6002);
-    EXPECT_EQ(c.compression(), -1);
-    EXPECT_TRUE(c.useEye());
-    EXPECT_TRUE(c.hearSay());
-    EXPECT_TRUE(c.analyzePlayerType());
-    EXPECT_TRUE(c.useAdvise());
-    EXPECT_TRUE(c.useFreeform());
-    EXPECT_TRUE(c.useHetero());
-    EXPECT_FALSE(c.substituteTired());
-    EXPECT_FALSE(c.useTeamGraphic());
-    EXPECT_EQ(c.teamGraphicFile(), "");
-    EXPECT_EQ(c.maxTeamGraphicPerCycle(), 32);
-    EXPECT_FALSE(c.debug());
-    EXPECT_EQ(c.logDir(), "/tmp");
-    EXPECT_FALSE(c.offlineLogging());
-    EXPECT_EQ(c.offlineLogExt(), ".ocl");
-    EXPECT_FALSE(c.offlineClientMode());
-    EXPECT_EQ(c.debugLogExt(), ".log");
-    for (const bool level : { c.debugSystem(), c.debugSensor(), c.debugWorld(), c.debugAction(),
-                              c.debugIntercept(), c.debugKick(), c.debugDribble(), c.debugPass(),
-                              c.debugCross(), c.debugShoot(), c.debugClear(), c.debugTeam(),
-                              c.debugRole(), c.debugAnalyzer(), c.debugRecursive() }) {
-        EXPECT_FALSE(level);
+    EXPECT_EQ( c.teamName(), "VELDOR_base" );
+    EXPECT_EQ( c.coachName(), "Coach_base" );
+    EXPECT_DOUBLE_EQ( c.version(), 13.0 );
+    EXPECT_FALSE( c.useCoachName() );
+    EXPECT_EQ( c.intervalMSec(), 50 );
+    EXPECT_EQ( c.serverWaitSeconds(), 5 );
+    EXPECT_EQ( c.host(), "localhost" );
+    EXPECT_EQ( c.port(), 6002 );
+    EXPECT_EQ( c.compression(), -1 );
+    EXPECT_TRUE( c.useEye() );
+    EXPECT_TRUE( c.hearSay() );
+    EXPECT_TRUE( c.analyzePlayerType() );
+    EXPECT_TRUE( c.useAdvise() );
+    EXPECT_TRUE( c.useFreeform() );
+    EXPECT_TRUE( c.useHetero() );
+    EXPECT_FALSE( c.substituteTired() );
+    EXPECT_FALSE( c.useTeamGraphic() );
+    EXPECT_EQ( c.teamGraphicFile(), "" );
+    EXPECT_EQ( c.maxTeamGraphicPerCycle(), 32 );
+    EXPECT_FALSE( c.debug() );
+    EXPECT_EQ( c.logDir(), "/tmp" );
+    EXPECT_FALSE( c.offlineLogging() );
+    EXPECT_EQ( c.offlineLogExt(), ".ocl" );
+    EXPECT_FALSE( c.offlineClientMode() );
+    EXPECT_EQ( c.debugLogExt(), ".log" );
+    for ( const bool level : { c.debugSystem(), c.debugSensor(), c.debugWorld(), c.debugAction(), c.debugIntercept(),
+                               c.debugKick(), c.debugDribble(), c.debugPass(), c.debugCross(), c.debugShoot(),
+                               c.debugClear(), c.debugTeam(), c.debugRole(), c.debugAnalyzer(), c.debugRecursive() } )
+    {
+        EXPECT_FALSE( level );
     }
 }
 
-TEST(CoachConfigTest, DefaultsAndTheirReset)
+TEST( CoachConfigTest, DefaultsAndTheirReset )
 {
     CoachConfig config;
-    expectDefaults(config);
+    expectDefaults( config );
 
-    ParamMap map("Coach options");
-    config.createParamMap(map);
-    CmdLineParser parser(std::list<std::string>{
-            "-t", "x", "--coach_name", "y", "-v", "9", "--use_coach_name", "on",
-            "--interval_msec", "10", "--server_wait_seconds", "1", "-h", "h", "-p", "1",
-            "--compression", "3", "--use_eye", "off", "--hear_say", "off",
-            "--analyze_player_type", "off", "--use_advise", "off", "--use_freeform", "off",
-            "--use_hetero", "off", "--substitute_tired", "on", "--use_team_graphic", "on",
-            "--team_graphic_file", "f",
-            "--max_team_graphic_per_cycle", "2", "--debug", "--log_dir", "d",
-            "--offline_logging", "--offline_log_ext", ".o", "--offline_client_mode",
-            "--debug_log_ext", ".l", "--debug_system", "--debug_sensor", "--debug_world",
-            "--debug_action", "--debug_intercept", "--debug_kick", "--debug_dribble",
-            "--debug_pass", "--debug_cross", "--debug_shoot", "--debug_clear", "--debug_team",
-            "--debug_role", "--debug_analyzer", "--debug_recursive" });
-    EXPECT_TRUE(parser.parse(map));
+    ParamMap map( "Coach options" );
+    config.createParamMap( map );
+    CmdLineParser parser( std::list< std::string >{ "-t",
+                                                    "x",
+                                                    "--coach_name",
+                                                    "y",
+                                                    "-v",
+                                                    "9",
+                                                    "--use_coach_name",
+                                                    "on",
+                                                    "--interval_msec",
+                                                    "10",
+                                                    "--server_wait_seconds",
+                                                    "1",
+                                                    "-h",
+                                                    "h",
+                                                    "-p",
+                                                    "1",
+                                                    "--compression",
+                                                    "3",
+                                                    "--use_eye",
+                                                    "off",
+                                                    "--hear_say",
+                                                    "off",
+                                                    "--analyze_player_type",
+                                                    "off",
+                                                    "--use_advise",
+                                                    "off",
+                                                    "--use_freeform",
+                                                    "off",
+                                                    "--use_hetero",
+                                                    "off",
+                                                    "--substitute_tired",
+                                                    "on",
+                                                    "--use_team_graphic",
+                                                    "on",
+                                                    "--team_graphic_file",
+                                                    "f",
+                                                    "--max_team_graphic_per_cycle",
+                                                    "2",
+                                                    "--debug",
+                                                    "--log_dir",
+                                                    "d",
+                                                    "--offline_logging",
+                                                    "--offline_log_ext",
+                                                    ".o",
+                                                    "--offline_client_mode",
+                                                    "--debug_log_ext",
+                                                    ".l",
+                                                    "--debug_system",
+                                                    "--debug_sensor",
+                                                    "--debug_world",
+                                                    "--debug_action",
+                                                    "--debug_intercept",
+                                                    "--debug_kick",
+                                                    "--debug_dribble",
+                                                    "--debug_pass",
+                                                    "--debug_cross",
+                                                    "--debug_shoot",
+                                                    "--debug_clear",
+                                                    "--debug_team",
+                                                    "--debug_role",
+                                                    "--debug_analyzer",
+                                                    "--debug_recursive" } );
+    EXPECT_TRUE( parser.parse( map ) );
 
     // every option reached its own field
     std::ostringstream values;
-    map.printValues(values);
-    EXPECT_EQ(values.str(),
-              "team_name\t\"x\"\nversion\t9\ncoach_name\t\"y\"\nuse_coach_name\ttrue\n"
-              "interval_msec\t10\nserver_wait_seconds\t1\nhost\t\"h\"\nport\t1\n"
-              "compression\t3\nuse_eye\tfalse\nhear_say\tfalse\nanalyze_player_type\tfalse\n"
-              "use_advise\tfalse\nuse_freeform\tfalse\nuse_hetero\tfalse\n"
-              "substitute_tired\ttrue\n"
-              "use_team_graphic\ttrue\nteam_graphic_file\t\"f\"\n"
-              "max_team_graphic_per_cycle\t2\ndebug\ton\nlog_dir\t\"d\"\n"
-              "offline_logging\ton\noffline_log_ext\t\".o\"\noffline_client_mode\ton\n"
-              "debug_log_ext\t\".l\"\ndebug_system\ton\ndebug_sensor\ton\ndebug_world\ton\n"
-              "debug_action\ton\ndebug_intercept\ton\ndebug_kick\ton\ndebug_dribble\ton\n"
-              "debug_pass\ton\ndebug_cross\ton\ndebug_shoot\ton\ndebug_clear\ton\n"
-              "debug_team\ton\ndebug_role\ton\ndebug_analyzer\ton\ndebug_recursive\ton\n");
-    EXPECT_EQ(config.teamName(), "x");
-    EXPECT_EQ(config.host(), "h");
-    EXPECT_TRUE(config.debugRecursive());
-    EXPECT_TRUE(config.offlineClientMode());
+    map.printValues( values );
+    EXPECT_EQ( values.str(), "team_name\t\"x\"\nversion\t9\ncoach_name\t\"y\"\nuse_coach_name\ttrue\n"
+                             "interval_msec\t10\nserver_wait_seconds\t1\nhost\t\"h\"\nport\t1\n"
+                             "compression\t3\nuse_eye\tfalse\nhear_say\tfalse\nanalyze_player_type\tfalse\n"
+                             "use_advise\tfalse\nuse_freeform\tfalse\nuse_hetero\tfalse\n"
+                             "substitute_tired\ttrue\n"
+                             "use_team_graphic\ttrue\nteam_graphic_file\t\"f\"\n"
+                             "max_team_graphic_per_cycle\t2\ndebug\ton\nlog_dir\t\"d\"\n"
+                             "offline_logging\ton\noffline_log_ext\t\".o\"\noffline_client_mode\ton\n"
+                             "debug_log_ext\t\".l\"\ndebug_system\ton\ndebug_sensor\ton\ndebug_world\ton\n"
+                             "debug_action\ton\ndebug_intercept\ton\ndebug_kick\ton\ndebug_dribble\ton\n"
+                             "debug_pass\ton\ndebug_cross\ton\ndebug_shoot\ton\ndebug_clear\ton\n"
+                             "debug_team\ton\ndebug_role\ton\ndebug_analyzer\ton\ndebug_recursive\ton\n" );
+    EXPECT_EQ( config.teamName(), "x" );
+    EXPECT_EQ( config.host(), "h" );
+    EXPECT_TRUE( config.debugRecursive() );
+    EXPECT_TRUE( config.offlineClientMode() );
 
     config.setDefaultParam();
-    expectDefaults(config);
+    expectDefaults( config );
 }
 
-TEST(CoachConfigTest, HelpScreenListsTheOptionsInRegistrationOrder)
+TEST( CoachConfigTest, HelpScreenListsTheOptionsInRegistrationOrder )
 {
     CoachConfig config;
-    ParamMap map("Coach options");
+    ParamMap map( "Coach options" );
     testing::internal::CaptureStderr();
-    config.createParamMap(map);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(map.parameters().size(), 40u);
+    config.createParamMap( map );
+    EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );
+    EXPECT_EQ( map.parameters().size(), 40u );
 
     // no description: every line is a head alone
     std::ostringstream os;
-    map.printHelp(os, true);
-    EXPECT_EQ(os.str(),
-              "\n"
-              " Coach options:\n"
-              "  --team_name [ -t ] <Value> (=\"VELDOR_base\")\n"
-              "  --version [ -v ] <Value> (=13)\n"
-              "  --coach_name <Value> (=\"Coach_base\")\n"
-              "  --use_coach_name <Value> (=false)\n"
-              "  --interval_msec <Value> (=50)\n"
-              "  --server_wait_seconds <Value> (=5)\n"
-              "  --host [ -h ] <Value> (=\"localhost\")\n"
-              "  --port [ -p ] <Value> (=6002)\n"
-              "  --compression <Value> (=-1)\n"
-              "  --use_eye <Value> (=true)\n"
-              "  --hear_say <Value> (=true)\n"
-              "  --analyze_player_type <Value> (=true)\n"
-              "  --use_advise <Value> (=true)\n"
-              "  --use_freeform <Value> (=true)\n"
-              "  --use_hetero <Value> (=true)\n"
-              "  --substitute_tired <Value> (=false)\n"
-              "  --use_team_graphic <Value> (=false)\n"
-              "  --team_graphic_file <Value> (=\"\")\n"
-              "  --max_team_graphic_per_cycle <Value> (=32)\n"
-              "  --debug (=off)\n"
-              "  --log_dir <Value> (=\"/tmp\")\n"
-              "  --offline_logging (=off)\n"
-              "  --offline_log_ext <Value> (=\".ocl\")\n"
-              "  --offline_client_mode (=off)\n"
-              "  --debug_log_ext <Value> (=\".log\")\n"
-              "  --debug_system (=off)\n"
-              "  --debug_sensor (=off)\n"
-              "  --debug_world (=off)\n"
-              "  --debug_action (=off)\n"
-              "  --debug_intercept (=off)\n"
-              "  --debug_kick (=off)\n"
-              "  --debug_dribble (=off)\n"
-              "  --debug_pass (=off)\n"
-              "  --debug_cross (=off)\n"
-              "  --debug_shoot (=off)\n"
-              "  --debug_clear (=off)\n"
-              "  --debug_team (=off)\n"
-              "  --debug_role (=off)\n"
-              "  --debug_analyzer (=off)\n"
-              "  --debug_recursive (=off)\n");
+    map.printHelp( os, true );
+    EXPECT_EQ( os.str(), "\n"
+                         " Coach options:\n"
+                         "  --team_name [ -t ] <Value> (=\"VELDOR_base\")\n"
+                         "  --version [ -v ] <Value> (=13)\n"
+                         "  --coach_name <Value> (=\"Coach_base\")\n"
+                         "  --use_coach_name <Value> (=false)\n"
+                         "  --interval_msec <Value> (=50)\n"
+                         "  --server_wait_seconds <Value> (=5)\n"
+                         "  --host [ -h ] <Value> (=\"localhost\")\n"
+                         "  --port [ -p ] <Value> (=6002)\n"
+                         "  --compression <Value> (=-1)\n"
+                         "  --use_eye <Value> (=true)\n"
+                         "  --hear_say <Value> (=true)\n"
+                         "  --analyze_player_type <Value> (=true)\n"
+                         "  --use_advise <Value> (=true)\n"
+                         "  --use_freeform <Value> (=true)\n"
+                         "  --use_hetero <Value> (=true)\n"
+                         "  --substitute_tired <Value> (=false)\n"
+                         "  --use_team_graphic <Value> (=false)\n"
+                         "  --team_graphic_file <Value> (=\"\")\n"
+                         "  --max_team_graphic_per_cycle <Value> (=32)\n"
+                         "  --debug (=off)\n"
+                         "  --log_dir <Value> (=\"/tmp\")\n"
+                         "  --offline_logging (=off)\n"
+                         "  --offline_log_ext <Value> (=\".ocl\")\n"
+                         "  --offline_client_mode (=off)\n"
+                         "  --debug_log_ext <Value> (=\".log\")\n"
+                         "  --debug_system (=off)\n"
+                         "  --debug_sensor (=off)\n"
+                         "  --debug_world (=off)\n"
+                         "  --debug_action (=off)\n"
+                         "  --debug_intercept (=off)\n"
+                         "  --debug_kick (=off)\n"
+                         "  --debug_dribble (=off)\n"
+                         "  --debug_pass (=off)\n"
+                         "  --debug_cross (=off)\n"
+                         "  --debug_shoot (=off)\n"
+                         "  --debug_clear (=off)\n"
+                         "  --debug_team (=off)\n"
+                         "  --debug_role (=off)\n"
+                         "  --debug_analyzer (=off)\n"
+                         "  --debug_recursive (=off)\n" );
 }
 
 struct CommandLineCase {
-    std::list<std::string> tokens;
+    std::list< std::string > tokens;
     std::string host;
     int port;
     double version;
     int compression;
     bool debug;
     bool debug_world;
-    std::list<std::string> left;
+    std::list< std::string > left;
 };
 
-TEST(CoachConfigTest, CommandLineValues)
+TEST( CoachConfigTest, CommandLineValues )
 {
     const CommandLineCase cases[] = {
         { {}, "localhost", 6002, 13, -1, false, false, {} },
@@ -184,53 +231,52 @@ TEST(CoachConfigTest, CommandLineValues)
         { { "--version", "x" }, "localhost", 6002, 13, -1, false, false, { "--version", "x" } },
         { { "--foo", "1", "--port" }, "localhost", 6002, 13, -1, false, false, { "--foo", "1", "--port" } },
     };
-    for (const CommandLineCase & c : cases) {
+    for ( const CommandLineCase & c : cases )
+    {
         const std::string label = c.tokens.empty() ? "(none)" : c.tokens.front();
         CoachConfig config;
-        ParamMap map("Coach options");
-        config.createParamMap(map);
-        CmdLineParser parser(c.tokens);
+        ParamMap map( "Coach options" );
+        config.createParamMap( map );
+        CmdLineParser parser( c.tokens );
         testing::internal::CaptureStderr();
-        parser.parse(map);
+        parser.parse( map );
         testing::internal::GetCapturedStderr();
 
-        EXPECT_EQ(config.host(), c.host) << label;
-        EXPECT_EQ(config.port(), c.port) << label;
-        EXPECT_DOUBLE_EQ(config.version(), c.version) << label;
-        EXPECT_EQ(config.compression(), c.compression) << label;
-        EXPECT_EQ(config.debug(), c.debug) << label;
-        EXPECT_EQ(config.debugWorld(), c.debug_world) << label;
-        EXPECT_EQ(parser.args(), c.left) << label;
+        EXPECT_EQ( config.host(), c.host ) << label;
+        EXPECT_EQ( config.port(), c.port ) << label;
+        EXPECT_DOUBLE_EQ( config.version(), c.version ) << label;
+        EXPECT_EQ( config.compression(), c.compression ) << label;
+        EXPECT_EQ( config.debug(), c.debug ) << label;
+        EXPECT_EQ( config.debugWorld(), c.debug_world ) << label;
+        EXPECT_EQ( parser.args(), c.left ) << label;
     }
 }
 
-TEST(CoachConfigTest, CommandLineOverridesTheFileWhichOverridesTheDefaults)
+TEST( CoachConfigTest, CommandLineOverridesTheFileWhichOverridesTheDefaults )
 {
-    const TempFile file("coach_config.conf",
-                        "# coach settings\n"
-                        "port : 6000\n"
-                        "team_name = file_team\n"
-                        "use_eye off\n"
-                        "debug\n"
-                        "interval_msec 20x\n");
+    const TempFile file( "coach_config.conf", "# coach settings\n"
+                                              "port : 6000\n"
+                                              "team_name = file_team\n"
+                                              "use_eye off\n"
+                                              "debug\n"
+                                              "interval_msec 20x\n" );
 
     CoachConfig config;
-    ParamMap map("Coach options");
-    config.createParamMap(map);
+    ParamMap map( "Coach options" );
+    config.createParamMap( map );
     testing::internal::CaptureStderr();
-    ConfFileParser(file.path(), ":=", "").parse(map);
+    ConfFileParser( file.path(), ":=", "" ).parse( map );
     const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_NE(error.find("Parse error at line 6 name=[interval_msec] value=[20x]"),
-              std::string::npos) << error;
+    EXPECT_NE( error.find( "Parse error at line 6 name=[interval_msec] value=[20x]" ), std::string::npos ) << error;
 
-    CmdLineParser parser(std::list<std::string>{ "--port", "6003", "--use_eye", "on" });
-    EXPECT_TRUE(parser.parse(map));
+    CmdLineParser parser( std::list< std::string >{ "--port", "6003", "--use_eye", "on" } );
+    EXPECT_TRUE( parser.parse( map ) );
 
-    EXPECT_EQ(config.port(), 6003);
-    EXPECT_EQ(config.teamName(), "file_team");
-    EXPECT_TRUE(config.useEye());
-    EXPECT_TRUE(config.debug());
-    EXPECT_EQ(config.intervalMSec(), 50);
+    EXPECT_EQ( config.port(), 6003 );
+    EXPECT_EQ( config.teamName(), "file_team" );
+    EXPECT_TRUE( config.useEye() );
+    EXPECT_TRUE( config.debug() );
+    EXPECT_EQ( config.intervalMSec(), 50 );
 }
 
 }  // namespace

@@ -36,9 +36,7 @@ struct Parsed {
 
 // Parses one message with a fresh sensor (or the given one) at time (5, 0).
 std::vector< std::string >
-parseInto( GlobalVisualSensor & sensor,
-           const std::string & msg,
-           const double version = 13.0 )
+parseInto( GlobalVisualSensor & sensor, const std::string & msg, const double version = 13.0 )
 {
     marl::test::OutputCapture capture;
     sensor.parse( msg.c_str(), version, GameTime( 5, 0 ) );
@@ -46,10 +44,7 @@ parseInto( GlobalVisualSensor & sensor,
 }
 
 void
-expectPlayer( const GlobalPlayerObject & p,
-              const marl::SideID side,
-              const int unum,
-              const bool goalie )
+expectPlayer( const GlobalPlayerObject & p, const marl::SideID side, const int unum, const bool goalie )
 {
     EXPECT_EQ( p.side(), side );
     EXPECT_EQ( p.unum(), unum );
@@ -146,8 +141,7 @@ TEST( GlobalVisualSensorTest, FirstListedTeamIsLeftAndQuotedNameIsKept )
 {
     GlobalVisualSensor sensor;
     // the right-hand team listed first, while no name is stored
-    parseInto( sensor, std::string( HEAD_V7 )
-               + " ((p \"OPP\" 2) 1 1 0 0 0 0) ((p \"MINE\" 3) 2 2 0 0 0 0))" );
+    parseInto( sensor, std::string( HEAD_V7 ) + " ((p \"OPP\" 2) 1 1 0 0 0 0) ((p \"MINE\" 3) 2 2 0 0 0 0))" );
     ASSERT_EQ( sensor.players().size(), 2u );
     expectPlayer( sensor.players()[0], marl::LEFT, 2, false );
     expectPlayer( sensor.players()[1], marl::RIGHT, 3, false );
@@ -155,8 +149,7 @@ TEST( GlobalVisualSensorTest, FirstListedTeamIsLeftAndQuotedNameIsKept )
     EXPECT_EQ( sensor.rightTeamName(), "MINE" );
 
     // a later view in the other order swaps the sides but keeps the names
-    parseInto( sensor, std::string( HEAD_V7 )
-               + " ((p \"MINE\" 3) 2 2 0 0 0 0) ((p \"OPP\" 2) 1 1 0 0 0 0))" );
+    parseInto( sensor, std::string( HEAD_V7 ) + " ((p \"MINE\" 3) 2 2 0 0 0 0) ((p \"OPP\" 2) 1 1 0 0 0 0))" );
     expectPlayer( sensor.players()[0], marl::LEFT, 3, false );
     EXPECT_EQ( sensor.leftTeamName(), "OPP" );
     EXPECT_EQ( sensor.rightTeamName(), "MINE" );
@@ -166,8 +159,9 @@ TEST( GlobalVisualSensorTest, EmptyQuotedTeamTokenStoresNoName )
 {
     GlobalVisualSensor sensor;
     EXPECT_TRUE( parseInto( sensor, std::string( HEAD_V7 )
-                            + " ((p \"\" 1 goalie) 1 1 0 0 0 0) ((p \"B\" 2) 2 2 0 0 0 0)"
-                            " ((p \"\" 4) 3 3 0 0 0 0))" ).empty() );
+                                        + " ((p \"\" 1 goalie) 1 1 0 0 0 0) ((p \"B\" 2) 2 2 0 0 0 0)"
+                                          " ((p \"\" 4) 3 3 0 0 0 0))" )
+                     .empty() );
     ASSERT_EQ( sensor.players().size(), 3u );
     expectPlayer( sensor.players()[0], marl::LEFT, 1, true );
     expectPlayer( sensor.players()[1], marl::RIGHT, 2, false );
@@ -245,33 +239,58 @@ TEST( GlobalVisualSensorTest, MalformedViewsAreReportedAndKeepWhatWasRead )
         std::size_t players;
         const char * left_name;
     } cases[] = {
-        { "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 1 2 3))", 13.0,
-          { "@***ERROR*** invalide message(2)  ((b) 1 2 3))]" }, 0, "" },
-        { "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((ball) 1 2 3 4))", 13.0,
-          { "@***ERROR*** invalide message(2)  ((ball) 1 2 3 4))]" }, 0, "" },
-        { std::string( HEAD_V7 ) + p1 + " ((p \"B\" x) 1 1 0 0 0 0))", 13.0,
-          { "@***ERROR*** invalide message(3) [((p \"B\" x) 1 1 0 0 0 0))]" }, 1, "A" },
-        { std::string( HEAD_V7 ) + p1 + " ((p \"B\" 2) 0 0 0 0 0 0) ((p \"C\" 3) 1 1 0 0 0 0))", 13.0,
-          { "@***ERROR*** invalide message(4) [((p \"C\" 3) 1 1 0 0 0 0))]" }, 2, "A" },
-        { std::string( HEAD_V7 ) + p1 + " ((p \"B\" 2) 1 1 0 0 0))", 13.0,
-          { "@***ERROR*** invalide message(5) [ 1 1 0 0 0))]" }, 1, "A" },
-        { std::string( HEAD_V6 ) + " ((player A 1) 1 1 0 0 x 0))", 6.0,
-          { "@***ERROR*** invalide message(5) [ 1 1 0 0 x 0))]" }, 0, "A" },
+        { "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 1 2 3))",
+          13.0,
+          { "@***ERROR*** invalide message(2)  ((b) 1 2 3))]" },
+          0,
+          "" },
+        { "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((ball) 1 2 3 4))",
+          13.0,
+          { "@***ERROR*** invalide message(2)  ((ball) 1 2 3 4))]" },
+          0,
+          "" },
+        { std::string( HEAD_V7 ) + p1 + " ((p \"B\" x) 1 1 0 0 0 0))",
+          13.0,
+          { "@***ERROR*** invalide message(3) [((p \"B\" x) 1 1 0 0 0 0))]" },
+          1,
+          "A" },
+        { std::string( HEAD_V7 ) + p1 + " ((p \"B\" 2) 0 0 0 0 0 0) ((p \"C\" 3) 1 1 0 0 0 0))",
+          13.0,
+          { "@***ERROR*** invalide message(4) [((p \"C\" 3) 1 1 0 0 0 0))]" },
+          2,
+          "A" },
+        { std::string( HEAD_V7 ) + p1 + " ((p \"B\" 2) 1 1 0 0 0))",
+          13.0,
+          { "@***ERROR*** invalide message(5) [ 1 1 0 0 0))]" },
+          1,
+          "A" },
+        { std::string( HEAD_V6 ) + " ((player A 1) 1 1 0 0 x 0))",
+          6.0,
+          { "@***ERROR*** invalide message(5) [ 1 1 0 0 x 0))]" },
+          0,
+          "A" },
         // cut inside a player object: before the identification closes ...
-        { std::string( HEAD_V7 ) + p1 + " ((p \"B\" 2 goal", 13.0,
-          { "@***ERROR*** invalide message(5) []" }, 1, "A" },
+        { std::string( HEAD_V7 ) + p1 + " ((p \"B\" 2 goal", 13.0, { "@***ERROR*** invalide message(5) []" }, 1, "A" },
         // ... inside the team token ...
-        { std::string( HEAD_V7 ) + p1 + " ((p \"B", 13.0,
-          { "@***ERROR*** invalide message(3) [((p \"B]" }, 1, "A" },
+        { std::string( HEAD_V7 ) + p1 + " ((p \"B", 13.0, { "@***ERROR*** invalide message(3) [((p \"B]" }, 1, "A" },
         // ... and inside the numbers
-        { std::string( HEAD_V7 ) + p1 + " ((p \"B\" 2) 1 1 0.", 13.0,
-          { "@***ERROR*** invalide message(5) [ 1 1 0.]" }, 1, "A" },
+        { std::string( HEAD_V7 ) + p1 + " ((p \"B\" 2) 1 1 0.",
+          13.0,
+          { "@***ERROR*** invalide message(5) [ 1 1 0.]" },
+          1,
+          "A" },
         { "", 13.0, { "@***ERROR*** invalide message(2) ]" }, 0, "" },
         { "garbage without structure", 13.0, { "@***ERROR*** invalide message(2) ]" }, 0, "" },
-        { "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b) - 2 3 4))", 13.0,
-          { "@***ERROR*** invalide message(2)  ((b) - 2 3 4))]" }, 0, "" },
-        { std::string( HEAD_V7 ) + " ((b) 1 1 0 0 0 0))", 13.0,
-          { "@***ERROR*** invalide message(3) [((b) 1 1 0 0 0 0))]" }, 0, "" },
+        { "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b) - 2 3 4))",
+          13.0,
+          { "@***ERROR*** invalide message(2)  ((b) - 2 3 4))]" },
+          0,
+          "" },
+        { std::string( HEAD_V7 ) + " ((b) 1 1 0 0 0 0))",
+          13.0,
+          { "@***ERROR*** invalide message(3) [((b) 1 1 0 0 0 0))]" },
+          0,
+          "" },
     };
     for ( const auto & c : cases )
     {
@@ -300,8 +319,7 @@ TEST( GlobalVisualSensorTest, BallErrorChangesNothingButTimeAndPlayers )
 
 TEST( GlobalVisualSensorTest, HugeNumbersAndManyPlayers )
 {
-    std::string msg = std::string( HEAD_V7 )
-        + " ((p \"A\" 99999999999) 1e999 -1e999 1e-999 0 1e308 1e308)";
+    std::string msg = std::string( HEAD_V7 ) + " ((p \"A\" 99999999999) 1e999 -1e999 1e-999 0 1e308 1e308)";
     for ( int i = 0; i < 30; ++i )
     {
         msg += " ((p \"B\" " + std::to_string( i ) + ") 1 1 0 0 0 0)";
@@ -324,22 +342,61 @@ TEST( GlobalVisualSensorTest, HugeNumbersAndManyPlayers )
 TEST( GlobalVisualSensorTest, NumbersReadAsStrtodReadsThem )
 {
     const char * const texts[] = {
-        "0", "-0", "1.5", "-13.2883", "0.0359981", "0.1", "0.30000000000000004", ".5", "5.",
-        "123456789012345", "1234567890123456", "9007199254740993", "0.000000000000001",
-        "0.0000000000000001", "999999999999999.9", "1e-3", "2.5E2", "-3.25897e-10", "007.50",
+        "0",
+        "-0",
+        "1.5",
+        "-13.2883",
+        "0.0359981",
+        "0.1",
+        "0.30000000000000004",
+        ".5",
+        "5.",
+        "123456789012345",
+        "1234567890123456",
+        "9007199254740993",
+        "0.000000000000001",
+        "0.0000000000000001",
+        "999999999999999.9",
+        "1e-3",
+        "2.5E2",
+        "-3.25897e-10",
+        "007.50",
         // the edges of one exact operation: a mantissa of 2^53 and powers 10^-22 to 10^22
-        "9007199254740992", "9007199254740992e-22", "9007199254740993e-3", "1234567890123456789",
-        "12345678901234567890", "1e22", "1e23", "4.5e-22", "4.5e-23", "1.5e+3", "2E-0", "-5.07276e-05",
-        "0.0000000000000000001e3", "1.e5", "0e400", "5e-400",
+        "9007199254740992",
+        "9007199254740992e-22",
+        "9007199254740993e-3",
+        "1234567890123456789",
+        "12345678901234567890",
+        "1e22",
+        "1e23",
+        "4.5e-22",
+        "4.5e-23",
+        "1.5e+3",
+        "2E-0",
+        "-5.07276e-05",
+        "0.0000000000000000001e3",
+        "1.e5",
+        "0e400",
+        "5e-400",
         // signs and first characters
-        "+5", "-.5", "+.5e1", "-0.0", "+0", "1.5E+3", "-9.", "000000000000000000001",
+        "+5",
+        "-.5",
+        "+.5e1",
+        "-0.0",
+        "+0",
+        "1.5E+3",
+        "-9.",
+        "000000000000000000001",
         // mantissas of 2^64 and more, whose digits wrap around a 64-bit integer
-        "18446744073709551616", "18446744073709551617", "-18446744073709551617e-5", "36893488147419103233.5",
+        "18446744073709551616",
+        "18446744073709551617",
+        "-18446744073709551617e-5",
+        "36893488147419103233.5",
     };
     for ( const char * text : texts )
     {
-        const std::string msg = std::string( "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b) " )
-            + text + " 0 " + text + " 0) ((p \"A\" 2) " + text + " 0 0 0 0 0))";
+        const std::string msg = std::string( "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b) " ) + text + " 0 "
+                                + text + " 0) ((p \"A\" 2) " + text + " 0 0 0 0 0))";
         GlobalVisualSensor sensor;
         EXPECT_TRUE( parseInto( sensor, msg ).empty() ) << text;
         const double expected = std::strtod( text, nullptr );
@@ -358,14 +415,14 @@ TEST( GlobalVisualSensorTest, ExponentLetterWithoutDigitsEndsTheNumberBeforeIt )
 {
     for ( const char * text : { "1e", "2E+", "3e-", "4.5E", "-6e+" } )
     {
-        const std::string msg = std::string( "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b) " ) + text
-            + " 0 1 0))";
+        const std::string msg = std::string( "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b) " ) + text + " 0 1 0))";
         GlobalVisualSensor sensor;
         EXPECT_FALSE( parseInto( sensor, msg ).empty() ) << text;
     }
     // with digits the exponent belongs to it
     GlobalVisualSensor sensor;
-    EXPECT_TRUE( parseInto( sensor, "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 1e0 2E+1 3e-1 4.5E2))" ).empty() );
+    EXPECT_TRUE(
+        parseInto( sensor, "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 1e0 2E+1 3e-1 4.5E2))" ).empty() );
     EXPECT_EQ( sensor.ballPos(), Vector2D( 1.0, 20.0 ) );
     EXPECT_EQ( sensor.ballVel(), Vector2D( 0.3, 450.0 ) );
 }
@@ -378,9 +435,9 @@ TEST( GlobalVisualSensorTest, NumbersAfterAnyWhiteSpace )
     for ( const char * sep : separators )
     {
         const std::string s( sep );
-        const std::string msg = "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b)" + s + "1.5" + s + "-2"
-            + s + "0.25" + s + "-0.125) ((p \"A\" 2)" + s + "3" + s + "-4.5" + s + "0" + s + "0" + s + "30"
-            + s + "-10" + s + "k))";
+        const std::string msg = "(see_global 5 ((g r) 52.5 0) ((g l) -52.5 0) ((b)" + s + "1.5" + s + "-2" + s + "0.25"
+                                + s + "-0.125) ((p \"A\" 2)" + s + "3" + s + "-4.5" + s + "0" + s + "0" + s + "30" + s
+                                + "-10" + s + "k))";
         GlobalVisualSensor sensor;
         EXPECT_TRUE( parseInto( sensor, msg ).empty() ) << msg;
         EXPECT_EQ( sensor.ballPos(), Vector2D( 1.5, -2.0 ) ) << msg;
@@ -404,13 +461,19 @@ TEST( GlobalVisualSensorTest, TeamTokensComparedWhole )
         std::size_t errors;
     } cases[] = {
         // a token that begins with a known one is another team
-        { " ((p \"A\" 1) 0 0 0 0 0 0) ((p \"A\"B 2) 0 0 0 0 0 0) ((p \"A\" 3) 0 0 0 0 0 0))", 3,
-          { marl::LEFT, marl::RIGHT, marl::LEFT }, 0 },
-        { " ((p \"AB\" 1) 0 0 0 0 0 0) ((p \"A\" 2) 0 0 0 0 0 0) ((p \"AB\" 3) 0 0 0 0 0 0))", 3,
-          { marl::LEFT, marl::RIGHT, marl::LEFT }, 0 },
+        { " ((p \"A\" 1) 0 0 0 0 0 0) ((p \"A\"B 2) 0 0 0 0 0 0) ((p \"A\" 3) 0 0 0 0 0 0))",
+          3,
+          { marl::LEFT, marl::RIGHT, marl::LEFT },
+          0 },
+        { " ((p \"AB\" 1) 0 0 0 0 0 0) ((p \"A\" 2) 0 0 0 0 0 0) ((p \"AB\" 3) 0 0 0 0 0 0))",
+          3,
+          { marl::LEFT, marl::RIGHT, marl::LEFT },
+          0 },
         // a third token ends the view
-        { " ((p \"A\" 1) 0 0 0 0 0 0) ((p \"B\" 2) 0 0 0 0 0 0) ((p \"A\"\" 3) 0 0 0 0 0 0))", 2,
-          { marl::LEFT, marl::RIGHT }, 1 },
+        { " ((p \"A\" 1) 0 0 0 0 0 0) ((p \"B\" 2) 0 0 0 0 0 0) ((p \"A\"\" 3) 0 0 0 0 0 0))",
+          2,
+          { marl::LEFT, marl::RIGHT },
+          1 },
         // a known token cut by the end of the text
         { " ((p \"A\" 1) 0 0 0 0 0 0) ((p \"A", 1, { marl::LEFT }, 1 },
     };
@@ -459,21 +522,19 @@ TEST( GlobalVisualSensorTest, ParsingAFullViewAllocatesNothing )
 TEST( GlobalVisualSensorTest, PrintsViewAndPlayers )
 {
     GlobalVisualSensor sensor;
-    parseInto( sensor, std::string( HEAD_V7 )
-               + " ((p \"A\" 1 goalie) 1 2 0.5 0 90 0 30 k t) ((p \"B\" 7) -3 4 0 0 -45 10))" );
+    parseInto( sensor,
+               std::string( HEAD_V7 ) + " ((p \"A\" 1 goalie) 1 2 0.5 0 90 0 30 k t) ((p \"B\" 7) -3 4 0 0 -45 10))" );
     std::ostringstream os;
     sensor.print( os );
-    EXPECT_EQ( os.str(),
-               "Coach Visual [5, 0] ball: (1, 2)(0.5, -0.5)\n"
-               "Player (l 1 g) (1, 2) (0.5, 0) 90 90 arm:cycle=1dir=30 kicked tackle=1\n"
-               "Player (r 7) (-3, 4) (0, 0) -45 -35\n" );
+    EXPECT_EQ( os.str(), "Coach Visual [5, 0] ball: (1, 2)(0.5, -0.5)\n"
+                         "Player (l 1 g) (1, 2) (0.5, 0) 90 90 arm:cycle=1dir=30 kicked tackle=1\n"
+                         "Player (r 7) (-3, 4) (0, 0) -45 -35\n" );
 }
 
 TEST( GlobalPlayerObjectTest, UpdateTurnsMarksIntoRunLengths )
 {
     GlobalVisualSensor sensor;
-    parseInto( sensor, std::string( HEAD_V7 )
-               + " ((p \"A\" 1) 1 2 0 0 0 0 30 t) ((p \"A\" 2) 1 2 0 0 0 0))" );
+    parseInto( sensor, std::string( HEAD_V7 ) + " ((p \"A\" 1) 1 2 0 0 0 0 30 t) ((p \"A\" 2) 1 2 0 0 0 0))" );
     const GlobalPlayerObject & marked = sensor.players()[0];
     const GlobalPlayerObject & plain = sensor.players()[1];
 

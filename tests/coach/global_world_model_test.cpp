@@ -29,10 +29,7 @@ const char * const HEAD = "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0
 // replaced by "@".
 class ErrorLines {
 public:
-    std::vector< std::string > take()
-      {
-          return M_capture.lines( "global_world_model" );
-      }
+    std::vector< std::string > take() { return M_capture.lines( "global_world_model" ); }
 
 private:
     marl::test::OutputCapture M_capture;
@@ -44,14 +41,11 @@ class ServerParamOverride {
 public:
     explicit ServerParamOverride( const std::string & pairs )
         : M_saved( marl::ServerParam::instance().toStr() )
-      {
-          EXPECT_TRUE( marl::ServerParam::instance().parse( ( "(server_param " + pairs + ")" ).c_str(), 13.0 ) );
-      }
+    {
+        EXPECT_TRUE( marl::ServerParam::instance().parse( ( "(server_param " + pairs + ")" ).c_str(), 13.0 ) );
+    }
 
-    ~ServerParamOverride()
-      {
-          marl::ServerParam::instance().parse( M_saved.c_str(), 13.0 );
-      }
+    ~ServerParamOverride() { marl::ServerParam::instance().parse( M_saved.c_str(), 13.0 ); }
 
 private:
     const std::string M_saved;
@@ -61,32 +55,28 @@ private:
 class ViewFeeder {
 public:
     // Parses and hands over the view at time now.
-    void feed( GlobalWorldModel & world,
-               const GameTime & now,
-               const std::string & players,
+    void feed( GlobalWorldModel & world, const GameTime & now, const std::string & players,
                const std::string & ball = "((b) 0 0 0 0)" )
-      {
-          const std::string msg = "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) " + ball + " " + players + ")";
-          M_sensor.parse( msg.c_str(), 13.0, now );
-          world.updateAfterSeeGlobal( M_sensor, now );
-      }
+    {
+        const std::string msg = "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) " + ball + " " + players + ")";
+        M_sensor.parse( msg.c_str(), 13.0, now );
+        world.updateAfterSeeGlobal( M_sensor, now );
+    }
 
     // Hands over a view of cycle 0 with the ball alone, lying at pos.
-    void feedBallAt( GlobalWorldModel & world,
-                     const Vector2D & pos )
-      {
-          std::ostringstream ball;
-          ball << "((b) " << pos.x << ' ' << pos.y << " 0 0)";
-          feed( world, GameTime( 0, 0 ), "", ball.str() );
-      }
+    void feedBallAt( GlobalWorldModel & world, const Vector2D & pos )
+    {
+        std::ostringstream ball;
+        ball << "((b) " << pos.x << ' ' << pos.y << " 0 0)";
+        feed( world, GameTime( 0, 0 ), "", ball.str() );
+    }
 
 private:
     GlobalVisualSensor M_sensor;
 };
 
 GameMode
-modeOf( const char * word,
-        const GameTime & time )
+modeOf( const char * word, const GameTime & time )
 {
     GameMode mode;
     mode.update( word, time );
@@ -144,8 +134,8 @@ TEST( GlobalWorldModelTest, ContinuityWarning )
         expected << "@ missed cycles? last updated time = " << c.last << " current = " << c.now;
         ErrorLines errors;
         feeder.feed( world, c.now, TWO_TEAMS );
-        EXPECT_EQ( errors.take(), c.warned ? std::vector< std::string >{ expected.str() }
-                                           : std::vector< std::string >{} )
+        EXPECT_EQ( errors.take(),
+                   c.warned ? std::vector< std::string >{ expected.str() } : std::vector< std::string >{} )
             << c.last << " -> " << c.now;
         EXPECT_EQ( world.time(), c.now );
         EXPECT_EQ( world.seeTime(), c.now );
@@ -173,8 +163,8 @@ TEST( GlobalWorldModelTest, FirstViewFollowsTheStartingTime )
         expected << "@ missed cycles? last updated time = [-1, 0] current = " << c.first;
         ErrorLines errors;
         feeder.feed( world, c.first, TWO_TEAMS );
-        EXPECT_EQ( errors.take(), c.warned ? std::vector< std::string >{ expected.str() }
-                                           : std::vector< std::string >{} )
+        EXPECT_EQ( errors.take(),
+                   c.warned ? std::vector< std::string >{ expected.str() } : std::vector< std::string >{} )
             << c.first;
         EXPECT_EQ( world.seeTime(), c.first );
         EXPECT_EQ( world.allPlayers().size(), 4u ) << c.first;
@@ -262,9 +252,8 @@ TEST( GlobalWorldModelTest, SetTeamNameReports )
     world.setTeamName( marl::LEFT, "A" );
     world.setTeamName( marl::RIGHT, "" );
     world.setTeamName( marl::NEUTRAL, "C" );
-    EXPECT_EQ( errors.take(), ( std::vector< std::string >{
-                "@ *** ERROR *** Empty team name ",
-                "@ *** ERROR *** Invalid side = 0" } ) );
+    EXPECT_EQ( errors.take(), ( std::vector< std::string >{ "@ *** ERROR *** Empty team name ",
+                                                            "@ *** ERROR *** Invalid side = 0" } ) );
     EXPECT_EQ( world.leftTeamName(), "A" );
     EXPECT_EQ( world.rightTeamName(), "" );
 }
@@ -293,8 +282,10 @@ TEST( GlobalWorldModelTest, SetPlayerTypeAndHeteroID )
         world.setPlayerType( c.side, c.unum, c.type );
         const std::vector< std::string > lines = errors.take();
         ASSERT_EQ( lines.size(), 1u );
-        if ( c.error ) EXPECT_EQ( lines[0], c.error );
-        else EXPECT_EQ( lines[0], "@ ***ERROR*** Illegal player type id " + std::to_string( n ) );
+        if ( c.error )
+            EXPECT_EQ( lines[0], c.error );
+        else
+            EXPECT_EQ( lines[0], "@ ***ERROR*** Illegal player type id " + std::to_string( n ) );
     }
     EXPECT_EQ( world.heteroID( marl::LEFT, 5 ), 0 );
 
@@ -322,10 +313,9 @@ TEST( GlobalWorldModelTest, SetPlayerTypeAndHeteroID )
     EXPECT_EQ( world.heteroID( marl::NEUTRAL, 1 ), -1 );
     EXPECT_EQ( world.heteroID( marl::LEFT, 12 ), -1 );
     EXPECT_EQ( world.heteroID( marl::RIGHT, -3 ), -1 );
-    EXPECT_EQ( errors.take(), ( std::vector< std::string >{
-                "@ ***ERROR*** Invalid side = 0",
-                "@ ***ERROR*** Invalid unum = 12",
-                "@ ***ERROR*** Invalid unum = -3" } ) );
+    EXPECT_EQ( errors.take(),
+               ( std::vector< std::string >{ "@ ***ERROR*** Invalid side = 0", "@ ***ERROR*** Invalid unum = 12",
+                                             "@ ***ERROR*** Invalid unum = -3" } ) );
 }
 
 TEST( GlobalWorldModelTest, OpponentTypesFollowTheAnalyzerAfterEachView )
@@ -361,9 +351,12 @@ TEST( GlobalWorldModelTest, FreeformTable )
     ViewFeeder feeder;
     // The last cycle of each window is left out: a message decided there may
     // be judged in the next cycle, outside the window.
-    const struct { int from; int to; bool allowed; } ranges[] = {
-        { 0, 600, false }, { 601, 618, true }, { 619, 1199, false },
-        { 1200, 1218, true }, { 1219, 1230, false },
+    const struct {
+        int from;
+        int to;
+        bool allowed;
+    } ranges[] = {
+        { 0, 600, false }, { 601, 618, true }, { 619, 1199, false }, { 1200, 1218, true }, { 1219, 1230, false },
     };
     marl::test::OutputCapture quiet;
     for ( const auto & r : ranges )
@@ -387,17 +380,32 @@ TEST( GlobalWorldModelTest, FreeformInASetPlayWhileItsBallLiesStill )
     ServerParamOverride params( "(freeform_wait_period 600)(freeform_send_period 20)" );
     const char * const STILL = "((b) 10 34 0 0)";
     const char * const MOVING = "((b) 10 33 0 -0.5)";
-    const struct { const char * word; const char * ball; int view_cycle; bool allowed; } cases[] = {
-        { "kick_off_l", "((b) 0 0 -0 -0)", 1205, true }, { "kick_in_r", STILL, 1205, true },
-        { "free_kick_l", STILL, 1205, true }, { "foul_r", STILL, 1205, true },
-        { "corner_kick_l", STILL, 1205, true }, { "goal_kick_r", STILL, 1205, true },
-        { "indirect_free_kick_l", STILL, 1205, true }, { "goalie_catch_ball_r", STILL, 1205, true },
-        { "kick_in_r", MOVING, 1205, false }, { "corner_kick_l", "((b) 10 34 0.01 0)", 1206, false },
-        { "goal_kick_r", MOVING, 1206, false }, { "kick_in_l", STILL, 1204, false },
-        { "before_kick_off", MOVING, 1205, true }, { "goal_l_1", MOVING, 1205, true },
-        { "offside_r", MOVING, 1205, true }, { "back_pass_l", MOVING, 1204, true },
-        { "free_kick_fault_r", MOVING, 1205, true }, { "catch_fault_l", MOVING, 1205, true },
-        { "half_time", MOVING, 1205, true }, { "time_up", MOVING, 1205, true },
+    const struct {
+        const char * word;
+        const char * ball;
+        int view_cycle;
+        bool allowed;
+    } cases[] = {
+        { "kick_off_l", "((b) 0 0 -0 -0)", 1205, true },
+        { "kick_in_r", STILL, 1205, true },
+        { "free_kick_l", STILL, 1205, true },
+        { "foul_r", STILL, 1205, true },
+        { "corner_kick_l", STILL, 1205, true },
+        { "goal_kick_r", STILL, 1205, true },
+        { "indirect_free_kick_l", STILL, 1205, true },
+        { "goalie_catch_ball_r", STILL, 1205, true },
+        { "kick_in_r", MOVING, 1205, false },
+        { "corner_kick_l", "((b) 10 34 0.01 0)", 1206, false },
+        { "goal_kick_r", MOVING, 1206, false },
+        { "kick_in_l", STILL, 1204, false },
+        { "before_kick_off", MOVING, 1205, true },
+        { "goal_l_1", MOVING, 1205, true },
+        { "offside_r", MOVING, 1205, true },
+        { "back_pass_l", MOVING, 1204, true },
+        { "free_kick_fault_r", MOVING, 1205, true },
+        { "catch_fault_l", MOVING, 1205, true },
+        { "half_time", MOVING, 1205, true },
+        { "time_up", MOVING, 1205, true },
     };
     marl::test::OutputCapture quiet;
     for ( const auto & c : cases )
@@ -422,7 +430,10 @@ TEST( GlobalWorldModelTest, SynchronousFreeformWindowKeepsItsLastCycle )
     world.updatePlayMode( modeOf( "play_on", GameTime( 0, 0 ) ), GameTime( 0, 0 ) );
     ViewFeeder feeder;
     marl::test::OutputCapture quiet;
-    const struct { int cycle; bool allowed; } cases[] = {
+    const struct {
+        int cycle;
+        bool allowed;
+    } cases[] = {
         { 600, false }, { 601, true }, { 619, true }, { 620, false }, { 1219, true }, { 1220, false },
     };
     for ( const auto & c : cases )
@@ -483,9 +494,11 @@ TEST( GlobalWorldModelTest, NewFreeformBudgetAtTheEndOfNormalTime )
     ServerParamOverride params( "(nr_normal_halfs 2)(half_time 300)(simulator_step 100)(say_coach_cnt_max 128)" );
     GlobalWorldModel world;
     world.initFreeformCount();
-    const struct { int cycle; bool added; } cases[] = {
-        { 0, false }, { 300, false }, { 600, false }, { 3000, false }, { 6000, true }, { 9000, false },
-        { 12000, true },
+    const struct {
+        int cycle;
+        bool added;
+    } cases[] = {
+        { 0, false }, { 300, false }, { 600, false }, { 3000, false }, { 6000, true }, { 9000, false }, { 12000, true },
     };
     int expected = 128;
     for ( const auto & c : cases )
@@ -494,9 +507,9 @@ TEST( GlobalWorldModelTest, NewFreeformBudgetAtTheEndOfNormalTime )
         world.updatePlayMode( modeOf( "before_kick_off", GameTime( c.cycle, 0 ) ), GameTime( c.cycle, 0 ) );
         expected += c.added ? 128 : 0;
         EXPECT_EQ( world.freeformAllowed(), expected ) << c.cycle;
-        EXPECT_EQ( errors.take(), c.added
-                   ? std::vector< std::string >{ "coach: [" + std::to_string( c.cycle ) + ", 0] add new freeform allowed" }
-                   : std::vector< std::string >{} );
+        EXPECT_EQ( errors.take(), c.added ? std::vector< std::string >{ "coach: [" + std::to_string( c.cycle )
+                                                                        + ", 0] add new freeform allowed" }
+                                          : std::vector< std::string >{} );
     }
 }
 
@@ -551,7 +564,10 @@ TEST( GlobalWorldModelTest, KickableAndNearestPlayer )
 TEST( GlobalWorldModelTest, BallStatus )
 {
     // goal mouth half width 7.01 + 0.06; ball size 0.085
-    const struct { Vector2D ball; GlobalWorldModel::BallStatus status; } cases[] = {
+    const struct {
+        Vector2D ball;
+        GlobalWorldModel::BallStatus status;
+    } cases[] = {
         { Vector2D( 0.0, 0.0 ), GlobalWorldModel::BALL_IN_FIELD },
         { Vector2D( 52.54, 34.04 ), GlobalWorldModel::BALL_IN_FIELD },
         { Vector2D( -53.5, 0.0 ), GlobalWorldModel::BALL_GOAL_L },
@@ -575,9 +591,15 @@ TEST( GlobalWorldModelTest, BallStatus )
 TEST( GlobalWorldModelTest, BallStatusFollowsALaterServerParam )
 {
     // wide goal: half width 10 + 0.06; big ball: goals from x 53.5, pitch to 53
-    const struct { const char * pairs; Vector2D ball; GlobalWorldModel::BallStatus before, after; } cases[] = {
-        { "(goal_width 20)", Vector2D( 53.0, 9.0 ), GlobalWorldModel::BALL_OUT_OF_FIELD, GlobalWorldModel::BALL_GOAL_R },
-        { "(goal_width 20)", Vector2D( -53.0, -10.0 ), GlobalWorldModel::BALL_OUT_OF_FIELD, GlobalWorldModel::BALL_GOAL_L },
+    const struct {
+        const char * pairs;
+        Vector2D ball;
+        GlobalWorldModel::BallStatus before, after;
+    } cases[] = {
+        { "(goal_width 20)", Vector2D( 53.0, 9.0 ), GlobalWorldModel::BALL_OUT_OF_FIELD,
+          GlobalWorldModel::BALL_GOAL_R },
+        { "(goal_width 20)", Vector2D( -53.0, -10.0 ), GlobalWorldModel::BALL_OUT_OF_FIELD,
+          GlobalWorldModel::BALL_GOAL_L },
         { "(ball_size 1)", Vector2D( 52.9, 0.0 ), GlobalWorldModel::BALL_GOAL_R, GlobalWorldModel::BALL_IN_FIELD },
     };
     for ( const auto & c : cases )

@@ -48,8 +48,7 @@ constexpr int TEAM_SIZE = 11;
 
 // The parameter sets of the recorded server.
 void
-loadServerFixtures( ServerParam & server_param,
-                    PlayerParam & player_param )
+loadServerFixtures( ServerParam & server_param, PlayerParam & player_param )
 {
     server_param.parse( marl::test::fixtureLines( "server/server_param.txt" ).at( 0 ).c_str(), 13.0 );
     player_param.parse( marl::test::fixtureLines( "server/player_param.txt" ).at( 0 ).c_str(), 13.0 );
@@ -71,10 +70,7 @@ recordedTypes( const ServerParam & server_param )
 // speed_delta_max as the top of the speed delta range (0 on the current
 // server).
 std::vector< PlayerType >
-drawnTypes( const ServerParam & sp,
-            const PlayerParam & pp,
-            const unsigned seed,
-            const double speed_delta_max )
+drawnTypes( const ServerParam & sp, const PlayerParam & pp, const unsigned seed, const double speed_delta_max )
 {
     PlayerParam widened;
     widened.parse( pp.toStr().c_str(), 13.0 );
@@ -106,23 +102,21 @@ struct SimPlayer {
 // yields the see_global text a coach receives.
 class Match {
 public:
-    Match( const ServerParam & sp,
-           const std::vector< const PlayerType * > & left_types,
-           const std::vector< const PlayerType * > & right_types,
-           const unsigned seed )
-        : M_sp( sp ),
-          M_rng( seed ),
-          M_physics( sp, M_rng )
-      {
-          for ( int i = 0; i < TEAM_SIZE; ++i )
-          {
-              M_players.push_back( makePlayer( marl::LEFT, i + 1, left_types[i] ) );
-          }
-          for ( int i = 0; i < TEAM_SIZE; ++i )
-          {
-              M_players.push_back( makePlayer( marl::RIGHT, i + 1, right_types[i] ) );
-          }
-      }
+    Match( const ServerParam & sp, const std::vector< const PlayerType * > & left_types,
+           const std::vector< const PlayerType * > & right_types, const unsigned seed )
+        : M_sp( sp )
+        , M_rng( seed )
+        , M_physics( sp, M_rng )
+    {
+        for ( int i = 0; i < TEAM_SIZE; ++i )
+        {
+            M_players.push_back( makePlayer( marl::LEFT, i + 1, left_types[i] ) );
+        }
+        for ( int i = 0; i < TEAM_SIZE; ++i )
+        {
+            M_players.push_back( makePlayer( marl::RIGHT, i + 1, right_types[i] ) );
+        }
+    }
 
     int cycle() const { return M_cycle; }
 
@@ -131,254 +125,244 @@ public:
 
     // One simulation step: every player acts, then everything moves.
     void step()
-      {
-          M_referee.clear();
-          for ( SimPlayer & p : M_players ) p.motion.kicked = false;
+    {
+        M_referee.clear();
+        for ( SimPlayer & p : M_players ) p.motion.kicked = false;
 
-          for ( SimPlayer & p : M_players )
-          {
-              act( p );
-          }
-          for ( SimPlayer & p : M_players )
-          {
-              M_physics.movePlayer( p.motion, *p.type );
-              M_physics.updateStamina( p.motion, *p.type );
-          }
-          M_physics.moveBall( M_ball );
-          collide();
-          ++M_cycle;
-          refereeStep();
-      }
+        for ( SimPlayer & p : M_players )
+        {
+            act( p );
+        }
+        for ( SimPlayer & p : M_players )
+        {
+            M_physics.movePlayer( p.motion, *p.type );
+            M_physics.updateStamina( p.motion, *p.type );
+        }
+        M_physics.moveBall( M_ball );
+        collide();
+        ++M_cycle;
+        refereeStep();
+    }
 
     // The see_global text of the current state, as the server prints it.
     std::string view() const
-      {
-          std::string text = "(see_global " + std::to_string( M_cycle )
-              + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) ";
-          appendNumbers( &text, { M_ball.pos.x, M_ball.pos.y, M_ball.vel.x, M_ball.vel.y } );
-          text += ")";
-          for ( const SimPlayer & p : M_players )
-          {
-              const practice::PlayerBody & m = p.motion;
-              text += p.side == marl::LEFT ? " ((p \"OUR_team\" " : " ((p \"THEIR_team\" ";
-              text += std::to_string( p.unum );
-              text += p.goalie ? " goalie) " : ") ";
-              appendNumbers( &text, { m.pos.x, m.pos.y, m.vel.x, m.vel.y } );
-              char buf[32];
-              std::snprintf( buf, sizeof( buf ), " %.0f 0", std::round( m.body ) );
-              text += buf;
-              if ( m.kicked ) text += " k";
-              if ( m.tackle_cycles > 0 ) text += " t";
-              text += ")";
-          }
-          text += ")";
-          return text;
-      }
+    {
+        std::string text = "(see_global " + std::to_string( M_cycle ) + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) ";
+        appendNumbers( &text, { M_ball.pos.x, M_ball.pos.y, M_ball.vel.x, M_ball.vel.y } );
+        text += ")";
+        for ( const SimPlayer & p : M_players )
+        {
+            const practice::PlayerBody & m = p.motion;
+            text += p.side == marl::LEFT ? " ((p \"OUR_team\" " : " ((p \"THEIR_team\" ";
+            text += std::to_string( p.unum );
+            text += p.goalie ? " goalie) " : ") ";
+            appendNumbers( &text, { m.pos.x, m.pos.y, m.vel.x, m.vel.y } );
+            char buf[32];
+            std::snprintf( buf, sizeof( buf ), " %.0f 0", std::round( m.body ) );
+            text += buf;
+            if ( m.kicked ) text += " k";
+            if ( m.tackle_cycles > 0 ) text += " t";
+            text += ")";
+        }
+        text += ")";
+        return text;
+    }
 
 private:
-    static void appendNumbers( std::string * text,
-                               std::initializer_list< double > values )
-      {
-          bool first = true;
-          for ( const double v : values )
-          {
-              char buf[32];
-              std::snprintf( buf, sizeof( buf ), first ? "%g" : " %g", v );
-              *text += buf;
-              first = false;
-          }
-      }
+    static void appendNumbers( std::string * text, std::initializer_list< double > values )
+    {
+        bool first = true;
+        for ( const double v : values )
+        {
+            char buf[32];
+            std::snprintf( buf, sizeof( buf ), first ? "%g" : " %g", v );
+            *text += buf;
+            first = false;
+        }
+    }
 
     double uniform( const double lo, const double hi )
-      {
-          return std::uniform_real_distribution< double >( lo, hi )( M_rng );
-      }
+    {
+        return std::uniform_real_distribution< double >( lo, hi )( M_rng );
+    }
 
     bool chance( const double p ) { return uniform( 0.0, 1.0 ) < p; }
 
-    Vector2D randomPoint()
-      {
-          return Vector2D( uniform( -45.0, 45.0 ), uniform( -28.0, 28.0 ) );
-      }
+    Vector2D randomPoint() { return Vector2D( uniform( -45.0, 45.0 ), uniform( -28.0, 28.0 ) ); }
 
-    SimPlayer makePlayer( const SideID side,
-                          const int unum,
-                          const PlayerType * type )
-      {
-          SimPlayer p;
-          p.side = side;
-          p.unum = unum;
-          p.goalie = ( unum == 1 );
-          p.type = type;
-          p.motion.pos = p.goalie
-              ? Vector2D( side == marl::LEFT ? -48.0 : 48.0, 0.0 )
-              : randomPoint();
-          p.motion.body = uniform( -180.0, 180.0 );
-          M_physics.resetStamina( p.motion, *type );
-          p.target = randomPoint();
-          return p;
-      }
+    SimPlayer makePlayer( const SideID side, const int unum, const PlayerType * type )
+    {
+        SimPlayer p;
+        p.side = side;
+        p.unum = unum;
+        p.goalie = ( unum == 1 );
+        p.type = type;
+        p.motion.pos = p.goalie ? Vector2D( side == marl::LEFT ? -48.0 : 48.0, 0.0 ) : randomPoint();
+        p.motion.body = uniform( -180.0, 180.0 );
+        M_physics.resetStamina( p.motion, *type );
+        p.target = randomPoint();
+        return p;
+    }
 
     bool setPlayOfSide( const SideID side ) const
-      {
-          return M_mode != "play_on"
-              && ( M_mode.back() == 'l' ) == ( side == marl::LEFT );
-      }
+    {
+        return M_mode != "play_on" && ( M_mode.back() == 'l' ) == ( side == marl::LEFT );
+    }
 
     // The chaser of a side: its field player nearest to the ball.
     bool isChaser( const SimPlayer & p ) const
-      {
-          double best = 1.0e9;
-          const SimPlayer * chaser = nullptr;
-          for ( const SimPlayer & q : M_players )
-          {
-              if ( q.side != p.side || q.goalie || q.motion.tackle_cycles > 0 ) continue;
-              const double d = q.motion.pos.distanceTo( M_ball.pos );
-              if ( d < best ) { best = d; chaser = &q; }
-          }
-          // during a set play only the side that takes it goes to the ball
-          return chaser == &p
-              && ( M_mode == "play_on" || setPlayOfSide( p.side ) );
-      }
+    {
+        double best = 1.0e9;
+        const SimPlayer * chaser = nullptr;
+        for ( const SimPlayer & q : M_players )
+        {
+            if ( q.side != p.side || q.goalie || q.motion.tackle_cycles > 0 ) continue;
+            const double d = q.motion.pos.distanceTo( M_ball.pos );
+            if ( d < best )
+            {
+                best = d;
+                chaser = &q;
+            }
+        }
+        // during a set play only the side that takes it goes to the ball
+        return chaser == &p && ( M_mode == "play_on" || setPlayOfSide( p.side ) );
+    }
 
     void act( SimPlayer & p )
-      {
-          practice::PlayerBody & m = p.motion;
-          if ( m.tackle_cycles > 0 )
-          {
-              --m.tackle_cycles;
-          }
-          else if ( isChaser( p ) )
-          {
-              const double to_ball = ( M_ball.pos - m.pos ).direction().degrees();
-              if ( m.pos.distanceTo( M_ball.pos ) <= p.type->kickableArea() )
-              {
-                  M_physics.kick( m, *p.type, M_ball, uniform( 20.0, 100.0 ), uniform( -180.0, 180.0 ) );
-              }
-              else if ( std::fabs( AngleDeg::normalize( to_ball - m.body ) ) > 20.0 )
-              {
-                  M_physics.turn( m, *p.type, turnMomentTo( p, to_ball ) );
-              }
-              else
-              {
-                  dash( p, 100.0, 0.0 );
-              }
-          }
-          else
-          {
-              strollOrIdle( p );
-          }
-      }
+    {
+        practice::PlayerBody & m = p.motion;
+        if ( m.tackle_cycles > 0 )
+        {
+            --m.tackle_cycles;
+        }
+        else if ( isChaser( p ) )
+        {
+            const double to_ball = ( M_ball.pos - m.pos ).direction().degrees();
+            if ( m.pos.distanceTo( M_ball.pos ) <= p.type->kickableArea() )
+            {
+                M_physics.kick( m, *p.type, M_ball, uniform( 20.0, 100.0 ), uniform( -180.0, 180.0 ) );
+            }
+            else if ( std::fabs( AngleDeg::normalize( to_ball - m.body ) ) > 20.0 )
+            {
+                M_physics.turn( m, *p.type, turnMomentTo( p, to_ball ) );
+            }
+            else
+            {
+                dash( p, 100.0, 0.0 );
+            }
+        }
+        else
+        {
+            strollOrIdle( p );
+        }
+    }
 
     // A field player's own business: runs, turns, stands, now and then
     // tackles; back into the field when it strays.
     void strollOrIdle( SimPlayer & p )
-      {
-          practice::PlayerBody & m = p.motion;
-          if ( std::fabs( m.pos.x ) > 48.0 || std::fabs( m.pos.y ) > 31.0 )
-          {
-              p.target = randomPoint();
-          }
-          if ( m.pos.distanceTo( p.target ) < 2.0 || chance( 0.01 ) )
-          {
-              p.target = randomPoint();
-          }
+    {
+        practice::PlayerBody & m = p.motion;
+        if ( std::fabs( m.pos.x ) > 48.0 || std::fabs( m.pos.y ) > 31.0 )
+        {
+            p.target = randomPoint();
+        }
+        if ( m.pos.distanceTo( p.target ) < 2.0 || chance( 0.01 ) )
+        {
+            p.target = randomPoint();
+        }
 
-          const double r = uniform( 0.0, 1.0 );
-          if ( r < 0.45 )
-          {
-              const double power = chance( 0.5 ) ? 100.0 : uniform( 10.0, 100.0 );
-              static const double DIRS[] = { 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 45.0, -90.0, 90.0, 180.0 };
-              dash( p, power, DIRS[std::uniform_int_distribution< int >( 0, 9 )( M_rng )] );
-          }
-          else if ( r < 0.65 )
-          {
-              M_physics.turn( m, *p.type, uniform( -180.0, 180.0 ) );
-          }
-          else if ( r < 0.85 )
-          {
-              M_physics.turn( m, *p.type, turnMomentTo( p, ( p.target - m.pos ).direction().degrees() ) );
-          }
-          else if ( r < 0.86 && ! p.goalie )
-          {
-              m.tackle_cycles = M_sp.tackleCycles();
-          }
-      }
+        const double r = uniform( 0.0, 1.0 );
+        if ( r < 0.45 )
+        {
+            const double power = chance( 0.5 ) ? 100.0 : uniform( 10.0, 100.0 );
+            static const double DIRS[] = { 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 45.0, -90.0, 90.0, 180.0 };
+            dash( p, power, DIRS[std::uniform_int_distribution< int >( 0, 9 )( M_rng )] );
+        }
+        else if ( r < 0.65 )
+        {
+            M_physics.turn( m, *p.type, uniform( -180.0, 180.0 ) );
+        }
+        else if ( r < 0.85 )
+        {
+            M_physics.turn( m, *p.type, turnMomentTo( p, ( p.target - m.pos ).direction().degrees() ) );
+        }
+        else if ( r < 0.86 && !p.goalie )
+        {
+            m.tackle_cycles = M_sp.tackleCycles();
+        }
+    }
 
     // The moment that turns the body to dir at the current speed.
-    double turnMomentTo( const SimPlayer & p,
-                         const double dir ) const
-      {
-          const double angle = AngleDeg::normalize( dir - p.motion.body );
-          return angle * ( 1.0 + p.type->inertiaMoment() * p.motion.vel.length() );
-      }
+    double turnMomentTo( const SimPlayer & p, const double dir ) const
+    {
+        const double angle = AngleDeg::normalize( dir - p.motion.body );
+        return angle * ( 1.0 + p.type->inertiaMoment() * p.motion.vel.length() );
+    }
 
     // The practice server's dash, its push turned by dir off the body at the
     // server's rate for that direction.
-    void dash( SimPlayer & p,
-               const double power,
-               const double dir )
-      {
-          practice::PlayerBody & m = p.motion;
-          const Vector2D before = m.accel;
-          M_physics.dash( m, *p.type, power );
-          const double push = ( m.accel - before ).length();
-          m.accel = before + Vector2D::fromPolar( push * M_sp.dashDirRate( dir ), AngleDeg( m.body + dir ) );
-      }
+    void dash( SimPlayer & p, const double power, const double dir )
+    {
+        practice::PlayerBody & m = p.motion;
+        const Vector2D before = m.accel;
+        M_physics.dash( m, *p.type, power );
+        const double push = ( m.accel - before ).length();
+        m.accel = before + Vector2D::fromPolar( push * M_sp.dashDirRate( dir ), AngleDeg( m.body + dir ) );
+    }
 
     // Overlapping objects are pushed apart, their velocities reversed and
     // cut to a tenth.
     void collide()
-      {
-          for ( std::size_t i = 0; i < M_players.size(); ++i )
-          {
-              practice::PlayerBody & a = M_players[i].motion;
-              const double a_size = M_players[i].type->playerSize();
-              for ( std::size_t k = i + 1; k < M_players.size(); ++k )
-              {
-                  practice::PlayerBody & b = M_players[k].motion;
-                  practice::separateOverlap( { a.pos, a.vel, a_size },
-                                             { b.pos, b.vel, M_players[k].type->playerSize() } );
-              }
-              practice::separateOverlap( { a.pos, a.vel, a_size }, { M_ball.pos, M_ball.vel, M_sp.ballSize() } );
-          }
-      }
+    {
+        for ( std::size_t i = 0; i < M_players.size(); ++i )
+        {
+            practice::PlayerBody & a = M_players[i].motion;
+            const double a_size = M_players[i].type->playerSize();
+            for ( std::size_t k = i + 1; k < M_players.size(); ++k )
+            {
+                practice::PlayerBody & b = M_players[k].motion;
+                practice::separateOverlap( { a.pos, a.vel, a_size },
+                                           { b.pos, b.vel, M_players[k].type->playerSize() } );
+            }
+            practice::separateOverlap( { a.pos, a.vel, a_size }, { M_ball.pos, M_ball.vel, M_sp.ballSize() } );
+        }
+    }
 
     // The ball out of the field gives a kick-in; a kick restarts play.
     void refereeStep()
-      {
-          if ( M_mode == "play_on" )
-          {
-              if ( std::fabs( M_ball.pos.x ) > 52.5 || std::fabs( M_ball.pos.y ) > 34.0 )
-              {
-                  M_ball.pos = Vector2D( std::max( -52.0, std::min( 52.0, M_ball.pos.x ) ),
-                                         std::max( -34.0, std::min( 34.0, M_ball.pos.y ) ) );
-                  M_ball.vel = Vector2D( 0.0, 0.0 );
-                  M_mode = chance( 0.5 ) ? "kick_in_l" : "kick_in_r";
-                  M_referee = M_mode;
-              }
-              return;
-          }
+    {
+        if ( M_mode == "play_on" )
+        {
+            if ( std::fabs( M_ball.pos.x ) > 52.5 || std::fabs( M_ball.pos.y ) > 34.0 )
+            {
+                M_ball.pos = Vector2D( std::max( -52.0, std::min( 52.0, M_ball.pos.x ) ),
+                                       std::max( -34.0, std::min( 34.0, M_ball.pos.y ) ) );
+                M_ball.vel = Vector2D( 0.0, 0.0 );
+                M_mode = chance( 0.5 ) ? "kick_in_l" : "kick_in_r";
+                M_referee = M_mode;
+            }
+            return;
+        }
 
-          bool kicked = false;
-          for ( const SimPlayer & p : M_players ) kicked = kicked || p.motion.kicked;
-          if ( kicked )
-          {
-              M_mode = "play_on";
-              M_referee = M_mode;
-              return;
-          }
-          // the defending side keeps its distance
-          for ( SimPlayer & p : M_players )
-          {
-              if ( setPlayOfSide( p.side ) ) continue;
-              const Vector2D rel = p.motion.pos - M_ball.pos;
-              if ( rel.length() < 9.15 )
-              {
-                  p.motion.pos = M_ball.pos + Vector2D::fromPolar( 9.2, rel.direction() );
-              }
-          }
-      }
+        bool kicked = false;
+        for ( const SimPlayer & p : M_players ) kicked = kicked || p.motion.kicked;
+        if ( kicked )
+        {
+            M_mode = "play_on";
+            M_referee = M_mode;
+            return;
+        }
+        // the defending side keeps its distance
+        for ( SimPlayer & p : M_players )
+        {
+            if ( setPlayOfSide( p.side ) ) continue;
+            const Vector2D rel = p.motion.pos - M_ball.pos;
+            if ( rel.length() < 9.15 )
+            {
+                p.motion.pos = M_ball.pos + Vector2D::fromPolar( 9.2, rel.direction() );
+            }
+        }
+    }
 
     const ServerParam & M_sp;
     std::mt19937 M_rng;
@@ -408,13 +392,8 @@ enum class Watcher { OWN_ANALYZER, WORLD_MODEL };
 // has just changed its field players to hidden_types (unums 2 on; the
 // goalie keeps the default type) and the coach of the left team watches.
 std::vector< Outcome >
-watchMatch( const ServerParam & sp,
-            const PlayerParam & pp,
-            const PlayerTypeSet & type_set,
-            const std::vector< int > & hidden_types,
-            const unsigned seed,
-            const int cycles,
-            const double version,
+watchMatch( const ServerParam & sp, const PlayerParam & pp, const PlayerTypeSet & type_set,
+            const std::vector< int > & hidden_types, const unsigned seed, const int cycles, const double version,
             const Watcher watcher = Watcher::OWN_ANALYZER )
 {
     std::vector< const PlayerType * > ours( TEAM_SIZE, type_set.get( 0 ) );
@@ -462,7 +441,7 @@ watchMatch( const ServerParam & sp,
         match.step();
         const GameTime now( match.cycle(), 0 );
         // referee words caused by the step come before the view
-        if ( ! match.refereeWord().empty() && match.refereeWord() != "play_on" )
+        if ( !match.refereeWord().empty() && match.refereeWord() != "play_on" )
         {
             mode.update( match.refereeWord(), now );
             world.updatePlayMode( mode, now );
@@ -493,8 +472,7 @@ watchMatch( const ServerParam & sp,
                 o.determined_cycle = match.cycle();
                 o.determined_type = type;
             }
-            if ( o.true_type_excluded_cycle < 0
-                 && d.M_excluded.at( o.true_type ) != 0 )
+            if ( o.true_type_excluded_cycle < 0 && d.M_excluded.at( o.true_type ) != 0 )
             {
                 o.true_type_excluded_cycle = match.cycle();
             }
@@ -512,15 +490,12 @@ struct TypeSetCase {
 };
 
 void
-PrintTo( const TypeSetCase & c,
-         std::ostream * os )
+PrintTo( const TypeSetCase & c, std::ostream * os )
 {
     *os << c.name;
 }
 
-class AnalyzerOnSimulatedMotion
-    : public ::testing::TestWithParam< TypeSetCase > {
-};
+class AnalyzerOnSimulatedMotion : public ::testing::TestWithParam< TypeSetCase > {};
 
 // Every non-default type is hidden once (types 1 to 10 in one match, 11 to
 // 17 in a second), and the default type in a third match in which the
@@ -537,9 +512,8 @@ TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundre
     marl::test::OutputCapture quiet;
 
     PlayerTypeSet type_set( sp, pp );
-    const std::vector< PlayerType > types = ( tc.seed == 0
-                                              ? recordedTypes( sp )
-                                              : drawnTypes( sp, pp, tc.seed, tc.speed_delta_max ) );
+    const std::vector< PlayerType > types =
+        ( tc.seed == 0 ? recordedTypes( sp ) : drawnTypes( sp, pp, tc.seed, tc.speed_delta_max ) );
     for ( const PlayerType & t : types ) type_set.insert( t );
     ASSERT_EQ( type_set.playerTypeMap().size(), 18u );
 
@@ -562,9 +536,8 @@ TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundre
     };
     for ( const Hidden & m : matches )
     {
-        const std::vector< Outcome > outcomes = watchMatch( sp, m.param, type_set, m.types,
-                                                            tc.seed + static_cast< unsigned >( m.types.size() ), CYCLES,
-                                                            tc.version );
+        const std::vector< Outcome > outcomes = watchMatch(
+            sp, m.param, type_set, m.types, tc.seed + static_cast< unsigned >( m.types.size() ), CYCLES, tc.version );
         all.insert( all.end(), outcomes.begin(), outcomes.end() );
     }
     const std::string lines = testing::internal::GetCapturedStdout();
@@ -575,25 +548,25 @@ TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundre
     for ( const Outcome & o : all )
     {
         EXPECT_EQ( o.true_type_excluded_cycle, -1 )
-            << "opponent " << o.unum << " of type " << o.true_type
-            << ": its true type was excluded at cycle " << o.true_type_excluded_cycle;
+            << "opponent " << o.unum << " of type " << o.true_type << ": its true type was excluded at cycle "
+            << o.true_type_excluded_cycle;
         if ( o.determined_cycle < 0 ) continue;
         ++determined;
         cycles_needed.push_back( o.determined_cycle );
         if ( o.determined_type != o.true_type )
         {
             ++wrong;
-            ADD_FAILURE() << "opponent " << o.unum << " of type " << o.true_type
-                          << " determined as " << o.determined_type;
+            ADD_FAILURE() << "opponent " << o.unum << " of type " << o.true_type << " determined as "
+                          << o.determined_type;
         }
     }
     EXPECT_EQ( lines.find( "restart analysis" ), std::string::npos ) << lines;
 
     std::sort( cycles_needed.begin(), cycles_needed.end() );
     const int median = cycles_needed.empty() ? -1 : cycles_needed[cycles_needed.size() / 2];
-    std::cout << "[ analysis ] " << tc.name << ": determined " << determined << " of " << all.size()
-              << ", wrong " << wrong << ", cycles to determination: median " << median
-              << ", longest " << ( cycles_needed.empty() ? -1 : cycles_needed.back() ) << std::endl;
+    std::cout << "[ analysis ] " << tc.name << ": determined " << determined << " of " << all.size() << ", wrong "
+              << wrong << ", cycles to determination: median " << median << ", longest "
+              << ( cycles_needed.empty() ? -1 : cycles_needed.back() ) << std::endl;
 
     EXPECT_EQ( wrong, 0 );
     EXPECT_GE( determined * 10, static_cast< int >( all.size() ) * 7 );
@@ -614,8 +587,7 @@ TEST( PlayerTypeAnalyzerInWorldModel, TakesOverTheDeterminedTypes )
     ASSERT_EQ( type_set.playerTypeMap().size(), 18u );
 
     const std::vector< int > hidden = { 4, 1, 9, 2, 7, 10, 3, 6, 5, 8 };
-    const std::vector< Outcome > outcomes = watchMatch( sp, pp, type_set, hidden, 11, 400, 13.0,
-                                                        Watcher::WORLD_MODEL );
+    const std::vector< Outcome > outcomes = watchMatch( sp, pp, type_set, hidden, 11, 400, 13.0, Watcher::WORLD_MODEL );
     int determined = 0;
     for ( const Outcome & o : outcomes )
     {
@@ -653,8 +625,8 @@ INSTANTIATE_TEST_SUITE_P( TypeSets, AnalyzerOnSimulatedMotion,
                                              TypeSetCase{ "drawn types, seed 2024", 2024, 0.0, 13.0, "Drawn2024" },
                                              // an older server: speeds differ by type, and views
                                              // without kick marks
-                                             TypeSetCase{ "drawn types with speed deltas, seed 99, protocol 12",
-                                                          99, 0.2, 12.0, "DrawnSpeeds99Protocol12" } ),
+                                             TypeSetCase{ "drawn types with speed deltas, seed 99, protocol 12", 99,
+                                                          0.2, 12.0, "DrawnSpeeds99Protocol12" } ),
                           []( const ::testing::TestParamInfo< TypeSetCase > & info ) {
                               return std::string( info.param.test_name );
                           } );

@@ -53,9 +53,7 @@ struct ViewBall {
 // The see_global text of a view: our goalie far away first (so that our
 // team is the one listed first, the left one), then the given players.
 std::string
-viewText( const int cycle,
-          const ViewBall & ball,
-          const std::vector< ViewPlayer > & players )
+viewText( const int cycle, const ViewBall & ball, const std::vector< ViewPlayer > & players )
 {
     char buf[256];
     std::snprintf( buf, sizeof( buf ),
@@ -66,9 +64,8 @@ viewText( const int cycle,
     for ( const ViewPlayer & p : players )
     {
         std::snprintf( buf, sizeof( buf ), " ((p \"%s\" %d%s) %.10g %.10g %.10g %.10g %.10g 0%s%s)",
-                       p.ours ? "OUR" : "THEM", p.unum, p.goalie ? " goalie" : "",
-                       p.pos.x, p.pos.y, p.vel.x, p.vel.y, p.body,
-                       p.kicked ? " k" : "", p.tackling ? " t" : "" );
+                       p.ours ? "OUR" : "THEM", p.unum, p.goalie ? " goalie" : "", p.pos.x, p.pos.y, p.vel.x, p.vel.y,
+                       p.body, p.kicked ? " k" : "", p.tackling ? " t" : "" );
         text += buf;
     }
     return text + ")";
@@ -80,71 +77,67 @@ viewText( const int cycle,
 //   1   0.3    2.5      0.384       0.985
 //   2   0.5    7.5      0.68        1.185
 //   3   0.45   6.25     0.522       1.085
-class AnalyzerTest
-    : public ::testing::Test {
+class AnalyzerTest : public ::testing::Test {
 protected:
     AnalyzerTest()
-      {
-          M_server_param.parse( marl::test::fixtureLines( "server/server_param.txt" ).at( 0 ).c_str(), 13.0 );
-          M_player_param.parse( "(player_param (player_types 4)(pt_max 1)(allow_mult_default_type 1))", 13.0 );
-          M_types.reset( new PlayerTypeSet( M_server_param, M_player_param ) );
-          const ServerParam & sp = M_server_param;
-          M_types->insert( PlayerType( sp, 1, 1.05, 45, 0.3, 2.5, 0.0048, 0.3, 0.6, 0.1, 50, 0.8, 0.6 ) );
-          M_types->insert( PlayerType( sp, 2, 1.05, 45, 0.5, 7.5, 0.0068, 0.3, 0.8, 0.1, 50, 1.0, 0.6 ) );
-          M_types->insert( PlayerType( sp, 3, 1.05, 45, 0.45, 6.25, 0.0058, 0.3, 0.7, 0.1, 50, 0.9, 0.6 ) );
-          start( 13 );
-      }
+    {
+        M_server_param.parse( marl::test::fixtureLines( "server/server_param.txt" ).at( 0 ).c_str(), 13.0 );
+        M_player_param.parse( "(player_param (player_types 4)(pt_max 1)(allow_mult_default_type 1))", 13.0 );
+        M_types.reset( new PlayerTypeSet( M_server_param, M_player_param ) );
+        const ServerParam & sp = M_server_param;
+        M_types->insert( PlayerType( sp, 1, 1.05, 45, 0.3, 2.5, 0.0048, 0.3, 0.6, 0.1, 50, 0.8, 0.6 ) );
+        M_types->insert( PlayerType( sp, 2, 1.05, 45, 0.5, 7.5, 0.0068, 0.3, 0.8, 0.1, 50, 1.0, 0.6 ) );
+        M_types->insert( PlayerType( sp, 3, 1.05, 45, 0.45, 6.25, 0.0058, 0.3, 0.7, 0.1, 50, 0.9, 0.6 ) );
+        start( 13 );
+    }
 
     // A new world model and analyzer for a coach of the given protocol
     // version on the left side; play on.
     void start( const int version )
-      {
-          M_analyzer.reset();
-          M_world.reset( new GlobalWorldModel );
-          M_world->init( marl::LEFT, version );
-          M_analyzer.reset( new PlayerTypeAnalyzer( *M_world, M_server_param, M_player_param, *M_types ) );
-          M_version = version;
-          setMode( "play_on", GameTime( 0, 0 ) );
-      }
+    {
+        M_analyzer.reset();
+        M_world.reset( new GlobalWorldModel );
+        M_world->init( marl::LEFT, version );
+        M_analyzer.reset( new PlayerTypeAnalyzer( *M_world, M_server_param, M_player_param, *M_types ) );
+        M_version = version;
+        setMode( "play_on", GameTime( 0, 0 ) );
+    }
 
     // The first view and the first in a new play mode are not compared with
     // the one before; after these two views (cycles 8 and 9) the next one is.
     void warmUp()
-      {
-          see( GameTime( 8, 0 ), ViewBall(), {} );
-          see( GameTime( 9, 0 ), ViewBall(), {} );
-      }
+    {
+        see( GameTime( 8, 0 ), ViewBall(), {} );
+        see( GameTime( 9, 0 ), ViewBall(), {} );
+    }
 
-    void setMode( const char * referee_word,
-                  const GameTime & now )
-      {
-          M_mode.update( referee_word, now );
-          M_world->updatePlayMode( M_mode, now );
-      }
+    void setMode( const char * referee_word, const GameTime & now )
+    {
+        M_mode.update( referee_word, now );
+        M_world->updatePlayMode( M_mode, now );
+    }
 
     // The world model takes the view over; then the analyzer runs, as in the
     // world model's own update.
-    void see( const GameTime & now,
-              const ViewBall & ball,
-              const std::vector< ViewPlayer > & players )
-      {
-          const std::string text = viewText( now.cycle(), ball, players );
-          M_sensor.parse( text.c_str(), M_version, now );
-          M_world->updateAfterSeeGlobal( M_sensor, now );
-          M_analyzer->update();
-      }
+    void see( const GameTime & now, const ViewBall & ball, const std::vector< ViewPlayer > & players )
+    {
+        const std::string text = viewText( now.cycle(), ball, players );
+        M_sensor.parse( text.c_str(), M_version, now );
+        M_world->updateAfterSeeGlobal( M_sensor, now );
+        M_analyzer->update();
+    }
 
     // The type ids excluded for opponent unum.
     std::vector< int > excluded( const int unum ) const
-      {
-          std::vector< int > ids;
-          const PlayerTypeAnalyzer::Data & d = *M_analyzer->opponentData( unum );
-          for ( std::size_t j = 0; j < d.M_excluded.size(); ++j )
-          {
-              if ( d.M_excluded[j] != 0 ) ids.push_back( static_cast< int >( j ) );
-          }
-          return ids;
-      }
+    {
+        std::vector< int > ids;
+        const PlayerTypeAnalyzer::Data & d = *M_analyzer->opponentData( unum );
+        for ( std::size_t j = 0; j < d.M_excluded.size(); ++j )
+        {
+            if ( d.M_excluded[j] != 0 ) ids.push_back( static_cast< int >( j ) );
+        }
+        return ids;
+    }
 
     ServerParam M_server_param;
     PlayerParam M_player_param;
@@ -160,7 +153,7 @@ protected:
 struct MotionCase {
     const char * name;
     int version;
-    const char * mode;           // play mode of both views
+    const char * mode;  // play mode of both views
     ViewBall ball_before;
     ViewBall ball_after;
     ViewPlayer before;
@@ -170,16 +163,13 @@ struct MotionCase {
 };
 
 void
-PrintTo( const MotionCase & c,
-         std::ostream * os )
+PrintTo( const MotionCase & c, std::ostream * os )
 {
     *os << c.name;
 }
 
 ViewPlayer
-them( const Vector2D & pos,
-      const Vector2D & vel = Vector2D( 0.0, 0.0 ),
-      const double body = 0.0 )
+them( const Vector2D & pos, const Vector2D & vel = Vector2D( 0.0, 0.0 ), const double body = 0.0 )
 {
     ViewPlayer p;
     p.ours = false;
@@ -205,9 +195,7 @@ tackling( ViewPlayer p )
 }
 
 ViewPlayer
-other( const bool ours,
-       const int unum,
-       const Vector2D & pos )
+other( const bool ours, const int unum, const Vector2D & pos )
 {
     ViewPlayer p;
     p.ours = ours;
@@ -217,8 +205,7 @@ other( const bool ours,
 }
 
 ViewBall
-ballAt( const Vector2D & pos,
-        const Vector2D & vel = Vector2D( 0.0, 0.0 ) )
+ballAt( const Vector2D & pos, const Vector2D & vel = Vector2D( 0.0, 0.0 ) )
 {
     ViewBall b;
     b.pos = pos;
@@ -236,171 +223,403 @@ const ViewPlayer DASH_AFTER = them( Vector2D( 0.5, 0.0 ), Vector2D( 0.0002, 0.0 
 // A move of (0.5, -0.3) after which the velocity is decay x the move, on a
 // part of the field where positions are printed to 0.0001.
 ViewPlayer
-decayedStep( const double decay,
-             const Vector2D & vel_error = Vector2D( 0.0, 0.0 ) )
+decayedStep( const double decay, const Vector2D & vel_error = Vector2D( 0.0, 0.0 ) )
 {
     return them( Vector2D( 20.5, 10.7 ), Vector2D( 0.5, -0.3 ) * decay + vel_error );
 }
 const ViewPlayer DECAY_BEFORE = them( Vector2D( 20.0, 11.0 ), Vector2D( 0.2, 0.0 ) );
 
 const MotionCase MOTION_CASES[] = {
-    { "dash beyond the weakest acceleration", 13, "play_on", {}, {},
-      DASH_BEFORE, DASH_AFTER, {}, { 1 } },
+    { "dash beyond the weakest acceleration", 13, "play_on", {}, {}, DASH_BEFORE, DASH_AFTER, {}, { 1 } },
     // velocity = decay x move: only the type of that decay is left
-    { "step that one decay explains", 13, "play_on", {}, {},
-      DECAY_BEFORE, decayedStep( 0.45 ), {}, { 0, 1, 2 } },
-    { "step of a turning, kicking player that one decay explains", 13, "play_on", {}, {},
-      DECAY_BEFORE, kicking( them( Vector2D( 20.5, 10.7 ), Vector2D( 0.25, -0.15 ), 40.0 ) ), {}, { 0, 1, 3 } },
+    { "step that one decay explains", 13, "play_on", {}, {}, DECAY_BEFORE, decayedStep( 0.45 ), {}, { 0, 1, 2 } },
+    { "step of a turning, kicking player that one decay explains",
+      13,
+      "play_on",
+      {},
+      {},
+      DECAY_BEFORE,
+      kicking( them( Vector2D( 20.5, 10.7 ), Vector2D( 0.25, -0.15 ), 40.0 ) ),
+      {},
+      { 0, 1, 3 } },
     // the positions are rounded to 0.00005 and the velocity to 0.0000005:
     // decay 0.5 allows 0.0000505 on each axis
-    { "velocity off by less than the rounding allows", 13, "play_on", {}, {},
-      DECAY_BEFORE, decayedStep( 0.5, Vector2D( 0.00005, -0.00005 ) ), {}, { 0, 1, 3 } },
-    { "velocity off by more than the rounding allows, no type explains it", 13, "play_on", {}, {},
-      DECAY_BEFORE, decayedStep( 0.5, Vector2D( 0.00006, 0.0 ) ), {}, {} },
-    { "collision: velocity against the move, no type explains it", 13, "play_on", {}, {},
-      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.3, 0.0 ), Vector2D( -0.012, 0.0 ) ), {}, {} },
-    { "move too short to tell the decays apart", 13, "play_on", {}, {},
-      them( Vector2D( 20.0, 10.0 ) ), them( Vector2D( 20.0008, 10.0 ) ), {}, {} },
+    { "velocity off by less than the rounding allows",
+      13,
+      "play_on",
+      {},
+      {},
+      DECAY_BEFORE,
+      decayedStep( 0.5, Vector2D( 0.00005, -0.00005 ) ),
+      {},
+      { 0, 1, 3 } },
+    { "velocity off by more than the rounding allows, no type explains it",
+      13,
+      "play_on",
+      {},
+      {},
+      DECAY_BEFORE,
+      decayedStep( 0.5, Vector2D( 0.00006, 0.0 ) ),
+      {},
+      {} },
+    { "collision: velocity against the move, no type explains it",
+      13,
+      "play_on",
+      {},
+      {},
+      them( Vector2D( 0.0, 0.0 ) ),
+      them( Vector2D( 0.3, 0.0 ), Vector2D( -0.012, 0.0 ) ),
+      {},
+      {} },
+    { "move too short to tell the decays apart",
+      13,
+      "play_on",
+      {},
+      {},
+      them( Vector2D( 20.0, 10.0 ) ),
+      them( Vector2D( 20.0008, 10.0 ) ),
+      {},
+      {} },
     // beyond the field limit the server holds the player on that axis; the
     // other axis still shows the decay
-    { "held at the edge of the field on x, free on y", 13, "play_on", {}, {},
+    { "held at the edge of the field on x, free on y",
+      13,
+      "play_on",
+      {},
+      {},
       them( Vector2D( -57.5, 10.0 ), Vector2D( -0.05, 0.1 ) ),
-      them( Vector2D( -57.5, 10.5 ), Vector2D( -0.03, 0.15 ) ), {}, { 0, 2, 3 } },
-    { "decayed step next to a teammate", 13, "play_on", {}, {},
-      DECAY_BEFORE, decayedStep( 0.45 ), { other( true, 5, Vector2D( 20.5, 11.5 ) ) }, {} },
+      them( Vector2D( -57.5, 10.5 ), Vector2D( -0.03, 0.15 ) ),
+      {},
+      { 0, 2, 3 } },
+    { "decayed step next to a teammate",
+      13,
+      "play_on",
+      {},
+      {},
+      DECAY_BEFORE,
+      decayedStep( 0.45 ),
+      { other( true, 5, Vector2D( 20.5, 11.5 ) ) },
+      {} },
     // turning, the speed 0.4 decayed to 0.2: only decay 0.5 explains it
-    { "velocity decay while turning", 13, "play_on", {}, {},
+    { "velocity decay while turning",
+      13,
+      "play_on",
+      {},
+      {},
       them( Vector2D( 0.0, 0.0 ), Vector2D( 0.4, 0.0 ), 0.0 ),
-      them( Vector2D( 0.4, 0.0 ), Vector2D( 0.2, 0.0 ), 30.0 ), {}, { 0, 1, 3 } },
+      them( Vector2D( 0.4, 0.0 ), Vector2D( 0.2, 0.0 ), 30.0 ),
+      {},
+      { 0, 1, 3 } },
     // a turn of 60 degrees at speed 0.4 is beyond inertia 6.25 (57.6) and
     // 7.5 (50.5); the teammate close by exempts the decay from the check
-    { "turn beyond a type's inertia", 13, "play_on", {}, {},
+    { "turn beyond a type's inertia",
+      13,
+      "play_on",
+      {},
+      {},
       them( Vector2D( 0.0, 0.0 ), Vector2D( 0.4, 0.0 ), 0.0 ),
       them( Vector2D( 0.4, 0.0 ), Vector2D( 0.16, 0.0 ), 60.0 ),
-      { other( true, 5, Vector2D( 0.4, 0.8 ) ) }, { 2, 3 } },
+      { other( true, 5, Vector2D( 0.4, 0.8 ) ) },
+      { 2, 3 } },
     // the ball 1.1 away was kicked: only kickable area 1.185 reaches it
-    { "kick from beyond a type's kickable area", 13, "play_on",
-      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
-      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, { 0, 1, 3 } },
-    { "kick without marks by the only player near the ball", 12, "play_on",
-      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
-      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ), {}, { 0, 1, 3 } },
+    { "kick from beyond a type's kickable area",
+      13,
+      "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ),
+      ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      kicking( them( Vector2D( 0.0, 0.0 ) ) ),
+      {},
+      { 0, 1, 3 } },
+    { "kick without marks by the only player near the ball",
+      12,
+      "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ),
+      ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      {},
+      { 0, 1, 3 } },
     // a free roll would have left the ball where it was on both axes
-    { "kick seen only in the ball's y position, without marks", 12, "play_on",
-      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 1.1, 0.9 ) ),
-      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ), {}, { 0, 1, 3 } },
-    { "kick without marks with two players near the ball", 12, "play_on",
-      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
-      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ),
-      { other( true, 5, Vector2D( 1.5, 0.5 ) ) }, {} },
-    { "kick without marks while another player tackles", 12, "play_on",
-      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
-      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ),
-      { tackling( other( true, 5, Vector2D( 2.5, 1.5 ) ) ) }, {} },
-    { "ball pushed by a player running into it, without marks", 12, "play_on",
-      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
-      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ),
-      { other( true, 5, Vector2D( 2.4, 0.2 ) ) }, {} },
-    { "slow ball rolling with rounded positions, without marks", 12, "play_on",
+    { "kick seen only in the ball's y position, without marks",
+      12,
+      "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ),
+      ballAt( Vector2D( 1.1, 0.9 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      {},
+      { 0, 1, 3 } },
+    { "kick without marks with two players near the ball",
+      12,
+      "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ),
+      ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      { other( true, 5, Vector2D( 1.5, 0.5 ) ) },
+      {} },
+    { "kick without marks while another player tackles",
+      12,
+      "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ),
+      ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      { tackling( other( true, 5, Vector2D( 2.5, 1.5 ) ) ) },
+      {} },
+    { "ball pushed by a player running into it, without marks",
+      12,
+      "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ),
+      ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      { other( true, 5, Vector2D( 2.4, 0.2 ) ) },
+      {} },
+    { "slow ball rolling with rounded positions, without marks",
+      12,
+      "play_on",
       ballAt( Vector2D( 1.1, 0.0 ), Vector2D( 0.001, 0.0 ) ),
       ballAt( Vector2D( 1.1011, 0.0 ), Vector2D( 0.00094, 0.0 ) ),
-      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.0, 0.0 ) ), {}, {} },
-    { "kick marks on two players", 13, "play_on",
-      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
-      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ),
-      { kicking( other( true, 5, Vector2D( 1.5, 0.5 ) ) ) }, {} },
-    { "kicker touching the ball afterwards", 13, "play_on",
-      ballAt( Vector2D( 1.1, 0.0 ) ), ballAt( Vector2D( 0.3, 0.0 ), Vector2D( -0.75, 0.0 ) ),
-      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, {} },
-    { "ball rolling freely", 13, "play_on",
+      them( Vector2D( 0.0, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      {},
+      {} },
+    { "kick marks on two players",
+      13,
+      "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ),
+      ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      kicking( them( Vector2D( 0.0, 0.0 ) ) ),
+      { kicking( other( true, 5, Vector2D( 1.5, 0.5 ) ) ) },
+      {} },
+    { "kicker touching the ball afterwards",
+      13,
+      "play_on",
+      ballAt( Vector2D( 1.1, 0.0 ) ),
+      ballAt( Vector2D( 0.3, 0.0 ), Vector2D( -0.75, 0.0 ) ),
+      them( Vector2D( 0.0, 0.0 ) ),
+      kicking( them( Vector2D( 0.0, 0.0 ) ) ),
+      {},
+      {} },
+    { "ball rolling freely",
+      13,
+      "play_on",
       ballAt( Vector2D( 1.1, 0.0 ), Vector2D( 1.0, 0.0 ) ),
       ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.94, 0.0 ) ),
-      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, {} },
+      them( Vector2D( 0.0, 0.0 ) ),
+      kicking( them( Vector2D( 0.0, 0.0 ) ) ),
+      {},
+      {} },
     // the same dash where a collision or the referee may have moved the player
-    { "dash next to a teammate", 13, "play_on", {}, {},
-      DASH_BEFORE, DASH_AFTER, { other( true, 5, Vector2D( 0.5, 0.8 ) ) }, {} },
-    { "dash next to another opponent", 13, "play_on", {}, {},
-      DASH_BEFORE, DASH_AFTER, { other( false, 7, Vector2D( 1.1, 0.5 ) ) }, {} },
-    { "dash onto the ball", 13, "play_on", ballAt( Vector2D( 0.8, 0.1 ) ), ballAt( Vector2D( 0.8, 0.1 ) ),
-      DASH_BEFORE, DASH_AFTER, {}, {} },
-    { "dash at a goal post", 13, "play_on", {}, {},
-      them( Vector2D( 51.5, -7.0 ) ), them( Vector2D( 52.0, -7.0 ), Vector2D( 0.2, 0.0 ) ), {}, {} },
-    { "dash outside the field", 13, "play_on", {}, {},
-      them( Vector2D( 55.5, 0.0 ) ), them( Vector2D( 56.0, 0.0 ), Vector2D( 0.2, 0.0 ) ), {}, {} },
-    { "dash near the ball at our kick-in", 13, "kick_in_l",
-      ballAt( Vector2D( 10.0, 0.0 ) ), ballAt( Vector2D( 10.0, 0.0 ) ), DASH_BEFORE, DASH_AFTER, {}, {} },
-    { "dash in the penalty area at our goal kick", 13, "goal_kick_l",
-      ballAt( Vector2D( -47.0, 0.0 ) ), ballAt( Vector2D( -47.0, 0.0 ) ),
-      them( Vector2D( 40.0, 5.0 ) ), them( Vector2D( 40.5, 5.0 ), Vector2D( 0.2, 0.0 ) ), {}, {} },
-    { "dash near the ball at their kick-in", 13, "kick_in_r",
-      ballAt( Vector2D( 10.0, 0.0 ) ), ballAt( Vector2D( 10.0, 0.0 ) ), DASH_BEFORE, DASH_AFTER, {}, {} },
-    { "dash far from the ball at their kick-in", 13, "kick_in_r",
-      ballAt( Vector2D( 30.0, 0.0 ) ), ballAt( Vector2D( 30.0, 0.0 ) ), DASH_BEFORE, DASH_AFTER, {}, { 1 } },
-    { "dash far from the ball at our kick-in", 13, "kick_in_l",
-      ballAt( Vector2D( 30.0, 0.0 ) ), ballAt( Vector2D( 30.0, 0.0 ) ), DASH_BEFORE, DASH_AFTER, {}, { 1 } },
-    { "motion during kick-off", 13, "kick_off_l", {}, {},
-      DASH_BEFORE, DASH_AFTER, {}, {} },
-    { "motion while tackling", 13, "play_on", {}, {},
-      DASH_BEFORE, tackling( DASH_AFTER ), {}, {} },
+    { "dash next to a teammate",
+      13,
+      "play_on",
+      {},
+      {},
+      DASH_BEFORE,
+      DASH_AFTER,
+      { other( true, 5, Vector2D( 0.5, 0.8 ) ) },
+      {} },
+    { "dash next to another opponent",
+      13,
+      "play_on",
+      {},
+      {},
+      DASH_BEFORE,
+      DASH_AFTER,
+      { other( false, 7, Vector2D( 1.1, 0.5 ) ) },
+      {} },
+    { "dash onto the ball",
+      13,
+      "play_on",
+      ballAt( Vector2D( 0.8, 0.1 ) ),
+      ballAt( Vector2D( 0.8, 0.1 ) ),
+      DASH_BEFORE,
+      DASH_AFTER,
+      {},
+      {} },
+    { "dash at a goal post",
+      13,
+      "play_on",
+      {},
+      {},
+      them( Vector2D( 51.5, -7.0 ) ),
+      them( Vector2D( 52.0, -7.0 ), Vector2D( 0.2, 0.0 ) ),
+      {},
+      {} },
+    { "dash outside the field",
+      13,
+      "play_on",
+      {},
+      {},
+      them( Vector2D( 55.5, 0.0 ) ),
+      them( Vector2D( 56.0, 0.0 ), Vector2D( 0.2, 0.0 ) ),
+      {},
+      {} },
+    { "dash near the ball at our kick-in",
+      13,
+      "kick_in_l",
+      ballAt( Vector2D( 10.0, 0.0 ) ),
+      ballAt( Vector2D( 10.0, 0.0 ) ),
+      DASH_BEFORE,
+      DASH_AFTER,
+      {},
+      {} },
+    { "dash in the penalty area at our goal kick",
+      13,
+      "goal_kick_l",
+      ballAt( Vector2D( -47.0, 0.0 ) ),
+      ballAt( Vector2D( -47.0, 0.0 ) ),
+      them( Vector2D( 40.0, 5.0 ) ),
+      them( Vector2D( 40.5, 5.0 ), Vector2D( 0.2, 0.0 ) ),
+      {},
+      {} },
+    { "dash near the ball at their kick-in",
+      13,
+      "kick_in_r",
+      ballAt( Vector2D( 10.0, 0.0 ) ),
+      ballAt( Vector2D( 10.0, 0.0 ) ),
+      DASH_BEFORE,
+      DASH_AFTER,
+      {},
+      {} },
+    { "dash far from the ball at their kick-in",
+      13,
+      "kick_in_r",
+      ballAt( Vector2D( 30.0, 0.0 ) ),
+      ballAt( Vector2D( 30.0, 0.0 ) ),
+      DASH_BEFORE,
+      DASH_AFTER,
+      {},
+      { 1 } },
+    { "dash far from the ball at our kick-in",
+      13,
+      "kick_in_l",
+      ballAt( Vector2D( 30.0, 0.0 ) ),
+      ballAt( Vector2D( 30.0, 0.0 ) ),
+      DASH_BEFORE,
+      DASH_AFTER,
+      {},
+      { 1 } },
+    { "motion during kick-off", 13, "kick_off_l", {}, {}, DASH_BEFORE, DASH_AFTER, {}, {} },
+    { "motion while tackling", 13, "play_on", {}, {}, DASH_BEFORE, tackling( DASH_AFTER ), {}, {} },
 
     // Edges of the checks' bounds: one case on each side where the bound
     // decides.
     // Views print whole degrees: 57 is over inertia 6.25's limit at speed
     // 0.4 (56.57) by less than a degree, so only inertia 7.5 (49.5) is out
-    { "turn within a degree over a type's inertia", 13, "play_on", {}, {},
+    { "turn within a degree over a type's inertia",
+      13,
+      "play_on",
+      {},
+      {},
       them( Vector2D( 0.0, 0.0 ), Vector2D( 0.4, 0.0 ), 0.0 ),
       them( Vector2D( 0.4, 0.0 ), Vector2D( 0.16, 0.0 ), 57.0 ),
-      { other( true, 5, Vector2D( 0.4, 0.8 ) ) }, { 2 } },
+      { other( true, 5, Vector2D( 0.4, 0.8 ) ) },
+      { 2 } },
     // beyond the field limit in the previous view only: that axis may have
     // been held there (its velocity against the move), the other shows
     // decay 0.45
-    { "held at the edge of the field on x in the previous view only", 13, "play_on", {}, {},
+    { "held at the edge of the field on x in the previous view only",
+      13,
+      "play_on",
+      {},
+      {},
       them( Vector2D( -55.6, 10.0 ), Vector2D( 0.1, 0.2 ) ),
-      them( Vector2D( -55.4, 10.3 ), Vector2D( -0.03, 0.135 ) ), {}, { 0, 1, 2 } },
-    { "held at the edge of the field on y in the previous view only", 13, "play_on", {}, {},
+      them( Vector2D( -55.4, 10.3 ), Vector2D( -0.03, 0.135 ) ),
+      {},
+      { 0, 1, 2 } },
+    { "held at the edge of the field on y in the previous view only",
+      13,
+      "play_on",
+      {},
+      {},
       them( Vector2D( 10.0, 37.1 ), Vector2D( 0.2, -0.1 ) ),
-      them( Vector2D( 10.3, 36.9 ), Vector2D( 0.135, 0.03 ) ), {}, { 0, 1, 2 } },
+      them( Vector2D( 10.3, 36.9 ), Vector2D( 0.135, 0.03 ) ),
+      {},
+      { 0, 1, 2 } },
     // a position of exactly 10 is printed to 0.0001 like 10.5: the velocity
     // 0.00004 off decay 0.5 x the move is within the rounding
-    { "step from exactly 10 metres", 13, "play_on", {}, {},
+    { "step from exactly 10 metres",
+      13,
+      "play_on",
+      {},
+      {},
       them( Vector2D( 10.0, 5.0 ), Vector2D( 0.2, 0.0 ) ),
-      them( Vector2D( 10.5, 5.0 ), Vector2D( 0.25004, 0.0 ) ), {}, { 0, 1, 3 } },
+      them( Vector2D( 10.5, 5.0 ), Vector2D( 0.25004, 0.0 ) ),
+      {},
+      { 0, 1, 3 } },
     // a free roll leaves the ball's velocity within ball_rand x decay (0.047
     // at speed 1) of decay x the velocity: 0.048 off is a kick, by the only
     // type that reaches the ball 1.1 away
-    { "ball's velocity off a free roll by more than its decayed noise on x", 13, "play_on",
+    { "ball's velocity off a free roll by more than its decayed noise on x",
+      13,
+      "play_on",
       ballAt( Vector2D( 1.1, 0.0 ), Vector2D( 1.0, 0.0 ) ),
       ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.988, 0.0 ) ),
-      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, { 0, 1, 3 } },
-    { "ball's velocity off a free roll by more than its decayed noise on y", 13, "play_on",
+      them( Vector2D( 0.0, 0.0 ) ),
+      kicking( them( Vector2D( 0.0, 0.0 ) ) ),
+      {},
+      { 0, 1, 3 } },
+    { "ball's velocity off a free roll by more than its decayed noise on y",
+      13,
+      "play_on",
       ballAt( Vector2D( 1.1, 0.0 ), Vector2D( 0.0, 1.0 ) ),
       ballAt( Vector2D( 1.1, 1.0 ), Vector2D( 0.0, 0.988 ) ),
-      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, { 0, 1, 3 } },
-    { "ball's velocity off a free roll within its decayed noise", 13, "play_on",
+      them( Vector2D( 0.0, 0.0 ) ),
+      kicking( them( Vector2D( 0.0, 0.0 ) ) ),
+      {},
+      { 0, 1, 3 } },
+    { "ball's velocity off a free roll within its decayed noise",
+      13,
+      "play_on",
       ballAt( Vector2D( 1.1, 0.0 ), Vector2D( 1.0, 0.0 ) ),
       ballAt( Vector2D( 2.1, 0.0 ), Vector2D( 0.986, 0.0 ) ),
-      them( Vector2D( 0.0, 0.0 ) ), kicking( them( Vector2D( 0.0, 0.0 ) ) ), {}, {} },
+      them( Vector2D( 0.0, 0.0 ) ),
+      kicking( them( Vector2D( 0.0, 0.0 ) ) ),
+      {},
+      {} },
     // Steps whose velocity no decay explains: the referee may have placed
     // the player (its velocity stopped) with its word lost on the way, in
     // what still looks like one play mode. The speed check passes them
     // over; the turn check judges the player's own turn, which the referee
     // does not change.
-    { "dash from standstill with a velocity no decay explains", 13, "play_on", {}, {},
-      them( Vector2D( 0.0, 0.0 ) ), them( Vector2D( 0.5, 0.0 ), Vector2D( 0.1, 0.0 ) ), {}, {} },
+    { "dash from standstill with a velocity no decay explains",
+      13,
+      "play_on",
+      {},
+      {},
+      them( Vector2D( 0.0, 0.0 ) ),
+      them( Vector2D( 0.5, 0.0 ), Vector2D( 0.1, 0.0 ) ),
+      {},
+      {} },
     // 0.6 m from standstill would be beyond types 1 and 3 (0.384, 0.522)
-    { "placed 0.6 m by the referee", 13, "play_on", {}, {},
-      them( Vector2D( 10.0, 5.0 ) ), them( Vector2D( 10.0, 5.6 ) ), {}, {} },
+    { "placed 0.6 m by the referee",
+      13,
+      "play_on",
+      {},
+      {},
+      them( Vector2D( 10.0, 5.0 ) ),
+      them( Vector2D( 10.0, 5.6 ) ),
+      {},
+      {} },
     // the turn is beyond inertia 6.25 and 7.5 at speed 0.4; the placement
     // would be beyond types 1 and 3
-    { "turned and placed by the referee", 13, "play_on", {}, {},
+    { "turned and placed by the referee",
+      13,
+      "play_on",
+      {},
+      {},
       them( Vector2D( 0.0, 0.0 ), Vector2D( 0.4, 0.0 ), 0.0 ),
-      them( Vector2D( 0.4, 0.6 ), Vector2D( 0.0, 0.0 ), 60.0 ), {}, { 2, 3 } },
+      them( Vector2D( 0.4, 0.6 ), Vector2D( 0.0, 0.0 ), 60.0 ),
+      {},
+      { 2, 3 } },
 };
 
-class AnalyzerMotion
-    : public AnalyzerTest,
-      public ::testing::WithParamInterface< MotionCase > {
-};
+class AnalyzerMotion : public AnalyzerTest, public ::testing::WithParamInterface< MotionCase > {};
 
 TEST_P( AnalyzerMotion, ExcludesExactlyTheTypesThatCannotExplainIt )
 {
@@ -424,7 +643,8 @@ TEST_P( AnalyzerMotion, ExcludesExactlyTheTypesThatCannotExplainIt )
 INSTANTIATE_TEST_SUITE_P( Cases, AnalyzerMotion, ::testing::ValuesIn( MOTION_CASES ),
                           []( const ::testing::TestParamInfo< MotionCase > & info ) {
                               std::string name = info.param.name;
-                              for ( char & ch : name ) if ( ! std::isalnum( static_cast< unsigned char >( ch ) ) ) ch = '_';
+                              for ( char & ch : name )
+                                  if ( !std::isalnum( static_cast< unsigned char >( ch ) ) ) ch = '_';
                               return name;
                           } );
 
@@ -444,16 +664,12 @@ const ContinuityCase CONTINUITY_CASES[] = {
 };
 
 void
-PrintTo( const ContinuityCase & c,
-         std::ostream * os )
+PrintTo( const ContinuityCase & c, std::ostream * os )
 {
     *os << c.name;
 }
 
-class AnalyzerContinuity
-    : public AnalyzerTest,
-      public ::testing::WithParamInterface< ContinuityCase > {
-};
+class AnalyzerContinuity : public AnalyzerTest, public ::testing::WithParamInterface< ContinuityCase > {};
 
 TEST_P( AnalyzerContinuity, ComparesOnlyConsecutiveViewsOfOnePlayMode )
 {
@@ -476,7 +692,8 @@ TEST_P( AnalyzerContinuity, ComparesOnlyConsecutiveViewsOfOnePlayMode )
 INSTANTIATE_TEST_SUITE_P( Cases, AnalyzerContinuity, ::testing::ValuesIn( CONTINUITY_CASES ),
                           []( const ::testing::TestParamInfo< ContinuityCase > & info ) {
                               std::string name = info.param.name;
-                              for ( char & ch : name ) if ( ch == ' ' ) ch = '_';
+                              for ( char & ch : name )
+                                  if ( ch == ' ' ) ch = '_';
                               return name;
                           } );
 
@@ -507,16 +724,16 @@ TEST_F( AnalyzerTest, DeterminesTheLastCandidateAndExcludesItForOthersAtPtMax )
         p.pos.y += y;
         return p;
     };
-    see( GameTime( 10, 0 ), ViewBall(), { DECAY_BEFORE, numbered( DASH_BEFORE, 3, 0.0 ), numbered( DASH_BEFORE, 4, -20.0 ) } );
+    see( GameTime( 10, 0 ), ViewBall(),
+         { DECAY_BEFORE, numbered( DASH_BEFORE, 3, 0.0 ), numbered( DASH_BEFORE, 4, -20.0 ) } );
 
     // 2 takes a step of decay 0.5; 3 dashes beyond type 1's acceleration,
     // leaving 2 and 3, and 2 is held by then
     ::testing::internal::CaptureStdout();
     see( GameTime( 11, 0 ), ViewBall(),
          { decayedStep( 0.5 ), numbered( DASH_AFTER, 3, 0.0 ), numbered( DASH_BEFORE, 4, -20.0 ) } );
-    EXPECT_EQ( ::testing::internal::GetCapturedStdout(),
-               "[11, 0] OUR Coach: determined opponent 2 type = 2\n"
-               "[11, 0] OUR Coach: determined opponent 3 type = 3\n" );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "[11, 0] OUR Coach: determined opponent 2 type = 2\n"
+                                                         "[11, 0] OUR Coach: determined opponent 3 type = 3\n" );
     EXPECT_EQ( M_analyzer->typeUseCount(), ( std::vector< int >{ 1, 0, 1, 1 } ) );
 
     // 2 is substituted again and leaves the view: type 2 is free, and 4,
@@ -527,8 +744,7 @@ TEST_F( AnalyzerTest, DeterminesTheLastCandidateAndExcludesItForOthersAtPtMax )
     ::testing::internal::CaptureStdout();
     see( GameTime( 12, 0 ), ViewBall(), { numbered( DASH_AFTER, 3, 0.0 ), numbered( DASH_BEFORE, 4, -20.0 ) } );
     see( GameTime( 13, 0 ), ViewBall(), { numbered( DASH_AFTER, 3, 0.0 ), numbered( DASH_AFTER, 4, -20.0 ) } );
-    EXPECT_EQ( ::testing::internal::GetCapturedStdout(),
-               "[13, 0] OUR Coach: determined opponent 4 type = 2\n" );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "[13, 0] OUR Coach: determined opponent 4 type = 2\n" );
     EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
     EXPECT_EQ( M_analyzer->typeUseCount(), ( std::vector< int >{ 1, 0, 1, 1 } ) );
 }
@@ -646,14 +862,15 @@ TEST_F( AnalyzerTest, SingleDefaultTypeIsExcludedForEveryone )
     for ( const Rule & rule : { Rule{ "1", "1", 0 }, Rule{ "0", "1", 1 }, Rule{ "0", "2", 0 }, Rule{ "1", "2", 0 } } )
     {
         M_player_param.parse( ( std::string( "(player_param (allow_mult_default_type " ) + rule.allow_mult_default_type
-                                + ")(pt_max " + rule.pt_max + "))" ).c_str(),
+                                + ")(pt_max " + rule.pt_max + "))" )
+                                  .c_str(),
                               13.0 );
         start( 13 );
         see( GameTime( 10, 0 ), ViewBall(), { DASH_BEFORE } );
         for ( int unum = 1; unum <= 11; ++unum )
         {
             const std::string rule_text = std::string( "allow_mult_default_type " ) + rule.allow_mult_default_type
-                + ", pt_max " + rule.pt_max + ", player " + std::to_string( unum );
+                                          + ", pt_max " + rule.pt_max + ", player " + std::to_string( unum );
             EXPECT_EQ( M_analyzer->opponentData( unum )->M_excluded.at( 0 ), rule.excluded ) << rule_text;
             EXPECT_EQ( M_analyzer->teammateData( unum )->M_excluded.at( 0 ), rule.excluded ) << rule_text;
         }
@@ -696,8 +913,7 @@ TEST_F( AnalyzerTest, TypeWithoutParametersIsNeverTheResult )
     ::testing::internal::CaptureStdout();
     see( GameTime( 10, 0 ), ViewBall(),
          { DECAY_BEFORE, numbered( DECAY_BEFORE, 3, to_3 ), numbered( DECAY_BEFORE, 4, to_4 ) } );
-    see( GameTime( 11, 0 ), ViewBall(),
-         { decayedStep( 0.45 ), third, numbered( decayedStep( 0.45 ), 4, to_4 ) } );
+    see( GameTime( 11, 0 ), ViewBall(), { decayedStep( 0.45 ), third, numbered( decayedStep( 0.45 ), 4, to_4 ) } );
 
     // 2: decay 0.45 within about 0.0002, type 3 the one known type left
     EXPECT_EQ( excluded( 2 ), ( std::vector< int >{ 0, 1, 2 } ) );
@@ -748,10 +964,8 @@ TEST_F( AnalyzerTest, ReportsIllegalUniformNumbers )
         lines.push_back( std::regex_replace( line, tag, "@" ) );
     }
     // the world model's own analyzer meets the stranger too
-    EXPECT_EQ( lines, ( std::vector< std::string >{ "@ Illegal unum = 12",
-                                                     "@ Illegal unum = 0",
-                                                     "@ Illegal uniform number 12",
-                                                     "@ Illegal uniform number 12" } ) );
+    EXPECT_EQ( lines, ( std::vector< std::string >{ "@ Illegal unum = 12", "@ Illegal unum = 0",
+                                                    "@ Illegal uniform number 12", "@ Illegal uniform number 12" } ) );
     EXPECT_EQ( M_analyzer->opponentType( 12 ), -1 );
     EXPECT_EQ( M_analyzer->opponentData( 12 ), nullptr );
 }

@@ -30,70 +30,68 @@ using marl::GlobalWorldModel;
 class MovingPlayer {
 public:
     MovingPlayer()
-      {
-          M_world.init( marl::LEFT, 13 );
-          M_world.setAudioMemory( M_memory );
-          setMode( "play_on" );
-          feed();
-      }
+    {
+        M_world.init( marl::LEFT, 13 );
+        M_world.setAudioMemory( M_memory );
+        setMode( "play_on" );
+        feed();
+    }
 
     // A play mode heard before the next view.
     void setMode( const char * mode_name )
-      {
-          GameMode mode;
-          mode.update( mode_name, now() );
-          M_world.updatePlayMode( mode, now() );
-      }
+    {
+        GameMode mode;
+        mode.update( mode_name, now() );
+        M_world.updatePlayMode( mode, now() );
+    }
 
-    void putBall( const double x,
-                  const double y )
-      {
-          M_ball_x = x;
-          M_ball_y = y;
-      }
+    void putBall( const double x, const double y )
+    {
+        M_ball_x = x;
+        M_ball_y = y;
+    }
 
     // One step that moves the player by dx and leaves it at rest: what a
     // collision or the referee does, which the decay law cannot explain.
     void jolt( const double dx )
-      {
-          M_x += dx;
-          M_vel = 0.0;
-          feed();
-      }
+    {
+        M_x += dx;
+        M_vel = 0.0;
+        feed();
+    }
 
     // One step with a dash of that power along the body.
     void dash( const double power )
-      {
-          const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
-          const double push = power * type.dashPowerRate() * type.effortMax();
-          const double step = M_vel + push;
-          M_x += step;
-          M_vel = step * type.playerDecay();
-          feed();
-      }
+    {
+        const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
+        const double push = power * type.dashPowerRate() * type.effortMax();
+        const double step = M_vel + push;
+        M_x += step;
+        M_vel = step * type.playerDecay();
+        feed();
+    }
 
     // One step with a turn of that many degrees.
     void turn( const double moment )
-      {
-          const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
-          M_x += M_vel;
-          M_vel *= type.playerDecay();
-          M_body += moment;
-          feed();
-      }
+    {
+        const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
+        M_x += M_vel;
+        M_vel *= type.playerDecay();
+        M_body += moment;
+        feed();
+    }
 
     // One step with a dash of that power into another player: the players
     // are parted (this one moved back by parting) and the velocity is
     // reversed, -0.1 x decay x the move before the parting.
-    void dashIntoPlayer( const double power,
-                         const double parting )
-      {
-          const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
-          const double step = M_vel + power * type.dashPowerRate() * type.effortMax();
-          M_x += step - parting;
-          M_vel = -0.1 * type.playerDecay() * step;
-          feed();
-      }
+    void dashIntoPlayer( const double power, const double parting )
+    {
+        const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
+        const double step = M_vel + power * type.dashPowerRate() * type.effortMax();
+        M_x += step - parting;
+        M_vel = -0.1 * type.playerDecay() * step;
+        feed();
+    }
 
     GlobalWorldModel & world() { return M_world; }
     marl::AudioMemory & memory() { return *M_memory; }
@@ -104,16 +102,16 @@ public:
 
 private:
     void feed()
-      {
-          char objects[200];
-          std::snprintf( objects, sizeof( objects ), "((b) %.6f %.6f 0 0) ((p \"A\" 2) %.6f 0 %.6f 0 %.0f 0)",
-                         M_ball_x, M_ball_y, M_x, M_vel, M_body );
-          const std::string msg = std::string( "(see_global " ) + std::to_string( M_cycle )
-              + " ((g r) 52.5 0) ((g l) -52.5 0) " + objects + ")";
-          M_sensor.parse( msg.c_str(), 13.0, now() );
-          M_world.updateAfterSeeGlobal( M_sensor, now() );
-          ++M_cycle;
-      }
+    {
+        char objects[200];
+        std::snprintf( objects, sizeof( objects ), "((b) %.6f %.6f 0 0) ((p \"A\" 2) %.6f 0 %.6f 0 %.0f 0)", M_ball_x,
+                       M_ball_y, M_x, M_vel, M_body );
+        const std::string msg = std::string( "(see_global " ) + std::to_string( M_cycle )
+                                + " ((g r) 52.5 0) ((g l) -52.5 0) " + objects + ")";
+        M_sensor.parse( msg.c_str(), 13.0, now() );
+        M_world.updateAfterSeeGlobal( M_sensor, now() );
+        ++M_cycle;
+    }
 
     std::shared_ptr< marl::AudioMemory > M_memory = std::make_shared< marl::AudioMemory >();
     GlobalWorldModel M_world;
@@ -242,8 +240,7 @@ TEST( StaminaModelTest, UnjudgedStepsChargeTheDashTheyShow )
           },
           []( MovingPlayer & player, int i ) { player.jolt( i % 2 == 0 ? 0.05 : -0.05 ); } },
         // Parted from another player each step: the reversed velocity shows the push.
-        { "dashing into another player",
-          []( MovingPlayer & ) {},
+        { "dashing into another player", []( MovingPlayer & ) {},
           []( MovingPlayer & player, int ) {
               player.dashIntoPlayer( marl::ServerParam::instance().maxDashPower(), 0.3 );
           } },

@@ -10,8 +10,7 @@ using marl::UnconfirmedTypeChanges;
 using Changes = std::vector< UnconfirmedTypeChanges::Change >;
 
 Changes
-dueAt( const UnconfirmedTypeChanges & changes,
-       const long step )
+dueAt( const UnconfirmedTypeChanges & changes, const long step )
 {
     Changes due;
     changes.collectDue( step, due );

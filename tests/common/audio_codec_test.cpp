@@ -17,7 +17,8 @@ namespace {
 
 using Lines = std::vector< std::string >;
 
-const AudioCodec & codec()
+const AudioCodec &
+codec()
 {
     return AudioCodec::i();
 }
@@ -36,8 +37,7 @@ power74( const int n )
 // Sample points along one axis: the whole range in small steps, with both ends and a margin
 // beyond them so that clamping is exercised.
 std::vector< double >
-samples( const double low,
-         const double high )
+samples( const double low, const double high )
 {
     std::vector< double > values;
     for ( double v = low - 3.0; v <= high + 3.0; v += 0.173 )
@@ -51,9 +51,7 @@ samples( const double low,
 }
 
 double
-clamp( const double v,
-       const double low,
-       const double high )
+clamp( const double v, const double low, const double high )
 {
     return std::min( high, std::max( low, v ) );
 }
@@ -109,12 +107,8 @@ TEST( AudioCodecTest, Base74IntegersPutTheMostSignificantDigitFirst )
         const char * text;
     };
     const Case cases[] = {
-        { 0, 3, "000" },
-        { 73, 2, "0_" },
-        { 74, 2, "10" },
-        { 131328, 3, "n>Q" },
-        { 4990615, 4, "cnqT" },
-        { 405223, 3, "___" },
+        { 0, 3, "000" },      { 73, 2, "0_" },        { 74, 2, "10" },
+        { 131328, 3, "n>Q" }, { 4990615, 4, "cnqT" }, { 405223, 3, "___" },
     };
     for ( const Case & c : cases )
     {
@@ -136,8 +130,7 @@ TEST( AudioCodecTest, EncodingAValueTooLargeOrNegativeFailsAndLeavesTheOutput )
     const Lines lines = err.lines();
     ASSERT_EQ( lines.size(), 2u );
     EXPECT_EQ( lines[0], "@  ***ERROR*** AudioCodec::encodeInt64ToStr. Illegal value. " );
-    EXPECT_EQ( lines[1].rfind( "@  ***ERROR*** AudioCodec::encodeInt64ToStr. Exception caught: ", 0 ), 0u )
-        << lines[1];
+    EXPECT_EQ( lines[1].rfind( "@  ***ERROR*** AudioCodec::encodeInt64ToStr. Exception caught: ", 0 ), 0u ) << lines[1];
 }
 
 TEST( AudioCodecTest, DecodingRejectsEmptyTextSilentlyAndForeignCharactersLoudly )
@@ -200,9 +193,11 @@ TEST( AudioCodecTest, Bit18And19RoundTripWithinHalfAStepOverTheField )
                 ASSERT_LT( bits, 1u << code.bits );
                 Vector2D out;
                 ( codec().*code.decode )( bits, out );
-                ASSERT_NEAR( out.x, clamp( x, -code.x_max, code.x_max ), 2.0 * code.x_max / code.x_steps / 2.0 + 1.0e-9 )
+                ASSERT_NEAR( out.x, clamp( x, -code.x_max, code.x_max ),
+                             2.0 * code.x_max / code.x_steps / 2.0 + 1.0e-9 )
                     << code.bits << ' ' << x << ' ' << y;
-                ASSERT_NEAR( out.y, clamp( y, -34.0, 34.0 ), step_y / 2.0 + 1.0e-9 ) << code.bits << ' ' << x << ' ' << y;
+                ASSERT_NEAR( out.y, clamp( y, -34.0, 34.0 ), step_y / 2.0 + 1.0e-9 )
+                    << code.bits << ' ' << x << ' ' << y;
             }
         }
     }
@@ -222,8 +217,8 @@ TEST( AudioCodecTest, Bit31RoundTripsPositionAndVelocity )
     const double v = ServerParam::instance().ballSpeedMax();
     const double vel_step = 2.0 * v / 63.0;
     const std::vector< Vector2D > positions = {
-        Vector2D( 0.0, 0.0 ), Vector2D( -52.5, -34.0 ), Vector2D( 52.5, 34.0 ), Vector2D( 17.3, -8.8 ),
-        Vector2D( 60.0, -40.0 ),
+        Vector2D( 0.0, 0.0 ),   Vector2D( -52.5, -34.0 ), Vector2D( 52.5, 34.0 ),
+        Vector2D( 17.3, -8.8 ), Vector2D( 60.0, -40.0 ),
     };
     for ( const Vector2D & pos : positions )
     {
@@ -352,12 +347,12 @@ TEST( AudioCodecTest, FiveCharacterBallPositionAndVelocity )
 
 TEST( AudioCodecTest, TwoCharacterCoordinatesPutTheLowDigitFirst )
 {
-    EXPECT_EQ( codec().encodeCoordToStr2( 0.0, AudioCodec::X_NORM_FACTOR ), "V7" );    // 575
+    EXPECT_EQ( codec().encodeCoordToStr2( 0.0, AudioCodec::X_NORM_FACTOR ), "V7" );  // 575
     EXPECT_EQ( codec().encodeCoordToStr2( -57.5, AudioCodec::X_NORM_FACTOR ), "00" );
-    EXPECT_EQ( codec().encodeCoordToStr2( 57.5, AudioCodec::X_NORM_FACTOR ), "Ef" );   // 1150
-    EXPECT_EQ( codec().encodeCoordToStr2( 99.0, AudioCodec::X_NORM_FACTOR ), "Ef" );   // clamped
+    EXPECT_EQ( codec().encodeCoordToStr2( 57.5, AudioCodec::X_NORM_FACTOR ), "Ef" );            // 1150
+    EXPECT_EQ( codec().encodeCoordToStr2( 99.0, AudioCodec::X_NORM_FACTOR ), "Ef" );            // clamped
     EXPECT_EQ( codec().encodeCoordToStr2( std::nan( "" ), AudioCodec::X_NORM_FACTOR ), "00" );  // the lowest
-    EXPECT_EQ( codec().encodeCoordToStr2( 5.0, 0.0 ), "00" );  // a range of one point
+    EXPECT_EQ( codec().encodeCoordToStr2( 5.0, 0.0 ), "00" );                                   // a range of one point
     // the widest range two characters hold: its top is the last index, 74 x 74 - 1
     const std::string top = codec().encodeCoordToStr2( 273.75, 273.75 );
     ASSERT_EQ( top.size(), 2u );
@@ -394,8 +389,8 @@ TEST( AudioCodecTest, TwoCharacterCoordinateErrors )
 
 TEST( AudioCodecTest, FourCharacterPositions )
 {
-    for ( const Vector2D & in : { Vector2D( 0.0, 0.0 ), Vector2D( -57.5, -39.0 ), Vector2D( 57.5, 39.0 ),
-                                  Vector2D( 33.33, -12.34 ) } )
+    for ( const Vector2D & in :
+          { Vector2D( 0.0, 0.0 ), Vector2D( -57.5, -39.0 ), Vector2D( 57.5, 39.0 ), Vector2D( 33.33, -12.34 ) } )
     {
         const std::string s = codec().encodePosToStr4( in );
         ASSERT_EQ( s.size(), 4u );
@@ -411,19 +406,18 @@ TEST( AudioCodecTest, FourCharacterPositions )
     EXPECT_EQ( codec().decodeStr4ToPos( "abc" ), Vector2D::INVALIDATED );
     EXPECT_EQ( codec().decodeStr4ToPos( "a\"bc" ), Vector2D::INVALIDATED );
     EXPECT_EQ( codec().decodeStr4ToPos( "ab\"c" ), Vector2D::INVALIDATED );
-    EXPECT_EQ( err.lines(),
-               ( Lines{ "AudioCodec::decodeStr4ToPos(). message length is too short abc",
-                        "@  ***ERROR*** AudioCodec::decodeStr2ToCoord(). Unsupported character [\"]",
-                        "AudioCodec::decodeStr4ToPos(). Unexpected x value a\"bc",
-                        "@  ***ERROR*** AudioCodec::decodeStr2ToCoord(). Unsupported character [\"]",
-                        "AudioCodec::decodeStr4ToPos(). Unexpected x value ab\"c" } ) );
+    EXPECT_EQ( err.lines(), ( Lines{ "AudioCodec::decodeStr4ToPos(). message length is too short abc",
+                                     "@  ***ERROR*** AudioCodec::decodeStr2ToCoord(). Unsupported character [\"]",
+                                     "AudioCodec::decodeStr4ToPos(). Unexpected x value a\"bc",
+                                     "@  ***ERROR*** AudioCodec::decodeStr2ToCoord(). Unsupported character [\"]",
+                                     "AudioCodec::decodeStr4ToPos(). Unexpected x value ab\"c" } ) );
 }
 
 TEST( AudioCodecTest, SpeedCharacters )
 {
-    EXPECT_EQ( codec().encodeSpeedToChar( 1.0 ), 'E' );   // index 40
+    EXPECT_EQ( codec().encodeSpeedToChar( 1.0 ), 'E' );  // index 40
     EXPECT_EQ( codec().encodeSpeedToChar( -3.0 ), '0' );
-    EXPECT_EQ( codec().encodeSpeedToChar( 3.0 ), 'Y' );   // index 60
+    EXPECT_EQ( codec().encodeSpeedToChar( 3.0 ), 'Y' );  // index 60
     EXPECT_EQ( codec().encodeSpeedToChar( 9.0 ), 'Y' );
     EXPECT_EQ( codec().encodeSpeedToChar( -9.0 ), '0' );
     EXPECT_EQ( codec().encodeSpeedToChar( std::nan( "" ) ), '0' );  // as the lowest speed
@@ -431,7 +425,8 @@ TEST( AudioCodecTest, SpeedCharacters )
     for ( const double speed : samples( -3.0, 3.0 ) )
     {
         EXPECT_NEAR( codec().decodeCharToSpeed( codec().encodeSpeedToChar( speed ) ), clamp( speed, -3.0, 3.0 ),
-                     0.05 + 1.0e-9 ) << speed;
+                     0.05 + 1.0e-9 )
+            << speed;
     }
     // indices above 60 decode beyond 3 without complaint
     EXPECT_NEAR( codec().decodeCharToSpeed( '_' ), 4.3, 1.0e-9 );
@@ -452,7 +447,8 @@ TEST( AudioCodecTest, PercentageCharacters )
     for ( double rate = 0.0; rate <= 1.0; rate += 0.0123 )
     {
         EXPECT_NEAR( codec().decodeCharToPercentage( codec().encodePercentageToChar( rate ) ), rate,
-                     0.5 / 73.0 + 1.0e-9 ) << rate;
+                     0.5 / 73.0 + 1.0e-9 )
+            << rate;
     }
     EXPECT_DOUBLE_EQ( codec().decodeCharToPercentage( '_' ), 1.0 );
 
@@ -462,8 +458,7 @@ TEST( AudioCodecTest, PercentageCharacters )
     EXPECT_EQ( codec().encodePercentageToChar( std::nan( "" ) ), '\0' );
     EXPECT_EQ( codec().decodeCharToPercentage( '"' ), AudioCodec::ERROR_VALUE );
     EXPECT_EQ( err.lines(),
-               ( Lines{ "@  ***ERROR*** illegal value range = -0.5",
-                        "@  ***ERROR*** illegal value range = 1.5",
+               ( Lines{ "@  ***ERROR*** illegal value range = -0.5", "@  ***ERROR*** illegal value range = 1.5",
                         "@  ***ERROR*** illegal value range = nan",
                         "@  ***ERROR*** AudioCodec::decodeCharToPercentage. Unsupported character [\"]" } ) );
 }

@@ -94,12 +94,8 @@ TEST( AudioMemoryTest, InterceptSplitsTeamsAndStoresCyclesLessOne )
         int stored_cycle;
     };
     const Case cases[] = {
-        { 14, 5, true, 3, 4 },
-        { 14, 0, true, 3, 0 },
-        { 12, 1, true, 1, 0 },
-        { 22, 9, true, 11, 8 },
-        { 5, 3, false, 5, 2 },
-        { 11, 0, false, 11, 0 },
+        { 14, 5, true, 3, 4 },  { 14, 0, true, 3, 0 }, { 12, 1, true, 1, 0 },
+        { 22, 9, true, 11, 8 }, { 5, 3, false, 5, 2 }, { 11, 0, false, 11, 0 },
     };
 
     int cycle = 0;
@@ -147,22 +143,21 @@ TEST( AudioMemoryTest, PrintDebugListsEveryKindInItsOrder )
     memory.setPass( 3, 4, Vector2D(), t );
     memory.setBall( 4, Vector2D(), Vector2D(), t );
 
-    EXPECT_EQ( printed( memory ),
-               "(4 \"Ball\")"
-               "(3 \"Pass\")"
-               "(2 \"OurIntercept:6\")"
-               "(1 \"OppIntercept:2\")"
-               "(11 \"Goalie\")"
-               "(10 \"O_8\")(10 \"T_11\")"
-               "(9 \"OffsideLine\")"
-               "(8 \"DefenseLine\")"
-               "(7 \"Wait\")"
-               "(6 \"PassRequest\")"
-               "(5 \"RunRequest\")"
-               "(4 \"Stamina\")"
-               "(3 \"Recovery\")"
-               "(2 \"Dribble\")"
-               "(1 \"FreeMessage\")" );
+    EXPECT_EQ( printed( memory ), "(4 \"Ball\")"
+                                  "(3 \"Pass\")"
+                                  "(2 \"OurIntercept:6\")"
+                                  "(1 \"OppIntercept:2\")"
+                                  "(11 \"Goalie\")"
+                                  "(10 \"O_8\")(10 \"T_11\")"
+                                  "(9 \"OffsideLine\")"
+                                  "(8 \"DefenseLine\")"
+                                  "(7 \"Wait\")"
+                                  "(6 \"PassRequest\")"
+                                  "(5 \"RunRequest\")"
+                                  "(4 \"Stamina\")"
+                                  "(3 \"Recovery\")"
+                                  "(2 \"Dribble\")"
+                                  "(1 \"FreeMessage\")" );
 }
 
 TEST( AudioMemoryTest, PrintDebugOfBallAndTeammateFromOneSpeaker )
@@ -201,8 +196,7 @@ TEST( AudioMemoryTest, EverySetterWritesItsDebugLineAtTheWorldLevel )
           "4 M audio_memory: set heard offside line. sender=2 x=31.2" },
         { [&]( AudioMemory & m ) { m.setDefenseLine( 2, -20.0, t ); },
           "4 M audio_memory: set heard defense line. sender=2 x=-20.0" },
-        { [&]( AudioMemory & m ) { m.setWaitRequest( 2, t ); },
-          "4 M audio_memory: set heard wait request. sender=2" },
+        { [&]( AudioMemory & m ) { m.setWaitRequest( 2, t ); }, "4 M audio_memory: set heard wait request. sender=2" },
         { [&]( AudioMemory & m ) { m.setPassRequest( 2, Vector2D( 3.0, 4.0 ), t ); },
           "4 M audio_memory: set heard pass request. sender=2 pos=(3.0 4.0)" },
         { [&]( AudioMemory & m ) { m.setRunRequest( 2, 8, Vector2D( 3.0, 4.0 ), t ); },
@@ -234,9 +228,8 @@ TEST( AudioMemoryTest, FreeMessageWritesTheSensorSuccessLineFirst )
     EXPECT_EQ( memory.freeMessage()[0].sender, 2 );
     EXPECT_EQ( memory.freeMessage()[0].message, "abc" );
     EXPECT_EQ( capture.take(),
-               ( std::vector< std::string >{
-                   "2 M FreeMessageParser::parse() success! length=3",
-                   "4 M audio_memory: set heard free message. sender=2 message=[abc]" } ) );
+               ( std::vector< std::string >{ "2 M FreeMessageParser::parse() success! length=3",
+                                             "4 M audio_memory: set heard free message. sender=2 message=[abc]" } ) );
 }
 
 TEST( AudioMemoryTest, WorldLinesAreGatedByTheirLevel )

@@ -44,39 +44,38 @@ protected:
     bool handleStart() override { return on_start(); }
 
     bool handleStartOffline() override
-      {
-          return on_start_offline ? on_start_offline() : SoccerAgent::handleStartOffline();
-      }
+    {
+        return on_start_offline ? on_start_offline() : SoccerAgent::handleStartOffline();
+    }
 
     void handleMessage() override
-      {
-          while ( M_client->recvMessage() > 0 )
-          {
-              messages.push_back( M_client->message() );
-          }
-      }
+    {
+        while ( M_client->recvMessage() > 0 )
+        {
+            messages.push_back( M_client->message() );
+        }
+    }
 
     void handleMessageOffline() override
-      {
-          if ( M_client->recvMessage() > 0 )
-          {
-              messages.push_back( M_client->message() );
-          }
-      }
+    {
+        if ( M_client->recvMessage() > 0 )
+        {
+            messages.push_back( M_client->message() );
+        }
+    }
 
-    void handleTimeout( const int timeout_count,
-                        const int waited_msec ) override
-      {
-          timeouts.emplace_back( timeout_count, waited_msec );
-          if ( on_timeout )
-          {
-              on_timeout( timeout_count, waited_msec );
-          }
-          else
-          {
-              M_client->setServerAlive( false );
-          }
-      }
+    void handleTimeout( const int timeout_count, const int waited_msec ) override
+    {
+        timeouts.emplace_back( timeout_count, waited_msec );
+        if ( on_timeout )
+        {
+            on_timeout( timeout_count, waited_msec );
+        }
+        else
+        {
+            M_client->setServerAlive( false );
+        }
+    }
 
     void handleExit() override { ++exits; }
 };
@@ -88,25 +87,25 @@ private:
 
 public:
     explicit TempFile( const std::string & contents = "" )
-      {
-          char name[] = "/tmp/marl_client_XXXXXX";
-          const int fd = ::mkstemp( name );
-          ::close( fd );
-          M_path = name;
-          std::ofstream( M_path ) << contents;
-      }
+    {
+        char name[] = "/tmp/marl_client_XXXXXX";
+        const int fd = ::mkstemp( name );
+        ::close( fd );
+        M_path = name;
+        std::ofstream( M_path ) << contents;
+    }
 
     ~TempFile() { std::remove( M_path.c_str() ); }
 
     const std::string & path() const { return M_path; }
 
     std::string contents() const
-      {
-          std::ifstream in( M_path );
-          std::ostringstream out;
-          out << in.rdbuf();
-          return out.str();
-      }
+    {
+        std::ifstream in( M_path );
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
 };
 
 // Takes the next datagram, waiting at most two seconds for it.
@@ -128,8 +127,7 @@ recvWithin( BasicClient & client )
 // A client connected to the peer, whose first datagram told the peer where to
 // answer.
 void
-connectToPeer( BasicClient & client,
-               LoopbackPeer & peer )
+connectToPeer( BasicClient & client, LoopbackPeer & peer )
 {
     ASSERT_TRUE( client.connectTo( "127.0.0.1", peer.listenPort(), 10 ) );
     ASSERT_GT( client.sendMessage( "(init test)" ), 0 );
@@ -143,7 +141,10 @@ TEST( BasicClientTest, InitWritesTheBannerAndHandsOverTheTokens )
     BasicClient client;
     TestAgent agent( client );
     std::list< std::string > seen;
-    agent.on_init = [&]( marl::CmdLineParser & parser ) { seen = parser.args(); return false; };
+    agent.on_init = [&]( marl::CmdLineParser & parser ) {
+        seen = parser.args();
+        return false;
+    };
     client.setServerAlive( true );
 
     const char * argv[] = { "sample_coach", "--port=6010", "-t", "x" };
@@ -170,16 +171,13 @@ TEST( BasicClientTest, TimeoutCountersGrowWithSilenceAndResetOnArrival )
         return true;
     };
     agent.on_timeout = [&]( int, int ) {
-        switch ( agent.timeouts.size() ) {
-        case 3:
-            peer.answer( std::string( "(see_global 1)\0", 15 ) );
-            break;
+        switch ( agent.timeouts.size() )
+        {
+        case 3: peer.answer( std::string( "(see_global 1)\0", 15 ) ); break;
         case 4:
             client.setIntervalMSec( 20 );  // takes effect at the next wait
             break;
-        case 5:
-            client.setServerAlive( false );
-            break;
+        case 5: client.setServerAlive( false ); break;
         }
     };
 
@@ -220,7 +218,9 @@ TEST( BasicClientTest, StopFlagEndsTheLoopAndTheAgentOnce )
     volatile std::sig_atomic_t stop = 0;
     client.setStopFlag( &stop );
     TestAgent agent( client );
-    agent.on_timeout = [&]( int count, int ) { if ( count == 3 ) stop = 1; };
+    agent.on_timeout = [&]( int count, int ) {
+        if ( count == 3 ) stop = 1;
+    };
 
     client.run( &agent );
 
@@ -237,8 +237,7 @@ TEST( BasicClientTest, FailedConnectionEndsTheLoopWithoutWaiting )
         testing::internal::CaptureStderr();
         EXPECT_FALSE( client.connectTo( "no such host!", 6000, 10 ) );
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE( err.find( "BasicClinet::connectTo() Failed to create connection.\n" ),
-                   std::string::npos ) << err;
+        EXPECT_NE( err.find( "BasicClinet::connectTo() Failed to create connection.\n" ), std::string::npos ) << err;
         return true;
     };
     client.setServerAlive( true );
@@ -256,7 +255,8 @@ TEST( BasicClientTest, OfflineReplaySkipsBlankLinesAndEndsWithTheLog )
         const char * log;
         std::vector< std::string > messages;
     } cases[] = {
-        { "(init l ok)\n\n\n(see_global 0 ((b) 0 0 0 0))\n(think)\n\n", { "(init l ok)", "(see_global 0 ((b) 0 0 0 0))", "(think)" } },
+        { "(init l ok)\n\n\n(see_global 0 ((b) 0 0 0 0))\n(think)\n\n",
+          { "(init l ok)", "(see_global 0 ((b) 0 0 0 0))", "(think)" } },
         { "(hear 1 referee kick_off_l)", { "(hear 1 referee kick_off_l)" } },
         { "", {} },
     };
@@ -342,9 +342,8 @@ TEST( BasicClientTest, CompressionLevelsSwitchTheWireForm )
     testing::internal::CaptureStderr();
     EXPECT_EQ( client.setCompressionLevel( 10 ), 0 );
     EXPECT_EQ( client.setCompressionLevel( -1 ), 0 );
-    EXPECT_EQ( testing::internal::GetCapturedStderr(),
-               "***ERROR*** unsupported compression level 10\n"
-               "***ERROR*** unsupported compression level -1\n" );
+    EXPECT_EQ( testing::internal::GetCapturedStderr(), "***ERROR*** unsupported compression level 10\n"
+                                                       "***ERROR*** unsupported compression level -1\n" );
     EXPECT_EQ( client.setCompressionLevel( 0 ), 0 );
     EXPECT_EQ( client.setCompressionLevel( 3 ), 0 );
     EXPECT_EQ( client.compressionLevel(), 3 );
@@ -378,11 +377,10 @@ TEST( BasicClientTest, CompressionLevelsSwitchTheWireForm )
 // A message in the form the server sends it: compressed as one zlib stream
 // with its NUL byte, or plain with it.
 std::string
-serverDatagram( const std::string & text,
-                const bool compressed )
+serverDatagram( const std::string & text, const bool compressed )
 {
     const std::string with_nul( text.c_str(), text.size() + 1 );
-    if ( ! compressed )
+    if ( !compressed )
     {
         return with_nul;
     }
@@ -397,8 +395,8 @@ serverDatagram( const std::string & text,
 // and only a message in the form asked for switches the sending form.
 struct FormCase {
     const char * name;
-    int level;            // the client's level before
-    int requested;        // the level asked for; -1 none
+    int level;      // the client's level before
+    int requested;  // the level asked for; -1 none
     std::string datagram;
     const char * message;  // as read
     int level_after;
@@ -413,11 +411,9 @@ TEST( BasicClientTest, AMessageInTheFormAskedForStandsForALostConfirmation )
         { "compressed after asking for 3", 0, 3, serverDatagram( view, true ), view.c_str(), 3 },
         { "plain after asking for 3: not yet switched", 0, 3, serverDatagram( view, false ), view.c_str(), 0 },
         { "plain after asking to stop", 3, 0, serverDatagram( view, false ), view.c_str(), 0 },
-        { "compressed after asking to stop: not yet switched", 3, 0, serverDatagram( view, true ), view.c_str(),
-          3 },
+        { "compressed after asking to stop: not yet switched", 3, 0, serverDatagram( view, true ), view.c_str(), 3 },
         { "compressed without asking: read, no switch", 0, -1, serverDatagram( view, true ), view.c_str(), 0 },
-        { "plain while on without asking: read, no switch", 3, -1, serverDatagram( view, false ), view.c_str(),
-          3 },
+        { "plain while on without asking: read, no switch", 3, -1, serverDatagram( view, false ), view.c_str(), 3 },
         { "a zlib header on garbage after asking for 3", 0, 3, garbage_stream, "", 0 },
     };
     for ( const FormCase & c : cases )
@@ -435,8 +431,7 @@ TEST( BasicClientTest, AMessageInTheFormAskedForStandsForALostConfirmation )
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ( client.message(), c.message );
         EXPECT_EQ( client.compressionLevel(), c.level_after );
-        EXPECT_EQ( err.find( "before its confirmation came" ) != std::string::npos, c.level_after != c.level )
-            << err;
+        EXPECT_EQ( err.find( "before its confirmation came" ) != std::string::npos, c.level_after != c.level ) << err;
 
         // the next message goes out in the form of the level now held
         client.acceptOnlyLastSender();
@@ -479,9 +474,9 @@ TEST( BasicClientTest, AfterTheInitReplyOnlyItsSenderIsListenedTo )
     EXPECT_EQ( client.message(), "(think)" );
     EXPECT_EQ( client.recvMessage(), 0 );
     EXPECT_EQ( testing::internal::GetCapturedStderr(),
-               "BasicClient: dropped a datagram of 25 bytes from 127.0.0.1:"
-               + std::to_string( stranger.answerPort() ) + ", not 127.0.0.1:"
-               + std::to_string( server.answerPort() ) + "; further ones from it are only counted\n" );
+               "BasicClient: dropped a datagram of 25 bytes from 127.0.0.1:" + std::to_string( stranger.answerPort() )
+                   + ", not 127.0.0.1:" + std::to_string( server.answerPort() )
+                   + "; further ones from it are only counted\n" );
 
     // the server's answering port is spoken to now
     ASSERT_GT( client.sendMessage( "(done)" ), 0 );
@@ -511,11 +506,9 @@ TEST( BasicClientTest, OfflineLogRecordsEveryMessageAndTheThinkLines )
 
         // already in the file while the client lives: a signal ends the
         // process through exit(), which never destroys the client
-        EXPECT_EQ( log.contents(),
-                   "(init l ok)\n(see_global 0)\n(think)\n(hear 0 referee before_kick_off)\n" );
+        EXPECT_EQ( log.contents(), "(init l ok)\n(see_global 0)\n(think)\n(hear 0 referee before_kick_off)\n" );
     }
-    EXPECT_EQ( log.contents(),
-               "(init l ok)\n(see_global 0)\n(think)\n(hear 0 referee before_kick_off)\n" );
+    EXPECT_EQ( log.contents(), "(init l ok)\n(see_global 0)\n(think)\n(hear 0 referee before_kick_off)\n" );
 
     BasicClient client;
     EXPECT_FALSE( client.openOfflineLog( "/nonexistent-dir/x.ocl" ) );

@@ -79,8 +79,7 @@ printed( const GameMode & mode )
 
 // A mode of the given word set at the given time.
 GameMode
-modeOf( const char * word,
-        const GameTime & time = GameTime( 1, 0 ) )
+modeOf( const char * word, const GameTime & time = GameTime( 1, 0 ) )
 {
     GameMode mode;
     EXPECT_TRUE( mode.update( word, time ) ) << word;
@@ -89,8 +88,7 @@ modeOf( const char * word,
 
 }  // namespace
 
-class RefereeWordTest
-    : public ::testing::TestWithParam< WordCase > { };
+class RefereeWordTest : public ::testing::TestWithParam< WordCase > {};
 
 TEST_P( RefereeWordTest, MapsToTypeAndSide )
 {
@@ -106,8 +104,7 @@ TEST_P( RefereeWordTest, MapsToTypeAndSide )
         << c.word << " gives back " << mode.refereeWord();
 }
 
-INSTANTIATE_TEST_SUITE_P( AllFortyNineWords, RefereeWordTest,
-                          ::testing::ValuesIn( REFEREE_WORD_CASES ) );
+INSTANTIATE_TEST_SUITE_P( AllFortyNineWords, RefereeWordTest, ::testing::ValuesIn( REFEREE_WORD_CASES ) );
 
 TEST( GameModeTest, GoalAnnouncementsSetTheScore )
 {
@@ -117,12 +114,9 @@ TEST( GameModeTest, GoalAnnouncementsSetTheScore )
         int left;
         int right;
     } cases[] = {
-        { "goal_l_3", marl::LEFT, 3, 0 },
-        { "goal_r_", marl::RIGHT, 0, 0 },
-        { "goal_lx", marl::LEFT, 0, 0 },
-        { "goal_r_12", marl::RIGHT, 0, 12 },
-        { "goal_l_ -2x", marl::LEFT, -2, 0 },
-        { "goal_l_99999999999999", marl::LEFT, 2147483647, 0 },
+        { "goal_l_3", marl::LEFT, 3, 0 },     { "goal_r_", marl::RIGHT, 0, 0 },
+        { "goal_lx", marl::LEFT, 0, 0 },      { "goal_r_12", marl::RIGHT, 0, 12 },
+        { "goal_l_ -2x", marl::LEFT, -2, 0 }, { "goal_l_99999999999999", marl::LEFT, 2147483647, 0 },
     };
     for ( const auto & c : cases )
     {
@@ -174,8 +168,8 @@ TEST( GameModeTest, Questions )
     EXPECT_TRUE( modeOf( "penalty_draw" ).isGameEndMode() );
     EXPECT_FALSE( modeOf( "time_extended" ).isGameEndMode() );
 
-    for ( const char * word : { "before_kick_off", "goal_l_1", "offside_r", "back_pass_l",
-                                "free_kick_fault_r", "catch_fault_l" } )
+    for ( const char * word :
+          { "before_kick_off", "goal_l_1", "offside_r", "back_pass_l", "free_kick_fault_r", "catch_fault_l" } )
     {
         EXPECT_TRUE( modeOf( word ).isServerCycleStoppedMode() ) << word;
     }
@@ -192,15 +186,15 @@ TEST( GameModeTest, Questions )
 
 TEST( GameModeTest, OurSetPlay )
 {
-    const struct { const char * word; bool left; bool right; } cases[] = {
-        { "offside_r", true, false },
-        { "offside_l", false, true },
-        { "kick_in_l", true, false },
-        { "foul_l", false, true },
-        { "goalie_catch_ball_r", false, true },
-        { "indirect_free_kick_l", true, false },
-        { "catch_fault_l", false, true },
-        { "play_on", false, false },
+    const struct {
+        const char * word;
+        bool left;
+        bool right;
+    } cases[] = {
+        { "offside_r", true, false },           { "offside_l", false, true },
+        { "kick_in_l", true, false },           { "foul_l", false, true },
+        { "goalie_catch_ball_r", false, true }, { "indirect_free_kick_l", true, false },
+        { "catch_fault_l", false, true },       { "play_on", false, false },
         { "penalty_setup_l", false, false },
     };
     for ( const auto & c : cases )
@@ -212,16 +206,24 @@ TEST( GameModeTest, OurSetPlay )
 
 TEST( GameModeTest, ServerPlayModeNumbers )
 {
-    const struct { const char * word; int number; } cases[] = {
-        { "before_kick_off", 1 }, { "time_over", 2 }, { "play_on", 3 },
-        { "kick_off_l", 4 }, { "kick_off_r", 5 }, { "kick_in_r", 7 },
-        { "foul_r", 8 }, { "corner_kick_r", 11 }, { "goal_kick_l", 12 },
-        { "goal_l_1", 14 }, { "goal_r_1", 15 }, { "offside_l", 17 }, { "offside_r", 18 },
-        { "half_time", 21 }, { "back_pass_r", 33 }, { "free_kick_fault_l", 34 },
-        { "catch_fault_r", 37 }, { "indirect_free_kick_l", 38 }, { "penalty_setup_r", 41 },
-        { "penalty_ready_l", 42 }, { "penalty_taken_r", 45 }, { "penalty_miss_l", 46 },
-        { "penalty_score_r", 49 }, { "penalty_onfield_r", 50 }, { "penalty_foul_l", 50 },
-        { "goalie_catch_ball_l", 50 }, { "time_extended", 50 },
+    const struct {
+        const char * word;
+        int number;
+    } cases[] = {
+        { "before_kick_off", 1 },  { "time_over", 2 },
+        { "play_on", 3 },          { "kick_off_l", 4 },
+        { "kick_off_r", 5 },       { "kick_in_r", 7 },
+        { "foul_r", 8 },           { "corner_kick_r", 11 },
+        { "goal_kick_l", 12 },     { "goal_l_1", 14 },
+        { "goal_r_1", 15 },        { "offside_l", 17 },
+        { "offside_r", 18 },       { "half_time", 21 },
+        { "back_pass_r", 33 },     { "free_kick_fault_l", 34 },
+        { "catch_fault_r", 37 },   { "indirect_free_kick_l", 38 },
+        { "penalty_setup_r", 41 }, { "penalty_ready_l", 42 },
+        { "penalty_taken_r", 45 }, { "penalty_miss_l", 46 },
+        { "penalty_score_r", 49 }, { "penalty_onfield_r", 50 },
+        { "penalty_foul_l", 50 },  { "goalie_catch_ball_l", 50 },
+        { "time_extended", 50 },
     };
     for ( const auto & c : cases )
     {
@@ -235,14 +237,9 @@ TEST( GameModeTest, RefereeWordNamesTheModeNotTheLastWordHeard )
         const char * heard;
         const char * word;
     } cases[] = {
-        { "kick_in_r", "kick_in_r" },
-        { "time_up", "time_over" },
-        { "penalty_winner_r", "time_over" },
-        { "drop_ball", "play_on" },
-        { "foul_l", "free_kick_r" },
-        { "foul_r", "free_kick_l" },
-        { "goal_r_4", "goal_r" },
-        { "goal_l", "goal_l" },
+        { "kick_in_r", "kick_in_r" }, { "time_up", "time_over" },  { "penalty_winner_r", "time_over" },
+        { "drop_ball", "play_on" },   { "foul_l", "free_kick_r" }, { "foul_r", "free_kick_l" },
+        { "goal_r_4", "goal_r" },     { "goal_l", "goal_l" },
     };
     for ( const auto & c : cases )
     {

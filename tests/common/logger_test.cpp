@@ -10,37 +10,32 @@
 #include <string>
 #include <unistd.h>
 
-using marl::Logger;
 using marl::GameTime;
+using marl::Logger;
 
 namespace {
 
 // A logger writing to a fresh temporary file, clocked at cycle 57, with the
 // sensor bit (2) enabled.
-class LoggerTest
-    : public ::testing::Test {
+class LoggerTest : public ::testing::Test {
 protected:
     LoggerTest()
-        : M_time( 57, 0 ),
-          M_path( ::testing::TempDir() + "marl_logger_test_"
-                  + std::to_string( ::getpid() ) + ".log" )
-      {
-          EXPECT_TRUE( M_logger.open( M_path ) );
-          M_logger.setLogFlag( &M_time, Logger::SENSOR, true );
-      }
+        : M_time( 57, 0 )
+        , M_path( ::testing::TempDir() + "marl_logger_test_" + std::to_string( ::getpid() ) + ".log" )
+    {
+        EXPECT_TRUE( M_logger.open( M_path ) );
+        M_logger.setLogFlag( &M_time, Logger::SENSOR, true );
+    }
 
-    ~LoggerTest() override
-      {
-          std::remove( M_path.c_str() );
-      }
+    ~LoggerTest() override { std::remove( M_path.c_str() ); }
 
     std::string fileText() const
-      {
-          std::ifstream in( M_path );
-          std::ostringstream os;
-          os << in.rdbuf();
-          return os.str();
-      }
+    {
+        std::ifstream in( M_path );
+        std::ostringstream os;
+        os << in.rdbuf();
+        return os.str();
+    }
 
     GameTime M_time;
     std::string M_path;
@@ -87,39 +82,61 @@ TEST_F( LoggerTest, DrawingRecordFormats )
         void ( *draw )( Logger &, const marl::Sector2D &, const marl::Sector2D & );
     } cases[] = {
         { "57 2 C 1.0000 2.0000 0.5000 #ff0010\n",
-          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addCircle( 2, 1.0, 2.0, 0.5, 255, 0, 16, true ); } },
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) {
+              l.addCircle( 2, 1.0, 2.0, 0.5, 255, 0, 16, true );
+          } },
         { "57 2 c 1.0000 2.0000 0.5000 red\n",
-          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addCircle( 2, 1.0, 2.0, 0.5, "red" ); } },
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) {
+              l.addCircle( 2, 1.0, 2.0, 0.5, "red" );
+          } },
         { "57 2 m 0.0000 0.0000 hello\n",
           []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addMessage( 2, 0.0, 0.0, "hello" ); } },
         { "57 2 m 0.0000 0.0000 (c blue) hello\n",
-          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addMessage( 2, 0.0, 0.0, "hello", "blue" ); } },
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) {
+              l.addMessage( 2, 0.0, 0.0, "hello", "blue" );
+          } },
         { "57 2 m 1.0000 -1.0000 (c #0a0b0c) hi\n",
-          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addMessage( 2, 1.0, -1.0, "hi", 10, 11, 12 ); } },
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) {
+              l.addMessage( 2, 1.0, -1.0, "hi", 10, 11, 12 );
+          } },
         { "57 2 p 0.1235 -2.0000 \n",
           []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addPoint( 2, 0.12345, -2.0 ); } },
         { "57 2 p 0.0000 0.0000 #000000\n",
           []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addPoint( 2, 0.0, 0.0, 0, 0, 0 ); } },
         { "57 2 l 0.0000 1.0000 2.0000 3.0000 green\n",
-          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addLine( 2, 0.0, 1.0, 2.0, 3.0, "green" ); } },
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) {
+              l.addLine( 2, 0.0, 1.0, 2.0, 3.0, "green" );
+          } },
         { "57 2 a 0.0000 0.0000 1.0000 -90.0000 45.0000 #ffffff\n",
-          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addArc( 2, 0.0, 0.0, 1.0, 270.0, 45.0, 255, 255, 255 ); } },
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) {
+              l.addArc( 2, 0.0, 0.0, 1.0, 270.0, 45.0, 255, 255, 255 );
+          } },
         { "57 2 r -1.0000 -2.0000 3.0000 4.0000 \n",
           []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addRect( 2, -1.0, -2.0, 3.0, 4.0 ); } },
         { "57 2 R -1.0000 -2.0000 3.0000 4.0000 black\n",
-          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addRect( 2, -1.0, -2.0, 3.0, 4.0, "black", true ); } },
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) {
+              l.addRect( 2, -1.0, -2.0, 3.0, 4.0, "black", true );
+          } },
         { "57 2 t 0.0000 0.0000 1.0000 0.0000 0.0000 1.0000 #010203\n",
-          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addTriangle( 2, 0, 0, 1, 0, 0, 1, 1, 2, 3 ); } },
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) {
+              l.addTriangle( 2, 0, 0, 1, 0, 0, 1, 1, 2, 3 );
+          } },
         { "57 2 S 1.0000 1.0000 0.5000 2.0000 -30.0000 60.0000 \n",
           []( Logger & l, const marl::Sector2D & n, const marl::Sector2D & ) { l.addSector( 2, n, nullptr, true ); } },
         { "57 2 s 1.0000 1.0000 0.5000 2.0000 30.0000 300.0000 #ff0000\n",
           []( Logger & l, const marl::Sector2D &, const marl::Sector2D & w ) { l.addSector( 2, w, 255, 0, 0 ); } },
         { "57 2 l 0.0000 1.0000 2.0000 3.0000 #0a0b0c\n",
-          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addLine( 2, 0.0, 1.0, 2.0, 3.0, 10, 11, 12 ); } },
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) {
+              l.addLine( 2, 0.0, 1.0, 2.0, 3.0, 10, 11, 12 );
+          } },
         { "57 2 R -1.0000 -2.0000 3.0000 4.0000 #010203\n",
-          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addRect( 2, -1.0, -2.0, 3.0, 4.0, 1, 2, 3, true ); } },
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) {
+              l.addRect( 2, -1.0, -2.0, 3.0, 4.0, 1, 2, 3, true );
+          } },
         { "57 2 s 1.0000 1.0000 0.5000 2.0000 10.0000 20.0000 #ffff00\n",
-          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) { l.addSector( 2, 1.0, 1.0, 0.5, 2.0, 10.0, 20.0, 255, 255, 0 ); } },
+          []( Logger & l, const marl::Sector2D &, const marl::Sector2D & ) {
+              l.addSector( 2, 1.0, 1.0, 0.5, 2.0, 10.0, 20.0, 255, 255, 0 );
+          } },
     };
     for ( const auto & c : cases )
     {

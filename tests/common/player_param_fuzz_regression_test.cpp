@@ -19,7 +19,7 @@ struct PlayerTypesCase {
     int stored;  // player_types after the message, starting from 18
 };
 
-TEST(PlayerParamFuzzRegressionTest, PlayerTypesStayWithinTheTableLimit)
+TEST( PlayerParamFuzzRegressionTest, PlayerTypesStayWithinTheTableLimit )
 {
     const PlayerTypesCase cases[] = {
         // 8 GB of type counts per side once a view arrived
@@ -32,35 +32,35 @@ TEST(PlayerParamFuzzRegressionTest, PlayerTypesStayWithinTheTableLimit)
         { "(player_param (player_types 1))", 13.0, 1 },
     };
 
-    for (const PlayerTypesCase & c : cases)
+    for ( const PlayerTypesCase & c : cases )
     {
-        SCOPED_TRACE(c.msg);
+        SCOPED_TRACE( c.msg );
         PlayerParam param;
-        ASSERT_TRUE(param.parse("(player_param (player_types 18))", 13.0));
+        ASSERT_TRUE( param.parse( "(player_param (player_types 18))", 13.0 ) );
 
         test::OutputCapture capture;
-        param.parse(c.msg, c.version);
-        const std::vector<std::string> lines = capture.lines();
+        param.parse( c.msg, c.version );
+        const std::vector< std::string > lines = capture.lines();
 
-        EXPECT_EQ(param.playerTypes(), c.stored);
-        if (c.stored == 18)
+        EXPECT_EQ( param.playerTypes(), c.stored );
+        if ( c.stored == 18 )
         {
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_NE(lines[0].find("***ERROR*** PlayerParam. player_types "), std::string::npos);
+            ASSERT_EQ( lines.size(), 1u );
+            EXPECT_NE( lines[0].find( "***ERROR*** PlayerParam. player_types " ), std::string::npos );
         }
         else
         {
-            EXPECT_TRUE(lines.empty());
+            EXPECT_TRUE( lines.empty() );
         }
     }
 }
 
-TEST(PlayerParamFuzzRegressionTest, RefusedPlayerTypesKeepsTheOtherValues)
+TEST( PlayerParamFuzzRegressionTest, RefusedPlayerTypesKeepsTheOtherValues )
 {
     PlayerParam param;
-    EXPECT_TRUE(param.parse("(player_param (player_types 999999)(pt_max 1))", 13.0));
-    EXPECT_EQ(param.playerTypes(), PlayerParam::DEFAULT_PLAYER_TYPES);
-    EXPECT_EQ(param.ptMax(), 1);
+    EXPECT_TRUE( param.parse( "(player_param (player_types 999999)(pt_max 1))", 13.0 ) );
+    EXPECT_EQ( param.playerTypes(), PlayerParam::DEFAULT_PLAYER_TYPES );
+    EXPECT_EQ( param.ptMax(), 1 );
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ namespace {
 
 using Lines = std::vector< std::string >;
 
-const AudioCodec & codec()
+const AudioCodec &
+codec()
 {
     return AudioCodec::i();
 }
@@ -41,8 +42,7 @@ struct Field {
 };
 
 std::string
-encodeFields( const std::vector< Field > & fields,
-              const int length )
+encodeFields( const std::vector< Field > & fields, const int length )
 {
     std::int64_t value = fields.back().index;
     for ( int k = static_cast< int >( fields.size() ) - 2; k >= 0; --k )
@@ -56,18 +56,14 @@ encodeFields( const std::vector< Field > & fields,
 
 // The grid index nearest to value on a grid origin + k * step, k in [0, count).
 std::int64_t
-gridIndex( const double value,
-           const double origin,
-           const double step,
-           const std::int64_t count )
+gridIndex( const double value, const double origin, const double step, const std::int64_t count )
 {
     const std::int64_t k = static_cast< std::int64_t >( std::llround( ( value - origin ) / step ) );
     return std::min( count - 1, std::max< std::int64_t >( 0, k ) );
 }
 
 std::string
-encodePlayerRecord( const int unum,
-                    const Vector2D & pos )
+encodePlayerRecord( const int unum, const Vector2D & pos )
 {
     return encodeFields( { { gridIndex( pos.y, -34.0, 0.63, 109 ), 109 },
                            { gridIndex( pos.x, -52.5, 0.63, 168 ), 168 },
@@ -76,21 +72,14 @@ encodePlayerRecord( const int unum,
 }
 
 std::int64_t
-playerRecordValue( const int unum,
-                   const Vector2D & pos )
+playerRecordValue( const int unum, const Vector2D & pos )
 {
-    return gridIndex( pos.y, -34.0, 0.63, 109 )
-        + 109 * ( gridIndex( pos.x, -52.5, 0.63, 168 ) + 168 * ( unum - 1 ) );
+    return gridIndex( pos.y, -34.0, 0.63, 109 ) + 109 * ( gridIndex( pos.x, -52.5, 0.63, 168 ) + 168 * ( unum - 1 ) );
 }
 
 std::vector< Field >
-bodyPlayerFields( const int unum,
-                  const Vector2D & pos,
-                  const double body,
-                  const std::int64_t y_radix,
-                  const std::int64_t x_radix,
-                  const std::int64_t unum_radix,
-                  const double step )
+bodyPlayerFields( const int unum, const Vector2D & pos, const double body, const std::int64_t y_radix,
+                  const std::int64_t x_radix, const std::int64_t unum_radix, const double step )
 {
     return { { gridIndex( body, -180.0, 2.0, 180 ), 180 },
              { gridIndex( pos.y, -34.0, step, y_radix ), y_radix },
@@ -99,8 +88,7 @@ bodyPlayerFields( const int unum,
 }
 
 std::string
-ballString( const Vector2D & pos,
-            const Vector2D & vel )
+ballString( const Vector2D & pos, const Vector2D & vel )
 {
     std::string text;
     EXPECT_TRUE( codec().encodePosVelToStr5( pos, vel, text ) );
@@ -108,8 +96,7 @@ ballString( const Vector2D & pos,
 }
 
 std::string
-format( const char * fmt,
-        ... )
+format( const char * fmt, ... )
 {
     char buf[512];
     va_list args;
@@ -120,9 +107,7 @@ format( const char * fmt,
 }
 
 void
-expectNear( const Vector2D & actual,
-            const Vector2D & expected,
-            const double tolerance )
+expectNear( const Vector2D & actual, const Vector2D & expected, const double tolerance )
 {
     EXPECT_NEAR( actual.x, expected.x, tolerance );
     EXPECT_NEAR( actual.y, expected.y, tolerance );
@@ -137,32 +122,29 @@ half( const double step )
 
 // A decoded 19-bit position lies within half a step of the original on each axis.
 void
-expectNearBit19( const Vector2D & actual,
-                 const Vector2D & expected )
+expectNearBit19( const Vector2D & actual, const Vector2D & expected )
 {
     EXPECT_NEAR( actual.x, expected.x, half( 105.0 / 1023.0 ) );
     EXPECT_NEAR( actual.y, expected.y, half( 68.0 / 511.0 ) );
 }
 
-class SayMessageParserTest
-    : public ::testing::Test {
+class SayMessageParserTest : public ::testing::Test {
 public:
     const std::shared_ptr< AudioMemory > M_memory = std::make_shared< AudioMemory >();
     const GameTime M_time = GameTime( 50, 0 );
     const double M_ball_speed_max = ServerParam::instance().ballSpeedMax();
 
     template < typename Parser >
-    int parse( const std::string & text,
-               const int sender = 4 )
-      {
-          Parser parser( M_memory );
-          return parser.parse( sender, 0.0, text.c_str(), M_time );
-      }
+    int parse( const std::string & text, const int sender = 4 )
+    {
+        Parser parser( M_memory );
+        return parser.parse( sender, 0.0, text.c_str(), M_time );
+    }
 };
 
 const std::vector< Vector2D > FIELD_POINTS = {
-    Vector2D( -52.5, -34.0 ), Vector2D( 52.5, 34.0 ), Vector2D( -52.5, 34.0 ), Vector2D( 52.5, -34.0 ),
-    Vector2D( 0.0, 0.0 ), Vector2D( 12.34, -27.7 ), Vector2D( -40.05, 3.3 ),
+    Vector2D( -52.5, -34.0 ), Vector2D( 52.5, 34.0 ),   Vector2D( -52.5, 34.0 ), Vector2D( 52.5, -34.0 ),
+    Vector2D( 0.0, 0.0 ),     Vector2D( 12.34, -27.7 ), Vector2D( -40.05, 3.3 ),
 };
 
 TEST_F( SayMessageParserTest, HeadersAndWrongHeaders )
@@ -228,7 +210,8 @@ TEST_F( SayMessageParserTest, BallRoundTrip )
     const double v = M_ball_speed_max;
     for ( const Vector2D & pos : FIELD_POINTS )
     {
-        for ( const Vector2D & vel : { Vector2D( -v, v ), Vector2D( v, -v ), Vector2D( 0.0, 0.0 ), Vector2D( 1.1, -0.4 ) } )
+        for ( const Vector2D & vel :
+              { Vector2D( -v, v ), Vector2D( v, -v ), Vector2D( 0.0, 0.0 ), Vector2D( 1.1, -0.4 ) } )
         {
             ASSERT_EQ( parse< BallMessageParser >( "b" + ballString( pos, vel ) + "w" ), 6 );
             const AudioMemory::Ball & ball = M_memory->ball().back();
@@ -285,15 +268,18 @@ TEST_F( SayMessageParserTest, InterceptNumbersAndCycles )
 TEST_F( SayMessageParserTest, GoalieRoundTrip )
 {
     const std::vector< std::pair< Vector2D, double > > cases = {
-        { Vector2D( 37.0, -20.0 ), -180.0 }, { Vector2D( 52.9, 19.9 ), 179.0 }, { Vector2D( 50.0, 0.0 ), 0.0 },
+        { Vector2D( 37.0, -20.0 ), -180.0 },
+        { Vector2D( 52.9, 19.9 ), 179.0 },
+        { Vector2D( 50.0, 0.0 ), 0.0 },
         { Vector2D( 45.26, -3.33 ), 91.4 },
     };
     for ( const auto & c : cases )
     {
-        const std::string text = "g" + encodeFields( { { gridIndex( c.second, -180.0, 1.0, 360 ), 360 },
-                                                       { gridIndex( c.first.y, -20.0, 0.1, 400 ), 400 },
-                                                       { gridIndex( c.first.x, 37.0, 0.1, 160 ), 160 } },
-                                                     4 );
+        const std::string text = "g"
+                                 + encodeFields( { { gridIndex( c.second, -180.0, 1.0, 360 ), 360 },
+                                                   { gridIndex( c.first.y, -20.0, 0.1, 400 ), 400 },
+                                                   { gridIndex( c.first.x, 37.0, 0.1, 160 ), 160 } },
+                                                 4 );
         ASSERT_EQ( parse< GoalieMessageParser >( text ), 5 );
         expectNear( M_memory->goalie().back().pos, c.first, half( 0.1 ) );
         EXPECT_NEAR( M_memory->goalie().back().body.degrees(), c.second, half( 1.0 ) );
@@ -363,10 +349,11 @@ TEST_F( SayMessageParserTest, DribbleRoundTrip )
     {
         for ( const Vector2D & pos : { Vector2D( -52.5, -34.0 ), Vector2D( 52.5, 33.5 ), Vector2D( 0.2, -0.3 ) } )
         {
-            const std::string text = "D" + encodeFields( { { count - 1, 10 },
-                                                           { gridIndex( pos.y, -34.0, 0.5, 136 ), 136 },
-                                                           { gridIndex( pos.x, -52.5, 0.5, 1000 ), 0 } },
-                                                         3 );
+            const std::string text = "D"
+                                     + encodeFields( { { count - 1, 10 },
+                                                       { gridIndex( pos.y, -34.0, 0.5, 136 ), 136 },
+                                                       { gridIndex( pos.x, -52.5, 0.5, 1000 ), 0 } },
+                                                     3 );
             ASSERT_EQ( parse< DribbleMessageParser >( text ), 4 );
             EXPECT_EQ( M_memory->dribble().back().count, count );
             expectNear( M_memory->dribble().back().target, pos, half( 0.5 ) );
@@ -391,14 +378,15 @@ TEST_F( SayMessageParserTest, BallGoalieRoundTrip )
     };
     for ( const Case & c : cases )
     {
-        const std::string text = "G" + encodeFields( { { gridIndex( c.body, -180.0, 1.0, 360 ), 360 },
-                                                       { gridIndex( c.goalie.y, -20.0, 0.1, 400 ), 400 },
-                                                       { gridIndex( c.goalie.x, 36.5, 0.1, 160 ), 160 },
-                                                       { gridIndex( c.vel.y, -m, vel_step, 63 ), 63 },
-                                                       { gridIndex( c.vel.x, -m, vel_step, 63 ), 63 },
-                                                       { gridIndex( c.ball.y, -34.0, 0.1, 680 ), 680 },
-                                                       { gridIndex( c.ball.x, -52.5, 0.1, 1050 ), 1050 } },
-                                                     9 );
+        const std::string text = "G"
+                                 + encodeFields( { { gridIndex( c.body, -180.0, 1.0, 360 ), 360 },
+                                                   { gridIndex( c.goalie.y, -20.0, 0.1, 400 ), 400 },
+                                                   { gridIndex( c.goalie.x, 36.5, 0.1, 160 ), 160 },
+                                                   { gridIndex( c.vel.y, -m, vel_step, 63 ), 63 },
+                                                   { gridIndex( c.vel.x, -m, vel_step, 63 ), 63 },
+                                                   { gridIndex( c.ball.y, -34.0, 0.1, 680 ), 680 },
+                                                   { gridIndex( c.ball.x, -52.5, 0.1, 1050 ), 1050 } },
+                                                 9 );
         ASSERT_EQ( parse< BallGoalieMessageParser >( text ), 10 );
         expectNear( M_memory->ball().back().pos, c.ball, half( 0.1 ) );
         expectNear( M_memory->ball().back().vel, c.vel, half( vel_step ) );
@@ -452,7 +440,7 @@ TEST_F( SayMessageParserTest, TwoAndThreePlayersStoreTheMostSignificantRecordFir
 
     std::string three = "R";
     ASSERT_TRUE( codec().encodeInt64ToStr( ( playerRecordValue( 11, a ) * span + playerRecordValue( 12, b ) ) * span
-                                           + playerRecordValue( 1, c ),
+                                               + playerRecordValue( 1, c ),
                                            9, three ) );
     const GameTime next( 51, 0 );
     ThreePlayerMessageParser parser( M_memory );
@@ -476,11 +464,12 @@ TEST_F( SayMessageParserTest, SelfRoundTripStoresTheSendersOwnNumber )
     for ( const Case & c : { Case{ Vector2D( -52.5, -34.0 ), -180.0, 0 }, Case{ Vector2D( 52.5, 34.0 ), 174.0, 10 },
                              Case{ Vector2D( 3.3, -7.1 ), 40.0, 6 } } )
     {
-        const std::string text = "S" + encodeFields( { { c.stamina_index, 11 },
-                                                       { gridIndex( c.body, -180.0, 6.0, 60 ), 60 },
-                                                       { gridIndex( c.pos.y, -34.0, 0.4, 171 ), 171 },
-                                                       { gridIndex( c.pos.x, -52.5, 0.4, 264 ), 264 } },
-                                                     4 );
+        const std::string text = "S"
+                                 + encodeFields( { { c.stamina_index, 11 },
+                                                   { gridIndex( c.body, -180.0, 6.0, 60 ), 60 },
+                                                   { gridIndex( c.pos.y, -34.0, 0.4, 171 ), 171 },
+                                                   { gridIndex( c.pos.x, -52.5, 0.4, 264 ), 264 } },
+                                                 4 );
         ASSERT_EQ( parse< SelfMessageParser >( text, 8 ), 5 );
         const AudioMemory::Player & p = M_memory->player().back();
         EXPECT_EQ( p.unum, 8 );
@@ -524,7 +513,7 @@ TEST_F( SayMessageParserTest, BallPlayerRoundTrip )
         for ( const Vector2D & pos : { Vector2D( -52.5, -34.0 ), Vector2D( 52.5, 34.0 ), Vector2D( 0.4, -0.4 ) } )
         {
             const std::string text = "B" + ballString( pos, Vector2D( -1.0, 1.0 ) )
-                + encodeFields( bodyPlayerFields( unum, pos, 90.0, 69, 106, 22, 1.0 ), 4 );
+                                     + encodeFields( bodyPlayerFields( unum, pos, 90.0, 69, 106, 22, 1.0 ), 4 );
             ASSERT_EQ( parse< BallPlayerMessageParser >( text ), 10 );
             expectNearBit19( M_memory->ball().back().pos, pos );
             const AudioMemory::Player & p = M_memory->player().back();
@@ -549,8 +538,7 @@ checkFreeMessage( const std::shared_ptr< AudioMemory > & memory )
 
 template < int... N >
 void
-checkFreeMessages( const std::shared_ptr< AudioMemory > & memory,
-                   std::integer_sequence< int, N... > )
+checkFreeMessages( const std::shared_ptr< AudioMemory > & memory, std::integer_sequence< int, N... > )
 {
     ( checkFreeMessage< N + 1 >( memory ), ... );
 }
@@ -582,11 +570,16 @@ TEST_F( SayMessageParserTest, SuccessLines )
     const ServerParam & sp = ServerParam::instance();
     const double v = sp.ballSpeedMax();
     const std::vector< Case > cases = {
-        { []( SayMessageParserTest & t ) { return t.parse< BallMessageParser >( "b" + ballString( Vector2D( -52.5, -34.0 ), Vector2D( -t.M_ball_speed_max, -t.M_ball_speed_max ) ) ); },
+        { []( SayMessageParserTest & t ) {
+             return t.parse< BallMessageParser >(
+                 "b" + ballString( Vector2D( -52.5, -34.0 ), Vector2D( -t.M_ball_speed_max, -t.M_ball_speed_max ) ) );
+         },
           { format( "2 M BallMessageParser::parse() success! pos(-52.5 -34.0) vel(%.1f %.1f)", -v, -v ) } },
         { []( SayMessageParserTest & t ) { return t.parse< InterceptMessageParser >( "i75" ); },
           { "2 M InterceptMessageParser: success! number=7 cycle=5" } },
-        { [=]( SayMessageParserTest & t ) { return t.parse< GoalieMessageParser >( "g" + text( { { 90, 360 }, { 200, 400 }, { 130, 160 } }, 4 ) ); },
+        { [=]( SayMessageParserTest & t ) {
+             return t.parse< GoalieMessageParser >( "g" + text( { { 90, 360 }, { 200, 400 }, { 130, 160 } }, 4 ) );
+         },
           { "2 M GoalieMessageParser: success! goalie pos = (50.00 0.00) body = -90.0" } },
         { []( SayMessageParserTest & t ) { return t.parse< OffsideLineMessageParser >( "o_" ); },
           { "2 M OffsideLineMessageParser: success! x=52.0 rate=1.000" } },
@@ -598,24 +591,39 @@ TEST_F( SayMessageParserTest, SuccessLines )
           { format( "2 M StaminaMessageParser::parse() success! rate=1.000000 stamina=%.1f", sp.staminaMax() ) } },
         { []( SayMessageParserTest & t ) { return t.parse< RecoveryMessageParser >( "r0" ); },
           { format( "2 M RecoverMessageParser::parse() success! rate=0.000000 recovery=%.3f", sp.recoverMin() ) } },
-        { [=]( SayMessageParserTest & t ) { return t.parse< DribbleMessageParser >( "D" + text( { { 2, 10 }, { 68, 136 }, { 105, 0 } }, 3 ) ); },
+        { [=]( SayMessageParserTest & t ) {
+             return t.parse< DribbleMessageParser >( "D" + text( { { 2, 10 }, { 68, 136 }, { 105, 0 } }, 3 ) );
+         },
           { "2 M DribbleMessageParser: success! sender = 4  target_pos=(0.00 0.00) count=3" } },
-        { [=]( SayMessageParserTest & t ) { return t.parse< BallGoalieMessageParser >( "G" + text( { { 0, 360 }, { 0, 400 }, { 0, 160 }, { 0, 63 }, { 0, 63 }, { 340, 680 }, { 525, 1050 } }, 9 ) ); },
-          { format( "2 M BallGoalieMessageParser: success! sender = 4  bpos(0.0 0.0) bvel(%.1f %.1f) gpos(36.5 -20.0) gbody -180.0", -v, -v ) } },
+        { [=]( SayMessageParserTest & t ) {
+             return t.parse< BallGoalieMessageParser >(
+                 "G"
+                 + text( { { 0, 360 }, { 0, 400 }, { 0, 160 }, { 0, 63 }, { 0, 63 }, { 340, 680 }, { 525, 1050 } },
+                         9 ) );
+         },
+          { format( "2 M BallGoalieMessageParser: success! sender = 4  bpos(0.0 0.0) bvel(%.1f %.1f) gpos(36.5 -20.0) "
+                    "gbody -180.0",
+                    -v, -v ) } },
         { []( SayMessageParserTest & t ) { return t.parse< OnePlayerMessageParser >( "P000" ); },
           { "2 M OnePlayerMessageParser: success! unum = 1  pos(-52.5 -34.0)" } },
         { []( SayMessageParserTest & t ) { return t.parse< TwoPlayerMessageParser >( "Q000000" ); },
           { "2 M TwoPlayerMessageParser: success! (unum=1 (-52.50 -34.00)), (unum=1 (-52.50 -34.00)) " } },
         { []( SayMessageParserTest & t ) { return t.parse< ThreePlayerMessageParser >( "R000000000" ); },
-          { "2 M ThreePlayerMessageParser: success! (unum=1 (-52.50 -34.00)), (unum=1 (-52.50 -34.00)), (unum=1 (-52.50 -34.00)) " } },
-        { [=]( SayMessageParserTest & t ) { return t.parse< SelfMessageParser >( "S" + text( { { 5, 11 }, { 30, 60 }, { 85, 171 }, { 0, 264 } }, 4 ) ); },
-          { format( "2 M SelfMessageParser: success! unum = 4  pos(-52.5 0.0) body=0.0 stamina=%f", sp.staminaMax() / 2.0 ) } },
+          { "2 M ThreePlayerMessageParser: success! (unum=1 (-52.50 -34.00)), (unum=1 (-52.50 -34.00)), (unum=1 "
+            "(-52.50 -34.00)) " } },
+        { [=]( SayMessageParserTest & t ) {
+             return t.parse< SelfMessageParser >( "S" + text( { { 5, 11 }, { 30, 60 }, { 85, 171 }, { 0, 264 } }, 4 ) );
+         },
+          { format( "2 M SelfMessageParser: success! unum = 4  pos(-52.5 0.0) body=0.0 stamina=%f",
+                    sp.staminaMax() / 2.0 ) } },
         { []( SayMessageParserTest & t ) { return t.parse< TeammateMessageParser >( "T0000" ); },
           { "2 M TeammateMessageParser: success! unum = 1  pos(-52.5 -34.0) body -180.0" } },
         { []( SayMessageParserTest & t ) { return t.parse< OpponentMessageParser >( "O0000" ); },
           { "2 M OpponentMessageParser: success! unum = 1  pos(-52.5 -34.0) body -180.0" } },
         { []( SayMessageParserTest & t ) { return t.parse< BallPlayerMessageParser >( "B000000000" ); },
-          { format( "2 M BallPlayerMessageParser: success!  bpos(-52.5 -34.0) bvel(%.1f %.1f) unum=1  pos(-52.5 -34.0) body -180.0", -v, -v ) } },
+          { format( "2 M BallPlayerMessageParser: success!  bpos(-52.5 -34.0) bvel(%.1f %.1f) unum=1  pos(-52.5 -34.0) "
+                    "body -180.0",
+                    -v, -v ) } },
         { []( SayMessageParserTest & t ) { return t.parse< WaitRequestMessageParser >( "w" ); }, {} },
         { []( SayMessageParserTest & t ) { return t.parse< FreeMessageParser< 2 > >( "2ab" ); },
           { "2 M FreeMessageParser::parse() success! length=2" } },
@@ -669,9 +677,7 @@ codecError( const std::string & text )
     return CODEC_ERROR + ( "[" + text + "]" );
 }
 
-class SayMessageParserFailureTest
-    : public ::testing::TestWithParam< FailureCase > {
-};
+class SayMessageParserFailureTest : public ::testing::TestWithParam< FailureCase > {};
 
 TEST_P( SayMessageParserFailureTest, WritesItsLinesAndStoresNothing )
 {
@@ -689,134 +695,180 @@ TEST_P( SayMessageParserFailureTest, WritesItsLinesAndStoresNothing )
 INSTANTIATE_TEST_SUITE_P(
     EveryParser, SayMessageParserFailureTest,
     ::testing::Values(
-        FailureCase{ "BallTooShort", runner< BallMessageParser >( "b1234" ),
+        FailureCase{ "BallTooShort",
+                     runner< BallMessageParser >( "b1234" ),
                      { "***ERROR*** BallMessageParser::parse() Illegal ball message [b1234]" },
                      { "2 M BallMessageParser: Illegal ball info [b1234]" } },
-        FailureCase{ "BallUndecodable", runner< BallMessageParser >( "b12\"45w" ),
-                     { codecError( "12\"45" ), "***ERROR*** BallMessageParser::parse() Failed to decode ball [12\"45w]" },
-                     { "2 M BallMessageParser: Failed to decode Ball Info [12\"45w]" } },
-        FailureCase{ "PassTooShort", runner< PassMessageParser >( "p12345678" ),
+        FailureCase{
+            "BallUndecodable",
+            runner< BallMessageParser >( "b12\"45w" ),
+            { codecError( "12\"45" ), "***ERROR*** BallMessageParser::parse() Failed to decode ball [12\"45w]" },
+            { "2 M BallMessageParser: Failed to decode Ball Info [12\"45w]" } },
+        FailureCase{ "PassTooShort",
+                     runner< PassMessageParser >( "p12345678" ),
                      { "PassMessageParser::parse() Illegal pass pass message [p12345678] len = 9" },
                      { "2 M PassMessageParser Failed to decode Pass Info [p12345678]" } },
-        FailureCase{ "PassReceiverUndecodable", runner< PassMessageParser >( "p\"23456789" ),
+        FailureCase{ "PassReceiverUndecodable",
+                     runner< PassMessageParser >( "p\"23456789" ),
                      { codecError( "\"234" ), "PassMessageParser::parse() Failed to parse [\"23456789]" },
                      { "2 M PassMessageParser: Failed to decode Pass Info [\"23456789]" } },
-        FailureCase{ "PassBallUndecodable", runner< PassMessageParser >( "p1234\"6789" ),
-                     { codecError( "\"6789" ), "***ERROR*** PassMessageParser::parse() Failed to decode ball [\"6789]" },
-                     { "2 M PassMessageParser: Failed to decode Ball Info [\"6789]" } },
-        FailureCase{ "InterceptTooShort", runner< InterceptMessageParser >( "i1" ),
+        FailureCase{
+            "PassBallUndecodable",
+            runner< PassMessageParser >( "p1234\"6789" ),
+            { codecError( "\"6789" ), "***ERROR*** PassMessageParser::parse() Failed to decode ball [\"6789]" },
+            { "2 M PassMessageParser: Failed to decode Ball Info [\"6789]" } },
+        FailureCase{ "InterceptTooShort",
+                     runner< InterceptMessageParser >( "i1" ),
                      { "InterceptMessageParser::parse() Illegal message = [i1]" },
                      { "2 M AudioSensor: Failed to decode intercept info [i1]" } },
-        FailureCase{ "InterceptNumberZero", runner< InterceptMessageParser >( "i01" ),
+        FailureCase{ "InterceptNumberZero",
+                     runner< InterceptMessageParser >( "i01" ),
                      { "InterceptMessageParser::parse()  Illegal player number. message = [01]" },
                      { "2 M InterceptMessageParser: Failed to decode intercept info [01]" } },
-        FailureCase{ "InterceptNumber23", runner< InterceptMessageParser >( "in1" ),
+        FailureCase{ "InterceptNumber23",
+                     runner< InterceptMessageParser >( "in1" ),
                      { "InterceptMessageParser::parse()  Illegal player number. message = [n1]" },
                      { "2 M InterceptMessageParser: Failed to decode intercept info [n1]" } },
-        FailureCase{ "InterceptNumberForeign", runner< InterceptMessageParser >( "i\"1" ),
+        FailureCase{ "InterceptNumberForeign",
+                     runner< InterceptMessageParser >( "i\"1" ),
                      { "InterceptMessageParser::parse()  Illegal player number. message = [\"1]" },
                      { "2 M InterceptMessageParser: Failed to decode intercept info [\"1]" } },
-        FailureCase{ "InterceptCycleForeign", runner< InterceptMessageParser >( "i1\"" ),
+        FailureCase{ "InterceptCycleForeign",
+                     runner< InterceptMessageParser >( "i1\"" ),
                      { "InterceptMessageParser::parse()  Illegal cycle. message = [\"]" },
                      { "2 M InterceptMessageParser: Failed to decode intercept info [\"]" } },
-        FailureCase{ "GoalieTooShort", runner< GoalieMessageParser >( "g123" ),
+        FailureCase{ "GoalieTooShort",
+                     runner< GoalieMessageParser >( "g123" ),
                      { "GoalieMessageParser::parse(). Illegal message [g123] len = 4" },
                      { "2 M GoalieMessageParser: Failed to decode Goalie Info [g123]" } },
-        FailureCase{ "GoalieUndecodable", runner< GoalieMessageParser >( "g12\"4" ),
+        FailureCase{ "GoalieUndecodable",
+                     runner< GoalieMessageParser >( "g12\"4" ),
                      { codecError( "12\"4" ), "GoalieMessageParser::parse() Failed to parse [12\"4]" },
                      { "2 M GoalieMessageParser: Failed to decode Goalie Info [12\"4]" } },
-        FailureCase{ "OffsideTooShort", runner< OffsideLineMessageParser >( "o" ),
+        FailureCase{ "OffsideTooShort",
+                     runner< OffsideLineMessageParser >( "o" ),
                      { "OffsideLineMessageParser::parse() Illegal message [o]" },
                      { "2 M OffsideLineMessageParser: Failed to decode Offside Line Info [o]" } },
-        FailureCase{ "OffsideUndecodable", runner< OffsideLineMessageParser >( "o\"" ),
+        FailureCase{ "OffsideUndecodable",
+                     runner< OffsideLineMessageParser >( "o\"" ),
                      { "@  ***ERROR*** AudioCodec::decodeCharToPercentage. Unsupported character [\"]",
                        "OffsideLineMessageParser::parse() Failed to read offside line" },
                      { "2 M OffsideLineMessageParser: Failed to decode Offside Line Info [\"]" } },
-        FailureCase{ "DefenseTooShort", runner< DefenseLineMessageParser >( "d" ),
+        FailureCase{ "DefenseTooShort",
+                     runner< DefenseLineMessageParser >( "d" ),
                      { "DefenseLineMessageParser::parse() Illegal message [d]" },
                      { "2 M DefenseLineMessageParser: Failed to decode Defense Line Info [d]" } },
-        FailureCase{ "DefenseUndecodable", runner< DefenseLineMessageParser >( "d\"" ),
+        FailureCase{ "DefenseUndecodable",
+                     runner< DefenseLineMessageParser >( "d\"" ),
                      { "@  ***ERROR*** AudioCodec::decodeCharToPercentage. Unsupported character [\"]",
                        "DefenseLineMessageParser::parser() Failed to read offside line [\"]" },
                      { "2 M DefenseLineMessageParser: Failed to decode Defense Line Info [\"]" } },
-        FailureCase{ "PassRequestTooShort", runner< PassRequestMessageParser >( "h12" ),
+        FailureCase{ "PassRequestTooShort",
+                     runner< PassRequestMessageParser >( "h12" ),
                      { "PassRequestMessageParser::parse() Illegal pass request message [h12] len = 3" },
                      {} },
-        FailureCase{ "PassRequestUndecodable", runner< PassRequestMessageParser >( "h1\"3" ),
-                     { codecError( "1\"3" ), "PassRequestMessage::parse() Failed to decode pass request potiiton. [1\"3]" },
-                     { "2 M AudioSensor: Failed to decode hey pass potiiton" } },
-        FailureCase{ "StaminaTooShort", runner< StaminaMessageParser >( "s" ),
+        FailureCase{
+            "PassRequestUndecodable",
+            runner< PassRequestMessageParser >( "h1\"3" ),
+            { codecError( "1\"3" ), "PassRequestMessage::parse() Failed to decode pass request potiiton. [1\"3]" },
+            { "2 M AudioSensor: Failed to decode hey pass potiiton" } },
+        FailureCase{ "StaminaTooShort",
+                     runner< StaminaMessageParser >( "s" ),
                      { "StaminaMessageParser::parse() Illegal message [s]" },
                      { "2 M StaminaMessageParser: Failed to decode Stamina Rate [s]" } },
-        FailureCase{ "StaminaUndecodable", runner< StaminaMessageParser >( "s\"" ),
+        FailureCase{ "StaminaUndecodable",
+                     runner< StaminaMessageParser >( "s\"" ),
                      { "@  ***ERROR*** AudioCodec::decodeCharToPercentage. Unsupported character [\"]",
                        "StaminaMessageParser::parser() Failed to read stamina rate [\"]" },
                      { "2 M StaminaMessageParser: Failed to decode Stamina Rate [\"]" } },
-        FailureCase{ "RecoveryTooShort", runner< RecoveryMessageParser >( "r" ),
+        FailureCase{ "RecoveryTooShort",
+                     runner< RecoveryMessageParser >( "r" ),
                      { "RecoveryMessageParser::parse() Illegal message [r]" },
                      { "2 M RecoveryMessageParser: Failed to decode Recovery Rate [r]" } },
-        FailureCase{ "RecoveryUndecodable", runner< RecoveryMessageParser >( "r\"" ),
+        FailureCase{ "RecoveryUndecodable",
+                     runner< RecoveryMessageParser >( "r\"" ),
                      { "@  ***ERROR*** AudioCodec::decodeCharToPercentage. Unsupported character [\"]",
                        "RecoveryMessageParser::parser() Failed to read recovery rate [\"]" },
                      { "2 M RecoveryMessageParser: Failed to decode Recovery Rate [\"]" } },
-        FailureCase{ "DribbleTooShort", runner< DribbleMessageParser >( "D12" ),
+        FailureCase{ "DribbleTooShort",
+                     runner< DribbleMessageParser >( "D12" ),
                      { "DribbleMessageParser::parse() Illegal message [D12] len = 3" },
                      {} },
-        FailureCase{ "DribbleUndecodable", runner< DribbleMessageParser >( "D1\"3" ),
+        FailureCase{ "DribbleUndecodable",
+                     runner< DribbleMessageParser >( "D1\"3" ),
                      { codecError( "1\"3" ), "DribbleMessageParser::parse() Failed to parse [1\"3]" },
                      { "2 M DribbleMessageParser: Failed to decode Dribble Info [1\"3]" } },
-        FailureCase{ "BallGoalieTooShort", runner< BallGoalieMessageParser >( "G12345678" ),
+        FailureCase{ "BallGoalieTooShort",
+                     runner< BallGoalieMessageParser >( "G12345678" ),
                      { "BallGoalieMessageParser::parse() Illegal message [G12345678] len = 9" },
                      {} },
-        FailureCase{ "BallGoalieUndecodable", runner< BallGoalieMessageParser >( "G12345678\"" ),
+        FailureCase{ "BallGoalieUndecodable",
+                     runner< BallGoalieMessageParser >( "G12345678\"" ),
                      { codecError( "12345678\"" ), "BallGoalieMessageParser::parse() Failed to parse [12345678\"]" },
                      { "2 M BallGoalieMessageParser: Failed to decode Goalie Info [12345678\"]" } },
-        FailureCase{ "OnePlayerTooShort", runner< OnePlayerMessageParser >( "P12" ),
+        FailureCase{ "OnePlayerTooShort",
+                     runner< OnePlayerMessageParser >( "P12" ),
                      { "OnePlayerMessageParser::parse() Illegal message [P12] len = 3" },
                      {} },
-        FailureCase{ "OnePlayerUndecodable", runner< OnePlayerMessageParser >( "P1\"3" ),
+        FailureCase{ "OnePlayerUndecodable",
+                     runner< OnePlayerMessageParser >( "P1\"3" ),
                      { codecError( "1\"3" ), "OnePlayerMessageParser::parse() Failed to parse [1\"3]" },
                      { "2 M OnePlayerMessageParser: Failed to decode Player Info [1\"3]" } },
-        FailureCase{ "TwoPlayerTooShort", runner< TwoPlayerMessageParser >( "Q12345" ),
+        FailureCase{ "TwoPlayerTooShort",
+                     runner< TwoPlayerMessageParser >( "Q12345" ),
                      { "TwoPlayerMessageParser::parse() Illegal message [Q12345] len = 6" },
                      {} },
-        FailureCase{ "TwoPlayerUndecodable", runner< TwoPlayerMessageParser >( "Q12345\"" ),
+        FailureCase{ "TwoPlayerUndecodable",
+                     runner< TwoPlayerMessageParser >( "Q12345\"" ),
                      { codecError( "12345\"" ), "TwoPlayerMessageParser::parse() Failed to parse [12345\"]" },
                      { "2 M TwoPlayerMessageParser: Failed to decode Player Info [12345\"]" } },
-        FailureCase{ "ThreePlayerTooShort", runner< ThreePlayerMessageParser >( "R" ),
+        FailureCase{ "ThreePlayerTooShort",
+                     runner< ThreePlayerMessageParser >( "R" ),
                      { "ThreePlayerMessageParser::parse() Illegal message [R] len = 1" },
                      {} },
-        FailureCase{ "ThreePlayerUndecodable", runner< ThreePlayerMessageParser >( "R\"23456789" ),
+        FailureCase{ "ThreePlayerUndecodable",
+                     runner< ThreePlayerMessageParser >( "R\"23456789" ),
                      { codecError( "\"23456789" ), "ThreePlayerMessageParser::parse() Failed to parse [\"23456789]" },
                      { "2 M ThreePlayerMessageParser: Failed to decode Player Info [\"23456789]" } },
-        FailureCase{ "SelfTooShort", runner< SelfMessageParser >( "S123" ),
+        FailureCase{ "SelfTooShort",
+                     runner< SelfMessageParser >( "S123" ),
                      { "SelfMessageParser::parse() Illegal message [S123] len = 4" },
                      {} },
-        FailureCase{ "SelfUndecodable", runner< SelfMessageParser >( "S123\"" ),
+        FailureCase{ "SelfUndecodable",
+                     runner< SelfMessageParser >( "S123\"" ),
                      { codecError( "123\"" ), "SelfMessageParser::parse() Failed to parse [123\"]" },
                      { "2 M SelfMessageParser: Failed to decode Player Info [123\"]" } },
-        FailureCase{ "TeammateTooShort", runner< TeammateMessageParser >( "T123" ),
+        FailureCase{ "TeammateTooShort",
+                     runner< TeammateMessageParser >( "T123" ),
                      { "TeammateMessageParser::parse() Illegal message [T123] len = 4" },
                      {} },
-        FailureCase{ "TeammateUndecodable", runner< TeammateMessageParser >( "T123\"" ),
+        FailureCase{ "TeammateUndecodable",
+                     runner< TeammateMessageParser >( "T123\"" ),
                      { codecError( "123\"" ), "TeammateMessageParser::parse() Failed to parse [123\"]" },
                      { "2 M TeammateMessageParser: Failed to decode Player Info [123\"]" } },
-        FailureCase{ "OpponentTooShort", runner< OpponentMessageParser >( "O123" ),
+        FailureCase{ "OpponentTooShort",
+                     runner< OpponentMessageParser >( "O123" ),
                      { "OpponentMessageParser::parse() Illegal message [O123] len = 4" },
                      {} },
-        FailureCase{ "OpponentUndecodable", runner< OpponentMessageParser >( "O123\"" ),
+        FailureCase{ "OpponentUndecodable",
+                     runner< OpponentMessageParser >( "O123\"" ),
                      { codecError( "123\"" ), "OpponentMessageParser::parse() Failed to parse [123\"]" },
                      { "2 M OpponentMessageParser: Failed to decode Player Info [123\"]" } },
-        FailureCase{ "BallPlayerTooShort", runner< BallPlayerMessageParser >( "B12345678" ),
+        FailureCase{ "BallPlayerTooShort",
+                     runner< BallPlayerMessageParser >( "B12345678" ),
                      { "BallPlayerMessageParser::parse() Illegal message [B12345678] len = 9" },
                      {} },
-        FailureCase{ "BallPlayerBallUndecodable", runner< BallPlayerMessageParser >( "B1234\"6789" ),
-                     { codecError( "1234\"" ), "***ERROR*** BallPlayerMessageParser::parse() Failed to decode ball [1234\"6789]" },
+        FailureCase{ "BallPlayerBallUndecodable",
+                     runner< BallPlayerMessageParser >( "B1234\"6789" ),
+                     { codecError( "1234\"" ),
+                       "***ERROR*** BallPlayerMessageParser::parse() Failed to decode ball [1234\"6789]" },
                      { "2 M BallPlayerMessageParser: Failed to decode Ball Info [1234\"6789]" } },
-        FailureCase{ "BallPlayerPlayerUndecodable", runner< BallPlayerMessageParser >( "B12345678\"" ),
+        FailureCase{ "BallPlayerPlayerUndecodable",
+                     runner< BallPlayerMessageParser >( "B12345678\"" ),
                      { codecError( "678\"" ), "BallPlayerMessageParser::parse() Failed to parse [678\"]" },
                      { "2 M BallPlayerMessageParser: Failed to decode Player Info [678\"]" } },
-        FailureCase{ "FreeMessageTooShort", runner< FreeMessageParser< 9 > >( "912345678" ),
+        FailureCase{ "FreeMessageTooShort",
+                     runner< FreeMessageParser< 9 > >( "912345678" ),
                      { "@  FreeMessageParser: Illegal message length. message=12345678 must be length 9" },
                      {} } ),
     []( const ::testing::TestParamInfo< FailureCase > & info ) { return std::string( info.param.name ); } );

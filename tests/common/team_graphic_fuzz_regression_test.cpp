@@ -12,12 +12,10 @@ namespace {
 
 // A server tile message at (x, y) with one colour line.
 std::string
-one_colour_tile( const int x,
-                 const int y,
-                 const std::string & colour )
+one_colour_tile( const int x, const int y, const std::string & colour )
 {
-    std::string msg = "(team_graphic_l (" + std::to_string( x ) + " " + std::to_string( y )
-        + " \"8 8 1 1\" \"" + colour + "\"";
+    std::string msg =
+        "(team_graphic_l (" + std::to_string( x ) + " " + std::to_string( y ) + " \"8 8 1 1\" \"" + colour + "\"";
     for ( int row = 0; row < 8; ++row )
     {
         msg += " \"........\"";

@@ -27,54 +27,41 @@ tileText( const TeamGraphic::XpmTile & tile )
 // 16 x 8 pixels, two tiles: the left one uses '.' and '#', the right one
 // '.' and '+'.
 const char * const TWO_TILES[] = {
-    "16 8 3 1",
-    ". c #009900",
-    "# c #ffffff",
-    "+ c #00a300",
-    "#.......+.......",
-    ".#......++......",
-    "..#.....+.+.....",
-    "...#....+..+....",
-    "....#...+...+...",
-    ".....#..+....+..",
-    "......#.+.....+.",
-    ".......#+......+",
+    "16 8 3 1",         ". c #009900",      "# c #ffffff",      "+ c #00a300",
+    "#.......+.......", ".#......++......", "..#.....+.+.....", "...#....+..+....",
+    "....#...+...+...", ".....#..+....+..", "......#.+.....+.", ".......#+......+",
 };
 
-const char * const TWO_TILES_FILE =
-    "/* XPM */\n"
-    "static const char * two_tiles[] = {\n"
-    "/* columns rows colors chars-per-pixel */\n"
-    "\"16 8 3 1\",\n"
-    "\". c #009900\",\n"
-    "\"# c #ffffff\",\n"
-    "\"+ c #00a300\",\n"
-    "/* pixels */\n"
-    "\"#.......+.......\",\n"
-    "\".#......++......\",\n"
-    "\"..#.....+.+.....\",\n"
-    "\"...#....+..+....\",\n"
-    "\"....#...+...+...\",\n"
-    "\".....#..+....+..\",\n"
-    "\"......#.+.....+.\",\n"
-    "\".......#+......+\"\n"
-    "};\n";
+const char * const TWO_TILES_FILE = "/* XPM */\n"
+                                    "static const char * two_tiles[] = {\n"
+                                    "/* columns rows colors chars-per-pixel */\n"
+                                    "\"16 8 3 1\",\n"
+                                    "\". c #009900\",\n"
+                                    "\"# c #ffffff\",\n"
+                                    "\"+ c #00a300\",\n"
+                                    "/* pixels */\n"
+                                    "\"#.......+.......\",\n"
+                                    "\".#......++......\",\n"
+                                    "\"..#.....+.+.....\",\n"
+                                    "\"...#....+..+....\",\n"
+                                    "\"....#...+...+...\",\n"
+                                    "\".....#..+....+..\",\n"
+                                    "\"......#.+.....+.\",\n"
+                                    "\".......#+......+\"\n"
+                                    "};\n";
 
-const std::string LIMIT_LINES =
-    "\n  Width must be 8 x N and less then equal 256"
-    "\n  Height must be 8 x N and less then equel 64"
-    "\n  The number of color must be less than equal 256";
+const std::string LIMIT_LINES = "\n  Width must be 8 x N and less then equal 256"
+                                "\n  Height must be 8 x N and less then equel 64"
+                                "\n  The number of color must be less than equal 256";
 
 // An XPM image of the given size made of one colour '.', with extra colour
 // lines 'a', 'b', ... up to nr_colors.
 std::vector< std::string >
-plainImage( const int width,
-            const int height,
-            const int nr_colors )
+plainImage( const int width, const int height, const int nr_colors )
 {
     std::vector< std::string > lines;
-    lines.push_back( std::to_string( width ) + " " + std::to_string( height ) + " "
-                     + std::to_string( nr_colors ) + " 1" );
+    lines.push_back( std::to_string( width ) + " " + std::to_string( height ) + " " + std::to_string( nr_colors )
+                     + " 1" );
     lines.push_back( ". c #009900" );
     for ( int i = 1; i < nr_colors; ++i )
     {
@@ -122,16 +109,14 @@ TEST( TeamGraphicTest, TilesListOnlyTheirOwnColoursInImageOrder )
     EXPECT_TRUE( graphic.isValid() );
 
     const TeamGraphic::XpmTile & left = *graphic.tiles().at( TeamGraphic::Index( 0, 0 ) );
-    EXPECT_EQ( tileText( left ),
-               "\"8 8 2 1\" \". c #009900\" \"# c #ffffff\""
-               " \"#.......\" \".#......\" \"..#.....\" \"...#....\""
-               " \"....#...\" \".....#..\" \"......#.\" \".......#\"" );
+    EXPECT_EQ( tileText( left ), "\"8 8 2 1\" \". c #009900\" \"# c #ffffff\""
+                                 " \"#.......\" \".#......\" \"..#.....\" \"...#....\""
+                                 " \"....#...\" \".....#..\" \"......#.\" \".......#\"" );
 
     const TeamGraphic::XpmTile & right = *graphic.tiles().at( TeamGraphic::Index( 1, 0 ) );
-    EXPECT_EQ( tileText( right ),
-               "\"8 8 2 1\" \". c #009900\" \"+ c #00a300\""
-               " \"+.......\" \"++......\" \"+.+.....\" \"+..+....\""
-               " \"+...+...\" \"+....+..\" \"+.....+.\" \"+......+\"" );
+    EXPECT_EQ( tileText( right ), "\"8 8 2 1\" \". c #009900\" \"+ c #00a300\""
+                                  " \"+.......\" \"++......\" \"+.+.....\" \"+..+....\""
+                                  " \"+...+...\" \"+....+..\" \"+.....+.\" \"+......+\"" );
 
     // Tiles share the graphic's colour strings.
     EXPECT_EQ( left.colors()[0], graphic.colors()[0] );
@@ -183,8 +168,7 @@ TEST( TeamGraphicTest, InMemoryDataIsCheckedBeforeAnyChange )
           "Unsupported xpm data. \n  width=8 height=72 nr_colors=1 cpp=1" + unsupported_tail },
         { plainImage( 8, 8, 257 ), 266,
           "Unsupported xpm data. \n  width=8 height=8 nr_colors=257 cpp=1" + unsupported_tail },
-        { { "8 8 1 2" }, 1,
-          "Unsupported xpm data. \n  width=8 height=8 nr_colors=1 cpp=2" + unsupported_tail },
+        { { "8 8 1 2" }, 1, "Unsupported xpm data. \n  width=8 height=8 nr_colors=1 cpp=2" + unsupported_tail },
         { { "8 8 1" }, 1, "Illegal xpm header line [8 8 1]\n" },
         { { "0 8 1 1" }, 1, "Illegal xpm header line [0 8 1 1]\n" },
         { { "8 8 0 1" }, 1, "Illegal xpm header line [8 8 0 1]\n" },
@@ -246,20 +230,21 @@ TEST( TeamGraphicTest, BadXpmFilesAreRefusedWithTheirReports )
     } cases[] = {
         { "no_strings.xpm", "/* XPM */ static char * x[] = {};\n",
           tag + "\\(read_xpm_header\\) could not read xpm line\\. \\[\\]\n" },
-        { "open_header.xpm", "\"16 8 3",
-          tag + "\\(read_xpm_header\\) could not read xpm line\\. \\[16 8 3\\]\n" },
+        { "open_header.xpm", "\"16 8 3", tag + "\\(read_xpm_header\\) could not read xpm line\\. \\[16 8 3\\]\n" },
         { "bad_header.xpm", "\"16 8 three 1\",\n",
           tag + "\\(read_xpm_header\\) Illegal xpm header \\[16 8 three 1\\]\n" },
         { "wide.xpm", "\"204 8 1 1\",\n",
-          tag + "\\(read_xpm_header\\) Unsupported xpm data\\. \\[204 8 1 1\\]\n"
-          " width=204 height=8 nr_colors=1 cpp=1\n"
-          "  Width must be 8 x N and less then equal 256\n"
-          "  Height must be 8 x N and less then equel 64\n"
-          "  The number of color must be less than equal 256\n"
-          "  And, cpp\\(characters per pixel\\) must be 1\\.\n" },
+          tag
+              + "\\(read_xpm_header\\) Unsupported xpm data\\. \\[204 8 1 1\\]\n"
+                " width=204 height=8 nr_colors=1 cpp=1\n"
+                "  Width must be 8 x N and less then equal 256\n"
+                "  Height must be 8 x N and less then equel 64\n"
+                "  The number of color must be less than equal 256\n"
+                "  And, cpp\\(characters per pixel\\) must be 1\\.\n" },
         { "two_cpp.xpm", "\"8 8 1 2\",\n",
-          tag + "\\(read_xpm_header\\) Unsupported xpm data\\. \\[8 8 1 2\\]\n"
-          " width=8 height=8 nr_colors=1 cpp=2\n[\\s\\S]*" },
+          tag
+              + "\\(read_xpm_header\\) Unsupported xpm data\\. \\[8 8 1 2\\]\n"
+                " width=8 height=8 nr_colors=1 cpp=2\n[\\s\\S]*" },
         { "empty_color.xpm", "\"16 8 3 1\", \". c #009900\", \"\", \"+ c #00a300\"",
           tag + "\\(read_xpm_colors\\) Illegal xpm color \\[\\]\n" },
         { "missing_color.xpm", "\"16 8 3 1\", \". c #009900\", \"# c #ff",
@@ -281,8 +266,7 @@ TEST( TeamGraphicTest, BadXpmFilesAreRefusedWithTheirReports )
         EXPECT_FALSE( graphic.readXpmFile( path.c_str() ) ) << c.name;
         const std::string report = err.text();
         const std::string expected = c.report + "Illegal xpm file \\[" + path + "\\]\n";
-        EXPECT_TRUE( std::regex_match( report, std::regex( expected ) ) )
-            << c.name << ":\n" << report;
+        EXPECT_TRUE( std::regex_match( report, std::regex( expected ) ) ) << c.name << ":\n" << report;
         EXPECT_EQ( graphic.tiles().size(), 2u ) << c.name;
         EXPECT_EQ( graphic.width(), 16 ) << c.name;
     }
@@ -295,9 +279,8 @@ TEST( TeamGraphicTest, FileWithTooManyColoursIsRefusedByTheTiler )
     TeamGraphic graphic;
     OutputCapture err;
     EXPECT_FALSE( graphic.readXpmFile( path.c_str() ) );
-    EXPECT_EQ( err.text(),
-               "Unsupported xpm data. \n  width=8 height=8 nr_colors=257 cpp=1" + LIMIT_LINES
-               + "\n  And, characters per pixel must be 1.\n" );
+    EXPECT_EQ( err.text(), "Unsupported xpm data. \n  width=8 height=8 nr_colors=257 cpp=1" + LIMIT_LINES
+                               + "\n  And, characters per pixel must be 1.\n" );
     EXPECT_TRUE( graphic.tiles().empty() );
 }
 
@@ -320,7 +303,7 @@ TEST( TeamGraphicTest, ParseRebuildsTilesFromServerMessages )
     for ( const TeamGraphic::Map::value_type & entry : source.tiles() )
     {
         const std::string msg = "(team_graphic_r (" + std::to_string( entry.first.first ) + " "
-            + std::to_string( entry.first.second ) + " " + tileText( *entry.second ) + "))";
+                                + std::to_string( entry.first.second ) + " " + tileText( *entry.second ) + "))";
         EXPECT_TRUE( rebuilt.parse( msg.c_str() ) ) << msg;
     }
 
@@ -341,8 +324,8 @@ TEST( TeamGraphicTest, ParseRebuildsTilesFromServerMessages )
 TEST( TeamGraphicTest, ParseChecksIndexHeaderAndRows )
 {
     const std::string body = "\"8 8 1 1\" \". c #009900\""
-        " \"........\" \"........\" \"........\" \"........\""
-        " \"........\" \"........\" \"........\" \"........\"))";
+                             " \"........\" \"........\" \"........\" \"........\""
+                             " \"........\" \"........\" \"........\" \"........\"))";
     const struct {
         std::string msg;
         bool ok;
@@ -378,7 +361,7 @@ TEST( TeamGraphicTest, ParseChecksIndexHeaderAndRows )
 TEST( TeamGraphicTest, ParseKeepsTheFirstTileAndGrowsTheSize )
 {
     const std::string rows = " \"........\" \"........\" \"........\" \"........\""
-        " \"........\" \"........\" \"........\" \"........\"))";
+                             " \"........\" \"........\" \"........\" \"........\"))";
     TeamGraphic graphic;
     ASSERT_TRUE( graphic.parse( ( "(team_graphic_l (2 1 \"8 8 1 1\" \". c #009900\"" + rows ).c_str() ) );
     EXPECT_EQ( graphic.width(), 24 );

@@ -17,18 +17,15 @@ const std::string SYNC_FLUSH_TAIL( "\x00\x00\xff\xff", 4 );
 bool
 startsWithZlibHeader( const std::string & data )
 {
-    return data.size() >= 2
-        && ( static_cast< unsigned char >( data[0] ) & 0x0f ) == Z_DEFLATED
-        && ( ( static_cast< unsigned char >( data[0] ) << 8 )
-             | static_cast< unsigned char >( data[1] ) ) % 31 == 0;
+    return data.size() >= 2 && ( static_cast< unsigned char >( data[0] ) & 0x0f ) == Z_DEFLATED
+           && ( ( static_cast< unsigned char >( data[0] ) << 8 ) | static_cast< unsigned char >( data[1] ) ) % 31 == 0;
 }
 
 bool
 endsWithSyncFlush( const std::string & data )
 {
     return data.size() >= SYNC_FLUSH_TAIL.size()
-        && data.compare( data.size() - SYNC_FLUSH_TAIL.size(), SYNC_FLUSH_TAIL.size(),
-                         SYNC_FLUSH_TAIL ) == 0;
+           && data.compare( data.size() - SYNC_FLUSH_TAIL.size(), SYNC_FLUSH_TAIL.size(), SYNC_FLUSH_TAIL ) == 0;
 }
 
 std::string
@@ -44,8 +41,7 @@ randomBytes( const std::size_t size )
 }
 
 std::string
-compressed( GZCompressor & compressor,
-            const std::string & text )
+compressed( GZCompressor & compressor, const std::string & text )
 {
     std::string out;
     compressor.compress( text.data(), static_cast< int >( text.size() ), out );
@@ -53,8 +49,7 @@ compressed( GZCompressor & compressor,
 }
 
 std::string
-restored( GZDecompressor & decompressor,
-          const std::string & data )
+restored( GZDecompressor & decompressor, const std::string & data )
 {
     std::string out;
     decompressor.decompress( data.data(), static_cast< int >( data.size() ), out );
@@ -73,8 +68,7 @@ TEST( GZCompressorTest, DoneWithItsNulRoundTripsThroughAFreshDecompressor )
 
     GZDecompressor decompressor;
     std::string text;
-    EXPECT_EQ( decompressor.decompress( packed.data(), static_cast< int >( packed.size() ), text ),
-               Z_BUF_ERROR );
+    EXPECT_EQ( decompressor.decompress( packed.data(), static_cast< int >( packed.size() ), text ), Z_BUF_ERROR );
     EXPECT_EQ( text, done );
 }
 
@@ -85,7 +79,7 @@ TEST( GZCompressorTest, EveryMessageIsAStreamOfItsOwn )
     for ( int i = 0; i < 300; ++i )
     {
         const std::string text = "(see_global " + std::to_string( i ) + " ((b) 1.5 -2.25 0 0))"
-            + std::string( i % 7, ' ' ) + std::string( 1, '\0' );
+                                 + std::string( i % 7, ' ' ) + std::string( 1, '\0' );
         const std::string packed = compressed( compressor, text );
         ASSERT_TRUE( startsWithZlibHeader( packed ) ) << i;
         ASSERT_TRUE( endsWithSyncFlush( packed ) ) << i;

@@ -12,9 +12,12 @@ namespace {
 
 class CerrCapture {
 public:
-    CerrCapture() : M_old( std::cerr.rdbuf( M_buffer.rdbuf() ) ) { }
+    CerrCapture()
+        : M_old( std::cerr.rdbuf( M_buffer.rdbuf() ) )
+    {}
     ~CerrCapture() { std::cerr.rdbuf( M_old ); }
     std::string text() const { return M_buffer.str(); }
+
 private:
     std::ostringstream M_buffer;
     std::streambuf * M_old;
@@ -24,10 +27,13 @@ private:
 
 TEST( AngleDegTest, NormalisesIntoClosedHalfTurnRange )
 {
-    const struct { double in; double out; } cases[] = {
-        { 190.0, -170.0 }, { -190.0, 170.0 }, { 180.0, 180.0 }, { -180.0, -180.0 },
-        { 720.5, 0.5 }, { 360.0, 0.0 }, { -360.0, 0.0 }, { 540.0, 180.0 },
-        { -540.0, -180.0 }, { 359.0, -1.0 }, { -1e9 - 30.0, 50.0 },
+    const struct {
+        double in;
+        double out;
+    } cases[] = {
+        { 190.0, -170.0 },  { -190.0, 170.0 }, { 180.0, 180.0 },      { -180.0, -180.0 },
+        { 720.5, 0.5 },     { 360.0, 0.0 },    { -360.0, 0.0 },       { 540.0, 180.0 },
+        { -540.0, -180.0 }, { 359.0, -1.0 },   { -1e9 - 30.0, 50.0 },
     };
     for ( const auto & c : cases )
     {
@@ -64,7 +70,12 @@ TEST( AngleDegTest, LeftOfUsesRawDifference )
 
 TEST( AngleDegTest, IsWithinArcFromLeftToRight )
 {
-    const struct { double a; double left; double right; bool within; } cases[] = {
+    const struct {
+        double a;
+        double left;
+        double right;
+        bool within;
+    } cases[] = {
         { 175.0, 170.0, -170.0, true },
         { 0.0, 170.0, -170.0, false },
         { -175.0, 170.0, -170.0, true },
@@ -89,17 +100,17 @@ TEST( AngleDegTest, IsWithinArcFromLeftToRight )
 
 TEST( AngleDegTest, BisectHalvesTheArc )
 {
-    const struct { double left; double right; double mid; } cases[] = {
-        { -170.0, 170.0, 0.0 },
-        { 170.0, -170.0, 180.0 },
-        { 30.0, 30.0, -150.0 },
-        { 0.0, 90.0, 45.0 },
-        { 90.0, 0.0, -135.0 },
+    const struct {
+        double left;
+        double right;
+        double mid;
+    } cases[] = {
+        { -170.0, 170.0, 0.0 }, { 170.0, -170.0, 180.0 }, { 30.0, 30.0, -150.0 },
+        { 0.0, 90.0, 45.0 },    { 90.0, 0.0, -135.0 },
     };
     for ( const auto & c : cases )
     {
-        EXPECT_NEAR( AngleDeg::bisect( c.left, c.right ).degrees(), c.mid, 1e-9 )
-            << c.left << " " << c.right;
+        EXPECT_NEAR( AngleDeg::bisect( c.left, c.right ).degrees(), c.mid, 1e-9 ) << c.left << " " << c.right;
     }
 }
 
@@ -129,7 +140,11 @@ TEST( AngleDegTest, CosAndSinExtremesOverARange )
 
 TEST( AngleDegTest, InvalidRangeReportsAndGivesFullInterval )
 {
-    const struct { bool cos; double range; const char * text; } cases[] = {
+    const struct {
+        bool cos;
+        double range;
+        const char * text;
+    } cases[] = {
         { true, 181.0, "AngleDeg::cosMinMax() invalid error range. 181\n" },
         { false, -1.0, "AngleDeg::sinMinMax() invalid error range. -1\n" },
     };
@@ -137,8 +152,10 @@ TEST( AngleDegTest, InvalidRangeReportsAndGivesFullInterval )
     {
         double mn = 0.0, mx = 0.0;
         CerrCapture err;
-        if ( c.cos ) AngleDeg( 10.0 ).cosMinMax( c.range, &mn, &mx );
-        else AngleDeg( 10.0 ).sinMinMax( c.range, &mn, &mx );
+        if ( c.cos )
+            AngleDeg( 10.0 ).cosMinMax( c.range, &mn, &mx );
+        else
+            AngleDeg( 10.0 ).sinMinMax( c.range, &mn, &mx );
         EXPECT_EQ( err.text(), c.text );
         EXPECT_EQ( mn, -1.0 );
         EXPECT_EQ( mx, 1.0 );

@@ -11,7 +11,7 @@ using marl::Vector2D;
 
 TEST( Vector2DTest, InvalidatedIsNotValid )
 {
-    static_assert( ! Vector2D::INVALIDATED.valid(), "INVALIDATED must not be valid" );
+    static_assert( !Vector2D::INVALIDATED.valid(), "INVALIDATED must not be valid" );
     EXPECT_FALSE( Vector2D( Vector2D::ERROR_VALUE, 0.0 ).valid() );
     EXPECT_FALSE( Vector2D( 0.0, Vector2D::ERROR_VALUE ).valid() );
     EXPECT_TRUE( Vector2D( 1e300, -1e300 ).valid() );

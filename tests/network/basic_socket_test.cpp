@@ -33,26 +33,26 @@ private:
 public:
     LoopbackListener()
         : M_fd( ::socket( AF_INET, SOCK_STREAM, 0 ) )
-      {
-          sockaddr_in addr;
-          std::memset( &addr, 0, sizeof( addr ) );
-          addr.sin_family = AF_INET;
-          addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-          ::bind( M_fd, reinterpret_cast< sockaddr * >( &addr ), sizeof( addr ) );
-          ::listen( M_fd, 1 );
-      }
+    {
+        sockaddr_in addr;
+        std::memset( &addr, 0, sizeof( addr ) );
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
+        ::bind( M_fd, reinterpret_cast< sockaddr * >( &addr ), sizeof( addr ) );
+        ::listen( M_fd, 1 );
+    }
 
     ~LoopbackListener() { ::close( M_fd ); }
 
     int fd() const { return M_fd; }
 
     int port() const
-      {
-          sockaddr_in addr;
-          socklen_t size = sizeof( addr );
-          ::getsockname( M_fd, reinterpret_cast< sockaddr * >( &addr ), &size );
-          return ntohs( addr.sin_port );
-      }
+    {
+        sockaddr_in addr;
+        socklen_t size = sizeof( addr );
+        ::getsockname( M_fd, reinterpret_cast< sockaddr * >( &addr ), &size );
+        return ntohs( addr.sin_port );
+    }
 };
 
 TEST( BasicSocketTest, StreamSocketConnectsWritesAndReadsWithoutBlocking )
@@ -103,8 +103,7 @@ TEST( BasicSocketTest, UnknownTypeOpensNothing )
     StreamSocket socket;
     testing::internal::CaptureStderr();
     EXPECT_FALSE( socket.open( static_cast< BasicSocket::SocketType >( 7 ) ) );
-    EXPECT_EQ( testing::internal::GetCapturedStderr(),
-               "***ERROR*** BasicSocket::open() unknown socket type.\n" );
+    EXPECT_EQ( testing::internal::GetCapturedStderr(), "***ERROR*** BasicSocket::open() unknown socket type.\n" );
     EXPECT_EQ( socket.fd(), -1 );
 }
 

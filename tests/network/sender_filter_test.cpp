@@ -11,8 +11,7 @@ using marl::Endpoint;
 using marl::SenderFilter;
 
 Endpoint
-endpoint( const std::uint32_t address,
-          const std::uint16_t port )
+endpoint( const std::uint32_t address, const std::uint16_t port )
 {
     Endpoint e;
     e.address = address;
@@ -40,12 +39,8 @@ TEST( SenderFilterTest, EachRuleTakesItsSendersOnly )
         Endpoint sender;
         bool taken;
     } cases[] = {
-        { "any", endpoint( OTHER_HOST, 1 ), true },
-        { "host", server, true },
-        { "host", answering, true },
-        { "host", endpoint( OTHER_HOST, 6002 ), false },
-        { "exact", answering, true },
-        { "exact", server, false },
+        { "any", endpoint( OTHER_HOST, 1 ), true },        { "host", server, true },     { "host", answering, true },
+        { "host", endpoint( OTHER_HOST, 6002 ), false },   { "exact", answering, true }, { "exact", server, false },
         { "exact", endpoint( OTHER_HOST, 40001 ), false },
     };
     for ( const auto & c : cases )
@@ -73,11 +68,10 @@ TEST( SenderFilterTest, FirstDropOfEachSenderIsReportedTheRestCounted )
     }
     EXPECT_FALSE( filter.check( endpoint( LOOPBACK, 5556 ), 8000, err ) );
     EXPECT_TRUE( filter.check( endpoint( LOOPBACK, 40001 ), 12, err ) );
-    EXPECT_EQ( err.str(),
-               "BasicClient: dropped a datagram of 25 bytes from 127.0.0.1:5555, not 127.0.0.1:40001;"
-               " further ones from it are only counted\n"
-               "BasicClient: dropped a datagram of 8000 bytes from 127.0.0.1:5556, not 127.0.0.1:40001;"
-               " further ones from it are only counted\n" );
+    EXPECT_EQ( err.str(), "BasicClient: dropped a datagram of 25 bytes from 127.0.0.1:5555, not 127.0.0.1:40001;"
+                          " further ones from it are only counted\n"
+                          "BasicClient: dropped a datagram of 8000 bytes from 127.0.0.1:5556, not 127.0.0.1:40001;"
+                          " further ones from it are only counted\n" );
 
     std::ostringstream summary;
     filter.reportSummary( summary );

@@ -19,7 +19,7 @@ std::string
 receiveWithin( UDPSocket & socket )
 {
     char buf[256];
-    if ( ! waitReadable( socket.fd() ) )
+    if ( !waitReadable( socket.fd() ) )
     {
         return "<nothing>";
     }
@@ -85,7 +85,8 @@ TEST( UDPSocketTest, UnresolvableHostLeavesTheSocketClosedWithBothErrorLines )
 
     EXPECT_EQ( socket.fd(), -1 );
     EXPECT_NE( err.find( "***ERROR*** BasicSocket::setAddr() failed to find host [no such host!]\n" ),
-               std::string::npos ) << err;
+               std::string::npos )
+        << err;
     EXPECT_NE( err.find( "\nBasicSocket. error " ), std::string::npos ) << err;
 }
 
@@ -96,8 +97,7 @@ TEST( UDPSocketTest, BindsToALocalPortAndRefusesAnOutOfRangeOne )
 
     testing::internal::CaptureStderr();
     UDPSocket refused( 70000 );
-    EXPECT_EQ( testing::internal::GetCapturedStderr(),
-               "***ERROR*** BasicSocket::bind() failed to bind.\n" );
+    EXPECT_EQ( testing::internal::GetCapturedStderr(), "***ERROR*** BasicSocket::bind() failed to bind.\n" );
     EXPECT_EQ( refused.fd(), -1 );
 }
 
@@ -132,7 +132,10 @@ TEST( UDPSocketTest, BoundToTheLoopbackAddressItHearsOnlyThere )
 
 TEST( UDPSocketTest, PeerPortOutOfRangeIsRefusedRatherThanWrapped )
 {
-    const struct { int port; const char * error; } cases[] = {
+    const struct {
+        int port;
+        const char * error;
+    } cases[] = {
         { -1, "***ERROR*** BasicSocket::setAddr() invalid port [-1]\n" },
         { 65536, "***ERROR*** BasicSocket::setAddr() invalid port [65536]\n" },
     };

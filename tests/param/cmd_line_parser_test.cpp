@@ -15,24 +15,25 @@ using marl::BoolSwitch;
 using marl::CmdLineParser;
 using marl::NegateSwitch;
 using marl::ParamMap;
-using Tokens = std::list<std::string>;
+using Tokens = std::list< std::string >;
 
 CmdLineParser
-fromArgv(const std::vector<std::string> & args)
+fromArgv( const std::vector< std::string > & args )
 {
-    std::vector<const char *> argv = { "sample_coach" };
-    for (const std::string & a : args) {
-        argv.push_back(a.c_str());
+    std::vector< const char * > argv = { "sample_coach" };
+    for ( const std::string & a : args )
+    {
+        argv.push_back( a.c_str() );
     }
-    return CmdLineParser(static_cast<int>(argv.size()), argv.data());
+    return CmdLineParser( static_cast< int >( argv.size() ), argv.data() );
 }
 
 struct SplitCase {
-    std::vector<std::string> args;
+    std::vector< std::string > args;
     Tokens tokens;
 };
 
-TEST(CmdLineParserSplitTest, SplitsOptionArgumentsAtTheirFirstEqualSign)
+TEST( CmdLineParserSplitTest, SplitsOptionArgumentsAtTheirFirstEqualSign )
 {
     const SplitCase cases[] = {
         { {}, {} },
@@ -54,19 +55,19 @@ TEST(CmdLineParserSplitTest, SplitsOptionArgumentsAtTheirFirstEqualSign)
         { { "==" }, { "==" } },
     };
 
-    for (const SplitCase & c : cases) {
-        const CmdLineParser parser = fromArgv(c.args);
-        EXPECT_EQ(parser.args(), c.tokens)
-            << "first argument: " << (c.args.empty() ? "(none)" : c.args.front());
-        EXPECT_TRUE(parser.positionalArgs().empty());
+    for ( const SplitCase & c : cases )
+    {
+        const CmdLineParser parser = fromArgv( c.args );
+        EXPECT_EQ( parser.args(), c.tokens ) << "first argument: " << ( c.args.empty() ? "(none)" : c.args.front() );
+        EXPECT_TRUE( parser.positionalArgs().empty() );
     }
 }
 
-TEST(CmdLineParserSplitTest, ListConstructorKeepsTokensUnsplit)
+TEST( CmdLineParserSplitTest, ListConstructorKeepsTokensUnsplit )
 {
     const Tokens tokens = { "--port=6002", "=", "a" };
-    const CmdLineParser parser(tokens);
-    EXPECT_EQ(parser.args(), tokens);
+    const CmdLineParser parser( tokens );
+    EXPECT_EQ( parser.args(), tokens );
 }
 
 // A small registry with every kind of option, and the values it starts with.
@@ -80,15 +81,10 @@ struct Options {
     ParamMap map{ "Test options" };
 
     Options()
-      {
-          map.add()
-              ("team_name", "t", &team_name)
-              ("port", "p", &port)
-              ("version", "v", &version)
-              ("use_eye", "", &use_eye)
-              ("debug", "d", BoolSwitch(&debug))
-              ("noisy", "", NegateSwitch(&quiet));
-      }
+    {
+        map.add()( "team_name", "t", &team_name )( "port", "p", &port )( "version", "v", &version )(
+            "use_eye", "", &use_eye )( "debug", "d", BoolSwitch( &debug ) )( "noisy", "", NegateSwitch( &quiet ) );
+    }
 };
 
 struct ParseCase {
@@ -102,11 +98,11 @@ struct ParseCase {
     bool quiet;
     // tokens left, positional arguments, result, and standard error
     Tokens left;
-    std::vector<std::string> positional;
+    std::vector< std::string > positional;
     std::string error;
 };
 
-TEST(CmdLineParserParseTest, StoresValuesAndLeavesWhatTheRegistryDoesNotKnow)
+TEST( CmdLineParserParseTest, StoresValuesAndLeavesWhatTheRegistryDoesNotKnow )
 {
     const std::string T = "VELDOR_base";
     const ParseCase cases[] = {
@@ -119,111 +115,153 @@ TEST(CmdLineParserParseTest, StoresValuesAndLeavesWhatTheRegistryDoesNotKnow)
         { { "--debug", "off" }, T, 6002, 13, true, true, true, { "off" }, { "off" }, "" },
         { { "-d", "--noisy" }, T, 6002, 13, true, true, false, {}, {}, "" },
         { { "--port", "1", "--port", "2" }, T, 2, 13, true, false, true, {}, {}, "" },
-        { { "a=b", "--foo", "1", "-" }, T, 6002, 13, true, false, true,
-          { "a=b", "--foo", "1", "-" }, { "a=b", "1", "-" }, "" },
+        { { "a=b", "--foo", "1", "-" },
+          T,
+          6002,
+          13,
+          true,
+          false,
+          true,
+          { "a=b", "--foo", "1", "-" },
+          { "a=b", "1", "-" },
+          "" },
         { { "--team_name", "" }, "", 6002, 13, true, false, true, {}, {}, "" },
         { { "--team_name", "--port" }, "--port", 6002, 13, true, false, true, {}, {}, "" },
-        { { "--port" }, T, 6002, 13, true, false, true, { "--port" }, {},
+        { { "--port" },
+          T,
+          6002,
+          13,
+          true,
+          false,
+          true,
+          { "--port" },
+          {},
           "***ERROR*** CmdLineParser. No value for [--port]\n" },
-        { { "-p" }, T, 6002, 13, true, false, true, { "-p" }, {},
-          "***ERROR*** CmdLineParser. No value for [--p]\n" },
-        { { "--port", "12x" }, T, 6002, 13, true, false, true, { "--port", "12x" }, { "12x" },
+        { { "-p" }, T, 6002, 13, true, false, true, { "-p" }, {}, "***ERROR*** CmdLineParser. No value for [--p]\n" },
+        { { "--port", "12x" },
+          T,
+          6002,
+          13,
+          true,
+          false,
+          true,
+          { "--port", "12x" },
+          { "12x" },
           "bad lexical cast: source type value could not be interpreted as target  [12x]\n"
           "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[12x]\n" },
         // a refused value token is examined as a token of its own
-        { { "-p", "--debug" }, T, 6002, 13, true, true, true, { "-p" }, {},
+        { { "-p", "--debug" },
+          T,
+          6002,
+          13,
+          true,
+          true,
+          true,
+          { "-p" },
+          {},
           "bad lexical cast: source type value could not be interpreted as target  [--debug]\n"
           "***ERROR*** CmdLineParser. Invalid value. name=[p] value=[--debug]\n" },
-        { { "--use_eye", "Yes" }, T, 6002, 13, true, false, true, { "--use_eye", "Yes" }, { "Yes" },
-          "ERR bool" },
-        { { "--", "x" }, T, 6002, 13, true, false, true, { "--", "x" }, { "x" },
+        { { "--use_eye", "Yes" }, T, 6002, 13, true, false, true, { "--use_eye", "Yes" }, { "Yes" }, "ERR bool" },
+        { { "--", "x" },
+          T,
+          6002,
+          13,
+          true,
+          false,
+          true,
+          { "--", "x" },
+          { "x" },
           "***ERROR*** CmdLineParser. Empty parameter name\n" },
     };
 
-    for (const ParseCase & c : cases) {
+    for ( const ParseCase & c : cases )
+    {
         const std::string label = c.tokens.empty() ? "(none)" : c.tokens.front() + " ...";
         Options o;
-        CmdLineParser parser(c.tokens);
+        CmdLineParser parser( c.tokens );
 
         testing::internal::CaptureStderr();
-        const bool all_consumed = parser.parse(o.map);
+        const bool all_consumed = parser.parse( o.map );
         const std::string error = testing::internal::GetCapturedStderr();
 
-        EXPECT_EQ(o.team_name, c.team_name) << label;
-        EXPECT_EQ(o.port, c.port) << label;
-        EXPECT_DOUBLE_EQ(o.version, c.version) << label;
-        EXPECT_EQ(o.use_eye, c.use_eye) << label;
-        EXPECT_EQ(o.debug, c.debug) << label;
-        EXPECT_EQ(o.quiet, c.quiet) << label;
-        EXPECT_EQ(parser.args(), c.left) << label;
-        EXPECT_EQ(parser.positionalArgs(), c.positional) << label;
-        EXPECT_EQ(all_consumed, c.left.empty()) << label;
-        if (c.error == "ERR bool") {
-            EXPECT_NE(error.find("***ERROR*** Unexpected value string: type bool. [Yes]\n"),
-                      std::string::npos) << error;
-            EXPECT_NE(error.find("***ERROR*** CmdLineParser. Invalid value. name=[use_eye] value=[Yes]\n"),
-                      std::string::npos) << error;
-        } else {
-            EXPECT_EQ(error, c.error) << label;
+        EXPECT_EQ( o.team_name, c.team_name ) << label;
+        EXPECT_EQ( o.port, c.port ) << label;
+        EXPECT_DOUBLE_EQ( o.version, c.version ) << label;
+        EXPECT_EQ( o.use_eye, c.use_eye ) << label;
+        EXPECT_EQ( o.debug, c.debug ) << label;
+        EXPECT_EQ( o.quiet, c.quiet ) << label;
+        EXPECT_EQ( parser.args(), c.left ) << label;
+        EXPECT_EQ( parser.positionalArgs(), c.positional ) << label;
+        EXPECT_EQ( all_consumed, c.left.empty() ) << label;
+        if ( c.error == "ERR bool" )
+        {
+            EXPECT_NE( error.find( "***ERROR*** Unexpected value string: type bool. [Yes]\n" ), std::string::npos )
+                << error;
+            EXPECT_NE( error.find( "***ERROR*** CmdLineParser. Invalid value. name=[use_eye] value=[Yes]\n" ),
+                       std::string::npos )
+                << error;
+        }
+        else
+        {
+            EXPECT_EQ( error, c.error ) << label;
         }
     }
 }
 
-TEST(CmdLineParserParseTest, RegistriesAppliedInTurnEachTakeTheirOwnTokens)
+TEST( CmdLineParserParseTest, RegistriesAppliedInTurnEachTakeTheirOwnTokens )
 {
     bool help = false;
     std::string config_file;
-    ParamMap system("System options");
-    system.add()
-        ("help", "", BoolSwitch(&help), "print help message.")
-        ("coach-config", "", &config_file, "specifies coach config file.");
+    ParamMap system( "System options" );
+    system.add()( "help", "", BoolSwitch( &help ), "print help message." )( "coach-config", "", &config_file,
+                                                                            "specifies coach config file." );
 
     Options o;
-    ParamMap own("Sample options");
+    ParamMap own( "Sample options" );
 
-    CmdLineParser parser(Tokens{ "--port", "6003", "--coach-config", "c.conf",
-                                 "--help", "--foo", "1", "pos", "--port=6004" });
-    EXPECT_FALSE(parser.parse(system));
-    EXPECT_TRUE(help);
-    EXPECT_EQ(config_file, "c.conf");
-    EXPECT_EQ(parser.count("help"), 1);
-    EXPECT_EQ(parser.count("port"), 0);
+    CmdLineParser parser(
+        Tokens{ "--port", "6003", "--coach-config", "c.conf", "--help", "--foo", "1", "pos", "--port=6004" } );
+    EXPECT_FALSE( parser.parse( system ) );
+    EXPECT_TRUE( help );
+    EXPECT_EQ( config_file, "c.conf" );
+    EXPECT_EQ( parser.count( "help" ), 1 );
+    EXPECT_EQ( parser.count( "port" ), 0 );
 
-    EXPECT_FALSE(parser.parse(o.map));
+    EXPECT_FALSE( parser.parse( o.map ) );
     // the last value given wins; the unsplit token "--port=6004" is no option of the map
-    EXPECT_EQ(o.port, 6003);
-    EXPECT_EQ(parser.count("port"), 1);
+    EXPECT_EQ( o.port, 6003 );
+    EXPECT_EQ( parser.count( "port" ), 1 );
 
-    EXPECT_FALSE(parser.parse(own));
-    EXPECT_EQ(parser.args(), (Tokens{ "--foo", "1", "pos", "--port=6004" }));
-    EXPECT_EQ(parser.positionalArgs(), (std::vector<std::string>{ "1", "pos" }));
+    EXPECT_FALSE( parser.parse( own ) );
+    EXPECT_EQ( parser.args(), ( Tokens{ "--foo", "1", "pos", "--port=6004" } ) );
+    EXPECT_EQ( parser.positionalArgs(), ( std::vector< std::string >{ "1", "pos" } ) );
 
     std::ostringstream os;
-    parser.print(os);
-    EXPECT_EQ(os.str(), "--foo 1 pos --port=6004 ");
+    parser.print( os );
+    EXPECT_EQ( os.str(), "--foo 1 pos --port=6004 " );
 }
 
-TEST(CmdLineParserParseTest, CountsOptionsGivenTwiceAndPositionalOnlyLinesAreNotOptions)
+TEST( CmdLineParserParseTest, CountsOptionsGivenTwiceAndPositionalOnlyLinesAreNotOptions )
 {
     Options o;
-    CmdLineParser parser = fromArgv({ "--debug", "-d", "--team_name=x", "-t", "y", "rest" });
-    EXPECT_FALSE(parser.parse(o.map));
-    EXPECT_EQ(parser.count("debug"), 2);
-    EXPECT_EQ(parser.count("team_name"), 2);
-    EXPECT_EQ(parser.count("d"), 0);
-    EXPECT_EQ(o.team_name, "y");
+    CmdLineParser parser = fromArgv( { "--debug", "-d", "--team_name=x", "-t", "y", "rest" } );
+    EXPECT_FALSE( parser.parse( o.map ) );
+    EXPECT_EQ( parser.count( "debug" ), 2 );
+    EXPECT_EQ( parser.count( "team_name" ), 2 );
+    EXPECT_EQ( parser.count( "d" ), 0 );
+    EXPECT_EQ( o.team_name, "y" );
     // only positional arguments remain: the caller gives no warning
-    EXPECT_EQ(parser.args().size(), parser.positionalArgs().size());
+    EXPECT_EQ( parser.args().size(), parser.positionalArgs().size() );
 }
 
-TEST(CmdLineParserParseTest, PrintOfNothingLeftIsEmpty)
+TEST( CmdLineParserParseTest, PrintOfNothingLeftIsEmpty )
 {
     Options o;
-    CmdLineParser parser(Tokens{ "-p", "1" });
-    EXPECT_TRUE(parser.parse(o.map));
+    CmdLineParser parser( Tokens{ "-p", "1" } );
+    EXPECT_TRUE( parser.parse( o.map ) );
     std::ostringstream os;
-    parser.print(os);
-    EXPECT_EQ(os.str(), "");
+    parser.print( os );
+    EXPECT_EQ( os.str(), "" );
 }
 
 }  // namespace

@@ -15,8 +15,7 @@ using marl::ConfFileParser;
 using marl::ParamMap;
 using marl::test::TempFile;
 
-const std::string LEXICAL_CAST_ERROR
-    = "bad lexical cast: source type value could not be interpreted as target  [";
+const std::string LEXICAL_CAST_ERROR = "bad lexical cast: source type value could not be interpreted as target  [";
 
 // A registry with one option of each kind, and the values it starts with.
 struct Options {
@@ -28,14 +27,10 @@ struct Options {
     ParamMap map{ "Coach options" };
 
     Options()
-      {
-          map.add()
-              ("team_name", "t", &team_name)
-              ("port", "p", &port)
-              ("version", "v", &version)
-              ("use_eye", "", &use_eye)
-              ("debug", "", BoolSwitch(&debug));
-      }
+    {
+        map.add()( "team_name", "t", &team_name )( "port", "p", &port )( "version", "v", &version )(
+            "use_eye", "", &use_eye )( "debug", "", BoolSwitch( &debug ) );
+    }
 };
 
 struct FileCase {
@@ -48,7 +43,7 @@ struct FileCase {
     std::string error;
 };
 
-TEST(ConfFileParserTest, ReadsNameValueLines)
+TEST( ConfFileParserTest, ReadsNameValueLines )
 {
     const std::string PE = "***ERROR*** ConfFileParser. Parse error at line ";
     const FileCase cases[] = {
@@ -79,97 +74,96 @@ TEST(ConfFileParserTest, ReadsNameValueLines)
         { "port := 6000\n", "start", 1, 13, true, false,
           LEXICAL_CAST_ERROR + "=]\n" + PE + "1 name=[port] value=[=]\n" },
         { "team_name:=x\n", "=x", 1, 13, true, false, "" },
-        { "port\n", "start", 1, 13, true, false,
-          LEXICAL_CAST_ERROR + "]\n" + PE + "1 name=[port] value=[]\n" },
-        { "\nuse_eye\n", "start", 1, 13, true, false,
-          PE + "2 name=[use_eye] value=[]\n" },
+        { "port\n", "start", 1, 13, true, false, LEXICAL_CAST_ERROR + "]\n" + PE + "1 name=[port] value=[]\n" },
+        { "\nuse_eye\n", "start", 1, 13, true, false, PE + "2 name=[use_eye] value=[]\n" },
     };
 
     int index = 0;
-    for (const FileCase & c : cases) {
-        const TempFile file("case" + std::to_string(index++), c.contents);
+    for ( const FileCase & c : cases )
+    {
+        const TempFile file( "case" + std::to_string( index++ ), c.contents );
         Options o;
-        ConfFileParser parser(file.path(), ":=", "");
+        ConfFileParser parser( file.path(), ":=", "" );
 
         testing::internal::CaptureStderr();
-        const bool opened = parser.parse(o.map);
+        const bool opened = parser.parse( o.map );
         const std::string error = testing::internal::GetCapturedStderr();
 
         const std::string label = "[" + c.contents + "]";
-        EXPECT_TRUE(opened) << label;
-        EXPECT_EQ(o.team_name, c.team_name) << label;
-        EXPECT_EQ(o.port, c.port) << label;
-        EXPECT_DOUBLE_EQ(o.version, c.version) << label;
-        EXPECT_EQ(o.use_eye, c.use_eye) << label;
-        EXPECT_EQ(o.debug, c.debug) << label;
-        EXPECT_EQ(error, c.error) << label;
+        EXPECT_TRUE( opened ) << label;
+        EXPECT_EQ( o.team_name, c.team_name ) << label;
+        EXPECT_EQ( o.port, c.port ) << label;
+        EXPECT_DOUBLE_EQ( o.version, c.version ) << label;
+        EXPECT_EQ( o.use_eye, c.use_eye ) << label;
+        EXPECT_EQ( o.debug, c.debug ) << label;
+        EXPECT_EQ( error, c.error ) << label;
     }
 }
 
-TEST(ConfFileParserTest, BadSwitchValueIsReportedWithItsLine)
+TEST( ConfFileParserTest, BadSwitchValueIsReportedWithItsLine )
 {
-    const TempFile file("bad_switch", "debug maybe\n");
+    const TempFile file( "bad_switch", "debug maybe\n" );
     Options o;
     testing::internal::CaptureStderr();
-    ConfFileParser(file.path(), ":=").parse(o.map);
+    ConfFileParser( file.path(), ":=" ).parse( o.map );
     const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(o.debug);
-    EXPECT_NE(error.find(" ***ERROR*** Unexpected value string: type switch. [maybe]\n"
-                         "***ERROR*** ConfFileParser. Parse error at line 1 name=[debug] value=[maybe]\n"),
-              std::string::npos) << error;
+    EXPECT_FALSE( o.debug );
+    EXPECT_NE( error.find( " ***ERROR*** Unexpected value string: type switch. [maybe]\n"
+                           "***ERROR*** ConfFileParser. Parse error at line 1 name=[debug] value=[maybe]\n" ),
+               std::string::npos )
+        << error;
 }
 
-TEST(ConfFileParserTest, OtherDelimitersOnlySplitAtTheirOwnCharacters)
+TEST( ConfFileParserTest, OtherDelimitersOnlySplitAtTheirOwnCharacters )
 {
-    const TempFile file("delimiters", "port=6000\nversion:14\n");
+    const TempFile file( "delimiters", "port=6000\nversion:14\n" );
     Options o;
     testing::internal::CaptureStderr();
-    ConfFileParser(file.path(), "=").parse(o.map);
+    ConfFileParser( file.path(), "=" ).parse( o.map );
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(o.port, 6000);
+    EXPECT_EQ( o.port, 6000 );
     // "version:14" is one word with ':' not a delimiter: no such option
-    EXPECT_DOUBLE_EQ(o.version, 13);
+    EXPECT_DOUBLE_EQ( o.version, 13 );
 }
 
-TEST(ConfFileParserTest, GroupPrefixSelectsLines)
+TEST( ConfFileParserTest, GroupPrefixSelectsLines )
 {
-    const TempFile file("group",
-                        "coach::port 6000\n"
-                        "  coach :: version: 12\n"
-                        "other::team_name x\n"
-                        "team_name y\n"
-                        "coachx::use_eye off\n"
-                        "coach:port 7\n"
-                        "coach::debug\n");
+    const TempFile file( "group", "coach::port 6000\n"
+                                  "  coach :: version: 12\n"
+                                  "other::team_name x\n"
+                                  "team_name y\n"
+                                  "coachx::use_eye off\n"
+                                  "coach:port 7\n"
+                                  "coach::debug\n" );
     Options o;
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(ConfFileParser(file.path(), ":=", "coach").parse(o.map));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(o.port, 6000);
-    EXPECT_DOUBLE_EQ(o.version, 12);
-    EXPECT_EQ(o.team_name, "start");
-    EXPECT_TRUE(o.use_eye);
-    EXPECT_TRUE(o.debug);
+    EXPECT_TRUE( ConfFileParser( file.path(), ":=", "coach" ).parse( o.map ) );
+    EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );
+    EXPECT_EQ( o.port, 6000 );
+    EXPECT_DOUBLE_EQ( o.version, 12 );
+    EXPECT_EQ( o.team_name, "start" );
+    EXPECT_TRUE( o.use_eye );
+    EXPECT_TRUE( o.debug );
 }
 
-TEST(ConfFileParserTest, UnreadableFileIsReportedAndChangesNothing)
+TEST( ConfFileParserTest, UnreadableFileIsReportedAndChangesNothing )
 {
     const std::string missing = testing::TempDir() + "marl_conf_file_parser_test_missing.conf";
     Options o;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(ConfFileParser(missing, ":=").parse(o.map));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "***ERROR*** ConfFileParser. Failed to open config file [" + missing + "]\n");
-    EXPECT_EQ(o.port, 1);
-    EXPECT_EQ(o.team_name, "start");
+    EXPECT_FALSE( ConfFileParser( missing, ":=" ).parse( o.map ) );
+    EXPECT_EQ( testing::internal::GetCapturedStderr(),
+               "***ERROR*** ConfFileParser. Failed to open config file [" + missing + "]\n" );
+    EXPECT_EQ( o.port, 1 );
+    EXPECT_EQ( o.team_name, "start" );
 
     // a directory opens but cannot be read
     testing::internal::CaptureStderr();
-    ConfFileParser(testing::TempDir(), ":=").parse(o.map);
+    ConfFileParser( testing::TempDir(), ":=" ).parse( o.map );
     const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_NE(error.find("***ERROR*** ConfFileParser. "), std::string::npos);
-    EXPECT_NE(error.find("[" + testing::TempDir() + "]"), std::string::npos);
-    EXPECT_EQ(o.port, 1);
+    EXPECT_NE( error.find( "***ERROR*** ConfFileParser. " ), std::string::npos );
+    EXPECT_NE( error.find( "[" + testing::TempDir() + "]" ), std::string::npos );
+    EXPECT_EQ( o.port, 1 );
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 namespace {
 
 struct Ending {
-    int status = -1;     // exit status; -1 when it had to be killed
+    int status = -1;  // exit status; -1 when it had to be killed
     std::string out;
     std::string err;
 };
@@ -25,44 +25,44 @@ struct Ending {
 // Runs the server with args, sends it signal_number (0: none) once it is
 // listening, and waits at most limit for its end.
 Ending
-runServer(const std::vector<std::string> & args,
-          int signal_number,
-          std::chrono::milliseconds limit)
+runServer( const std::vector< std::string > & args, int signal_number, std::chrono::milliseconds limit )
 {
     marl::test::TempDir dir;
-    marl::test::ChildProcess server(marl::test::practiceServerProgram(), args, dir, "server");
-    if (signal_number != 0 && ! server.awaitOutput(std::regex("listening on"), limit).empty()) {
-        server.signal(signal_number);
+    marl::test::ChildProcess server( marl::test::practiceServerProgram(), args, dir, "server" );
+    if ( signal_number != 0 && !server.awaitOutput( std::regex( "listening on" ), limit ).empty() )
+    {
+        server.signal( signal_number );
     }
     Ending ending;
-    ending.status = server.wait(limit);
+    ending.status = server.wait( limit );
     ending.out = server.out();
     ending.err = server.err();
     return ending;
 }
 
-TEST(MainPracticeServerTest, EndsOnTerminationSignals)
+TEST( MainPracticeServerTest, EndsOnTerminationSignals )
 {
-    for (int signal_number : { SIGTERM, SIGINT, SIGHUP }) {
-        const Ending ending = runServer({ "--port", "0" }, signal_number, std::chrono::seconds(5));
-        EXPECT_EQ(ending.status, 0) << signal_number;
-        EXPECT_NE(ending.out.find("practice_server: final score at cycle 0: VELDOR_base 0 - 0 PRACTICE_opp"),
-                  std::string::npos)
+    for ( int signal_number : { SIGTERM, SIGINT, SIGHUP } )
+    {
+        const Ending ending = runServer( { "--port", "0" }, signal_number, std::chrono::seconds( 5 ) );
+        EXPECT_EQ( ending.status, 0 ) << signal_number;
+        EXPECT_NE( ending.out.find( "practice_server: final score at cycle 0: VELDOR_base 0 - 0 PRACTICE_opp" ),
+                   std::string::npos )
             << ending.out;
     }
 }
 
-TEST(MainPracticeServerTest, EndsWhenNoCoachComes)
+TEST( MainPracticeServerTest, EndsWhenNoCoachComes )
 {
-    const Ending ending = runServer({ "--port", "0", "--idle_timeout", "0.3" }, 0, std::chrono::seconds(5));
-    EXPECT_EQ(ending.status, 0);
-    EXPECT_NE(ending.out.find("no coach message for 0.3 seconds"), std::string::npos) << ending.out;
+    const Ending ending = runServer( { "--port", "0", "--idle_timeout", "0.3" }, 0, std::chrono::seconds( 5 ) );
+    EXPECT_EQ( ending.status, 0 );
+    EXPECT_NE( ending.out.find( "no coach message for 0.3 seconds" ), std::string::npos ) << ending.out;
 }
 
-TEST(MainPracticeServerTest, RefusesBadOptionsAndHelps)
+TEST( MainPracticeServerTest, RefusesBadOptionsAndHelps )
 {
     const struct {
-        std::vector<std::string> args;
+        std::vector< std::string > args;
         int status;
         const char * text;
         bool on_error_stream;
@@ -76,11 +76,12 @@ TEST(MainPracticeServerTest, RefusesBadOptionsAndHelps)
         { { "--port", "abc" }, 1, "practice_server: option --port cannot take the value \"abc\"\n", true },
         { { "--seed" }, 1, "practice_server: option --seed has no value\n", true },
     };
-    for (const auto & c : cases) {
-        const Ending ending = runServer(c.args, 0, std::chrono::seconds(5));
-        EXPECT_EQ(ending.status, c.status) << c.args[0];
+    for ( const auto & c : cases )
+    {
+        const Ending ending = runServer( c.args, 0, std::chrono::seconds( 5 ) );
+        EXPECT_EQ( ending.status, c.status ) << c.args[0];
         const std::string & stream = c.on_error_stream ? ending.err : ending.out;
-        EXPECT_NE(stream.find(c.text), std::string::npos) << c.args[0] << ": " << stream;
+        EXPECT_NE( stream.find( c.text ), std::string::npos ) << c.args[0] << ": " << stream;
     }
 }
 

@@ -34,15 +34,18 @@ struct Change {
 
 class RecordingListener : public practice::MatchListener {
 public:
-    std::vector<Word> words;
-    std::vector<Change> changes;
-    std::set<practice::Disturbance> disturbance_kinds;
-    void onDisturbance(int, practice::SideID, int, practice::Disturbance kind) override { disturbance_kinds.insert(kind); }
-    void onRefereeWord(int cycle, const std::string & word) override { words.push_back({ cycle, word }); }
-    void onTypeChange(int cycle, practice::SideID side, int unum, int type) override
-      {
-          changes.push_back({ cycle, side, unum, type });
-      }
+    std::vector< Word > words;
+    std::vector< Change > changes;
+    std::set< practice::Disturbance > disturbance_kinds;
+    void onDisturbance( int, practice::SideID, int, practice::Disturbance kind ) override
+    {
+        disturbance_kinds.insert( kind );
+    }
+    void onRefereeWord( int cycle, const std::string & word ) override { words.push_back( { cycle, word } ); }
+    void onTypeChange( int cycle, practice::SideID side, int unum, int type ) override
+    {
+        changes.push_back( { cycle, side, unum, type } );
+    }
 };
 
 // A match of short halves on the practice server's parameters (pt_max 1,
@@ -50,45 +53,46 @@ public:
 class MatchTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
-      {
-          practice::PracticeOptions options;
-          ASSERT_TRUE(practice::loadPracticeParams(options));
-      }
+    {
+        practice::PracticeOptions options;
+        ASSERT_TRUE( practice::loadPracticeParams( options ) );
+    }
 
-    explicit MatchTest(const practice::MatchSettings & match_settings = settings())
-        : rng(11),
-          types(practice::drawPlayerTypes(marl::ServerParam::instance(), marl::PlayerParam::instance(), rng)),
-          physics(marl::ServerParam::instance(), rng),
-          match(match_settings, types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics, rng,
-                listener)
-      { }
+    explicit MatchTest( const practice::MatchSettings & match_settings = settings() )
+        : rng( 11 )
+        , types( practice::drawPlayerTypes( marl::ServerParam::instance(), marl::PlayerParam::instance(), rng ) )
+        , physics( marl::ServerParam::instance(), rng )
+        , match( match_settings, types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics, rng,
+                 listener )
+    {}
 
     static practice::MatchSettings settings()
-      {
-          practice::MatchSettings s;
-          s.half_time = 150;
-          s.kick_off_wait = 5;
-          s.half_time_break = 4;
-          s.goal_break = 3;
-          return s;
-      }
+    {
+        practice::MatchSettings s;
+        s.half_time = 150;
+        s.kick_off_wait = 5;
+        s.half_time_break = 4;
+        s.goal_break = 3;
+        return s;
+    }
 
-    void stepUntil(Mode mode)
-      {
-          for (int i = 0; i < 2000 && match.mode() != mode; ++i) {
-              match.step();
-          }
-          ASSERT_EQ(match.mode(), mode);
-      }
+    void stepUntil( Mode mode )
+    {
+        for ( int i = 0; i < 2000 && match.mode() != mode; ++i )
+        {
+            match.step();
+        }
+        ASSERT_EQ( match.mode(), mode );
+    }
 
     std::mt19937 rng;
-    std::vector<marl::PlayerType> types;
+    std::vector< marl::PlayerType > types;
     practice::BodyPhysics physics;
     RecordingListener listener;
     practice::Match match;
 };
 
-TEST_F(MatchTest, SubstitutionRulesInOrder)
+TEST_F( MatchTest, SubstitutionRulesInOrder )
 {
     const struct {
         int unum;
@@ -106,107 +110,121 @@ TEST_F(MatchTest, SubstitutionRulesInOrder)
         // the default type is the goalie's alone (allow_mult_default_type 0)
         { 11, 0, ChangeResult::MAX_OF_THAT_TYPE },
     };
-    for (const auto & c : before_kick_off) {
-        EXPECT_EQ(match.changePlayerType(LEFT, c.unum, c.type), c.expected) << c.unum << ' ' << c.type;
+    for ( const auto & c : before_kick_off )
+    {
+        EXPECT_EQ( match.changePlayerType( LEFT, c.unum, c.type ), c.expected ) << c.unum << ' ' << c.type;
     }
-    EXPECT_EQ(match.subsUsed(LEFT), 0);  // free before the kick-off
-    EXPECT_EQ(match.player(LEFT, 9).type, 5);
-    ASSERT_EQ(listener.changes.size(), 3u);
-    EXPECT_EQ(listener.changes[0].unum, 9);
-    EXPECT_EQ(listener.changes[0].type, 4);
+    EXPECT_EQ( match.subsUsed( LEFT ), 0 );  // free before the kick-off
+    EXPECT_EQ( match.player( LEFT, 9 ).type, 5 );
+    ASSERT_EQ( listener.changes.size(), 3u );
+    EXPECT_EQ( listener.changes[0].unum, 9 );
+    EXPECT_EQ( listener.changes[0].type, 4 );
 
-    stepUntil(Mode::PLAY_ON);
-    EXPECT_EQ(match.changePlayerType(LEFT, 2, 0), ChangeResult::CANNOT_SUB_WHILE_PLAYON);
+    stepUntil( Mode::PLAY_ON );
+    EXPECT_EQ( match.changePlayerType( LEFT, 2, 0 ), ChangeResult::CANNOT_SUB_WHILE_PLAYON );
 }
 
-TEST_F(MatchTest, FirstKickOffGivesEveryUnchangedFieldPlayerAnUnusedType)
+TEST_F( MatchTest, FirstKickOffGivesEveryUnchangedFieldPlayerAnUnusedType )
 {
-    ASSERT_EQ(match.changePlayerType(RIGHT, 7, 3), ChangeResult::OK);
-    stepUntil(Mode::KICK_OFF);
-    ASSERT_FALSE(listener.words.empty());
-    EXPECT_EQ(listener.words.back().word, "kick_off_l");
-    EXPECT_EQ(listener.words.back().cycle, 0);
-    for (practice::SideID side : { LEFT, RIGHT }) {
-        std::set<int> used;
-        EXPECT_EQ(match.player(side, 1).type, 0);  // the goalie keeps the default type
-        for (int unum = 2; unum <= practice::PLAYERS_PER_SIDE; ++unum) {
-            const int type = match.player(side, unum).type;
-            EXPECT_NE(type, 0) << practice::sideChar(side) << ' ' << unum;
-            EXPECT_TRUE(used.insert(type).second) << "type " << type << " twice";
+    ASSERT_EQ( match.changePlayerType( RIGHT, 7, 3 ), ChangeResult::OK );
+    stepUntil( Mode::KICK_OFF );
+    ASSERT_FALSE( listener.words.empty() );
+    EXPECT_EQ( listener.words.back().word, "kick_off_l" );
+    EXPECT_EQ( listener.words.back().cycle, 0 );
+    for ( practice::SideID side : { LEFT, RIGHT } )
+    {
+        std::set< int > used;
+        EXPECT_EQ( match.player( side, 1 ).type, 0 );  // the goalie keeps the default type
+        for ( int unum = 2; unum <= practice::PLAYERS_PER_SIDE; ++unum )
+        {
+            const int type = match.player( side, unum ).type;
+            EXPECT_NE( type, 0 ) << practice::sideChar( side ) << ' ' << unum;
+            EXPECT_TRUE( used.insert( type ).second ) << "type " << type << " twice";
         }
     }
-    EXPECT_EQ(match.player(RIGHT, 7).type, 3);  // a coach's choice stays
+    EXPECT_EQ( match.player( RIGHT, 7 ).type, 3 );  // a coach's choice stays
     // 1 coach change + 10 + 9 automatic ones, all at cycle 0.
-    EXPECT_EQ(listener.changes.size(), 20u);
+    EXPECT_EQ( listener.changes.size(), 20u );
 }
 
-TEST_F(MatchTest, AfterKickOffChangesCountAgainstSubsMax)
+TEST_F( MatchTest, AfterKickOffChangesCountAgainstSubsMax )
 {
-    stepUntil(Mode::KICK_OFF);
+    stepUntil( Mode::KICK_OFF );
     // kick_off is not play_on: substitutions are allowed and counted.
     const int subs_max = marl::PlayerParam::instance().subsMax();
-    std::set<int> held;
-    for (int unum = 1; unum <= practice::PLAYERS_PER_SIDE; ++unum) {
-        held.insert(match.player(LEFT, unum).type);
+    std::set< int > held;
+    for ( int unum = 1; unum <= practice::PLAYERS_PER_SIDE; ++unum )
+    {
+        held.insert( match.player( LEFT, unum ).type );
     }
     int free_type = 1;
     int changes = 0;
-    for (int unum = 2; changes < subs_max + 1; ++unum) {
-        while (held.count(free_type) != 0) {
+    for ( int unum = 2; changes < subs_max + 1; ++unum )
+    {
+        while ( held.count( free_type ) != 0 )
+        {
             ++free_type;
         }
-        const ChangeResult result = match.changePlayerType(LEFT, unum, free_type);
-        if (changes < subs_max) {
-            ASSERT_EQ(result, ChangeResult::OK) << unum;
-            held.insert(free_type);
-        } else {
-            EXPECT_EQ(result, ChangeResult::NO_SUBS_LEFT);
+        const ChangeResult result = match.changePlayerType( LEFT, unum, free_type );
+        if ( changes < subs_max )
+        {
+            ASSERT_EQ( result, ChangeResult::OK ) << unum;
+            held.insert( free_type );
+        }
+        else
+        {
+            EXPECT_EQ( result, ChangeResult::NO_SUBS_LEFT );
         }
         ++changes;
     }
-    EXPECT_EQ(match.subsUsed(LEFT), subs_max);
+    EXPECT_EQ( match.subsUsed( LEFT ), subs_max );
 }
 
-TEST_F(MatchTest, AWholeMatchAnnouncesHalvesGoalsAndTheEnd)
+TEST_F( MatchTest, AWholeMatchAnnouncesHalvesGoalsAndTheEnd )
 {
-    for (int i = 0; i < 5000 && ! match.isOver(); ++i) {
+    for ( int i = 0; i < 5000 && !match.isOver(); ++i )
+    {
         match.step();
     }
-    ASSERT_TRUE(match.isOver());
-    EXPECT_EQ(match.cycle(), 300);
+    ASSERT_TRUE( match.isOver() );
+    EXPECT_EQ( match.cycle(), 300 );
 
-    const std::vector<Word> & words = listener.words;
-    ASSERT_GE(words.size(), 6u);
-    EXPECT_EQ(words.front().word, "kick_off_l");
-    EXPECT_EQ(words[words.size() - 2].word, "time_up");
-    EXPECT_EQ(words.back().word, "time_over");
-    EXPECT_EQ(words.back().cycle, 300);
+    const std::vector< Word > & words = listener.words;
+    ASSERT_GE( words.size(), 6u );
+    EXPECT_EQ( words.front().word, "kick_off_l" );
+    EXPECT_EQ( words[words.size() - 2].word, "time_up" );
+    EXPECT_EQ( words.back().word, "time_over" );
+    EXPECT_EQ( words.back().cycle, 300 );
 
     int previous_cycle = 0;
-    practice::BySide<int> goals{ 0, 0 };
+    practice::BySide< int > goals{ 0, 0 };
     bool half_time_seen = false;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        EXPECT_GE(words[i].cycle, previous_cycle);
+    for ( std::size_t i = 0; i < words.size(); ++i )
+    {
+        EXPECT_GE( words[i].cycle, previous_cycle );
         previous_cycle = words[i].cycle;
-        if (words[i].word == "half_time") {
+        if ( words[i].word == "half_time" )
+        {
             half_time_seen = true;
-            EXPECT_EQ(words[i].cycle, 150);
-            ASSERT_LT(i + 2, words.size());
-            EXPECT_EQ(words[i + 1].word, "before_kick_off");
-            EXPECT_EQ(words[i + 1].cycle, 150);
-            EXPECT_EQ(words[i + 2].word, "kick_off_r");
+            EXPECT_EQ( words[i].cycle, 150 );
+            ASSERT_LT( i + 2, words.size() );
+            EXPECT_EQ( words[i + 1].word, "before_kick_off" );
+            EXPECT_EQ( words[i + 1].cycle, 150 );
+            EXPECT_EQ( words[i + 2].word, "kick_off_r" );
         }
-        for (practice::SideID side : { LEFT, RIGHT }) {
-            const std::string goal = std::string("goal_") + practice::sideChar(side) + '_';
-            if (words[i].word.rfind(goal, 0) == 0) {
+        for ( practice::SideID side : { LEFT, RIGHT } )
+        {
+            const std::string goal = std::string( "goal_" ) + practice::sideChar( side ) + '_';
+            if ( words[i].word.rfind( goal, 0 ) == 0 )
+            {
                 ++goals[side];
-                EXPECT_EQ(words[i].word, goal + std::to_string(goals[side]));
+                EXPECT_EQ( words[i].word, goal + std::to_string( goals[side] ) );
             }
         }
     }
-    EXPECT_TRUE(half_time_seen);
-    EXPECT_EQ(match.score(LEFT), goals[LEFT]);
-    EXPECT_EQ(match.score(RIGHT), goals[RIGHT]);
+    EXPECT_TRUE( half_time_seen );
+    EXPECT_EQ( match.score( LEFT ), goals[LEFT] );
+    EXPECT_EQ( match.score( RIGHT ), goals[RIGHT] );
 }
 
 // Extra time after a drawn normal time: halves of one cycle, so that
@@ -214,75 +232,80 @@ TEST_F(MatchTest, AWholeMatchAnnouncesHalvesGoalsAndTheEnd)
 class ExtraTimeMatchTest : public MatchTest {
 protected:
     ExtraTimeMatchTest()
-        : MatchTest(extraTimeSettings(1))
-      { }
+        : MatchTest( extraTimeSettings( 1 ) )
+    {}
 
-    static practice::MatchSettings extraTimeSettings(int extra_half_time)
-      {
-          practice::MatchSettings s = settings();
-          s.half_time = 1;
-          s.nr_extra_halfs = 2;
-          s.extra_half_time = extra_half_time;
-          return s;
-      }
+    static practice::MatchSettings extraTimeSettings( int extra_half_time )
+    {
+        practice::MatchSettings s = settings();
+        s.half_time = 1;
+        s.nr_extra_halfs = 2;
+        s.extra_half_time = extra_half_time;
+        return s;
+    }
 
-    std::vector<std::string> wordsOnly() const
-      {
-          std::vector<std::string> only;
-          for (const Word & word : listener.words) {
-              only.push_back(word.word);
-          }
-          return only;
-      }
+    std::vector< std::string > wordsOnly() const
+    {
+        std::vector< std::string > only;
+        for ( const Word & word : listener.words )
+        {
+            only.push_back( word.word );
+        }
+        return only;
+    }
 };
 
-TEST_F(ExtraTimeMatchTest, ADrawnMatchGoesIntoTheExtraHalvesThenEnds)
+TEST_F( ExtraTimeMatchTest, ADrawnMatchGoesIntoTheExtraHalvesThenEnds )
 {
-    for (int i = 0; i < 200 && ! match.isOver(); ++i) {
+    for ( int i = 0; i < 200 && !match.isOver(); ++i )
+    {
         match.step();
     }
-    ASSERT_TRUE(match.isOver());
-    EXPECT_EQ(match.cycle(), 4);
-    const std::vector<std::string> expected = {
+    ASSERT_TRUE( match.isOver() );
+    EXPECT_EQ( match.cycle(), 4 );
+    const std::vector< std::string > expected = {
         "kick_off_l", "half_time", "before_kick_off", "kick_off_r", "time_extended", "before_kick_off",
-        "kick_off_l", "half_time", "before_kick_off", "kick_off_r", "time_up", "time_over",
+        "kick_off_l", "half_time", "before_kick_off", "kick_off_r", "time_up",       "time_over",
     };
-    EXPECT_EQ(wordsOnly(), expected);
+    EXPECT_EQ( wordsOnly(), expected );
 }
 
-TEST_F(ExtraTimeMatchTest, TheFirstGoalOfExtraTimeEndsTheMatch)
+TEST_F( ExtraTimeMatchTest, TheFirstGoalOfExtraTimeEndsTheMatch )
 {
-    practice::Match long_extra(extraTimeSettings(100000), types, marl::ServerParam::instance(),
-                               marl::PlayerParam::instance(), physics, rng, listener);
-    for (int i = 0; i < 200000 && ! long_extra.isOver(); ++i) {
+    practice::Match long_extra( extraTimeSettings( 100000 ), types, marl::ServerParam::instance(),
+                                marl::PlayerParam::instance(), physics, rng, listener );
+    for ( int i = 0; i < 200000 && !long_extra.isOver(); ++i )
+    {
         long_extra.step();
     }
-    ASSERT_TRUE(long_extra.isOver());
-    const std::vector<std::string> words = wordsOnly();
-    ASSERT_GE(words.size(), 3u);
-    EXPECT_EQ(words[words.size() - 3].rfind("goal_", 0), 0u) << words[words.size() - 3];
-    EXPECT_EQ(words[words.size() - 2], "time_up");
-    EXPECT_NE(std::find(words.begin(), words.end(), "time_extended"), words.end());
-    EXPECT_NE(long_extra.score(practice::LEFT), long_extra.score(practice::RIGHT));
-    EXPECT_LT(long_extra.cycle(), 2 + 2 * 100000);
+    ASSERT_TRUE( long_extra.isOver() );
+    const std::vector< std::string > words = wordsOnly();
+    ASSERT_GE( words.size(), 3u );
+    EXPECT_EQ( words[words.size() - 3].rfind( "goal_", 0 ), 0u ) << words[words.size() - 3];
+    EXPECT_EQ( words[words.size() - 2], "time_up" );
+    EXPECT_NE( std::find( words.begin(), words.end(), "time_extended" ), words.end() );
+    EXPECT_NE( long_extra.score( practice::LEFT ), long_extra.score( practice::RIGHT ) );
+    EXPECT_LT( long_extra.cycle(), 2 + 2 * 100000 );
 }
 
-TEST_F(MatchTest, CleanMotionHasNoDisturbanceNorCatchNorOffside)
+TEST_F( MatchTest, CleanMotionHasNoDisturbanceNorCatchNorOffside )
 {
     practice::MatchSettings clean = settings();
     clean.half_time = 1500;
     clean.disturbances = false;
     RecordingListener clean_listener;
-    practice::Match clean_match(clean, types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics,
-                                rng, clean_listener);
-    for (int i = 0; i < 5000 && ! clean_match.isOver(); ++i) {
+    practice::Match clean_match( clean, types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics,
+                                 rng, clean_listener );
+    for ( int i = 0; i < 5000 && !clean_match.isOver(); ++i )
+    {
         clean_match.step();
     }
-    ASSERT_TRUE(clean_match.isOver());
-    EXPECT_TRUE(clean_listener.disturbance_kinds.empty());
-    for (const Word & word : clean_listener.words) {
-        EXPECT_EQ(word.word.find("offside"), std::string::npos);
-        EXPECT_EQ(word.word.find("goalie_catch"), std::string::npos);
+    ASSERT_TRUE( clean_match.isOver() );
+    EXPECT_TRUE( clean_listener.disturbance_kinds.empty() );
+    for ( const Word & word : clean_listener.words )
+    {
+        EXPECT_EQ( word.word.find( "offside" ), std::string::npos );
+        EXPECT_EQ( word.word.find( "goalie_catch" ), std::string::npos );
     }
 }
 
@@ -290,39 +313,45 @@ TEST_F(MatchTest, CleanMotionHasNoDisturbanceNorCatchNorOffside)
 // in its own half, and outside the centre circle unless of the kicking side.
 // Over these matches some player of the other side, late for its kick-off
 // move, stands inside the circle and is moved out of it.
-TEST_F(MatchTest, EveryKickOffFindsEachPlayerWhereTheRulesAllow)
+TEST_F( MatchTest, EveryKickOffFindsEachPlayerWhereTheRulesAllow )
 {
     practice::MatchSettings long_halves = settings();
     long_halves.half_time = 1500;
     int kick_offs = 0;
     int moved_out_of_the_circle = 0;
-    for (int round = 0; round < 3; ++round) {
+    for ( int round = 0; round < 3; ++round )
+    {
         RecordingListener round_listener;
-        practice::Match round_match(long_halves, types, marl::ServerParam::instance(), marl::PlayerParam::instance(),
-                                    physics, rng, round_listener);
-        for (int i = 0; i < 5000 && ! round_match.isOver(); ++i) {
+        practice::Match round_match( long_halves, types, marl::ServerParam::instance(), marl::PlayerParam::instance(),
+                                     physics, rng, round_listener );
+        for ( int i = 0; i < 5000 && !round_match.isOver(); ++i )
+        {
             const auto before = round_match.players();
             const bool was_kick_off = round_match.mode() == Mode::KICK_OFF;
             round_match.step();
-            if (was_kick_off || round_match.mode() != Mode::KICK_OFF) {
+            if ( was_kick_off || round_match.mode() != Mode::KICK_OFF )
+            {
                 continue;
             }
             ++kick_offs;
             const practice::SideID kicking = round_match.modeSide();
-            for (std::size_t k = 0; k < before.size(); ++k) {
+            for ( std::size_t k = 0; k < before.size(); ++k )
+            {
                 const practice::MatchPlayer & player = round_match.players()[k];
-                EXPECT_FALSE(practice::misplacedForKickOff(player.body.pos, player.side, kicking))
-                    << "cycle " << round_match.cycle() << " side " << practice::sideChar(player.side) << " player " << player.unum;
-                if (player.side != kicking
-                    && before[k].body.pos.length() < marl::ServerParam::DEFAULT_CENTER_CIRCLE_R) {
+                EXPECT_FALSE( practice::misplacedForKickOff( player.body.pos, player.side, kicking ) )
+                    << "cycle " << round_match.cycle() << " side " << practice::sideChar( player.side ) << " player "
+                    << player.unum;
+                if ( player.side != kicking
+                     && before[k].body.pos.length() < marl::ServerParam::DEFAULT_CENTER_CIRCLE_R )
+                {
                     ++moved_out_of_the_circle;
                 }
             }
         }
-        ASSERT_TRUE(round_match.isOver());
+        ASSERT_TRUE( round_match.isOver() );
     }
-    EXPECT_GE(kick_offs, 6);
-    EXPECT_GE(moved_out_of_the_circle, 1);
+    EXPECT_GE( kick_offs, 6 );
+    EXPECT_GE( moved_out_of_the_circle, 1 );
 }
 
 }  // namespace

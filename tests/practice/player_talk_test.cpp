@@ -33,21 +33,20 @@ using practice::RIGHT;
 class Listener {
 public:
     Listener()
-      {
-          marl::addStandardSayMessageParsers(sensor, world);
-          sensor.addParser(std::make_shared<marl::StaminaMessageParser>(world.audioMemory()));
-          sensor.addParser(std::make_shared<marl::RecoveryMessageParser>(world.audioMemory()));
-          sensor.setTeamName("TEAM");
-      }
+    {
+        marl::addStandardSayMessageParsers( sensor, world );
+        sensor.addParser( std::make_shared< marl::StaminaMessageParser >( world.audioMemory() ) );
+        sensor.addParser( std::make_shared< marl::RecoveryMessageParser >( world.audioMemory() ) );
+        sensor.setTeamName( "TEAM" );
+    }
 
-    const AudioMemory & hear(int sender,
-                             const std::string & text)
-      {
-          ++cycle;
-          sensor.parsePlayerMessage(practice::playerHearMessage(cycle, "TEAM", { LEFT, sender, false, text }).c_str(),
-                                    marl::GameTime(cycle, 0));
-          return *world.audioMemory();
-      }
+    const AudioMemory & hear( int sender, const std::string & text )
+    {
+        ++cycle;
+        sensor.parsePlayerMessage( practice::playerHearMessage( cycle, "TEAM", { LEFT, sender, false, text } ).c_str(),
+                                   marl::GameTime( cycle, 0 ) );
+        return *world.audioMemory();
+    }
 
     marl::CoachAudioSensor sensor;
     marl::GlobalWorldModel world;
@@ -57,252 +56,259 @@ public:
 class PlayerTalkTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
-      {
-          practice::PracticeOptions options;
-          ASSERT_TRUE(practice::loadPracticeParams(options));
-      }
+    {
+        practice::PracticeOptions options;
+        ASSERT_TRUE( practice::loadPracticeParams( options ) );
+    }
 };
 
 void
-expectNear(const Vector2D & actual,
-           const Vector2D & expected,
-           double tolerance,
-           const std::string & label)
+expectNear( const Vector2D & actual, const Vector2D & expected, double tolerance, const std::string & label )
 {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << label;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << label;
+    EXPECT_NEAR( actual.x, expected.x, tolerance ) << label;
+    EXPECT_NEAR( actual.y, expected.y, tolerance ) << label;
 }
 
 // Each sub-message, alone and in messages of several, comes out of the
 // framework's parsers as the values it was made of, within its grid.
-TEST_F(PlayerTalkTest, EverySubMessageReadsBackThroughTheParsers)
+TEST_F( PlayerTalkTest, EverySubMessageReadsBackThroughTheParsers )
 {
     namespace say = practice::say;
-    const Vector2D ball(10.2, -5.3);
-    const Vector2D vel(1.0, -0.5);
+    const Vector2D ball( 10.2, -5.3 );
+    const Vector2D vel( 1.0, -0.5 );
     const struct {
         const char * label;
         std::string text;
-        std::function<void(const AudioMemory &)> check;
+        std::function< void( const AudioMemory & ) > check;
     } cases[] = {
-        { "ball", say::ball(ball, vel),
-          [&](const AudioMemory & m) {
-              ASSERT_EQ(m.ball().size(), 1u);
-              expectNear(m.ball()[0].pos, ball, 0.15, "ball pos");
-              expectNear(m.ball()[0].vel, vel, 0.1, "ball vel");
+        { "ball", say::ball( ball, vel ),
+          [&]( const AudioMemory & m ) {
+              ASSERT_EQ( m.ball().size(), 1u );
+              expectNear( m.ball()[0].pos, ball, 0.15, "ball pos" );
+              expectNear( m.ball()[0].vel, vel, 0.1, "ball vel" );
           } },
-        { "pass", say::pass(7, Vector2D(20.0, 10.0), ball, vel),
-          [&](const AudioMemory & m) {
-              ASSERT_EQ(m.pass().size(), 1u);
-              EXPECT_EQ(m.pass()[0].receiver, 7);
-              expectNear(m.pass()[0].receive_pos, Vector2D(20.0, 10.0), 0.25, "receive pos");
-              ASSERT_EQ(m.ball().size(), 1u);
-              expectNear(m.ball()[0].pos, ball, 0.15, "pass ball");
+        { "pass", say::pass( 7, Vector2D( 20.0, 10.0 ), ball, vel ),
+          [&]( const AudioMemory & m ) {
+              ASSERT_EQ( m.pass().size(), 1u );
+              EXPECT_EQ( m.pass()[0].receiver, 7 );
+              expectNear( m.pass()[0].receive_pos, Vector2D( 20.0, 10.0 ), 0.25, "receive pos" );
+              ASSERT_EQ( m.ball().size(), 1u );
+              expectNear( m.ball()[0].pos, ball, 0.15, "pass ball" );
           } },
-        { "teammate intercept", say::intercept(3, 5),
-          [](const AudioMemory & m) {
-              ASSERT_EQ(m.ourIntercept().size(), 1u);
-              EXPECT_EQ(m.ourIntercept()[0].interceptor, 3);
-              EXPECT_EQ(m.ourIntercept()[0].cycle, 4);  // stored one less
+        { "teammate intercept", say::intercept( 3, 5 ),
+          []( const AudioMemory & m ) {
+              ASSERT_EQ( m.ourIntercept().size(), 1u );
+              EXPECT_EQ( m.ourIntercept()[0].interceptor, 3 );
+              EXPECT_EQ( m.ourIntercept()[0].cycle, 4 );  // stored one less
           } },
-        { "opponent intercept", say::intercept(15, 2),
-          [](const AudioMemory & m) {
-              ASSERT_EQ(m.oppIntercept().size(), 1u);
-              EXPECT_EQ(m.oppIntercept()[0].interceptor, 4);
+        { "opponent intercept", say::intercept( 15, 2 ),
+          []( const AudioMemory & m ) {
+              ASSERT_EQ( m.oppIntercept().size(), 1u );
+              EXPECT_EQ( m.oppIntercept()[0].interceptor, 4 );
           } },
-        { "goalie", say::goalie(Vector2D(45.3, -3.2), 30.0),
-          [](const AudioMemory & m) {
-              ASSERT_EQ(m.goalie().size(), 1u);
-              expectNear(m.goalie()[0].pos, Vector2D(45.3, -3.2), 0.06, "goalie");
-              EXPECT_NEAR(m.goalie()[0].body.degrees(), 30.0, 0.6);
+        { "goalie", say::goalie( Vector2D( 45.3, -3.2 ), 30.0 ),
+          []( const AudioMemory & m ) {
+              ASSERT_EQ( m.goalie().size(), 1u );
+              expectNear( m.goalie()[0].pos, Vector2D( 45.3, -3.2 ), 0.06, "goalie" );
+              EXPECT_NEAR( m.goalie()[0].body.degrees(), 30.0, 0.6 );
           } },
-        { "goalie outside the field of the format", say::goalie(Vector2D(20.0, 30.0), -170.0),
-          [](const AudioMemory & m) {
-              ASSERT_EQ(m.goalie().size(), 1u);
-              expectNear(m.goalie()[0].pos, Vector2D(37.0, 19.9), 0.06, "clamped goalie");
+        { "goalie outside the field of the format", say::goalie( Vector2D( 20.0, 30.0 ), -170.0 ),
+          []( const AudioMemory & m ) {
+              ASSERT_EQ( m.goalie().size(), 1u );
+              expectNear( m.goalie()[0].pos, Vector2D( 37.0, 19.9 ), 0.06, "clamped goalie" );
           } },
-        { "offside line", say::offsideLine(31.0),
-          [](const AudioMemory & m) {
-              ASSERT_EQ(m.offsideLine().size(), 1u);
-              EXPECT_NEAR(m.offsideLine()[0].x, 31.0, 0.3);
+        { "offside line", say::offsideLine( 31.0 ),
+          []( const AudioMemory & m ) {
+              ASSERT_EQ( m.offsideLine().size(), 1u );
+              EXPECT_NEAR( m.offsideLine()[0].x, 31.0, 0.3 );
           } },
-        { "defense line", say::defenseLine(70.0),
-          [](const AudioMemory & m) {
-              ASSERT_EQ(m.defenseLine().size(), 1u);
-              EXPECT_NEAR(m.defenseLine()[0].x, 70.0, 0.3);
+        { "defense line", say::defenseLine( 70.0 ),
+          []( const AudioMemory & m ) {
+              ASSERT_EQ( m.defenseLine().size(), 1u );
+              EXPECT_NEAR( m.defenseLine()[0].x, 70.0, 0.3 );
           } },
         { "wait request", say::waitRequest(),
-          [](const AudioMemory & m) { EXPECT_EQ(m.waitRequest().size(), 1u); } },
-        { "pass request", say::passRequest(Vector2D(15.0, -8.0)),
-          [](const AudioMemory & m) {
-              ASSERT_EQ(m.passRequest().size(), 1u);
-              expectNear(m.passRequest()[0].pos, Vector2D(15.0, -8.0), 0.25, "pass request");
+          []( const AudioMemory & m ) { EXPECT_EQ( m.waitRequest().size(), 1u ); } },
+        { "pass request", say::passRequest( Vector2D( 15.0, -8.0 ) ),
+          []( const AudioMemory & m ) {
+              ASSERT_EQ( m.passRequest().size(), 1u );
+              expectNear( m.passRequest()[0].pos, Vector2D( 15.0, -8.0 ), 0.25, "pass request" );
           } },
-        { "dribble", say::dribble(Vector2D(12.5, -7.0), 4),
-          [](const AudioMemory & m) {
-              ASSERT_EQ(m.dribble().size(), 1u);
-              expectNear(m.dribble()[0].target, Vector2D(12.5, -7.0), 1e-9, "dribble target");
-              EXPECT_EQ(m.dribble()[0].count, 4);
+        { "dribble", say::dribble( Vector2D( 12.5, -7.0 ), 4 ),
+          []( const AudioMemory & m ) {
+              ASSERT_EQ( m.dribble().size(), 1u );
+              expectNear( m.dribble()[0].target, Vector2D( 12.5, -7.0 ), 1e-9, "dribble target" );
+              EXPECT_EQ( m.dribble()[0].count, 4 );
           } },
-        { "ball and goalie", say::ballGoalie(ball, vel, Vector2D(48.0, 2.5), -90.0),
-          [&](const AudioMemory & m) {
-              ASSERT_EQ(m.ball().size(), 1u);
-              expectNear(m.ball()[0].pos, ball, 0.06, "ball pos");
-              expectNear(m.ball()[0].vel, vel, 0.05, "ball vel");
-              ASSERT_EQ(m.goalie().size(), 1u);
-              expectNear(m.goalie()[0].pos, Vector2D(48.0, 2.5), 0.06, "goalie");
-              EXPECT_NEAR(m.goalie()[0].body.degrees(), -90.0, 0.6);
+        { "ball and goalie", say::ballGoalie( ball, vel, Vector2D( 48.0, 2.5 ), -90.0 ),
+          [&]( const AudioMemory & m ) {
+              ASSERT_EQ( m.ball().size(), 1u );
+              expectNear( m.ball()[0].pos, ball, 0.06, "ball pos" );
+              expectNear( m.ball()[0].vel, vel, 0.05, "ball vel" );
+              ASSERT_EQ( m.goalie().size(), 1u );
+              expectNear( m.goalie()[0].pos, Vector2D( 48.0, 2.5 ), 0.06, "goalie" );
+              EXPECT_NEAR( m.goalie()[0].body.degrees(), -90.0, 0.6 );
           } },
-        { "one player", say::player(14, Vector2D(-10.0, 5.0)),
-          [](const AudioMemory & m) {
-              ASSERT_EQ(m.player().size(), 1u);
-              EXPECT_EQ(m.player()[0].unum, 14);
-              expectNear(m.player()[0].pos, Vector2D(-10.0, 5.0), 0.32, "player");
+        { "one player", say::player( 14, Vector2D( -10.0, 5.0 ) ),
+          []( const AudioMemory & m ) {
+              ASSERT_EQ( m.player().size(), 1u );
+              EXPECT_EQ( m.player()[0].unum, 14 );
+              expectNear( m.player()[0].pos, Vector2D( -10.0, 5.0 ), 0.32, "player" );
           } },
-        { "ball and player", say::ballPlayer(ball, vel, 9, Vector2D(3.0, -12.0), 44.0),
-          [&](const AudioMemory & m) {
-              ASSERT_EQ(m.ball().size(), 1u);
-              expectNear(m.ball()[0].pos, ball, 0.15, "ball pos");
-              ASSERT_EQ(m.player().size(), 1u);
-              EXPECT_EQ(m.player()[0].unum, 9);
-              expectNear(m.player()[0].pos, Vector2D(3.0, -12.0), 0.5, "player");
-              EXPECT_NEAR(m.player()[0].body, 44.0, 1.0);
+        { "ball and player", say::ballPlayer( ball, vel, 9, Vector2D( 3.0, -12.0 ), 44.0 ),
+          [&]( const AudioMemory & m ) {
+              ASSERT_EQ( m.ball().size(), 1u );
+              expectNear( m.ball()[0].pos, ball, 0.15, "ball pos" );
+              ASSERT_EQ( m.player().size(), 1u );
+              EXPECT_EQ( m.player()[0].unum, 9 );
+              expectNear( m.player()[0].pos, Vector2D( 3.0, -12.0 ), 0.5, "player" );
+              EXPECT_NEAR( m.player()[0].body, 44.0, 1.0 );
           } },
-        { "stamina", say::stamina(0.5),
-          [](const AudioMemory & m) {
-              ASSERT_EQ(m.stamina().size(), 1u);
-              EXPECT_NEAR(m.stamina()[0].rate, 0.5, 0.007);
+        { "stamina", say::stamina( 0.5 ),
+          []( const AudioMemory & m ) {
+              ASSERT_EQ( m.stamina().size(), 1u );
+              EXPECT_NEAR( m.stamina()[0].rate, 0.5, 0.007 );
           } },
-        { "recovery", say::recovery(0.25),
-          [](const AudioMemory & m) {
-              ASSERT_EQ(m.recovery().size(), 1u);
-              EXPECT_NEAR(m.recovery()[0].rate, 0.25, 0.007);
+        { "recovery", say::recovery( 0.25 ),
+          []( const AudioMemory & m ) {
+              ASSERT_EQ( m.recovery().size(), 1u );
+              EXPECT_NEAR( m.recovery()[0].rate, 0.25, 0.007 );
           } },
-        { "free text", say::freeText("mark"),
-          [](const AudioMemory & m) {
-              ASSERT_EQ(m.freeMessage().size(), 1u);
-              EXPECT_EQ(m.freeMessage()[0].message, "mark");
+        { "free text", say::freeText( "mark" ),
+          []( const AudioMemory & m ) {
+              ASSERT_EQ( m.freeMessage().size(), 1u );
+              EXPECT_EQ( m.freeMessage()[0].message, "mark" );
           } },
-        { "dribble then ball", say::dribble(Vector2D(0.0, 0.0), 10) + say::ball(ball, vel),
-          [](const AudioMemory & m) {
-              EXPECT_EQ(m.dribble().size(), 1u);
-              EXPECT_EQ(m.ball().size(), 1u);
+        { "dribble then ball", say::dribble( Vector2D( 0.0, 0.0 ), 10 ) + say::ball( ball, vel ),
+          []( const AudioMemory & m ) {
+              EXPECT_EQ( m.dribble().size(), 1u );
+              EXPECT_EQ( m.ball().size(), 1u );
           } },
-        { "request, stamina and recovery", say::passRequest(Vector2D(1.0, 1.0)) + say::stamina(1.0) + say::recovery(0.0),
-          [](const AudioMemory & m) {
-              EXPECT_EQ(m.passRequest().size(), 1u);
-              EXPECT_EQ(m.stamina().size(), 1u);
-              EXPECT_EQ(m.recovery().size(), 1u);
+        { "request, stamina and recovery",
+          say::passRequest( Vector2D( 1.0, 1.0 ) ) + say::stamina( 1.0 ) + say::recovery( 0.0 ),
+          []( const AudioMemory & m ) {
+              EXPECT_EQ( m.passRequest().size(), 1u );
+              EXPECT_EQ( m.stamina().size(), 1u );
+              EXPECT_EQ( m.recovery().size(), 1u );
           } },
     };
-    for (const auto & c : cases) {
-        SCOPED_TRACE(c.label);
-        ASSERT_FALSE(c.text.empty());
-        EXPECT_LE(c.text.size(), 10u) << c.text;
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.label );
+        ASSERT_FALSE( c.text.empty() );
+        EXPECT_LE( c.text.size(), 10u ) << c.text;
         Listener listener;
-        c.check(listener.hear(5, c.text));
+        c.check( listener.hear( 5, c.text ) );
     }
 }
 
-TEST_F(PlayerTalkTest, ValuesOutsideAFormatAreRefused)
+TEST_F( PlayerTalkTest, ValuesOutsideAFormatAreRefused )
 {
     namespace say = practice::say;
-    EXPECT_EQ(say::intercept(0, 1), "");
-    EXPECT_EQ(say::intercept(23, 1), "");
-    EXPECT_EQ(say::player(23, Vector2D()), "");
-    EXPECT_EQ(say::pass(12, Vector2D(), Vector2D(), Vector2D()), "");
-    EXPECT_EQ(say::freeText(""), "");
-    EXPECT_EQ(say::freeText("0123456789"), "");
+    EXPECT_EQ( say::intercept( 0, 1 ), "" );
+    EXPECT_EQ( say::intercept( 23, 1 ), "" );
+    EXPECT_EQ( say::player( 23, Vector2D() ), "" );
+    EXPECT_EQ( say::pass( 12, Vector2D(), Vector2D(), Vector2D() ), "" );
+    EXPECT_EQ( say::freeText( "" ), "" );
+    EXPECT_EQ( say::freeText( "0123456789" ), "" );
 }
 
-TEST_F(PlayerTalkTest, HeardMessagesNameTheSpeakerAndTheGoalie)
+TEST_F( PlayerTalkTest, HeardMessagesNameTheSpeakerAndTheGoalie )
 {
-    EXPECT_EQ(practice::playerHearMessage(89, "VELDOR_base", { LEFT, 11, false, "b0a1B2" }),
-              "(hear 89 (p \"VELDOR_base\" 11) \"b0a1B2\")");
-    EXPECT_EQ(practice::playerHearMessage(7, "OPP", { RIGHT, 1, true, "w" }), "(hear 7 (p \"OPP\" 1 goalie) \"w\")");
+    EXPECT_EQ( practice::playerHearMessage( 89, "VELDOR_base", { LEFT, 11, false, "b0a1B2" } ),
+               "(hear 89 (p \"VELDOR_base\" 11) \"b0a1B2\")" );
+    EXPECT_EQ( practice::playerHearMessage( 7, "OPP", { RIGHT, 1, true, "w" } ),
+               "(hear 7 (p \"OPP\" 1 goalie) \"w\")" );
 
     // the coach's sensor takes both forms as its own team's speaker
     marl::CoachAudioSensor sensor;
-    sensor.setTeamName("OPP");
-    sensor.parsePlayerMessage(practice::playerHearMessage(7, "OPP", { RIGHT, 1, true, "w (x" }).c_str(),
-                              marl::GameTime(7, 0));
-    ASSERT_EQ(sensor.teammateMessages().size(), 1u);
-    EXPECT_EQ(sensor.teammateMessages()[0].sender, 1);
-    EXPECT_EQ(sensor.teammateMessages()[0].text, "w (x");
+    sensor.setTeamName( "OPP" );
+    sensor.parsePlayerMessage( practice::playerHearMessage( 7, "OPP", { RIGHT, 1, true, "w (x" } ).c_str(),
+                               marl::GameTime( 7, 0 ) );
+    ASSERT_EQ( sensor.teammateMessages().size(), 1u );
+    EXPECT_EQ( sensor.teammateMessages()[0].sender, 1 );
+    EXPECT_EQ( sensor.teammateMessages()[0].text, "w (x" );
 }
 
 class RecordingListener : public practice::MatchListener {
 public:
-    void onRefereeWord(int, const std::string &) override { }
-    void onTypeChange(int, practice::SideID, int, int) override { }
+    void onRefereeWord( int, const std::string & ) override {}
+    void onTypeChange( int, practice::SideID, int, int ) override {}
 };
 
 // A whole match of talk: at most one message a player and two a side in each
 // step, each within say_msg_size and made of known sub-messages, every kind
 // said, the ball said in the speaker's own frame, and the said file the same.
-TEST_F(PlayerTalkTest, AWholeMatchOfTalkKeepsTheRatesAndSaysEveryKind)
+TEST_F( PlayerTalkTest, AWholeMatchOfTalkKeepsTheRatesAndSaysEveryKind )
 {
-    std::mt19937 rng(5);
-    const std::vector<marl::PlayerType> types
-        = practice::drawPlayerTypes(marl::ServerParam::instance(), marl::PlayerParam::instance(), rng);
-    practice::BodyPhysics physics(marl::ServerParam::instance(), rng);
+    std::mt19937 rng( 5 );
+    const std::vector< marl::PlayerType > types =
+        practice::drawPlayerTypes( marl::ServerParam::instance(), marl::PlayerParam::instance(), rng );
+    practice::BodyPhysics physics( marl::ServerParam::instance(), rng );
     RecordingListener match_listener;
     practice::MatchSettings settings;
     settings.half_time = 150;
     settings.kick_off_wait = 5;
-    practice::Match match(settings, types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics, rng,
-                          match_listener);
+    practice::Match match( settings, types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics, rng,
+                           match_listener );
     std::ostringstream said_file;
-    practice::PlayerTalk talk(5, marl::ServerParam::instance(), &said_file);
+    practice::PlayerTalk talk( 5, marl::ServerParam::instance(), &said_file );
 
     std::ostringstream expected_file;
-    practice::BySide<std::set<char>> kinds;
+    practice::BySide< std::set< char > > kinds;
     int messages = 0;
     int ball_messages = 0;
-    for (int step = 0; step < 2000 && ! match.isOver(); ++step) {
+    for ( int step = 0; step < 2000 && !match.isOver(); ++step )
+    {
         match.step();
-        std::set<std::pair<int, int>> speakers;
-        practice::BySide<int> per_side{ 0, 0 };
-        for (const practice::SaidMessage & said : talk.speak(match)) {
+        std::set< std::pair< int, int > > speakers;
+        practice::BySide< int > per_side{ 0, 0 };
+        for ( const practice::SaidMessage & said : talk.speak( match ) )
+        {
             ++messages;
-            EXPECT_TRUE(speakers.insert({ said.side, said.unum }).second) << "a player said two messages";
+            EXPECT_TRUE( speakers.insert( { said.side, said.unum } ).second ) << "a player said two messages";
             ++per_side[said.side];
-            EXPECT_LE(said.text.size(), static_cast<std::size_t>(marl::ServerParam::instance().sayMsgSize()));
-            EXPECT_EQ(said.goalie, match.player(said.side, said.unum).goalie);
-            expected_file << match.cycle() << ' ' << practice::sideChar(said.side) << ' ' << said.unum << ' '
+            EXPECT_LE( said.text.size(), static_cast< std::size_t >( marl::ServerParam::instance().sayMsgSize() ) );
+            EXPECT_EQ( said.goalie, match.player( said.side, said.unum ).goalie );
+            expected_file << match.cycle() << ' ' << practice::sideChar( said.side ) << ' ' << said.unum << ' '
                           << said.text << '\n';
-            std::vector<std::string> parts;
-            EXPECT_TRUE(marl::test::splitSubMessages(said.text, parts)) << said.text;
-            for (const std::string & part : parts) {
-                kinds[said.side].insert(part[0]);
+            std::vector< std::string > parts;
+            EXPECT_TRUE( marl::test::splitSubMessages( said.text, parts ) ) << said.text;
+            for ( const std::string & part : parts )
+            {
+                kinds[said.side].insert( part[0] );
                 const Vector2D seen = said.side == LEFT ? match.ball().pos : -match.ball().pos;
                 // the format holds the field itself; a ball beyond a line is said on it
-                if (part[0] == 'b' && std::fabs(seen.x) < 52.0 && std::fabs(seen.y) < 33.5) {
+                if ( part[0] == 'b' && std::fabs( seen.x ) < 52.0 && std::fabs( seen.y ) < 33.5 )
+                {
                     Listener listener;
-                    const AudioMemory & memory = listener.hear(said.unum, part);
-                    ASSERT_EQ(memory.ball().size(), 1u);
-                    expectNear(memory.ball()[0].pos, seen, 0.15, "ball in the speaker's frame");
+                    const AudioMemory & memory = listener.hear( said.unum, part );
+                    ASSERT_EQ( memory.ball().size(), 1u );
+                    expectNear( memory.ball()[0].pos, seen, 0.15, "ball in the speaker's frame" );
                     ++ball_messages;
                 }
             }
         }
-        EXPECT_LE(per_side[LEFT], practice::PlayerTalk::MAX_SPEAKERS_PER_SIDE);
-        EXPECT_LE(per_side[RIGHT], practice::PlayerTalk::MAX_SPEAKERS_PER_SIDE);
+        EXPECT_LE( per_side[LEFT], practice::PlayerTalk::MAX_SPEAKERS_PER_SIDE );
+        EXPECT_LE( per_side[RIGHT], practice::PlayerTalk::MAX_SPEAKERS_PER_SIDE );
     }
-    ASSERT_TRUE(match.isOver());
-    EXPECT_TRUE(talk.speak(match).empty()) << "nobody talks after the end";
-    EXPECT_GT(ball_messages, 0);
-    EXPECT_EQ(said_file.str(), expected_file.str());
+    ASSERT_TRUE( match.isOver() );
+    EXPECT_TRUE( talk.speak( match ).empty() ) << "nobody talks after the end";
+    EXPECT_GT( ball_messages, 0 );
+    EXPECT_EQ( said_file.str(), expected_file.str() );
     // a few messages a cycle, not one of every player
-    EXPECT_GT(messages, match.cycle() / 2);
-    EXPECT_LT(messages, match.cycle() * 2 * practice::PlayerTalk::MAX_SPEAKERS_PER_SIDE);
-    const std::set<char> every_kind = { 'b', 'p', 'i', 'g', 'o', 'd', 'w', 'h', 'D', 'G', 'P', 'B', 's', 'r' };
-    for (practice::SideID side : { LEFT, RIGHT }) {
-        for (char kind : every_kind) {
-            EXPECT_TRUE(kinds[side].count(kind)) << "side " << practice::sideChar(side) << " never said " << kind;
+    EXPECT_GT( messages, match.cycle() / 2 );
+    EXPECT_LT( messages, match.cycle() * 2 * practice::PlayerTalk::MAX_SPEAKERS_PER_SIDE );
+    const std::set< char > every_kind = { 'b', 'p', 'i', 'g', 'o', 'd', 'w', 'h', 'D', 'G', 'P', 'B', 's', 'r' };
+    for ( practice::SideID side : { LEFT, RIGHT } )
+    {
+        for ( char kind : every_kind )
+        {
+            EXPECT_TRUE( kinds[side].count( kind ) ) << "side " << practice::sideChar( side ) << " never said " << kind;
         }
-        EXPECT_TRUE(std::any_of(kinds[side].begin(), kinds[side].end(), [](char c) { return '1' <= c && c <= '9'; }))
-            << "side " << practice::sideChar(side) << " never said a free text";
+        EXPECT_TRUE(
+            std::any_of( kinds[side].begin(), kinds[side].end(), []( char c ) { return '1' <= c && c <= '9'; } ) )
+            << "side " << practice::sideChar( side ) << " never said a free text";
     }
 }
 

@@ -16,110 +16,115 @@ namespace {
 class ServerMessagesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
-      {
-          practice::PracticeOptions options;
-          ASSERT_TRUE(practice::loadPracticeParams(options));
-      }
+    {
+        practice::PracticeOptions options;
+        ASSERT_TRUE( practice::loadPracticeParams( options ) );
+    }
 };
 
 int
-countValues(const std::string & message)
+countValues( const std::string & message )
 {
-    std::istringstream in(message);
+    std::istringstream in( message );
     std::string word;
     in >> word;  // the type word
     int count = 0;
-    while (in >> word) {
+    while ( in >> word )
+    {
         ++count;
     }
     return count;
 }
 
-TEST_F(ServerMessagesTest, FixedFormsReadBackIntoTheSameValues)
+TEST_F( ServerMessagesTest, FixedFormsReadBackIntoTheSameValues )
 {
     const marl::ServerParam & sp = marl::ServerParam::instance();
-    const std::string server = practice::serverParamMessage(sp, 7.0);
-    EXPECT_EQ(server.rfind("(server_param ", 0), 0u);
-    EXPECT_EQ(countValues(server), 103);
+    const std::string server = practice::serverParamMessage( sp, 7.0 );
+    EXPECT_EQ( server.rfind( "(server_param ", 0 ), 0u );
+    EXPECT_EQ( countValues( server ), 103 );
     marl::ServerParam read_back;
-    EXPECT_TRUE(read_back.parse(server.c_str(), 7.0));
-    EXPECT_DOUBLE_EQ(read_back.playerRand(), sp.playerRand());
-    EXPECT_DOUBLE_EQ(read_back.staminaMax(), sp.staminaMax());
-    EXPECT_EQ(read_back.halfTime(), sp.halfTime());
-    EXPECT_DOUBLE_EQ(read_back.playerSpeedMax(), sp.playerSpeedMax());
-    EXPECT_EQ(read_back.dropBallTime(), sp.dropBallTime());  // the last value
+    EXPECT_TRUE( read_back.parse( server.c_str(), 7.0 ) );
+    EXPECT_DOUBLE_EQ( read_back.playerRand(), sp.playerRand() );
+    EXPECT_DOUBLE_EQ( read_back.staminaMax(), sp.staminaMax() );
+    EXPECT_EQ( read_back.halfTime(), sp.halfTime() );
+    EXPECT_DOUBLE_EQ( read_back.playerSpeedMax(), sp.playerSpeedMax() );
+    EXPECT_EQ( read_back.dropBallTime(), sp.dropBallTime() );  // the last value
 
     const marl::PlayerParam & pp = marl::PlayerParam::instance();
-    const std::string player = practice::playerParamMessage(pp, 7.0);
-    EXPECT_EQ(countValues(player), 19);
+    const std::string player = practice::playerParamMessage( pp, 7.0 );
+    EXPECT_EQ( countValues( player ), 19 );
     marl::PlayerParam player_back;
-    EXPECT_TRUE(player_back.parse(player.c_str(), 7.0));
-    EXPECT_EQ(player_back.playerTypes(), pp.playerTypes());
-    EXPECT_EQ(player_back.ptMax(), pp.ptMax());
-    EXPECT_DOUBLE_EQ(player_back.effortMinDeltaFactor(), pp.effortMinDeltaFactor());
+    EXPECT_TRUE( player_back.parse( player.c_str(), 7.0 ) );
+    EXPECT_EQ( player_back.playerTypes(), pp.playerTypes() );
+    EXPECT_EQ( player_back.ptMax(), pp.ptMax() );
+    EXPECT_DOUBLE_EQ( player_back.effortMinDeltaFactor(), pp.effortMinDeltaFactor() );
 
-    std::mt19937 rng(9);
-    const auto types = practice::drawPlayerTypes(sp, pp, rng);
-    for (double version : { 6.0, 7.5, 13.0 }) {
-        const std::string text = practice::playerTypeMessage(types[3], version);
-        const marl::PlayerType read(sp, text.c_str(), version);
-        EXPECT_EQ(read.id(), 3) << version;
-        EXPECT_EQ(read.toStr(), types[3].toStr()) << version;
+    std::mt19937 rng( 9 );
+    const auto types = practice::drawPlayerTypes( sp, pp, rng );
+    for ( double version : { 6.0, 7.5, 13.0 } )
+    {
+        const std::string text = practice::playerTypeMessage( types[3], version );
+        const marl::PlayerType read( sp, text.c_str(), version );
+        EXPECT_EQ( read.id(), 3 ) << version;
+        EXPECT_EQ( read.toStr(), types[3].toStr() ) << version;
     }
 }
 
-TEST_F(ServerMessagesTest, NamedFormsFromVersionEight)
+TEST_F( ServerMessagesTest, NamedFormsFromVersionEight )
 {
-    EXPECT_EQ(practice::serverParamMessage(marl::ServerParam::instance(), 8.0),
-              marl::ServerParam::instance().toStr());
-    EXPECT_EQ(practice::playerParamMessage(marl::PlayerParam::instance(), 13.0),
-              marl::PlayerParam::instance().toStr());
+    EXPECT_EQ( practice::serverParamMessage( marl::ServerParam::instance(), 8.0 ),
+               marl::ServerParam::instance().toStr() );
+    EXPECT_EQ( practice::playerParamMessage( marl::PlayerParam::instance(), 13.0 ),
+               marl::PlayerParam::instance().toStr() );
 }
 
 // The server names allow_mult_default_type only from version 12 on.
-TEST_F(ServerMessagesTest, AllowMultDefaultTypeFromVersionTwelve)
+TEST_F( ServerMessagesTest, AllowMultDefaultTypeFromVersionTwelve )
 {
     const std::string all = marl::PlayerParam::instance().toStr();
     const std::string pair = "(allow_mult_default_type false)";
-    ASSERT_NE(all.find(pair), std::string::npos) << all;
+    ASSERT_NE( all.find( pair ), std::string::npos ) << all;
     std::string without = all;
-    without.erase(without.find(pair), pair.size());
-    for (const double version : { 8.0, 11.0, 11.9 }) {
-        EXPECT_EQ(practice::playerParamMessage(marl::PlayerParam::instance(), version), without) << version;
+    without.erase( without.find( pair ), pair.size() );
+    for ( const double version : { 8.0, 11.0, 11.9 } )
+    {
+        EXPECT_EQ( practice::playerParamMessage( marl::PlayerParam::instance(), version ), without ) << version;
     }
-    EXPECT_EQ(practice::playerParamMessage(marl::PlayerParam::instance(), 12.0), all);
+    EXPECT_EQ( practice::playerParamMessage( marl::PlayerParam::instance(), 12.0 ), all );
 }
 
 class RecordingListener : public practice::MatchListener {
 public:
-    void onRefereeWord(int, const std::string &) override { }
-    void onTypeChange(int, practice::SideID, int, int) override { }
+    void onRefereeWord( int, const std::string & ) override {}
+    void onTypeChange( int, practice::SideID, int, int ) override {}
 };
 
-TEST_F(ServerMessagesTest, GlobalViewInBothGrammars)
+TEST_F( ServerMessagesTest, GlobalViewInBothGrammars )
 {
     const marl::ServerParam & sp = marl::ServerParam::instance();
-    std::mt19937 rng(1);
-    const auto types = practice::drawPlayerTypes(sp, marl::PlayerParam::instance(), rng);
-    practice::BodyPhysics physics(sp, rng);
+    std::mt19937 rng( 1 );
+    const auto types = practice::drawPlayerTypes( sp, marl::PlayerParam::instance(), rng );
+    practice::BodyPhysics physics( sp, rng );
     RecordingListener listener;
-    practice::Match match(practice::MatchSettings(), types, sp, marl::PlayerParam::instance(), physics, rng,
-                          listener);
+    practice::Match match( practice::MatchSettings(), types, sp, marl::PlayerParam::instance(), physics, rng,
+                           listener );
 
     std::string view;
-    practice::writeGlobalView(view, "see_global", match, "LEFT", "RIGHT", 13.0);
-    EXPECT_EQ(view.rfind("(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0) "
-                         "((p \"LEFT\" 1 goalie) -50 0 0 0 0 0) ((p \"LEFT\" 2) -36 -20 0 0 0 0)", 0),
-              0u)
+    practice::writeGlobalView( view, "see_global", match, "LEFT", "RIGHT", 13.0 );
+    EXPECT_EQ( view.rfind( "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0) "
+                           "((p \"LEFT\" 1 goalie) -50 0 0 0 0 0) ((p \"LEFT\" 2) -36 -20 0 0 0 0)",
+                           0 ),
+               0u )
         << view;
-    EXPECT_NE(view.find("((p \"RIGHT\" 11) 10 -22 0 0 180 0))"), std::string::npos) << view;
+    EXPECT_NE( view.find( "((p \"RIGHT\" 11) 10 -22 0 0 180 0))" ), std::string::npos ) << view;
 
-    practice::writeGlobalView(view, "ok look", match, "LEFT", "RIGHT", 6.0);
-    EXPECT_EQ(view.rfind("(ok look 0 ((goal r) 52.5 0) ((goal l) -52.5 0) ((ball) 0 0 0 0) "
-                         "((player LEFT 1 goalie) -50 0 0 0 0 0)", 0),
-              0u)
+    practice::writeGlobalView( view, "ok look", match, "LEFT", "RIGHT", 6.0 );
+    EXPECT_EQ( view.rfind( "(ok look 0 ((goal r) 52.5 0) ((goal l) -52.5 0) ((ball) 0 0 0 0) "
+                           "((player LEFT 1 goalie) -50 0 0 0 0 0)",
+                           0 ),
+               0u )
         << view;
-    EXPECT_EQ(view.back(), ')');
+    EXPECT_EQ( view.back(), ')' );
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ countedAllocation( const std::size_t size )
 }
 
 void *
-countedAlignedAllocation( const std::size_t size,
-                          const std::align_val_t alignment )
+countedAlignedAllocation( const std::size_t size, const std::align_val_t alignment )
 {
     g_allocations.fetch_add( 1, std::memory_order_relaxed );
     const std::size_t align = static_cast< std::size_t >( alignment );
@@ -30,7 +29,7 @@ countedAlignedAllocation( const std::size_t size,
 void *
 orThrow( void * p )
 {
-    if ( ! p )
+    if ( !p )
     {
         throw std::bad_alloc();
     }
@@ -52,18 +51,74 @@ allocationCount()
 }  // namespace marl
 
 // Counting replacements of the global allocation operators.
-void * operator new( std::size_t size ) { return orThrow( countedAllocation( size ) ); }
-void * operator new[]( std::size_t size ) { return orThrow( countedAllocation( size ) ); }
-void * operator new( std::size_t size, const std::nothrow_t & ) noexcept { return countedAllocation( size ); }
-void * operator new[]( std::size_t size, const std::nothrow_t & ) noexcept { return countedAllocation( size ); }
-void * operator new( std::size_t size, std::align_val_t alignment ) { return orThrow( countedAlignedAllocation( size, alignment ) ); }
-void * operator new[]( std::size_t size, std::align_val_t alignment ) { return orThrow( countedAlignedAllocation( size, alignment ) ); }
+void *
+operator new( std::size_t size )
+{
+    return orThrow( countedAllocation( size ) );
+}
+void *
+operator new[]( std::size_t size )
+{
+    return orThrow( countedAllocation( size ) );
+}
+void *
+operator new( std::size_t size, const std::nothrow_t & ) noexcept
+{
+    return countedAllocation( size );
+}
+void *
+operator new[]( std::size_t size, const std::nothrow_t & ) noexcept
+{
+    return countedAllocation( size );
+}
+void *
+operator new( std::size_t size, std::align_val_t alignment )
+{
+    return orThrow( countedAlignedAllocation( size, alignment ) );
+}
+void *
+operator new[]( std::size_t size, std::align_val_t alignment )
+{
+    return orThrow( countedAlignedAllocation( size, alignment ) );
+}
 
-void operator delete( void * p ) noexcept { std::free( p ); }
-void operator delete[]( void * p ) noexcept { std::free( p ); }
-void operator delete( void * p, std::size_t ) noexcept { std::free( p ); }
-void operator delete[]( void * p, std::size_t ) noexcept { std::free( p ); }
-void operator delete( void * p, std::align_val_t ) noexcept { std::free( p ); }
-void operator delete[]( void * p, std::align_val_t ) noexcept { std::free( p ); }
-void operator delete( void * p, std::size_t, std::align_val_t ) noexcept { std::free( p ); }
-void operator delete[]( void * p, std::size_t, std::align_val_t ) noexcept { std::free( p ); }
+void
+operator delete( void * p ) noexcept
+{
+    std::free( p );
+}
+void
+operator delete[]( void * p ) noexcept
+{
+    std::free( p );
+}
+void
+operator delete( void * p, std::size_t ) noexcept
+{
+    std::free( p );
+}
+void
+operator delete[]( void * p, std::size_t ) noexcept
+{
+    std::free( p );
+}
+void
+operator delete( void * p, std::align_val_t ) noexcept
+{
+    std::free( p );
+}
+void
+operator delete[]( void * p, std::align_val_t ) noexcept
+{
+    std::free( p );
+}
+void
+operator delete( void * p, std::size_t, std::align_val_t ) noexcept
+{
+    std::free( p );
+}
+void
+operator delete[]( void * p, std::size_t, std::align_val_t ) noexcept
+{
+    std::free( p );
+}

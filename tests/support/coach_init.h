@@ -15,12 +15,8 @@ namespace test {
 // Runs coach.init with the coach program's command line aimed at
 // 127.0.0.1:port, then args. What init printed goes to *output when given.
 // Returns the result of init.
-inline
-bool
-initAgainst( CoachAgent & coach,
-             BasicClient & client,
-             const int port,
-             const std::vector< std::string > & args,
+inline bool
+initAgainst( CoachAgent & coach, BasicClient & client, const int port, const std::vector< std::string > & args,
              Output * output = nullptr )
 {
     std::vector< std::string > words = { "sample_coach", "--host", "127.0.0.1", "--port", std::to_string( port ) };
@@ -29,9 +25,8 @@ initAgainst( CoachAgent & coach,
     for ( const std::string & w : words ) argv.push_back( w.c_str() );
 
     bool result = false;
-    const Output o = outputOf( [&]() {
-            result = coach.init( &client, static_cast< int >( argv.size() ), argv.data() );
-        } );
+    const Output o =
+        outputOf( [&]() { result = coach.init( &client, static_cast< int >( argv.size() ), argv.data() ); } );
     if ( output ) *output = o;
     return result;
 }

@@ -23,46 +23,46 @@ class DlogCapture {
 public:
     explicit DlogCapture( const std::int32_t levels )
         : M_levels( levels )
-      {
-          if ( ! dlog.isOpen() )
-          {
-              dlog.open( ::testing::TempDir() + "marl_dlog_capture_" + std::to_string( ::getpid() ) + ".log" );
-          }
-          dlog.setLogFlag( &clock(), -1, false );
-          dlog.setLogFlag( &clock(), M_levels, true );
-          dlog.clear();
-      }
+    {
+        if ( !dlog.isOpen() )
+        {
+            dlog.open( ::testing::TempDir() + "marl_dlog_capture_" + std::to_string( ::getpid() ) + ".log" );
+        }
+        dlog.setLogFlag( &clock(), -1, false );
+        dlog.setLogFlag( &clock(), M_levels, true );
+        dlog.clear();
+    }
 
     ~DlogCapture()
-      {
-          dlog.setLogFlag( &clock(), -1, false );
-          dlog.clear();
-      }
+    {
+        dlog.setLogFlag( &clock(), -1, false );
+        dlog.clear();
+    }
 
     DlogCapture( const DlogCapture & ) = delete;
     DlogCapture & operator=( const DlogCapture & ) = delete;
 
     // The records since construction or the last take(), then forgets them.
     std::vector< std::string > take()
-      {
-          std::vector< std::string > lines;
-          std::istringstream in( dlog.pending() );
-          std::string line;
-          while ( std::getline( in, line ) )
-          {
-              const std::string::size_type blank = line.find( ' ' );
-              lines.push_back( blank == std::string::npos ? line : line.substr( blank + 1 ) );
-          }
-          dlog.clear();
-          return lines;
-      }
+    {
+        std::vector< std::string > lines;
+        std::istringstream in( dlog.pending() );
+        std::string line;
+        while ( std::getline( in, line ) )
+        {
+            const std::string::size_type blank = line.find( ' ' );
+            lines.push_back( blank == std::string::npos ? line : line.substr( blank + 1 ) );
+        }
+        dlog.clear();
+        return lines;
+    }
 
 private:
     static const GameTime & clock()
-      {
-          static const GameTime S_time( 0, 0 );
-          return S_time;
-      }
+    {
+        static const GameTime S_time( 0, 0 );
+        return S_time;
+    }
 
     const std::int32_t M_levels;
 };

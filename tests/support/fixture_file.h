@@ -12,8 +12,7 @@ namespace test {
 
 // The non-empty lines of a fixture file under tests/fixtures (path relative
 // to it); none when the file cannot be read.
-inline
-std::vector< std::string >
+inline std::vector< std::string >
 fixtureLines( const std::string & relative_path )
 {
     std::ifstream in( std::string( MARL_TEST_FIXTURES ) + "/" + relative_path );
@@ -21,15 +20,14 @@ fixtureLines( const std::string & relative_path )
     std::string line;
     while ( std::getline( in, line ) )
     {
-        if ( ! line.empty() ) lines.push_back( line );
+        if ( !line.empty() ) lines.push_back( line );
     }
     return lines;
 }
 
 // The first line of a fixture file (a one-message file); empty when the file
 // cannot be read.
-inline
-std::string
+inline std::string
 fixtureLine( const std::string & relative_path )
 {
     std::ifstream in( std::string( MARL_TEST_FIXTURES ) + "/" + relative_path );
@@ -39,13 +37,11 @@ fixtureLine( const std::string & relative_path )
 }
 
 // Unpacks a gzip file; false when it cannot be read whole.
-inline
-bool
-gunzip( const std::string & from,
-        const std::string & to )
+inline bool
+gunzip( const std::string & from, const std::string & to )
 {
     gzFile in = gzopen( from.c_str(), "rb" );
-    if ( ! in ) return false;
+    if ( !in ) return false;
     std::ofstream out( to, std::ios::binary );
     char buf[1 << 16];
     int n = 0;

@@ -18,8 +18,7 @@ namespace marl {
 namespace test {
 
 // The address 127.0.0.1:port.
-inline
-sockaddr_in
+inline sockaddr_in
 loopbackAddress( const int port )
 {
     sockaddr_in addr;
@@ -31,8 +30,7 @@ loopbackAddress( const int port )
 }
 
 // A UDP socket bound to a free port of 127.0.0.1; the caller closes it.
-inline
-int
+inline int
 openLoopbackSocket()
 {
     const int fd = ::socket( AF_INET, SOCK_DGRAM, 0 );
@@ -42,8 +40,7 @@ openLoopbackSocket()
 }
 
 // The local port a socket is bound to.
-inline
-int
+inline int
 portOf( const int fd )
 {
     sockaddr_in addr;
@@ -53,23 +50,18 @@ portOf( const int fd )
 }
 
 // Sends data from fd to 127.0.0.1:port. Returns whether all of it went.
-inline
-bool
-sendToLoopback( const int fd,
-                const int port,
-                const std::string & data )
+inline bool
+sendToLoopback( const int fd, const int port, const std::string & data )
 {
     const sockaddr_in to = loopbackAddress( port );
-    const ssize_t n = ::sendto( fd, data.data(), data.size(), 0, reinterpret_cast< const sockaddr * >( &to ),
-                                sizeof( to ) );
+    const ssize_t n =
+        ::sendto( fd, data.data(), data.size(), 0, reinterpret_cast< const sockaddr * >( &to ), sizeof( to ) );
     return n == static_cast< ssize_t >( data.size() );
 }
 
 // Waits at most timeout_msec for fd to become readable.
-inline
-bool
-waitReadable( const int fd,
-              const int timeout_msec = 2000 )
+inline bool
+waitReadable( const int fd, const int timeout_msec = 2000 )
 {
     fd_set read_fds;
     FD_ZERO( &read_fds );

@@ -28,24 +28,23 @@ public:
         OUT_AND_ERR,
     };
 
-    explicit
-    OutputCapture( const Streams streams = Streams::ERR )
+    explicit OutputCapture( const Streams streams = Streams::ERR )
         : M_out( streams == Streams::OUT_AND_ERR )
-      {
-          if ( M_out )
-          {
-              ::testing::internal::CaptureStdout();
-          }
-          ::testing::internal::CaptureStderr();
-      }
+    {
+        if ( M_out )
+        {
+            ::testing::internal::CaptureStdout();
+        }
+        ::testing::internal::CaptureStderr();
+    }
 
     ~OutputCapture()
-      {
-          if ( ! M_taken )
-          {
-              take();
-          }
-      }
+    {
+        if ( !M_taken )
+        {
+            take();
+        }
+    }
 
     OutputCapture( const OutputCapture & ) = delete;
     OutputCapture & operator=( const OutputCapture & ) = delete;
@@ -53,52 +52,48 @@ public:
     // Ends the capture; call once (this, text() or lines()). Everything written, unchanged;
     // out stays empty when standard output was not captured.
     Output take()
-      {
-          M_taken = true;
-          Output o;
-          if ( M_out )
-          {
-              o.out = ::testing::internal::GetCapturedStdout();
-          }
-          o.err = ::testing::internal::GetCapturedStderr();
-          return o;
-      }
+    {
+        M_taken = true;
+        Output o;
+        if ( M_out )
+        {
+            o.out = ::testing::internal::GetCapturedStdout();
+        }
+        o.err = ::testing::internal::GetCapturedStderr();
+        return o;
+    }
 
     // Ends the capture; what was written to standard error, unchanged.
-    std::string text()
-      {
-          return take().err;
-      }
+    std::string text() { return take().err; }
 
     // Ends the capture; what was written to standard error, one entry per line, with a leading
     // source location "UNIT.cpp:LINE " (or ".h") replaced by "@ " so that tests do not depend
     // on line numbers.
     std::vector< std::string > lines()
-      {
-          static const std::regex location( "^[a-z_]+\\.(cpp|h):[0-9]+ " );
-          std::vector< std::string > result;
-          std::istringstream in( text() );
-          std::string line;
-          while ( std::getline( in, line ) )
-          {
-              result.push_back( std::regex_replace( line, location, "@ ",
-                                                    std::regex_constants::format_first_only ) );
-          }
-          return result;
-      }
+    {
+        static const std::regex location( "^[a-z_]+\\.(cpp|h):[0-9]+ " );
+        std::vector< std::string > result;
+        std::istringstream in( text() );
+        std::string line;
+        while ( std::getline( in, line ) )
+        {
+            result.push_back( std::regex_replace( line, location, "@ ", std::regex_constants::format_first_only ) );
+        }
+        return result;
+    }
 
     // As lines(), with a leading location tag of the form "UNIT LINE" or "UNIT:LINE" of the
     // given source unit replaced by "@" (what follows the number is kept).
     std::vector< std::string > lines( const std::string & unit )
-      {
-          const std::regex tag( "^" + unit + "[ :][0-9]+" );
-          std::vector< std::string > result = lines();
-          for ( std::string & line : result )
-          {
-              line = std::regex_replace( line, tag, "@", std::regex_constants::format_first_only );
-          }
-          return result;
-      }
+    {
+        const std::regex tag( "^" + unit + "[ :][0-9]+" );
+        std::vector< std::string > result = lines();
+        for ( std::string & line : result )
+        {
+            line = std::regex_replace( line, tag, "@", std::regex_constants::format_first_only );
+        }
+        return result;
+    }
 
 private:
     const bool M_out;
@@ -107,8 +102,7 @@ private:
 
 // Runs f and returns what it wrote to standard output and standard error.
 // f may hold assertions: a fatal one ends f, and the capture still ends.
-inline
-Output
+inline Output
 outputOf( const std::function< void() > & f )
 {
     OutputCapture capture( OutputCapture::Streams::OUT_AND_ERR );

@@ -10,13 +10,11 @@ namespace marl {
 namespace test {
 
 // The named pairs of a parameter message such as toStr() writes, by name.
-inline
-std::map< std::string, std::string >
+inline std::map< std::string, std::string >
 namedValues( const std::string & message )
 {
     RCSSParamParser parser( message.c_str() );
-    return std::map< std::string, std::string >( parser.strPairs().begin(),
-                                                  parser.strPairs().end() );
+    return std::map< std::string, std::string >( parser.strPairs().begin(), parser.strPairs().end() );
 }
 
 }  // namespace test

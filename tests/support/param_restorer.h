@@ -17,18 +17,18 @@ namespace test {
 class ParamRestorer {
 public:
     ParamRestorer()
-        : M_server( ServerParam::instance().toStr() ),
-          M_player( PlayerParam::instance().toStr() )
-      { }
+        : M_server( ServerParam::instance().toStr() )
+        , M_player( PlayerParam::instance().toStr() )
+    {}
 
     ~ParamRestorer()
-      {
-          ::testing::internal::CaptureStderr();
-          ServerParam::instance().parse( M_server.c_str(), 13 );
-          PlayerParam::instance().parse( M_player.c_str(), 13 );
-          const std::string err = ::testing::internal::GetCapturedStderr();
-          EXPECT_EQ( err, "" );
-      }
+    {
+        ::testing::internal::CaptureStderr();
+        ServerParam::instance().parse( M_server.c_str(), 13 );
+        PlayerParam::instance().parse( M_player.c_str(), 13 );
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ( err, "" );
+    }
 
     ParamRestorer( const ParamRestorer & ) = delete;
     ParamRestorer & operator=( const ParamRestorer & ) = delete;

@@ -21,18 +21,15 @@ namespace marl {
 namespace test {
 
 inline int
-countMatches( const std::string & text,
-              const std::regex & pattern )
+countMatches( const std::string & text, const std::regex & pattern )
 {
-    return static_cast< int >( std::distance( std::sregex_iterator( text.begin(), text.end(), pattern ),
-                                              std::sregex_iterator() ) );
+    return static_cast< int >(
+        std::distance( std::sregex_iterator( text.begin(), text.end(), pattern ), std::sregex_iterator() ) );
 }
 
 // The matches of pattern in text, one a line: each its group (0: the whole match).
 inline std::string
-matchingLines( const std::string & text,
-               const std::regex & pattern,
-               const int group = 0 )
+matchingLines( const std::string & text, const std::regex & pattern, const int group = 0 )
 {
     std::string lines;
     for ( auto it = std::sregex_iterator( text.begin(), text.end(), pattern ); it != std::sregex_iterator(); ++it )
@@ -65,14 +62,14 @@ struct MatchRun {
     int server_status = -1;
     std::string coach_out;
     std::string coach_err;
-    std::string coach_log;  // the offline client log, when the coach wrote one
+    std::string coach_log;    // the offline client log, when the coach wrote one
     std::string coach_debug;  // the debug log, when the coach wrote one
     std::string server_out;
     std::string server_err;
     std::string truth;
-    std::string heard;  // the freeform messages each side's players heard
-    std::string said;   // the say messages of the built-in players
-    std::string stamina;    // the server's stamina file
+    std::string heard;    // the freeform messages each side's players heard
+    std::string said;     // the say messages of the built-in players
+    std::string stamina;  // the server's stamina file
     // the coach of the other side, when there is one
     int other_status = -1;
     std::string other_out;
@@ -94,38 +91,55 @@ playPracticeMatch( const MatchSetup & setup )
     const std::string coach_debug = dir.file( std::string( team ) + "-coach.log" );
     MatchRun run;
     {
-        std::vector< std::string > server_args = { "--port", "0", "--verbose", "--seed", setup.seed, "--half_time",
-                                                   std::to_string( setup.half_time ), "--kick_off_wait", "40",
-                                                   "--idle_timeout", "10", "--truth", truth, "--heard", heard,
-                                                   "--said", said,
-                                                   "--stamina", stamina,
-                                                   "--coaches", setup.two_coaches ? "2" : "1" };
+        std::vector< std::string > server_args = { "--port",
+                                                   "0",
+                                                   "--verbose",
+                                                   "--seed",
+                                                   setup.seed,
+                                                   "--half_time",
+                                                   std::to_string( setup.half_time ),
+                                                   "--kick_off_wait",
+                                                   "40",
+                                                   "--idle_timeout",
+                                                   "10",
+                                                   "--truth",
+                                                   truth,
+                                                   "--heard",
+                                                   heard,
+                                                   "--said",
+                                                   said,
+                                                   "--stamina",
+                                                   stamina,
+                                                   "--coaches",
+                                                   setup.two_coaches ? "2" : "1" };
         if ( setup.synch )
         {
             server_args.push_back( "--synch" );
         }
         server_args.insert( server_args.end(), setup.server_options.begin(), setup.server_options.end() );
         ChildProcess server( practiceServerProgram(), server_args, dir, "server" );
-        if ( ! server.started() )
+        if ( !server.started() )
         {
             return run;
         }
         const std::string port_text = server.awaitOutput(
             std::regex( "practice_server: listening on 127\\.0\\.0\\.1:([0-9]+)" ), std::chrono::seconds( 5 ) );
-        if ( ! port_text.empty() )
+        if ( !port_text.empty() )
         {
             const int port = std::stoi( port_text );
             const int coach_port = setup.coach_port ? setup.coach_port( port ) : port;
-            std::vector< std::string > args = { "--team_name", team, "--host", "127.0.0.1",
-                                                "--port", std::to_string( coach_port ), "--use_team_graphic",
-                                                "true", "--offline_logging", "--log_dir", dir.path() };
+            std::vector< std::string > args = { "--team_name",        team,      "--host",
+                                                "127.0.0.1",          "--port",  std::to_string( coach_port ),
+                                                "--use_team_graphic", "true",    "--offline_logging",
+                                                "--log_dir",          dir.path() };
             args.insert( args.end(), setup.coach_options.begin(), setup.coach_options.end() );
             ChildProcess coach( coachProgram(), args, dir, "coach" );
             if ( setup.two_coaches )
             {
-                ChildProcess other( coachProgram(), { "--team_name", "PRACTICE_opp", "--host", "127.0.0.1",
-                                                      "--port", std::to_string( port ) },
-                                    dir, "other" );
+                ChildProcess other(
+                    coachProgram(),
+                    { "--team_name", "PRACTICE_opp", "--host", "127.0.0.1", "--port", std::to_string( port ) }, dir,
+                    "other" );
                 run.other_status = other.wait( std::chrono::seconds( 60 ) );
                 run.other_out = other.out();
             }
@@ -160,8 +174,7 @@ struct TruthChange {
 
 // The changes of the truth file's text for the players of side, in file order.
 inline std::vector< TruthChange >
-truthChanges( const std::string & truth_text,
-              const char wanted_side )
+truthChanges( const std::string & truth_text, const char wanted_side )
 {
     std::vector< TruthChange > changes;
     std::istringstream truth( truth_text );
@@ -188,14 +201,11 @@ struct Inference {
 // Checks each "determined opponent" line of a coach's output against the type
 // that the truth file gives that opponent (a player of opponent_side) at that cycle.
 inline Inference
-checkInferences( const std::string & coach_out,
-                 const std::string & truth_text,
-                 const char opponent_side = 'r' )
+checkInferences( const std::string & coach_out, const std::string & truth_text, const char opponent_side = 'r' )
 {
     const std::vector< TruthChange > changes = truthChanges( truth_text, opponent_side );
     Inference result;
-    const std::regex determined(
-        "\\[([0-9]+), *[0-9]+\\] \\S+ Coach: determined opponent ([0-9]+) type = ([0-9]+)" );
+    const std::regex determined( "\\[([0-9]+), *[0-9]+\\] \\S+ Coach: determined opponent ([0-9]+) type = ([0-9]+)" );
     for ( auto it = std::sregex_iterator( coach_out.begin(), coach_out.end(), determined );
           it != std::sregex_iterator(); ++it )
     {

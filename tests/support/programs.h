@@ -11,19 +11,35 @@ namespace marl {
 namespace test {
 
 #ifdef MARL_SAMPLE_COACH_PROGRAM
-inline std::string coachProgram() { return MARL_SAMPLE_COACH_PROGRAM; }
+inline std::string
+coachProgram()
+{
+    return MARL_SAMPLE_COACH_PROGRAM;
+}
 #endif
 
 #ifdef MARL_MATCH_REPORT_PROGRAM
-inline std::string matchReportProgram() { return MARL_MATCH_REPORT_PROGRAM; }
+inline std::string
+matchReportProgram()
+{
+    return MARL_MATCH_REPORT_PROGRAM;
+}
 #endif
 
 #ifdef MARL_BATCH_REPORT_PROGRAM
-inline std::string batchReportProgram() { return MARL_BATCH_REPORT_PROGRAM; }
+inline std::string
+batchReportProgram()
+{
+    return MARL_BATCH_REPORT_PROGRAM;
+}
 #endif
 
 #ifdef MARL_PRACTICE_SERVER_PROGRAM
-inline std::string practiceServerProgram() { return MARL_PRACTICE_SERVER_PROGRAM; }
+inline std::string
+practiceServerProgram()
+{
+    return MARL_PRACTICE_SERVER_PROGRAM;
+}
 #endif
 
 }  // namespace test

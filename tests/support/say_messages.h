@@ -62,8 +62,8 @@ subMessageKind( const char header )
     {
         for ( int n = 1; n <= 9; ++n )
         {
-            free_texts.push_back( { static_cast< char >( '0' + n ), static_cast< std::size_t >( n ) + 1,
-                                    { "free message" } } );
+            free_texts.push_back(
+                { static_cast< char >( '0' + n ), static_cast< std::size_t >( n ) + 1, { "free message" } } );
         }
     }
     return ( '1' <= header && header <= '9' ) ? &free_texts[header - '1'] : nullptr;
@@ -72,14 +72,13 @@ subMessageKind( const char header )
 // The sub-messages of a said text; false (with what was cut so far) when a
 // header is unknown or a sub-message runs past the end.
 inline bool
-splitSubMessages( const std::string & text,
-                  std::vector< std::string > & parts )
+splitSubMessages( const std::string & text, std::vector< std::string > & parts )
 {
     parts.clear();
     for ( std::size_t at = 0; at < text.size(); )
     {
         const SubMessageKind * kind = subMessageKind( text[at] );
-        if ( ! kind || at + kind->length > text.size() )
+        if ( !kind || at + kind->length > text.size() )
         {
             return false;
         }

@@ -24,97 +24,84 @@ public:
 
     // The options that point the coach at this server, then more.
     std::vector< std::string > coachArgs( const std::vector< std::string > & more ) const
-      {
-          std::vector< std::string > args = { "--host", "127.0.0.1",
-                                              "--port", std::to_string( M_peer.listenPort() ) };
-          args.insert( args.end(), more.begin(), more.end() );
-          return args;
-      }
+    {
+        std::vector< std::string > args = { "--host", "127.0.0.1", "--port", std::to_string( M_peer.listenPort() ) };
+        args.insert( args.end(), more.begin(), more.end() );
+        return args;
+    }
 
     // The init command, on the listening port; empty when none came.
-    std::string receiveInit( const int timeout_msec = 10000 )
-      {
-          return M_peer.receiveText( timeout_msec );
-      }
+    std::string receiveInit( const int timeout_msec = 10000 ) { return M_peer.receiveText( timeout_msec ); }
 
     // Sends text with its NUL byte, compressed when compression is on.
-    bool send( const std::string & text )
-      {
-          return sendRaw( std::string( text.c_str(), text.size() + 1 ) );
-      }
+    bool send( const std::string & text ) { return sendRaw( std::string( text.c_str(), text.size() + 1 ) ); }
 
     // Sends bytes as they are, compressed when compression is on.
     bool sendRaw( const std::string & bytes )
-      {
-          if ( M_compressor )
-          {
-              std::string compressed;
-              M_compressor->compress( bytes.data(), static_cast< int >( bytes.size() ), compressed );
-              return M_peer.answer( compressed );
-          }
-          return M_peer.answer( bytes );
-      }
+    {
+        if ( M_compressor )
+        {
+            std::string compressed;
+            M_compressor->compress( bytes.data(), static_cast< int >( bytes.size() ), compressed );
+            return M_peer.answer( compressed );
+        }
+        return M_peer.answer( bytes );
+    }
 
     // Sends bytes uncompressed whatever the compression state.
-    bool sendBare( const std::string & bytes )
-      {
-          return M_peer.answer( bytes );
-      }
+    bool sendBare( const std::string & bytes ) { return M_peer.answer( bytes ); }
 
     // Skips other messages (collected in seen, when given) until text
     // arrives on the answering port; false when it does not arrive within
     // timeout_msec.
-    bool waitFor( const std::string & text,
-                  const int timeout_msec = 5000,
-                  std::vector< std::string > * seen = nullptr )
-      {
-          const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds( timeout_msec );
-          std::string received;
-          while ( std::chrono::steady_clock::now() < deadline )
-          {
-              if ( receive( &received, 50 ) )
-              {
-                  if ( seen ) seen->push_back( received );
-                  if ( received == text ) return true;
-              }
-          }
-          return false;
-      }
+    bool waitFor( const std::string & text, const int timeout_msec = 5000, std::vector< std::string > * seen = nullptr )
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds( timeout_msec );
+        std::string received;
+        while ( std::chrono::steady_clock::now() < deadline )
+        {
+            if ( receive( &received, 50 ) )
+            {
+                if ( seen ) seen->push_back( received );
+                if ( received == text ) return true;
+            }
+        }
+        return false;
+    }
 
     // The next message on the answering port, up to its NUL byte,
     // decompressed when compression is on. False when none came within
     // timeout_msec.
-    bool receive( std::string * text,
-                  const int timeout_msec )
-      {
-          std::string data;
-          if ( ! M_peer.receiveOnAnswerPort( data, timeout_msec ) )
-          {
-              return false;
-          }
-          if ( M_decompressor )
-          {
-              std::string raw;
-              M_decompressor->decompress( data.data(), static_cast< int >( data.size() ), raw );
-              data = raw;
-          }
-          *text = data.c_str();
-          return true;
-      }
+    bool receive( std::string * text, const int timeout_msec )
+    {
+        std::string data;
+        if ( !M_peer.receiveOnAnswerPort( data, timeout_msec ) )
+        {
+            return false;
+        }
+        if ( M_decompressor )
+        {
+            std::string raw;
+            M_decompressor->decompress( data.data(), static_cast< int >( data.size() ), raw );
+            data = raw;
+        }
+        *text = data.c_str();
+        return true;
+    }
 
     // From now on both ways are compressed at level.
     void startCompression( const int level )
-      {
-          M_compressor.reset( new GZCompressor( level ) );
-          M_decompressor.reset( new GZDecompressor() );
-      }
+    {
+        M_compressor.reset( new GZCompressor( level ) );
+        M_decompressor.reset( new GZDecompressor() );
+    }
 
     // From now on both ways are plain text again.
     void stopCompression()
-      {
-          M_compressor.reset();
-          M_decompressor.reset();
-      }
+    {
+        M_compressor.reset();
+        M_decompressor.reset();
+    }
 
 private:
     std::unique_ptr< GZCompressor > M_compressor;

@@ -23,13 +23,12 @@ private:
     const std::string M_path;
 
 public:
-    TempFile( const std::string & name,
-              const std::string & contents )
+    TempFile( const std::string & name, const std::string & contents )
         : M_path( ::testing::TempDir() + "marl_test_" + std::to_string( ::getpid() ) + "_" + name )
-      {
-          std::ofstream out( M_path.c_str(), std::ios::binary );
-          out << contents;
-      }
+    {
+        std::ofstream out( M_path.c_str(), std::ios::binary );
+        out << contents;
+    }
 
     ~TempFile() { std::remove( M_path.c_str() ); }
 
@@ -48,20 +47,20 @@ private:
 
 public:
     TempDir()
-      {
-          char name[] = "/tmp/marl_test_XXXXXX";
-          const char * dir = ::mkdtemp( name );
-          M_path = dir ? dir : "";
-      }
+    {
+        char name[] = "/tmp/marl_test_XXXXXX";
+        const char * dir = ::mkdtemp( name );
+        M_path = dir ? dir : "";
+    }
 
     ~TempDir()
-      {
-          for ( const std::string & f : M_files )
-          {
-              std::remove( ( M_path + "/" + f ).c_str() );
-          }
-          ::rmdir( M_path.c_str() );
-      }
+    {
+        for ( const std::string & f : M_files )
+        {
+            std::remove( ( M_path + "/" + f ).c_str() );
+        }
+        ::rmdir( M_path.c_str() );
+    }
 
     TempDir( const TempDir & ) = delete;
     TempDir & operator=( const TempDir & ) = delete;
@@ -70,15 +69,14 @@ public:
 
     // The path of a file in the directory, which the destructor removes.
     std::string file( const std::string & name )
-      {
-          M_files.push_back( name );
-          return M_path + "/" + name;
-      }
+    {
+        M_files.push_back( name );
+        return M_path + "/" + name;
+    }
 };
 
 // The whole contents of a file; empty when it cannot be read.
-inline
-std::string
+inline std::string
 readFile( const std::string & path )
 {
     std::ifstream in( path );

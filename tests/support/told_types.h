@@ -60,15 +60,14 @@ saidTables( const std::string & coach_out )
 // "CYCLE SIDE (freeform "TEXT")" of the practice server (side 'l' or 'r'),
 // or "CYCLE (freeform "TEXT")" of one side's players (any side).
 inline std::vector< SaidTable >
-heardTables( const std::string & heard_text,
-             const char side )
+heardTables( const std::string & heard_text, const char side )
 {
     static const std::regex line( "([0-9]+) (?:([lr]) )?\\(freeform \"(\\(player_types [^\"]*)\"\\)" );
     std::vector< SaidTable > heard;
     for ( auto it = std::sregex_iterator( heard_text.begin(), heard_text.end(), line ); it != std::sregex_iterator();
           ++it )
     {
-        if ( ! ( *it )[2].matched || ( *it )[2] == std::string( 1, side ) )
+        if ( !( *it )[2].matched || ( *it )[2] == std::string( 1, side ) )
         {
             heard.push_back( { std::stoi( ( *it )[1] ), ( *it )[3] } );
         }
@@ -111,8 +110,8 @@ freeformChances( std::istream & recording )
             cycle = std::stol( line.substr( 12 ) );
             const std::string::size_type ball = line.find( "((b)" );
             ball_still = ball != std::string::npos
-                && std::regex_search( line.cbegin() + ball, line.cbegin() + line.find( ')', ball + 4 ) + 1,
-                                      still_ball );
+                         && std::regex_search( line.cbegin() + ball, line.cbegin() + line.find( ')', ball + 4 ) + 1,
+                                               still_ball );
         }
         else if ( line.compare( 0, 6, "(hear " ) == 0 && line.find( " referee " ) != std::string::npos )
         {
@@ -153,8 +152,7 @@ struct Told {
 };
 
 inline std::vector< Told >
-toldDeterminations( const std::vector< Determination > & found,
-                    const std::vector< int > & chances,
+toldDeterminations( const std::vector< Determination > & found, const std::vector< int > & chances,
                     const std::vector< SaidTable > & said )
 {
     std::vector< Told > told;

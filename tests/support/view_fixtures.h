@@ -13,15 +13,13 @@ namespace test {
 // VELDOR_base, right team OPP_team, goalies number 1. Only the newer grammar
 // carries marks: left 9 points to 45.5, left 10 kicked, right 4 tackles,
 // right 7 points to -120, kicked and tackles.
-inline
-std::string
+inline std::string
 fullViewV7()
 {
     return fixtureLines( "see_global/full_v7.txt" ).at( 0 );
 }
 
-inline
-std::string
+inline std::string
 fullViewV6()
 {
     return fixtureLines( "see_global/full_v6.txt" ).at( 0 );

@@ -26,18 +26,16 @@ using marl::test::LinkFaults;
 using marl::test::UdpRelay;
 
 void
-printCounts( const char * direction,
-             const LinkCounts & n )
+printCounts( const char * direction, const LinkCounts & n )
 {
-    std::cout << "lossy_relay: " << direction << ": " << n.received << " datagrams, " << n.dropped
-              << " dropped" << std::endl;
+    std::cout << "lossy_relay: " << direction << ": " << n.received << " datagrams, " << n.dropped << " dropped"
+              << std::endl;
 }
 
 }  // namespace
 
 int
-main( int argc,
-      char ** argv )
+main( int argc, char ** argv )
 {
     if ( argc < 4 || argc > 5 )
     {
