@@ -286,8 +286,6 @@ PlayerTypeAnalyzer::Data::Data()
     , M_body( NO_BODY )
     , M_excluded()
     , M_type( 0 )
-    , M_decay_min( 0.0 )
-    , M_decay_max( std::numeric_limits< double >::infinity() )
 {}
 
 void
@@ -302,8 +300,6 @@ PlayerTypeAnalyzer::Data::setUnknownType( const int n )
 {
     M_excluded.clear( n );
     M_type = -1;
-    M_decay_min = 0.0;
-    M_decay_max = std::numeric_limits< double >::infinity();
 }
 
 PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world )
@@ -320,6 +316,7 @@ PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world, const Se
     , M_play_mode( 1 )
     , M_prev_ball_pos( 0.0, 0.0 )
     , M_prev_ball_vel( 0.0, 0.0 )
+    , M_group_types( std::size_t( 1 ) << ( MAX_UNUM - 1 ) )
     , M_least_max_accel( 0.0 )
     , M_least_max_step( 0.0 )
     , M_our_set_play( false )
@@ -663,7 +660,8 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
     }
 
     // Types whose parameters have not arrived cannot be told from motion:
-    // they are never the result, and the opponent may hold one.
+    // they are never the result, and while the opponent may hold one, he
+    // is not named at all, unless other opponents provably hold them.
     const int n = typeCount();
     // candidates counted up to two: none, one, more
     int candidates = 0;
@@ -672,16 +670,14 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
     for ( int w = 0; w < data.M_excluded.wordCount(); ++w )
     {
         const std::uint64_t known = candidateWord( data, w );
-        const std::uint64_t open =
-            ( data.M_excluded.wordRange( w ) & ~data.M_excluded.word( w ) & ~M_taken_types.word( w ) );
         candidates = std::min( 2, candidates + idCountUpToTwo( known ) );
-        unknown = unknown || ( open & ~known ) != 0;
+        unknown = unknown || ( openWord( data, w ) & ~known ) != 0;
         if ( known != 0 )
         {
             remaining = w * TypeIdSet::WORD_BITS + highestId( known );
         }
     }
-    if ( unknown && ( candidates == 0 || data.M_decay_max - data.M_decay_min > UNKNOWN_TYPE_DECAY_WIDTH ) )
+    if ( unknown && ( candidates != 1 || !missingTypesHeldByOthers( data ) ) )
     {
         return;
     }
@@ -703,6 +699,77 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
         ++M_type_use_count[remaining];
         markIfTaken( remaining );
     }
+}
+
+std::uint64_t
+PlayerTypeAnalyzer::openWord( const Data & data, const int w ) const
+{
+    return data.M_excluded.wordRange( w ) & ~data.M_excluded.word( w ) & ~M_taken_types.word( w );
+}
+
+bool
+PlayerTypeAnalyzer::missingTypesHeldByOthers( const Data & self )
+{
+    // With pt_max 1 and the default type the goalie's (excluded for every
+    // field player), the players of a group hold different types: a group
+    // of k whose open types number k holds every one of them.
+    if ( M_player_param.ptMax() != 1 || M_player_param.allowMultDefaultType() )
+    {
+        return false;
+    }
+
+    std::array< const Data *, MAX_UNUM > others;
+    int k = 0;
+    for ( const Data & d : M_opponent_data )
+    {
+        if ( &d != &self && d.M_type == -1 )
+        {
+            others[k++] = &d;
+        }
+    }
+    if ( k == 0 || std::size_t( 1 ) << k > M_group_types.size() )
+    {
+        return false;
+    }
+
+    using Words = std::array< std::uint64_t, TypeIdSet::WORDS >;
+    const int words = self.M_excluded.wordCount();
+    Words held{};
+    M_group_types[0].fill( 0 );
+    const std::size_t groups = std::size_t( 1 ) << k;
+    for ( std::size_t g = 1; g < groups; ++g )
+    {
+        // the group without its lowest member, and that member
+        const Words & rest = M_group_types[g & ( g - 1 )];
+        const Data & member = *others[__builtin_ctzll( g )];
+        Words & open = M_group_types[g];
+        int types = 0;
+        for ( int w = 0; w < words; ++w )
+        {
+            open[w] = rest[w] | openWord( member, w );
+            types += __builtin_popcountll( open[w] );
+        }
+        const int players = __builtin_popcountll( g );
+        if ( types < players )
+        {
+            // no way to give them different types: some exclusion is wrong
+            return false;
+        }
+        if ( types == players )
+        {
+            for ( int w = 0; w < words; ++w ) held[w] |= open[w];
+        }
+    }
+
+    for ( int w = 0; w < words; ++w )
+    {
+        const std::uint64_t missing = openWord( self, w ) & ~M_known_types.word( w );
+        if ( ( missing & ~held[w] ) != 0 )
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void
@@ -1009,8 +1076,6 @@ PlayerTypeAnalyzer::checkPlayerDecay()
             d->M_broke_decay_law = true;
             continue;
         }
-        d->M_decay_min = std::max( d->M_decay_min, range.lo );
-        d->M_decay_max = std::min( d->M_decay_max, range.hi );
         forEachCandidate( *d, [&]( const int j, const TypeLimits & t ) {
             if ( !range.holds( t.decay ) )
             {

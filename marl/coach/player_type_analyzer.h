@@ -30,7 +30,10 @@ class ServerParam;
 // compared with what each candidate could have produced; a candidate that
 // cannot explain it is excluded. One candidate left: the type is determined
 // and a line goes to standard output. None left: the line "no player type"
-// goes out and the analysis of that opponent starts over.
+// goes out and the analysis of that opponent starts over. A type whose
+// parameters never arrived cannot be told from motion: while such a type is
+// open to an opponent, he is not named, unless other opponents provably
+// hold it (missingTypesHeldByOthers).
 //
 // Every exclusion must hold for all motion the server can produce, so the
 // bounds allow for its noise as it is drawn (each velocity component
@@ -105,10 +108,6 @@ public:
         // 0: default type, not under analysis; -1: under analysis;
         // otherwise the determined type id
         int M_type;
-        // The decays that every step judged by the decay law since the
-        // analysis began allows; [0, infinity) at first.
-        double M_decay_min;
-        double M_decay_max;
 
         Data();
 
@@ -134,12 +133,6 @@ public:
         bool empty() const { return lo > hi; }
         bool holds( const double decay ) const { return lo <= decay && decay <= hi; }
     };
-
-    // While the parameters of some type id have not arrived, an opponent is
-    // determined as the one known type left only once its steps pin its
-    // decay down to a range at most this wide: a type of unknown decay may
-    // be the true one, and it is the less likely the narrower the range.
-    static constexpr double UNKNOWN_TYPE_DECAY_WIDTH = 0.0001;
 
     // Reads the process-wide ServerParam, PlayerParam and PlayerTypeSet.
     // world must outlive the analyzer (the world model owns it).
@@ -222,6 +215,16 @@ private:
     // for anyone else) when its use count has reached pt_max.
     void markIfTaken( const int j );
     void decide( const GlobalPlayerObject & opponent, Data & data );
+    // The types data's player may still hold in word w of the type ids,
+    // whether their parameters arrived or not: not excluded, not taken.
+    std::uint64_t openWord( const Data & data, const int w ) const;
+    // Whether every type whose parameters are missing and that opponent
+    // self may still hold is provably held by other opponents: some k of
+    // them under analysis may hold k types between them, all of them, and
+    // no type is held twice (pt_max 1, the default type the goalie's).
+    // False where that rule does not hold, or where the types open to a
+    // group number fewer than its players (a wrong exclusion).
+    bool missingTypesHeldByOthers( const Data & self );
 
     // Marks who turned in this step and who is tackling in this view.
     void checkTurnAndTackle();
@@ -283,6 +286,9 @@ private:
     TypeIdSet M_known_types;
     // The types held pt_max times, as marked by markIfTaken.
     TypeIdSet M_taken_types;
+    // Scratch of missingTypesHeldByOthers: the types open to each group of
+    // the other opponents, by the group's bits; sized once, for ten.
+    std::vector< std::array< std::uint64_t, TypeIdSet::WORDS > > M_group_types;
     // The smallest largest dash acceleration and longest step of the known
     // types: a step within both excludes none. Refreshed with them.
     double M_least_max_accel;

@@ -890,10 +890,11 @@ TEST_F( AnalyzerTest, FollowsTheNumberOfTypes )
 }
 
 // Five types of which the parameters of id 4 never arrived: it may be the
-// true type of anyone, so the one known type left is determined only once
-// the steps pin the decay down; an opponent that no known type explains is
-// left undetermined, without a restart.
-TEST_F( AnalyzerTest, TypeWithoutParametersIsNeverTheResult )
+// true type of anyone, and it cannot be excluded. No opponent is named while
+// it is open to him, however narrowly his steps pin the decay down to a
+// known type's; an opponent that no known type explains is left
+// undetermined, without a restart.
+TEST_F( AnalyzerTest, NoOpponentIsNamedWhileATypeWithoutParametersIsOpen )
 {
     M_player_param.parse( "(player_param (player_types 5))", 13.0 );
     warmUp();
@@ -921,29 +922,53 @@ TEST_F( AnalyzerTest, TypeWithoutParametersIsNeverTheResult )
     // 3: no known type explains the step; nothing is excluded
     EXPECT_TRUE( excluded( 3 ).empty() );
     EXPECT_EQ( M_analyzer->opponentType( 3 ), -1 );
-    // 4: decay 0.45 within 0.00003
-    EXPECT_EQ( M_analyzer->opponentType( 4 ), 3 );
-    EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "[11, 0] OUR Coach: determined opponent 4 type = 3\n" );
+    // 4: decay 0.45 within 0.00003, and still not named
+    EXPECT_EQ( excluded( 4 ), ( std::vector< int >{ 0, 1, 2 } ) );
+    EXPECT_EQ( M_analyzer->opponentType( 4 ), -1 );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "" );
 }
 
-// While a type's parameters are missing, the decay is pinned down within the
-// known decays: a step of decay 0.5, the largest known, over 0.8 with
-// positions printed to 0.0001 allows 0.49994 to 0.50006, too wide by
-// itself; within the known decays [0.49994, 0.5] is narrow enough to name
-// type 2.
-TEST_F( AnalyzerTest, DecayIsPinnedDownWithinTheKnownDecays )
+// Type 4's parameters never arrived. Opponent 3's steps exclude every known
+// type (a decay of 0.45 leaves type 3, whose inertia forbids his turn of 120
+// degrees): he holds type 4. With pt_max 1 and the default type the
+// goalie's, no one else can hold it, and opponent 2, left with type 3 and
+// type 4, is type 3. Where the rule does not hold (pt_max 2, or the default
+// type open to all), nobody is named.
+TEST_F( AnalyzerTest, ATypeWithoutParametersProvablyHeldByAnotherIsNoLongerOpen )
 {
-    M_player_param.parse( "(player_param (player_types 5))", 13.0 );
-    warmUp();
-    M_analyzer->reset( 2 );
-    see( GameTime( 10, 0 ), ViewBall(), { them( Vector2D( 20.0, 5.0 ), Vector2D( 0.8, 0.0 ) ) } );
-    ::testing::internal::CaptureStdout();
-    see( GameTime( 11, 0 ), ViewBall(), { them( Vector2D( 20.8, 5.0 ), Vector2D( 0.4, 0.0 ) ) } );
-    EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "[11, 0] OUR Coach: determined opponent 2 type = 2\n" );
+    struct Rule {
+        const char * player_param;
+        const char * told;
+    };
+    const Rule rules[] = {
+        { "(player_param (player_types 5)(pt_max 1)(allow_mult_default_type 0))",
+          "[11, 0] OUR Coach: determined opponent 2 type = 3\n" },
+        { "(player_param (player_types 5)(pt_max 2)(allow_mult_default_type 0))", "" },
+        { "(player_param (player_types 5)(pt_max 1)(allow_mult_default_type 1))", "" },
+    };
+    for ( const Rule & rule : rules )
+    {
+        M_player_param.parse( rule.player_param, 13.0 );
+        start( 13 );
+        warmUp();
+        for ( const int unum : { 2, 3 } ) M_analyzer->reset( unum );
+        const Vector2D to_3( -40.0, -22.0 );
+        ViewPlayer third_before = DECAY_BEFORE;
+        third_before.unum = 3;
+        third_before.pos += to_3;
+        ViewPlayer third_after = decayedStep( 0.45 );
+        third_after.unum = 3;
+        third_after.pos += to_3;
+        third_after.body = 120.0;
 
-    const PlayerTypeAnalyzer::Data & d = *M_analyzer->opponentData( 2 );
-    EXPECT_NEAR( d.M_decay_min, 0.49994, 0.00001 );
-    EXPECT_DOUBLE_EQ( d.M_decay_max, 0.5 );
+        ::testing::internal::CaptureStdout();
+        see( GameTime( 10, 0 ), ViewBall(), { DECAY_BEFORE, third_before } );
+        see( GameTime( 11, 0 ), ViewBall(), { decayedStep( 0.45 ), third_after } );
+        EXPECT_EQ( ::testing::internal::GetCapturedStdout(), rule.told ) << rule.player_param;
+        // 3 holds type 4 as far as can be known, and is not named
+        EXPECT_EQ( M_analyzer->opponentType( 3 ), -1 ) << rule.player_param;
+        EXPECT_EQ( M_analyzer->candidateTypes( 3 ), std::vector< int >() ) << rule.player_param;
+    }
 }
 
 TEST_F( AnalyzerTest, ReportsIllegalUniformNumbers )
