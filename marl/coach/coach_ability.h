@@ -32,6 +32,11 @@ public:
     // The server refused a freeform message of the coach (its whole reply).
     virtual void onFreeformRefused( const char * /*reply*/ ) {}
 
+    // A freeform message of the coach got no answer within a few decisions:
+    // it or its answer was lost on the way. Told before the abilities
+    // decide.
+    virtual void onFreeformUnanswered() {}
+
     // The server refused the coach's change of player unum to type (its
     // whole reply).
     virtual void onPlayerTypeRefused( const int /*unum*/, const int /*type*/, const char * /*reply*/ ) {}

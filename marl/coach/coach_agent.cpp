@@ -516,6 +516,7 @@ CoachAgent::action()
     {
         ++M_impl->M_decision_steps;
         resendUnconfirmedTypeChanges();
+        noticeUnansweredFreeforms();
         for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
         {
             ability->decide();

@@ -173,6 +173,12 @@ protected:
     // strategy may say it again at its next chance. Does nothing here.
     virtual void handleFreeformRefused( const char * /*reply*/ ) {}
 
+    // A freeform message of the coach got no answer, neither "(ok say)" nor
+    // a refusal, within a few decisions: it or its answer was lost on the
+    // way. Called from the decision, before the abilities decide; the
+    // strategy may say it again. Does nothing here.
+    virtual void handleFreeformUnanswered() {}
+
     // The server refused the coach's change of player unum to type (reply is
     // the server's whole message; the changes are matched to the replies in
     // the order they were sent). Does nothing here.
@@ -283,6 +289,19 @@ private:
     // server has not confirmed within a few decisions; afterwards reports
     // and forgets them (another copy would spend a substitution).
     void resendUnconfirmedTypeChanges();
+    // A freeform message went out: it awaits the server's answer.
+    void awaitFreeformAnswer();
+    // Counts the freeform messages unanswered for FREEFORM_ANSWER_STEPS
+    // decisions as lost, says so and tells the abilities and the strategy.
+    void noticeUnansweredFreeforms();
+    // The server has moved on from its parameter messages (a global view, a
+    // play mode): at the first call, the lost ones are reported, a lost
+    // player_param replaced by the current server's and the held
+    // player_type messages read.
+    void settleParameterMessages();
+    // Reads one player_type message into the type set.
+    void takePlayerType( const char * msg );
+    void takeHeldPlayerTypes();
 
     // printCoachPrefix with the team name and the world model's time: team_name " coach: " [time]
     std::ostream & printPrefix( std::ostream & os ) const;

@@ -11,7 +11,9 @@
 #include "marl/common/server_param.h"
 #include "marl/common/team_graphic.h"
 
+#include <deque>
 #include <iostream>
+#include <memory>
 
 namespace marl {
 
@@ -116,7 +118,12 @@ CoachAgent::doSayFreeform( const std::string & msg )
             return false;
         }
         M_world.incFreeformSent();
-        return sendCommand( CoachSayCommand( msg ) );
+        if ( !sendCommand( CoachSayCommand( msg ) ) )
+        {
+            return false;
+        }
+        awaitFreeformAnswer();
+        return true;
     }
 
     if ( !M_world.canSendFreeform() )
@@ -128,7 +135,47 @@ CoachAgent::doSayFreeform( const std::string & msg )
     M_world.incFreeformSent();
     CoachCommandBuffer & text = M_impl->M_command_text;
     text.start() << "(say (freeform \"" << msg << "\"))";
-    return sendText( text.text() );
+    if ( !sendText( text.text() ) )
+    {
+        return false;
+    }
+    awaitFreeformAnswer();
+    return true;
+}
+
+void
+CoachAgent::awaitFreeformAnswer()
+{
+    M_impl->M_unanswered_freeforms.push_back( M_impl->M_decision_steps );
+}
+
+void
+CoachAgent::noticeUnansweredFreeforms()
+{
+    std::deque< long > & unanswered = M_impl->M_unanswered_freeforms;
+    int lost = 0;
+    while ( !unanswered.empty()
+            && unanswered.front() + CoachAgentImpl::FREEFORM_ANSWER_STEPS <= M_impl->M_decision_steps )
+    {
+        unanswered.pop_front();
+        ++lost;
+    }
+    if ( lost == 0 )
+    {
+        return;
+    }
+
+    // The message or its answer was lost: the server may or may not have
+    // counted it, so its count stays spent here (the coach's count never
+    // falls below the server's, and the server refuses nothing for budget).
+    printPrefix( std::cerr ) << " ***WARNING*** " << lost << " freeform message" << ( lost == 1 ? "" : "s" )
+                             << " unanswered after " << CoachAgentImpl::FREEFORM_ANSWER_STEPS
+                             << " decisions: counted as lost" << std::endl;
+    for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
+    {
+        ability->onFreeformUnanswered();
+    }
+    handleFreeformUnanswered();
 }
 
 bool

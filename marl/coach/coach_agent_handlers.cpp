@@ -213,6 +213,7 @@ CoachAgent::analyzeSeeGlobal( const char * msg )
         return;
     }
     M_impl->M_clock.update( cycle, true );
+    settleParameterMessages();
 
     M_impl->M_visual_sensor.parse( msg, M_config.version(), M_impl->M_clock.time() );
 
@@ -291,6 +292,7 @@ CoachAgent::analyzeHearReferee( const char * msg )
     }
 
     M_impl->updateServerStatus();
+    settleParameterMessages();
 
     const GameMode & now = M_impl->M_game_mode;
     if ( now.isGameEndMode() )
@@ -360,14 +362,93 @@ CoachAgent::analyzeChangePlayerType( const char * msg )
 void
 CoachAgent::analyzePlayerType( const char * msg )
 {
+    if ( !M_impl->M_parameter_messages.playerParamDecided() )
+    {
+        // the type set takes no more than player_types types, and the
+        // built-in number is an older server's
+        M_impl->M_held_player_types.emplace_back( msg );
+        return;
+    }
+    takePlayerType( msg );
+}
+
+void
+CoachAgent::takePlayerType( const char * msg )
+{
     const PlayerType player_type( ServerParam::instance(), msg, M_config.version() );
+    M_impl->M_parameter_messages.playerTypeArrived( player_type.id() );
     PlayerTypeSet::instance().insert( player_type );
+}
+
+void
+CoachAgent::takeHeldPlayerTypes()
+{
+    for ( const std::string & text : M_impl->M_held_player_types )
+    {
+        takePlayerType( text.c_str() );
+    }
+    M_impl->M_held_player_types.clear();
+    M_impl->M_held_player_types.shrink_to_fit();
 }
 
 void
 CoachAgent::analyzePlayerParam( const char * msg )
 {
     PlayerParam::instance().parse( msg, M_config.version() );
+    M_impl->M_parameter_messages.playerParamArrived();
+    takeHeldPlayerTypes();
+}
+
+void
+CoachAgent::settleParameterMessages()
+{
+    ParameterMessages & messages = M_impl->M_parameter_messages;
+    if ( !messages.settle() )
+    {
+        return;
+    }
+    if ( M_config.version() < 7.0 )
+    {
+        // the server sends no parameter messages below protocol 7
+        takeHeldPlayerTypes();
+        return;
+    }
+
+    // at the clock's time: the world model takes the view over afterwards
+    const auto warning = [this]() -> std::ostream & {
+        return printCoachPrefix( std::cerr, M_config.teamName(), M_impl->M_clock.time() ) << " ***WARNING*** ";
+    };
+    if ( messages.serverParamLost() )
+    {
+        // the analyzer's bounds would rest on an older server's noise
+        M_world.setServerParamLost( true );
+        warning() << "server_param was lost: the built-in server parameters stay, and no opponent type is inferred"
+                  << std::endl;
+    }
+    if ( messages.playerParamLost() )
+    {
+        // The built-in values are an older server's (7 types, pt_max 3):
+        // the coach would order types the server refuses.
+        PlayerParam & param = PlayerParam::instance();
+        messages.assumeCurrentServerPlayerParam( param );
+        warning() << "player_param was lost: assuming the current server's player_types " << param.playerTypes()
+                  << ", pt_max " << param.ptMax() << ", allow_mult_default_type " << param.allowMultDefaultType()
+                  << std::endl;
+    }
+    takeHeldPlayerTypes();
+
+    // the default type is built from the server parameters, whatever came of its message
+    std::vector< int > lost = messages.lostPlayerTypes( PlayerParam::instance().playerTypes() );
+    lost.erase( std::remove( lost.begin(), lost.end(), 0 ), lost.end() );
+    if ( !lost.empty() )
+    {
+        std::ostream & os = warning() << "player_type lost for id";
+        for ( const int id : lost )
+        {
+            os << ' ' << id;
+        }
+        os << ": no opponent who may hold such a type is named" << std::endl;
+    }
 }
 
 void
@@ -375,6 +456,8 @@ CoachAgent::analyzeServerParam( const char * msg )
 {
     ServerParam & param = ServerParam::instance();
     param.parse( msg, M_config.version() );
+    M_impl->M_parameter_messages.serverParamArrived();
+    M_world.setServerParamLost( false );
     PlayerTypeSet::instance().resetDefaultType( param );
     M_world.initFreeformCount();
 
@@ -423,7 +506,12 @@ CoachAgent::analyzeOK( const char * msg )
 {
     switch ( ok_reply_of( msg ) )
     {
-    case OKReply::SAY: break;
+    case OKReply::SAY:
+        if ( !M_impl->M_unanswered_freeforms.empty() )
+        {
+            M_impl->M_unanswered_freeforms.pop_front();
+        }
+        break;
     case OKReply::TEAM_GRAPHIC: analyzeOKTeamGraphic( msg ); break;
     case OKReply::LOOK: printPrefix( reportStream() ) << "recv (ok look ..." << std::endl; break;
     case OKReply::CHECK_BALL: printPrefix( reportStream() ) << " recv (ok check_ball ..." << std::endl; break;
@@ -580,6 +668,10 @@ CoachAgent::handleRefusal( const char * msg )
     switch ( refused_command_of( msg ) )
     {
     case RefusedCommand::FREEFORM:
+        if ( !M_impl->M_unanswered_freeforms.empty() )
+        {
+            M_impl->M_unanswered_freeforms.pop_front();
+        }
         // only an accepted message counts against the server's budget
         M_world.freeformRefused( starts_with( msg, "(error said_too_many_messages)" ) );
         for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )

@@ -6,6 +6,7 @@
 #include "marl/coach/coach_clock.h"
 #include "marl/coach/coach_command_buffer.h"
 #include "marl/coach/global_visual_sensor.h"
+#include "marl/coach/parameter_messages.h"
 #include "marl/coach/unconfirmed_type_changes.h"
 #include "marl/common/field.h"
 #include "marl/common/game_mode.h"
@@ -58,6 +59,17 @@ public:
     long M_decision_steps;
     // the changes due again in this decision (reserved once)
     std::vector< UnconfirmedTypeChanges::Change > M_due_changes;
+    // decision steps a freeform message may wait for its answer ("(ok say)"
+    // or a refusal) before it counts as lost
+    static constexpr long FREEFORM_ANSWER_STEPS = 3;
+    // the decision steps at which the freeform messages still unanswered
+    // went out, oldest first: the server answers in order
+    std::deque< long > M_unanswered_freeforms;
+    // which parameter messages arrived, and which were lost
+    ParameterMessages M_parameter_messages;
+    // player_type messages that came before player_param, whose number of
+    // types the type set needs; read once it has come or is known lost
+    std::vector< std::string > M_held_player_types;
     GameTime M_last_decision_time;
     CoachClock M_clock;
     GameMode M_game_mode;

@@ -82,6 +82,10 @@ public:
     // after the server parameters arrived.
     void initFreeformCount();
 
+    // Tells the analyzer whether the server's parameters were lost (see
+    // PlayerTypeAnalyzer::setServerParamLost).
+    void setServerParamLost( const bool lost ) { M_player_type_analyzer.setServerParamLost( lost ); }
+
     // Counts one freeform message sent by the coach.
     void incFreeformSent() { ++M_freeform_sent; }
 

@@ -97,4 +97,10 @@ OpponentTypeAnnouncement::onFreeformRefused( const char * )
     M_announce_again = true;
 }
 
+void
+OpponentTypeAnnouncement::onFreeformUnanswered()
+{
+    M_announce_again = true;
+}
+
 }  // namespace marl

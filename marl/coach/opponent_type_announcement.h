@@ -16,8 +16,9 @@ class CoachAgent;
 // said, and the server will take a freeform message (the world model's
 // canSendFreeform: at the first chance after the determination), the coach
 // says the whole table "(player_types (1 T1)...(11 T11))", -1 for a type not
-// known. A table that was not sent or that the server refused is said again
-// at the next chance. Acts when the option use_freeform is on.
+// known. A table that was not sent, that the server refused or that got no
+// answer (lost on the way, or its answer lost) is said again at the next
+// chance. Acts when the option use_freeform is on.
 class OpponentTypeAnnouncement : public CoachAbility {
 public:
     // coach outlives the ability (it owns it).
@@ -27,6 +28,9 @@ public:
     void decide() override;
     // The table is said again at the next chance.
     void onFreeformRefused( const char * reply ) override;
+    // The table may not have reached the server: it is said again at the
+    // next chance.
+    void onFreeformUnanswered() override;
 
     // opponent type ids as last said, index uniform number - 1; -1 is unknown
     const std::array< int, PLAYERS_PER_SIDE > & lastAnnouncedTypes() const { return M_last_announced_types; }
@@ -42,7 +46,7 @@ public:
 private:
     CoachAgent & M_coach;
     std::array< int, PLAYERS_PER_SIDE > M_last_announced_types;
-    // the server refused the last table: say it again
+    // the server refused the last table, or it went unanswered: say it again
     bool M_announce_again;
 };
 

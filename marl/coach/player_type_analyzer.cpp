@@ -320,6 +320,7 @@ PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world, const Se
     , M_least_max_accel( 0.0 )
     , M_least_max_step( 0.0 )
     , M_our_set_play( false )
+    , M_server_param_lost( false )
     , M_max_kickable_area2( -1.0 )
     , M_max_decay_rounding( 0.0 )
 {
@@ -614,7 +615,7 @@ void
 PlayerTypeAnalyzer::analyze()
 {
     // Once every opponent's type is held, the checks would judge no one.
-    const bool analyzing = anyUnderAnalysis();
+    const bool analyzing = anyUnderAnalysis() && !M_server_param_lost;
     if ( analyzing )
     {
         M_our_set_play = M_world.gameMode().isOurSetPlay( M_world.ourSide() );

@@ -151,6 +151,14 @@ public:
     // nothing when called again for the same time.
     void update();
 
+    // The server's parameters were lost (true), or have arrived after all.
+    // The checks' bounds rest on the server's noise and sizes, and the
+    // built-in values are an older server's (player_rand 0.05 where the
+    // server has 0.1): no exclusion made with them could be trusted. While
+    // they are lost, no step is judged and no opponent is named.
+    void setServerParamLost( const bool lost ) { M_server_param_lost = lost; }
+    bool serverParamLost() const { return M_server_param_lost; }
+
     // Puts opponent unum (1 to 11) under analysis again, all types being
     // candidates; called when the server reports a hidden type change of
     // that opponent. The step to the next view is not judged: it may still
@@ -295,6 +303,8 @@ private:
     double M_least_max_step;
     // Whether the play mode is a set play of ours; taken at each analysis.
     bool M_our_set_play;
+    // see setServerParamLost
+    bool M_server_param_lost;
 
     // The largest squared kickable area of those types; -1 when none is
     // known. Refreshed with them.

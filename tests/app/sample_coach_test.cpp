@@ -875,6 +875,41 @@ TEST_F( SampleCoachAgentTest, UnsentOrRefusedAnnouncementIsSaidAgain )
     EXPECT_TRUE( allSent().empty() );
 }
 
+// A table that gets neither "(ok say)" nor a refusal within three decisions
+// was lost on the way, or its answer was: it is said again, once.
+TEST_F( SampleCoachAgentTest, UnansweredAnnouncementIsSaidAgain )
+{
+    startOnLeft( { "--use_hetero", "off" } );
+    const std::string msg = "(player_types (1 0)(2 0)(3 0)(4 5)(5 0)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))";
+    const std::string say = "(say (freeform \"" + msg + "\"))";
+    M_coach.parse( "(change_player_type 4)" );
+    M_coach.mutableWorld().setPlayerType( marl::RIGHT, 4, 5 );
+
+    decide( 0 );
+    EXPECT_EQ( allSent(), std::vector< std::string >( { say } ) );
+    // answered: never again
+    outputOf( [&]() { M_coach.parse( "(ok say)" ); } );
+    for ( int i = 0; i < 4; ++i ) decide( 0 );
+    EXPECT_TRUE( allSent().empty() );
+
+    // the next table goes unanswered: said again at the third decision after it
+    M_coach.mutableWorld().setPlayerType( marl::RIGHT, 4, 6 );
+    const std::string next =
+        "(say (freeform \"(player_types (1 0)(2 0)(3 0)(4 6)(5 0)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))\"))";
+    decide( 0 );
+    EXPECT_EQ( allSent(), std::vector< std::string >( { next } ) );
+    decide( 0 );
+    decide( 0 );
+    EXPECT_TRUE( allSent().empty() );
+    const Output o = decide( 0 );
+    EXPECT_EQ( allSent(), std::vector< std::string >( { next } ) );
+    EXPECT_NE( o.err.find( "1 freeform message unanswered after 3 decisions: counted as lost" ), std::string::npos )
+        << o.err;
+    outputOf( [&]() { M_coach.parse( "(ok say)" ); } );
+    for ( int i = 0; i < 4; ++i ) decide( 0 );
+    EXPECT_TRUE( allSent().empty() );
+}
+
 namespace {
 
 // The server's answers to the first substitution with types 1 to 6 on offer

@@ -14,6 +14,7 @@
 #include "marl/common/game_time.h"
 #include "marl/common/logger.h"
 #include "marl/common/player_param.h"
+#include "marl/common/player_type.h"
 #include "marl/common/server_param.h"
 #include "marl/common/team_graphic.h"
 #include "marl/compression/gzcompressor.h"
@@ -46,6 +47,8 @@ using marl::test::outputOf;
 class TestCoach : public marl::CoachAgent {
 public:
     std::vector< GameTime > M_decisions;
+    // freeform messages counted as lost, by the calls of handleFreeformUnanswered
+    int M_unanswered_freeforms = 0;
 
     using CoachAgent::action;
     using CoachAgent::handleMessage;
@@ -57,6 +60,7 @@ public:
 
 protected:
     void actionImpl() override { M_decisions.push_back( currentTime() ); }
+    void handleFreeformUnanswered() override { ++M_unanswered_freeforms; }
 };
 
 // A global view with the goals and the ball only.
@@ -1231,6 +1235,173 @@ TEST_F( CoachAgentTest, FreeformKeepsToTheLengthLimitAndTheProtocolForm )
     EXPECT_FALSE( result );
     EXPECT_EQ( o.err, prefix() + " ***WARNING*** cannot send freeform now. \n" );
     EXPECT_TRUE( nothingSent() );
+}
+
+// A freeform message that gets neither "(ok say)" nor a refusal within three
+// decisions was lost, or its answer was: the strategy is told, once.
+TEST_F( CoachAgentTest, FreeformUnansweredForThreeDecisionsCountsAsLost )
+{
+    startOnLeft();
+    int cycle = -1;
+    const auto decide = [&]() {
+        return outputOf( [&]() {
+                   M_coach.parse( see_global( ++cycle ).c_str() );
+                   M_coach.action();
+               } )
+            .err;
+    };
+    const auto say = [&]() {
+        ASSERT_TRUE( M_coach.doSayFreeform( "hello" ) );
+        ASSERT_EQ( sent(), "(say (freeform \"hello\"))" );
+    };
+
+    // answered by an ok, or by a refusal: nothing is lost
+    for ( const char * answer : { "(ok say)", "(error cannot_say_freeform_while_playon)" } )
+    {
+        say();
+        outputOf( [&]() { M_coach.parse( answer ); } );
+        for ( int i = 0; i < 4; ++i ) EXPECT_EQ( decide(), "" ) << answer;
+        EXPECT_EQ( M_coach.M_unanswered_freeforms, 0 ) << answer;
+    }
+
+    // no answer: lost at the third decision after it, and only then
+    say();
+    EXPECT_EQ( decide(), "" );
+    EXPECT_EQ( decide(), "" );
+    EXPECT_EQ( M_coach.M_unanswered_freeforms, 0 );
+    const std::string lost = decide();
+    EXPECT_NE( lost.find( "***WARNING*** 1 freeform message unanswered after 3 decisions: counted as lost" ),
+               std::string::npos )
+        << lost;
+    EXPECT_EQ( M_coach.M_unanswered_freeforms, 1 );
+    EXPECT_EQ( decide(), "" );
+    EXPECT_EQ( M_coach.M_unanswered_freeforms, 1 );
+    // its count stays spent (the server may have taken it); the refused
+    // one's was given back
+    EXPECT_EQ( M_coach.world().freeformSent(), 2 );
+
+    // answers go to the messages in the order they were said: the first of
+    // two is answered, the second is lost
+    say();
+    say();
+    outputOf( [&]() { M_coach.parse( "(ok say)" ); } );
+    for ( int i = 0; i < 3; ++i ) decide();
+    EXPECT_EQ( M_coach.M_unanswered_freeforms, 2 );
+}
+
+// err without the type set's "player types over flow" lines: the
+// process-wide set may be full from an earlier test of the process, and it
+// refuses even a type it knows once full.
+std::string
+withoutTypeOverflow( const std::string & err )
+{
+    return std::regex_replace( err, std::regex( "player types over flow\n" ), "" );
+}
+
+// The server sends its parameter messages once, right after the init reply.
+// Once it has moved on (its first view), a lost player_param is replaced by
+// the current server's, not the built-in one of an older server, and the
+// player_type messages that came before it are read with the current number
+// of types; each loss is said once.
+TEST_F( CoachAgentTest, LostParameterMessagesAreReportedAndPlayerParamIsTheCurrentServers )
+{
+    const ParamRestorer restorer;
+    startOnLeft();
+    // the older server's values, as built in
+    marl::PlayerParam::instance().parse( "(player_param (player_types 7)(pt_max 3)(allow_mult_default_type 1))", 13.0 );
+
+    Output o = outputOf( [&]() {
+        M_coach.parse( marl::test::fixtureLine( "server/server_param.txt" ).c_str() );
+        const std::vector< std::string > types = marl::test::fixtureLines( "server/player_types.txt" );
+        for ( std::size_t id = 0; id < types.size(); ++id )
+        {
+            if ( id != 5 && id != 9 ) M_coach.parse( types[id].c_str() );
+        }
+    } );
+    EXPECT_EQ( o.err, "" );
+    EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), 7 );
+
+    o = outputOf( [&]() { M_coach.parse( see_global( 0 ).c_str() ); } );
+    EXPECT_EQ( withoutTypeOverflow( o.err ), prefix()
+                                                 + " ***WARNING*** player_param was lost: assuming the current server's"
+                                                   " player_types 18, pt_max 1, allow_mult_default_type 0\n"
+                                                 + prefix()
+                                                 + " ***WARNING*** player_type lost for id 5 9:"
+                                                   " no opponent who may hold such a type is named\n" );
+    EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), 18 );
+    EXPECT_EQ( marl::PlayerParam::instance().ptMax(), 1 );
+    EXPECT_FALSE( marl::PlayerParam::instance().allowMultDefaultType() );
+    // the types beyond the older server's seven were kept
+    EXPECT_EQ( marl::PlayerTypeSet::instance().playerTypeMap().count( 17 ), 1u );
+
+    // said once
+    o = outputOf( [&]() {
+        M_coach.parse( see_global( 0 ).c_str() );
+        M_coach.parse( "(hear 0 referee kick_off_l)" );
+    } );
+    EXPECT_EQ( o.err, "" );
+}
+
+// What the coach says of each loss at the server's first view or referee word.
+TEST_F( CoachAgentTest, EachLostParameterMessageIsSaidAtTheFirstViewOrRefereeWord )
+{
+    struct Case {
+        const char * name;
+        std::vector< std::string > messages;  // what arrives, in this order
+        const char * moved_on;                // the message after which it is told
+        std::string told;                     // after the prefix
+    };
+    const std::string view = see_global( 0 );
+    const std::string server_param = marl::test::fixtureLine( "server/server_param.txt" );
+    const std::string player_param = marl::test::fixtureLine( "server/player_param.txt" );
+    const std::vector< std::string > types = marl::test::fixtureLines( "server/player_types.txt" );
+    std::vector< std::string > reordered = types;
+    reordered.insert( reordered.begin() + 3, player_param );
+    reordered.push_back( server_param );
+    const Case cases[] = {
+        { "all arrived", { server_param, player_param }, view.c_str(), "" },
+        { "player_param after some types, server_param last", reordered, "(hear 0 referee kick_off_l)", "" },
+        { "server_param lost",
+          { player_param },
+          view.c_str(),
+          " ***WARNING*** server_param was lost: the built-in server parameters stay, and no opponent type is"
+          " inferred\n" },
+    };
+    for ( const Case & c : cases )
+    {
+        const ParamRestorer restorer;
+        TestCoach coach;
+        marl::BasicClient client;
+        ASSERT_TRUE( startAgainst( coach, client, M_server ) );
+        outputOf( [&]() { coach.parse( "(init l ok)" ); } );
+        std::vector< std::string > messages = c.messages;
+        if ( messages.size() <= 2 )
+        {
+            messages.insert( messages.end(), types.begin(), types.end() );
+        }
+        Output o = outputOf( [&]() {
+            for ( const std::string & m : messages ) coach.parse( m.c_str() );
+        } );
+        EXPECT_EQ( withoutTypeOverflow( o.err ), "" ) << c.name;
+        o = outputOf( [&]() { coach.parse( c.moved_on ); } );
+        std::ostringstream expected;
+        if ( !c.told.empty() )
+        {
+            expected << "VELDOR_base coach: " << coach.world().time() << c.told;
+        }
+        EXPECT_EQ( o.err, expected.str() ) << c.name;
+        EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), 18 ) << c.name;
+        // the analyzer's bounds need the server's noise: without it nobody is named
+        const bool server_param_lost = ( c.told.find( "server_param" ) != std::string::npos );
+        EXPECT_EQ( coach.world().playerTypeAnalyzer().serverParamLost(), server_param_lost ) << c.name;
+        if ( server_param_lost )
+        {
+            outputOf( [&]() { coach.parse( server_param.c_str() ); } );
+            EXPECT_FALSE( coach.world().playerTypeAnalyzer().serverParamLost() ) << c.name << ", arrived late";
+        }
+        while ( !M_server.receiveText( 50 ).empty() )
+        {}
+    }
 }
 
 TEST_F( CoachAgentTest, OldProtocolSaysOutsidePlayOnOnly )

@@ -971,6 +971,27 @@ TEST_F( AnalyzerTest, ATypeWithoutParametersProvablyHeldByAnotherIsNoLongerOpen 
     }
 }
 
+// Without the server's parameters the bounds would rest on an older
+// server's noise: no step is judged, nobody is named, until they arrive.
+TEST_F( AnalyzerTest, NothingIsJudgedWhileTheServerParametersAreLost )
+{
+    warmUp();
+    M_analyzer->reset( 2 );
+    M_analyzer->setServerParamLost( true );
+    see( GameTime( 10, 0 ), ViewBall(), { DECAY_BEFORE } );
+    ::testing::internal::CaptureStdout();
+    see( GameTime( 11, 0 ), ViewBall(), { decayedStep( 0.45 ) } );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "" );
+    EXPECT_TRUE( excluded( 2 ).empty() );
+    EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
+
+    M_analyzer->setServerParamLost( false );
+    see( GameTime( 12, 0 ), ViewBall(), { DECAY_BEFORE } );
+    ::testing::internal::CaptureStdout();
+    see( GameTime( 13, 0 ), ViewBall(), { decayedStep( 0.45 ) } );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "[13, 0] OUR Coach: determined opponent 2 type = 3\n" );
+}
+
 TEST_F( AnalyzerTest, ReportsIllegalUniformNumbers )
 {
     warmUp();
