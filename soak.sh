@@ -15,7 +15,11 @@
 # names that opponent with that type ("never" when no such table came; a type
 # already in the table said before it counts 0); and the heard latency: for each
 # opponent change, the cycles from it to the first table its players heard that
-# names the type (the server's summary).
+# names the type (the server's summary). Then what the coach said it lost: the
+# matches that named no opponent (and how many of them lost a player_type: an
+# opponent who may hold a type whose parameters are missing is not named), the
+# parameter messages lost, and the freeform messages that got no answer and were
+# said again.
 #
 # Environment: SOAK_BUILD_DIR (default build), SOAK_LOSS (share lost in each
 # direction, default 0.05), SOAK_STEP_MSEC (default 20), SOAK_HALF_TIME
@@ -111,6 +115,17 @@ judge_match() {
              END { print (heard == "" ? "-" : heard) }'
 }
 
+# What the coach of the match in DIR said it lost: "PARAMS TYPES UNANSWERED", PARAMS the lost
+# parameter messages joined by commas ("-" none), TYPES the player_type ids it lost beyond the
+# default type joined by commas ("-" none), UNANSWERED the freeform messages it counted as lost.
+lost_messages() {
+    local err=$1/coach.err params types
+    params=$(sed -n 's/.* \(server_param\|player_param\) was lost.*/\1/p' "$err" | paste -sd, -)
+    types=$(sed -n 's/.* player_type lost for id \([0-9 ]*\):.*/\1/p' "$err" | tr ' ' ',')
+    echo "${params:--} ${types:--} $(sed -n 's/.* \([0-9]*\) freeform messages* unanswered.*/\1/p' "$err" |
+        awk '{ n += $1 } END { print n + 0 }')"
+}
+
 echo "soak: $matches matches, asynchronous (${step} ms a step, halves of $half_time cycles), $loss lost each way"
 : >"$work/results.txt"
 for i in $(seq "$matches"); do
@@ -149,9 +164,12 @@ for i in $(seq "$matches"); do
         finished=yes
     fi
     read -r right wrong refused told heard <<<"$(judge_match "$dir")"
-    echo "$i $seed $label $finished $right $wrong $refused $rss $told $heard" >>"$work/results.txt"
-    printf 'match %3d (seed %d, %s): finished %s at cycle %s; determined %d right, %d wrong; %s refused; peak RSS %s KiB; told after %s; heard after %s\n' \
-        "$i" "$seed" "$label" "$finished" "${end_cycle:-?}" "$right" "$wrong" "$refused" "$rss" "$told" "$heard"
+    read -r lost_params lost_types unanswered <<<"$(lost_messages "$dir")"
+    echo "$i $seed $label $finished $right $wrong $refused $rss $told $heard $lost_params $lost_types $unanswered" \
+        >>"$work/results.txt"
+    printf 'match %3d (seed %d, %s): finished %s at cycle %s; determined %d right, %d wrong; %s refused; peak RSS %s KiB; told after %s; heard after %s; lost %s, player_type ids %s; %s freeforms unanswered\n' \
+        "$i" "$seed" "$label" "$finished" "${end_cycle:-?}" "$right" "$wrong" "$refused" "$rss" "$told" "$heard" \
+        "$lost_params" "$lost_types" "$unanswered"
     if [ "$finished" != yes ] || [ "$wrong" != 0 ] || [ "$refused" != 0 ]; then
         cp -r "$dir" "$kept/"
     fi
@@ -165,7 +183,11 @@ awk -v kept="$kept" '
       rss[n] = $8; if (n == 1 || $8 < low) low = $8; if ($8 > high) high = $8
       if (!($3 in first_of)) first_of[$3] = $8; last_of[$3] = $8
       split($9, t, ","); for (k in t) { if (t[k] == "-") continue; if (t[k] < 0) never++; else told[++m] = t[k] }
-      split($10, t, ","); for (k in t) { if (t[k] == "-") continue; if (t[k] < 0) never_heard++; else heard[++hm] = t[k] } }
+      split($10, t, ","); for (k in t) { if (t[k] == "-") continue; if (t[k] < 0) never_heard++; else heard[++hm] = t[k] }
+      if ($5 + $6 == 0) { none++; if ($12 != "" && $12 != "-") none_lost++ }
+      if ($11 ~ /player_param/) lost_pp++; if ($11 ~ /server_param/) lost_sp++
+      if ($12 != "" && $12 != "-") { lost_type_matches++; lost_type_ids += split($12, t, ",") }
+      unanswered += $13 }
     END {
         printf "matches finished: %d of %d\n", finished, n
         printf "determinations: %d right, %d wrong\n", right, wrong
@@ -173,6 +195,10 @@ awk -v kept="$kept" '
         for (kind in first_of) printf "; %s matches: first %d KiB, last %d KiB", kind, first_of[kind], last_of[kind]
         printf "\n"
         printf "refused commands: %d\n", refused
+        printf "matches that named no opponent: %d (%d of them with a lost player_type)\n", none, none_lost
+        printf "lost parameter messages: player_param in %d matches, server_param in %d, player_type in %d (%d ids)\n",
+            lost_pp, lost_sp, lost_type_matches, lost_type_ids
+        printf "freeform messages unanswered and said again: %d\n", unanswered
         summary("told latency (cycles from a determination to the accepted table naming it)", told, m, never, "told")
         summary("heard latency (cycles from an opponent change to its players hearing the type)", heard, hm, never_heard, "heard")
     }

@@ -380,6 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{ "compressed_synch_2_percent", true, 0.02, 0.02, 0.02, 0.0, "(ok compression 3)", 16, 3 },
         LossCase{ "compressed_asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "(ok compression 3)", 17, 3 },
         LossCase{ "one_player_type_lost", true, 0.0, 0.0, 0.0, 0.0, "(player_type (id 7)", 15 },
+        // the coach takes the current server's: its players get types 7 and up too
+        LossCase{ "player_param_lost", true, 0.0, 0.0, 0.0, 0.0, "(player_param ", 22 },
         // whole matches of 6000 cycles, the server's own disturbances on
         LossCase{ "whole_synch_2_percent_compressed", true, 0.02, 0.02, 0.02, 0.0, "(ok compression 3)", 18, 3, 3000 },
         LossCase{ "whole_asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "", 19, 0, 3000, 10 } ),
