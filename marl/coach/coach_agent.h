@@ -291,8 +291,11 @@ private:
     void resendUnconfirmedTypeChanges();
     // A freeform message went out: it awaits the server's answer.
     void awaitFreeformAnswer();
+    // The server answered the oldest freeform message awaiting an answer.
+    void freeformAnswered();
     // Counts the freeform messages unanswered for FREEFORM_ANSWER_STEPS
-    // decisions as lost, says so and tells the abilities and the strategy.
+    // decisions as lost, says so and tells the abilities and the strategy,
+    // up to FREEFORM_RESAYS_IN_A_ROW lost since the last answer.
     void noticeUnansweredFreeforms();
     // The server has moved on from its parameter messages (a global view, a
     // play mode): at the first call, the lost ones are reported, a lost

@@ -150,6 +150,16 @@ CoachAgent::awaitFreeformAnswer()
 }
 
 void
+CoachAgent::freeformAnswered()
+{
+    if ( !M_impl->M_unanswered_freeforms.empty() )
+    {
+        M_impl->M_unanswered_freeforms.pop_front();
+    }
+    M_impl->M_unanswered_in_a_row = 0;
+}
+
+void
 CoachAgent::noticeUnansweredFreeforms()
 {
     std::deque< long > & unanswered = M_impl->M_unanswered_freeforms;
@@ -171,6 +181,13 @@ CoachAgent::noticeUnansweredFreeforms()
     printPrefix( std::cerr ) << " ***WARNING*** " << lost << " freeform message" << ( lost == 1 ? "" : "s" )
                              << " unanswered after " << CoachAgentImpl::FREEFORM_ANSWER_STEPS
                              << " decisions: counted as lost" << std::endl;
+    M_impl->M_unanswered_in_a_row += lost;
+    if ( M_impl->M_unanswered_in_a_row > CoachAgentImpl::FREEFORM_RESAYS_IN_A_ROW )
+    {
+        printPrefix( std::cerr ) << " ***WARNING*** " << M_impl->M_unanswered_in_a_row
+                                 << " freeform messages in a row unanswered: not said again" << std::endl;
+        return;
+    }
     for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
     {
         ability->onFreeformUnanswered();

@@ -506,12 +506,7 @@ CoachAgent::analyzeOK( const char * msg )
 {
     switch ( ok_reply_of( msg ) )
     {
-    case OKReply::SAY:
-        if ( !M_impl->M_unanswered_freeforms.empty() )
-        {
-            M_impl->M_unanswered_freeforms.pop_front();
-        }
-        break;
+    case OKReply::SAY: freeformAnswered(); break;
     case OKReply::TEAM_GRAPHIC: analyzeOKTeamGraphic( msg ); break;
     case OKReply::LOOK: printPrefix( reportStream() ) << "recv (ok look ..." << std::endl; break;
     case OKReply::CHECK_BALL: printPrefix( reportStream() ) << " recv (ok check_ball ..." << std::endl; break;
@@ -668,10 +663,7 @@ CoachAgent::handleRefusal( const char * msg )
     switch ( refused_command_of( msg ) )
     {
     case RefusedCommand::FREEFORM:
-        if ( !M_impl->M_unanswered_freeforms.empty() )
-        {
-            M_impl->M_unanswered_freeforms.pop_front();
-        }
+        freeformAnswered();
         // only an accepted message counts against the server's budget
         M_world.freeformRefused( starts_with( msg, "(error said_too_many_messages)" ) );
         for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )

@@ -65,6 +65,12 @@ public:
     // the decision steps at which the freeform messages still unanswered
     // went out, oldest first: the server answers in order
     std::deque< long > M_unanswered_freeforms;
+    // freeform messages counted as lost since the server last answered one,
+    // and how many of them in a row are said again: beyond that the server
+    // (or the replay of another coach's recording) answers none, and saying
+    // them again would only spend the budget
+    int M_unanswered_in_a_row = 0;
+    static constexpr int FREEFORM_RESAYS_IN_A_ROW = 2;
     // which parameter messages arrived, and which were lost
     ParameterMessages M_parameter_messages;
     // player_type messages that came before player_param, whose number of

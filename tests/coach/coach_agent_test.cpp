@@ -1287,6 +1287,23 @@ TEST_F( CoachAgentTest, FreeformUnansweredForThreeDecisionsCountsAsLost )
     outputOf( [&]() { M_coach.parse( "(ok say)" ); } );
     for ( int i = 0; i < 3; ++i ) decide();
     EXPECT_EQ( M_coach.M_unanswered_freeforms, 2 );
+
+    // a server that answers nothing: two in a row are said again, then no
+    // more until it answers again
+    say();
+    for ( int i = 0; i < 3; ++i ) decide();
+    EXPECT_EQ( M_coach.M_unanswered_freeforms, 3 );
+    say();
+    std::string err;
+    for ( int i = 0; i < 3; ++i ) err += decide();
+    EXPECT_EQ( M_coach.M_unanswered_freeforms, 3 );
+    EXPECT_NE( err.find( "***WARNING*** 3 freeform messages in a row unanswered: not said again" ), std::string::npos )
+        << err;
+    say();
+    outputOf( [&]() { M_coach.parse( "(ok say)" ); } );
+    say();
+    for ( int i = 0; i < 3; ++i ) decide();
+    EXPECT_EQ( M_coach.M_unanswered_freeforms, 4 );
 }
 
 // err without the type set's "player types over flow" lines: the
