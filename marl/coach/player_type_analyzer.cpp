@@ -536,6 +536,10 @@ PlayerTypeAnalyzer::update()
     {
         // the referee may have placed players at the change
         M_play_mode = play_mode;
+        if ( M_world.gameMode().type() != GameMode::PlayOn )
+        {
+            forgetStepsOfUndetermined();
+        }
         updateLastData();
         return;
     }
@@ -545,6 +549,21 @@ PlayerTypeAnalyzer::update()
         analyze();
     }
     updateLastData();
+}
+
+void
+PlayerTypeAnalyzer::forgetStepsOfUndetermined()
+{
+    // A stoppage is where a team substitutes, and the server's word of a
+    // hidden change may be lost: the steps before it may be another type's.
+    const int n = typeCount();
+    for ( Data & d : M_opponent_data )
+    {
+        if ( d.M_type == -1 )
+        {
+            d.setUnknownType( n );
+        }
+    }
 }
 
 void

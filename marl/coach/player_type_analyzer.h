@@ -215,6 +215,9 @@ private:
 
     // Stores the ball and every listed player's motion for the next step.
     void updateLastData();
+    // Clears the exclusions of every opponent under analysis: at a
+    // stoppage, where a substitution whose word was lost may have come.
+    void forgetStepsOfUndetermined();
     // Runs the checks and decides for every opponent under analysis.
     void analyze();
     // Counts the current holders of each type into M_type_use_count.

@@ -992,6 +992,28 @@ TEST_F( AnalyzerTest, NothingIsJudgedWhileTheServerParametersAreLost )
     EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "[13, 0] OUR Coach: determined opponent 2 type = 3\n" );
 }
 
+// A stoppage is where a team substitutes, and the server's word of the
+// change may be lost: what the steps before it excluded for an opponent
+// still under analysis is forgotten; a change back to play_on forgets
+// nothing.
+TEST_F( AnalyzerTest, AStoppageForgetsTheStepsOfOpponentsUnderAnalysis )
+{
+    warmUp();
+    M_analyzer->reset( 2 );
+    see( GameTime( 10, 0 ), ViewBall(), { DASH_BEFORE } );
+    see( GameTime( 11, 0 ), ViewBall(), { DASH_AFTER } );
+    ASSERT_EQ( excluded( 2 ), ( std::vector< int >{ 1 } ) );
+
+    setMode( "play_on", GameTime( 12, 0 ) );
+    see( GameTime( 12, 0 ), ViewBall(), { DASH_AFTER } );
+    EXPECT_EQ( excluded( 2 ), ( std::vector< int >{ 1 } ) );
+
+    setMode( "kick_in_l", GameTime( 13, 0 ) );
+    see( GameTime( 13, 0 ), ViewBall(), { DASH_AFTER } );
+    EXPECT_TRUE( excluded( 2 ).empty() );
+    EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
+}
+
 TEST_F( AnalyzerTest, ReportsIllegalUniformNumbers )
 {
     warmUp();
