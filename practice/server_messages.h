@@ -1,13 +1,11 @@
 #ifndef MARL_PRACTICE_SERVER_MESSAGES_H
 #define MARL_PRACTICE_SERVER_MESSAGES_H
 
-#include <string>
+#include "marl/common/player_param.h"
+#include "marl/common/player_type.h"
+#include "marl/common/server_param.h"
 
-namespace marl {
-class PlayerParam;
-class PlayerType;
-class ServerParam;
-}  // namespace marl
+#include <string>
 
 namespace practice {
 

@@ -29,29 +29,17 @@
 #include <string>
 #include <vector>
 
-using marl::AngleDeg;
-using marl::GameMode;
-using marl::GameTime;
-using marl::GlobalVisualSensor;
-using marl::GlobalWorldModel;
-using marl::PlayerParam;
-using marl::PlayerType;
-using marl::PlayerTypeAnalyzer;
-using marl::PlayerTypeSet;
-using marl::ServerParam;
-using marl::SideID;
-using marl::Vector2D;
-
+namespace marl {
 namespace {
 
-constexpr int TEAM_SIZE = 11;
+constexpr int TEAM_SIZE = PLAYERS_PER_SIDE;
 
 // The parameter sets of the recorded server.
 void
 loadServerFixtures( ServerParam & server_param, PlayerParam & player_param )
 {
-    server_param.parse( marl::test::fixtureLines( "server/server_param.txt" ).at( 0 ).c_str(), 13.0 );
-    player_param.parse( marl::test::fixtureLines( "server/player_param.txt" ).at( 0 ).c_str(), 13.0 );
+    server_param.parse( test::fixtureLines( "server/server_param.txt" ).at( 0 ).c_str(), 13.0 );
+    player_param.parse( test::fixtureLines( "server/player_param.txt" ).at( 0 ).c_str(), 13.0 );
 }
 
 // The 18 types the recorded server drew.
@@ -59,7 +47,7 @@ std::vector< PlayerType >
 recordedTypes( const ServerParam & server_param )
 {
     std::vector< PlayerType > types;
-    for ( const std::string & line : marl::test::fixtureLines( "server/player_types.txt" ) )
+    for ( const std::string & line : test::fixtureLines( "server/player_types.txt" ) )
     {
         types.emplace_back( server_param, line.c_str(), 13.0 );
     }
@@ -81,7 +69,7 @@ drawnTypes( const ServerParam & sp, const PlayerParam & pp, const unsigned seed,
 }
 
 struct SimPlayer {
-    SideID side = marl::LEFT;
+    SideID side = LEFT;
     int unum = 0;
     bool goalie = false;
     const PlayerType * type = nullptr;
@@ -110,11 +98,11 @@ public:
     {
         for ( int i = 0; i < TEAM_SIZE; ++i )
         {
-            M_players.push_back( makePlayer( marl::LEFT, i + 1, left_types[i] ) );
+            M_players.push_back( makePlayer( LEFT, i + 1, left_types[i] ) );
         }
         for ( int i = 0; i < TEAM_SIZE; ++i )
         {
-            M_players.push_back( makePlayer( marl::RIGHT, i + 1, right_types[i] ) );
+            M_players.push_back( makePlayer( RIGHT, i + 1, right_types[i] ) );
         }
     }
 
@@ -153,7 +141,7 @@ public:
         for ( const SimPlayer & p : M_players )
         {
             const practice::PlayerBody & m = p.motion;
-            text += p.side == marl::LEFT ? " ((p \"OUR_team\" " : " ((p \"THEIR_team\" ";
+            text += p.side == LEFT ? " ((p \"OUR_team\" " : " ((p \"THEIR_team\" ";
             text += std::to_string( p.unum );
             text += p.goalie ? " goalie) " : ") ";
             appendNumbers( &text, { m.pos.x, m.pos.y, m.vel.x, m.vel.y } );
@@ -197,7 +185,7 @@ private:
         p.unum = unum;
         p.goalie = ( unum == 1 );
         p.type = type;
-        p.motion.pos = p.goalie ? Vector2D( side == marl::LEFT ? -48.0 : 48.0, 0.0 ) : randomPoint();
+        p.motion.pos = p.goalie ? Vector2D( side == LEFT ? -48.0 : 48.0, 0.0 ) : randomPoint();
         p.motion.body = uniform( -180.0, 180.0 );
         M_physics.resetStamina( p.motion, *type );
         p.target = randomPoint();
@@ -206,7 +194,7 @@ private:
 
     bool setPlayOfSide( const SideID side ) const
     {
-        return M_mode != "play_on" && ( M_mode.back() == 'l' ) == ( side == marl::LEFT );
+        return M_mode != "play_on" && ( M_mode.back() == 'l' ) == ( side == LEFT );
     }
 
     // The chaser of a side: its field player nearest to the ball.
@@ -405,7 +393,7 @@ watchMatch( const ServerParam & sp, const PlayerParam & pp, const PlayerTypeSet 
 
     Match match( sp, ours, theirs, seed );
     GlobalWorldModel world;
-    world.init( marl::LEFT, static_cast< int >( version ) );
+    world.init( LEFT, static_cast< int >( version ) );
     std::unique_ptr< PlayerTypeAnalyzer > own;
     if ( watcher == Watcher::OWN_ANALYZER )
     {
@@ -426,7 +414,7 @@ watchMatch( const ServerParam & sp, const PlayerParam & pp, const PlayerTypeSet 
         }
         else
         {
-            world.setPlayerType( marl::RIGHT, o.unum, -1 );
+            world.setPlayerType( RIGHT, o.unum, -1 );
         }
     }
 
@@ -466,7 +454,7 @@ watchMatch( const ServerParam & sp, const PlayerParam & pp, const PlayerTypeSet 
         for ( Outcome & o : outcomes )
         {
             const PlayerTypeAnalyzer::Data & d = *analyzer.opponentData( o.unum );
-            const int type = ( own ? d.M_type : world.heteroID( marl::RIGHT, o.unum ) );
+            const int type = ( own ? d.M_type : world.heteroID( RIGHT, o.unum ) );
             if ( o.determined_cycle < 0 && type != -1 )
             {
                 o.determined_cycle = match.cycle();
@@ -509,7 +497,7 @@ TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundre
 
     // The world model warns of the views lost on purpose, and the process-wide
     // player parameters may not know 18 types: their lines are not looked at.
-    marl::test::OutputCapture quiet;
+    test::OutputCapture quiet;
 
     PlayerTypeSet type_set( sp, pp );
     const std::vector< PlayerType > types =
@@ -523,7 +511,7 @@ TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundre
     // The third match is played where the server allows several players of
     // the default type, so that it too can be hidden.
     PlayerParam pp_mult;
-    pp_mult.parse( marl::test::fixtureLines( "server/player_param.txt" ).at( 0 ).c_str(), 13.0 );
+    pp_mult.parse( test::fixtureLines( "server/player_param.txt" ).at( 0 ).c_str(), 13.0 );
     pp_mult.parse( "(player_param (allow_mult_default_type 1))", 13.0 );
     struct Hidden {
         const PlayerParam & param;
@@ -576,8 +564,8 @@ TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundre
 // the types it determines over into its table of opponent types.
 TEST( PlayerTypeAnalyzerInWorldModel, TakesOverTheDeterminedTypes )
 {
-    const marl::test::ParamRestorer saved;
-    marl::test::OutputCapture quiet;
+    const test::ParamRestorer saved;
+    test::OutputCapture quiet;
     ServerParam & sp = ServerParam::instance();
     PlayerParam & pp = PlayerParam::instance();
     loadServerFixtures( sp, pp );
@@ -604,19 +592,19 @@ TEST( PlayerTypeAnalyzerInWorldModel, TakesOverTheDeterminedTypes )
 // opponents, while the goalie and the others keep the default type.
 TEST( PlayerTypeAnalyzerInWorldModel, ReportedChangesAreUnknownUntilDetermined )
 {
-    const marl::test::ParamRestorer saved;
-    marl::test::OutputCapture quiet;
+    const test::ParamRestorer saved;
+    test::OutputCapture quiet;
     loadServerFixtures( ServerParam::instance(), PlayerParam::instance() );
 
     GlobalWorldModel world;
-    world.init( marl::LEFT, 13 );
-    world.setPlayerType( marl::RIGHT, 5, -1 );
-    world.setPlayerType( marl::LEFT, 6, -1 );
-    EXPECT_EQ( world.heteroID( marl::RIGHT, 5 ), -1 );
+    world.init( LEFT, 13 );
+    world.setPlayerType( RIGHT, 5, -1 );
+    world.setPlayerType( LEFT, 6, -1 );
+    EXPECT_EQ( world.heteroID( RIGHT, 5 ), -1 );
     EXPECT_EQ( world.playerTypeAnalyzer().opponentType( 5 ), -1 );
     // an own player's change is not analysed
     EXPECT_EQ( world.playerTypeAnalyzer().opponentType( 6 ), 0 );
-    EXPECT_EQ( world.heteroID( marl::RIGHT, 1 ), 0 );
+    EXPECT_EQ( world.heteroID( RIGHT, 1 ), 0 );
 }
 
 INSTANTIATE_TEST_SUITE_P( TypeSets, AnalyzerOnSimulatedMotion,
@@ -632,3 +620,4 @@ INSTANTIATE_TEST_SUITE_P( TypeSets, AnalyzerOnSimulatedMotion,
                           } );
 
 }  // namespace
+}  // namespace marl

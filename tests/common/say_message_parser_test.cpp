@@ -25,12 +25,6 @@ namespace {
 
 using Lines = std::vector< std::string >;
 
-const AudioCodec &
-codec()
-{
-    return AudioCodec::i();
-}
-
 //
 // A writer of the mixed-radix layouts, built from the layout tables: each field is a grid index
 // with its radix, listed in the order the reader peels them (least significant first).
@@ -50,7 +44,7 @@ encodeFields( const std::vector< Field > & fields, const int length )
         value = value * fields[k].radix + fields[k].index;
     }
     std::string text;
-    EXPECT_TRUE( codec().encodeInt64ToStr( value, length, text ) ) << value;
+    EXPECT_TRUE( AudioCodec::i().encodeInt64ToStr( value, length, text ) ) << value;
     return text;
 }
 
@@ -91,7 +85,7 @@ std::string
 ballString( const Vector2D & pos, const Vector2D & vel )
 {
     std::string text;
-    EXPECT_TRUE( codec().encodePosVelToStr5( pos, vel, text ) );
+    EXPECT_TRUE( AudioCodec::i().encodePosVelToStr5( pos, vel, text ) );
     return text;
 }
 
@@ -200,7 +194,7 @@ TEST_F( SayMessageParserTest, StandardSetHoldsTheCoachsKindsInRegistrationOrderO
     ASSERT_EQ( M_memory->freeMessage().size(), 1u );
     EXPECT_EQ( M_memory->freeMessage()[0].message, "x" );
     std::string ball = "b";
-    codec().encodePosVelToStr5( Vector2D( 10.0, -5.0 ), Vector2D( 1.0, 0.5 ), ball );
+    AudioCodec::i().encodePosVelToStr5( Vector2D( 10.0, -5.0 ), Vector2D( 1.0, 0.5 ), ball );
     ASSERT_EQ( parsers.front()->parse( 6, 0.0, ball.c_str(), M_time ), BallMessageParser::LENGTH );
     EXPECT_EQ( M_memory->ballTime(), M_time );
 }
@@ -230,7 +224,7 @@ TEST_F( SayMessageParserTest, PassRoundTrip )
         for ( const Vector2D & pos : FIELD_POINTS )
         {
             std::string text = "p";
-            ASSERT_TRUE( codec().encodeUnumPosToStr4( receiver, pos, text ) );
+            ASSERT_TRUE( AudioCodec::i().encodeUnumPosToStr4( receiver, pos, text ) );
             text += ballString( -pos, Vector2D( 0.5, 0.5 ) );
 
             ASSERT_EQ( parse< PassMessageParser >( text ), 10 );
@@ -250,7 +244,7 @@ TEST_F( SayMessageParserTest, InterceptNumbersAndCycles )
     };
     for ( const Case & c : { Case{ 1, 0 }, Case{ 11, 1 }, Case{ 12, 73 }, Case{ 22, 5 } } )
     {
-        const std::string text = { 'i', codec().intToChar( c.number ), codec().intToChar( c.cycle ) };
+        const std::string text = { 'i', AudioCodec::i().intToChar( c.number ), AudioCodec::i().intToChar( c.cycle ) };
         ASSERT_EQ( parse< InterceptMessageParser >( text ), 3 );
         if ( c.number <= 11 )
         {
@@ -299,11 +293,11 @@ TEST_F( SayMessageParserTest, OffsideAndDefenseLines )
 
     for ( double x = 10.0; x <= 52.0; x += 3.7 )
     {
-        const std::string offside = { 'o', codec().encodePercentageToChar( ( x - 10.0 ) / 42.0 ) };
+        const std::string offside = { 'o', AudioCodec::i().encodePercentageToChar( ( x - 10.0 ) / 42.0 ) };
         ASSERT_EQ( parse< OffsideLineMessageParser >( offside ), 2 );
         EXPECT_NEAR( M_memory->offsideLine().back().x, x, half( 42.0 / 73.0 ) );
 
-        const std::string defense = { 'd', codec().encodePercentageToChar( ( x + 42.0 - 52.0 ) / 42.0 ) };
+        const std::string defense = { 'd', AudioCodec::i().encodePercentageToChar( ( x + 42.0 - 52.0 ) / 42.0 ) };
         ASSERT_EQ( parse< DefenseLineMessageParser >( defense ), 2 );
         EXPECT_NEAR( M_memory->defenseLine().back().x, x + 42.0, half( 42.0 / 73.0 ) );
     }
@@ -322,7 +316,7 @@ TEST_F( SayMessageParserTest, PassRequestRoundTrip )
     for ( const Vector2D & pos : FIELD_POINTS )
     {
         std::string text = "h";
-        ASSERT_TRUE( codec().encodePosToStr3( pos, text ) );
+        ASSERT_TRUE( AudioCodec::i().encodePosToStr3( pos, text ) );
         ASSERT_EQ( parse< PassRequestMessageParser >( text ), 4 );
         const Vector2D clamped( std::min( 52.0, std::max( -52.0, pos.x ) ), pos.y );
         expectNear( M_memory->passRequest().back().pos, clamped, half( 104.0 / 511.0 ) );
@@ -333,11 +327,11 @@ TEST_F( SayMessageParserTest, StaminaAndRecoveryAcceptEveryCharacter )
 {
     for ( int idx = 0; idx < AudioCodec::CHAR_SIZE; ++idx )
     {
-        const std::string stamina = { 's', codec().intToChar( idx ) };
+        const std::string stamina = { 's', AudioCodec::i().intToChar( idx ) };
         ASSERT_EQ( parse< StaminaMessageParser >( stamina ), 2 ) << idx;
         EXPECT_DOUBLE_EQ( M_memory->stamina().back().rate, idx / 73.0 );
 
-        const std::string recovery = { 'r', codec().intToChar( idx ) };
+        const std::string recovery = { 'r', AudioCodec::i().intToChar( idx ) };
         ASSERT_EQ( parse< RecoveryMessageParser >( recovery ), 2 ) << idx;
         EXPECT_DOUBLE_EQ( M_memory->recovery().back().rate, idx / 73.0 );
     }
@@ -398,13 +392,13 @@ TEST_F( SayMessageParserTest, BallGoalieRoundTrip )
 TEST_F( SayMessageParserTest, OnePlayerExtremesAndRoundTrip )
 {
     std::string text = "P";
-    ASSERT_TRUE( codec().encodeInt64ToStr( 0, 3, text ) );
+    ASSERT_TRUE( AudioCodec::i().encodeInt64ToStr( 0, 3, text ) );
     ASSERT_EQ( parse< OnePlayerMessageParser >( text ), 4 );
     EXPECT_EQ( M_memory->player().back().unum, 1 );
     expectNear( M_memory->player().back().pos, Vector2D( -52.5, -34.0 ), 1.0e-9 );
 
     text = "P";
-    ASSERT_TRUE( codec().encodeInt64ToStr( 402863, 3, text ) );
+    ASSERT_TRUE( AudioCodec::i().encodeInt64ToStr( 402863, 3, text ) );
     ASSERT_EQ( parse< OnePlayerMessageParser >( text ), 4 );
     EXPECT_EQ( M_memory->player().back().unum, 22 );
     expectNear( M_memory->player().back().pos, Vector2D( 52.71, 34.04 ), 1.0e-9 );
@@ -430,7 +424,8 @@ TEST_F( SayMessageParserTest, TwoAndThreePlayersStoreTheMostSignificantRecordFir
     const std::int64_t span = 109 * 168 * 22;
 
     std::string two = "Q";
-    ASSERT_TRUE( codec().encodeInt64ToStr( playerRecordValue( 22, a ) * span + playerRecordValue( 3, b ), 6, two ) );
+    ASSERT_TRUE(
+        AudioCodec::i().encodeInt64ToStr( playerRecordValue( 22, a ) * span + playerRecordValue( 3, b ), 6, two ) );
     ASSERT_EQ( parse< TwoPlayerMessageParser >( two ), 7 );
     ASSERT_EQ( M_memory->player().size(), 2u );
     EXPECT_EQ( M_memory->player()[0].unum, 22 );
@@ -439,9 +434,9 @@ TEST_F( SayMessageParserTest, TwoAndThreePlayersStoreTheMostSignificantRecordFir
     expectNear( M_memory->player()[1].pos, b, half( 0.63 ) );
 
     std::string three = "R";
-    ASSERT_TRUE( codec().encodeInt64ToStr( ( playerRecordValue( 11, a ) * span + playerRecordValue( 12, b ) ) * span
-                                               + playerRecordValue( 1, c ),
-                                           9, three ) );
+    ASSERT_TRUE( AudioCodec::i().encodeInt64ToStr(
+        ( playerRecordValue( 11, a ) * span + playerRecordValue( 12, b ) ) * span + playerRecordValue( 1, c ), 9,
+        three ) );
     const GameTime next( 51, 0 );
     ThreePlayerMessageParser parser( M_memory );
     ASSERT_EQ( parser.parse( 6, 0.0, three.c_str(), next ), 10 );
