@@ -75,6 +75,11 @@ constexpr double GOAL_POST_X = PITCH_HALF_LENGTH - ServerParam::DEFAULT_GOAL_POS
 // 0.0001 m apart). Objects within this gap of touching may have collided.
 constexpr double COLLISION_GAP = 0.02;
 
+// Two players that collided in a step end at most this many player sizes
+// apart, centre to centre, besides the gap: touching is two, and a second
+// collision in the same step can push one of them on by one more.
+constexpr double COLLISION_REACH_PLAYERS = 3.0;
+
 // How far from a goal post, beyond touching it, a player may end a step in
 // which it bounced off the post: the bounce can come at the start of the
 // step, after which the player goes on for the rest of it. A step is at most
@@ -319,6 +324,7 @@ PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world, const Se
     , M_group_types( std::size_t( 1 ) << ( MAX_UNUM - 1 ) )
     , M_least_max_accel( 0.0 )
     , M_least_max_step( 0.0 )
+    , M_greatest_max_step( std::numeric_limits< double >::infinity() )
     , M_our_set_play( false )
     , M_server_param_lost( false )
     , M_max_kickable_area2( -1.0 )
@@ -475,6 +481,7 @@ PlayerTypeAnalyzer::refreshTypeLimits()
     M_known_decays = DecayRange{ std::numeric_limits< double >::infinity(), 0.0 };
     M_least_max_accel = std::numeric_limits< double >::infinity();
     M_least_max_step = std::numeric_limits< double >::infinity();
+    M_greatest_max_step = 0.0;
     M_known_types.clear( n );
     const double spread = M_server_param.playerRand() * NOISE_SPREAD;
     const double max_dash_power = M_server_param.maxDashPower();
@@ -488,6 +495,8 @@ PlayerTypeAnalyzer::refreshTypeLimits()
         limits.type = ( found ? &it->second : nullptr );
         if ( !found )
         {
+            // a teammate may hold it: his step is not bounded
+            M_greatest_max_step = std::numeric_limits< double >::infinity();
             continue;
         }
         ++it;
@@ -506,6 +515,7 @@ PlayerTypeAnalyzer::refreshTypeLimits()
         limits.max_step = maxStepLength( t, limits.max_accel, spread );
         M_least_max_accel = std::min( M_least_max_accel, limits.max_accel );
         M_least_max_step = std::min( M_least_max_step, limits.max_step );
+        M_greatest_max_step = std::max( M_greatest_max_step, limits.max_step );
         const double area = t.kickableArea();
         M_max_kickable_area2 = std::max( M_max_kickable_area2, area * area );
     }
@@ -840,8 +850,9 @@ PlayerTypeAnalyzer::checkReferee()
     {
         if ( Data * d = entryOf( M_opponent_data, *p ) )
         {
-            d->M_maybe_referee =
-                maybeClearedAtOurSetPlay( p->pos() ) || beyondFieldLimitX( p->pos() ) || beyondFieldLimitY( p->pos() );
+            // beyond the field limits only that axis may have been moved:
+            // the motion checks leave it out
+            d->M_maybe_referee = maybeClearedAtOurSetPlay( p->pos() );
         }
     }
 }
@@ -858,7 +869,45 @@ PlayerTypeAnalyzer::nearTeammateClearedAway( const GlobalPlayerObject & opponent
     // At a set play of theirs the referee clears our players from where
     // they may just have run into this opponent: near the ball, or, at
     // their goal kick, in the penalty area.
-    return inRefereeClearance( opponent.pos(), M_world.ballPos(), mode.type() );
+    if ( !inRefereeClearance( opponent.pos(), M_world.ballPos(), mode.type() ) )
+    {
+        return false;
+    }
+
+    // The referee moves a player after the collisions of the step, so a
+    // teammate that ran into this opponent may show anywhere in this view;
+    // but he ran from where the last view showed him. At the end of his move
+    // he overlapped the opponent; the two were then pushed apart (each by at
+    // most the overlap, two player sizes) until they nearly touched, at most
+    // COLLISION_REACH_PLAYERS player sizes and the gap apart (a second
+    // collision in the step pushing one of them on). So the opponent in this
+    // view is within that reach, two more player sizes and one of the
+    // teammate's steps of where the teammate stood in the last view.
+    // And he was one the referee clears: one step from where he may be
+    // cleared from.
+    const double player_size = M_server_param.playerSize();
+    const double reach = ( COLLISION_REACH_PLAYERS + 2.0 ) * player_size + COLLISION_GAP + M_greatest_max_step;
+    const double reach2 = reach * reach;
+    return std::any_of( M_teammate_data.begin(), M_teammate_data.end(), [&]( const Data & mate ) {
+        return mate.M_pos.valid() && closerThan( opponent.pos(), mate.M_pos, reach, reach2 )
+               && withinStepOfClearance( mate.M_pos, mode.type() );
+    } );
+}
+
+bool
+PlayerTypeAnalyzer::withinStepOfClearance( const Vector2D & pos, const GameMode::Type mode ) const
+{
+    // The referee clears the players whose bodies reach into the circle of
+    // offside_kick_margin around the ball: in the matches recorded on the
+    // real server, the players it holds back stand offside_kick_margin +
+    // player_size from the ball to the printed digits.
+    const double circle = M_server_param.offsideKickMargin() + M_server_param.playerSize() + M_greatest_max_step;
+    if ( closerThan( pos, M_world.ballPos(), circle, circle * circle ) )
+    {
+        return true;
+    }
+    return mode == GameMode::GoalKick && std::fabs( pos.x ) > GOAL_KICK_AREA_X - M_greatest_max_step
+           && std::fabs( pos.y ) < GOAL_KICK_AREA_Y + M_greatest_max_step;
 }
 
 void
@@ -872,7 +921,7 @@ PlayerTypeAnalyzer::checkCollisions()
     // Two players that collided are pushed apart until they (nearly) touch; a
     // second collision in the same step can push one of them on by up to one
     // more player size, so the pair may end that much farther apart.
-    const double player_dist = 3.0 * player_size + COLLISION_GAP;
+    const double player_dist = COLLISION_REACH_PLAYERS * player_size + COLLISION_GAP;
     const double player_dist2 = player_dist * player_dist;
     const double post_y = M_server_param.goalWidth() * 0.5 + ServerParam::DEFAULT_GOAL_POST_RADIUS;
     const double post_dist = player_size + ServerParam::DEFAULT_GOAL_POST_RADIUS + POST_BOUNCE_REACH;
@@ -1125,18 +1174,36 @@ PlayerTypeAnalyzer::checkPlayerSpeedMax()
             continue;
         }
 
+        // On an axis where the player is beyond the field limit, in either
+        // view, the server may have held him at the edge: only his position
+        // was moved, so the printed move on that axis is not his step, but
+        // his velocity is the decay times it. That axis adds nothing to the
+        // dash or the step (both are at least what the other axis shows);
+        // the noise is bounded with the step it may have been.
+        const bool held_x = beyondFieldLimitX( p->pos() ) || beyondFieldLimitX( d->M_pos );
+        const bool held_y = beyondFieldLimitY( p->pos() ) || beyondFieldLimitY( d->M_pos );
+        if ( ( held_x || held_y ) && !( M_known_decays.lo > 0.0 ) )
+        {
+            continue;
+        }
         const Vector2D move = p->pos() - d->M_pos;
-        const double dist = move.length();
+        const auto held_step = [&]( const double vel ) {
+            return ( std::fabs( vel ) + printedRounding( vel ) ) / M_known_decays.lo;
+        };
+        const Vector2D free_move( held_x ? 0.0 : move.x, held_y ? 0.0 : move.y );
+        const Vector2D longest_move( held_x ? held_step( p->vel().x ) : move.x,
+                                     held_y ? held_step( p->vel().y ) : move.y );
+        const double dist = free_move.length();
         // The move is the velocity of the step with the noise added: its
         // components are each at most player_rand x the speed before the
         // noise, which is at most |move| / (1 - sqrt(2) x player_rand) (or,
         // as some read the server, the speed before the dash).
-        const double noise = rand * std::max( dist / ( 1.0 - spread ), d->M_vel.length() );
+        const double noise = rand * std::max( longest_move.length() / ( 1.0 - spread ), d->M_vel.length() );
         // What is left of the velocity change when the noise is taken off
         // each component as far as it can go: the dash's share.
         const Vector2D change = move - d->M_vel;
-        const double dash_x = std::max( 0.0, std::fabs( change.x ) - noise );
-        const double dash_y = std::max( 0.0, std::fabs( change.y ) - noise );
+        const double dash_x = ( held_x ? 0.0 : std::max( 0.0, std::fabs( change.x ) - noise ) );
+        const double dash_y = ( held_y ? 0.0 : std::max( 0.0, std::fabs( change.y ) - noise ) );
         const double dash_accel = std::sqrt( dash_x * dash_x + dash_y * dash_y );
         if ( dash_accel <= M_least_max_accel + POSITION_QUANTUM && dist <= M_least_max_step + POSITION_QUANTUM )
         {

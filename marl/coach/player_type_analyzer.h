@@ -2,6 +2,7 @@
 #define MARL_COACH_PLAYER_TYPE_ANALYZER_H
 
 #include "marl/common/field.h"
+#include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
 #include "marl/common/player_param.h"
 #include "marl/geometry/vector_2d.h"
@@ -255,6 +256,9 @@ private:
     // away a teammate that had just collided with this opponent. Within an
     // analysis only, like maybeClearedAtOurSetPlay.
     bool nearTeammateClearedAway( const GlobalPlayerObject & opponent ) const;
+    // Whether a player at pos in the last view may have been inside what
+    // the referee clears at a set play of play mode mode after one step.
+    bool withinStepOfClearance( const Vector2D & pos, GameMode::Type mode ) const;
 
     // Whether a tackle or a collision may have moved the ball, which views
     // without kick marks cannot tell from a kick.
@@ -304,6 +308,10 @@ private:
     // types: a step within both excludes none. Refreshed with them.
     double M_least_max_accel;
     double M_least_max_step;
+    // The longest step of any type: how far a teammate may have run in one
+    // step. Infinite while a type's parameters are missing. Refreshed with
+    // them.
+    double M_greatest_max_step;
     // Whether the play mode is a set play of ours; taken at each analysis.
     bool M_our_set_play;
     // see setServerParamLost

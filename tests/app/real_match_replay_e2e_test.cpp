@@ -163,7 +163,9 @@ TEST_P( RealMatchReplay, DeterminesEveryHiddenChangeRightSoonAfterPlayResumes )
     ASSERT_EQ( delays.size(), truth.size() );
     std::sort( delays.begin(), delays.end() );
     EXPECT_LE( delays[delays.size() / 2], 5 ) << "median delay in cycles of play";
-    EXPECT_LE( delays.back(), 60 ) << "longest delay in cycles of play";
+    // a change during a run of set plays, or of an opponent held at the
+    // field's edge, is named as soon as the others
+    EXPECT_LE( delays.back(), 10 ) << "longest delay in cycles of play";
 }
 
 // Every determined type is in a table said at the first chance the server
@@ -193,6 +195,7 @@ TEST_P( RealMatchReplay, TellsEveryDeterminedTypeAtTheFirstChance )
     EXPECT_LE( latencies.back(), 10 ) << "longest wait in cycles from the first chance";
 }
 
-INSTANTIATE_TEST_SUITE_P( Recordings, RealMatchReplay, ::testing::Values( "seed7", "seed2026", "seed11" ) );
+INSTANTIATE_TEST_SUITE_P( Recordings, RealMatchReplay,
+                          ::testing::Values( "seed7", "seed2026", "seed11", "edge-1200" ) );
 
 }  // namespace
