@@ -1,5 +1,7 @@
 #include "practice/body_physics.h"
 
+#include "practice/field.h"
+
 #include "marl/common/player_type.h"
 #include "marl/common/server_param.h"
 #include "marl/geometry/angle_deg.h"
@@ -133,6 +135,13 @@ BodyPhysics::movePlayer( PlayerBody & player, const marl::PlayerType & type ) co
 {
     moveBody( player.pos, player.vel, player.accel,
               { M_param.playerAccelMax(), type.playerSpeedMax(), M_param.playerRand(), type.playerDecay() } );
+}
+
+void
+BodyPhysics::holdInPlayerArea( PlayerBody & player )
+{
+    player.pos.x = std::clamp( player.pos.x, -PLAYER_AREA_HALF_LENGTH, PLAYER_AREA_HALF_LENGTH );
+    player.pos.y = std::clamp( player.pos.y, -PLAYER_AREA_HALF_WIDTH, PLAYER_AREA_HALF_WIDTH );
 }
 
 void

@@ -257,6 +257,10 @@ Match::playStep()
         resolveCollisions();
         completeCatch();
     }
+    for ( MatchPlayer & player : M_players )
+    {
+        BodyPhysics::holdInPlayerArea( player.body );
+    }
     refereeAfterMove();
 }
 

@@ -108,6 +108,19 @@ public:
 
     int cycle() const { return M_cycle; }
 
+    // The opponents' field players stand at the field's edge beyond a touch
+    // line and stroll to points farther out, where the server holds them.
+    void sendOpponentsToTheEdge()
+    {
+        M_opponents_to_edge = true;
+        for ( SimPlayer & p : M_players )
+        {
+            if ( p.side != RIGHT || p.goalie ) continue;
+            p.motion.pos.y = ( p.motion.pos.y < 0.0 ? -39.0 : 39.0 );
+            p.target = Vector2D( uniform( -45.0, 45.0 ), p.motion.pos.y * 2.0 );
+        }
+    }
+
     // The referee word announced during the last step, or empty.
     const std::string & refereeWord() const { return M_referee; }
 
@@ -128,6 +141,7 @@ public:
         }
         M_physics.moveBall( M_ball );
         collide();
+        for ( SimPlayer & p : M_players ) practice::BodyPhysics::holdInPlayerArea( p.motion );
         ++M_cycle;
         refereeStep();
     }
@@ -250,7 +264,14 @@ private:
     void strollOrIdle( SimPlayer & p )
     {
         practice::PlayerBody & m = p.motion;
-        if ( std::fabs( m.pos.x ) > 48.0 || std::fabs( m.pos.y ) > 31.0 )
+        if ( M_opponents_to_edge && p.side == RIGHT && !p.goalie )
+        {
+            if ( m.pos.distanceTo( p.target ) < 2.0 || chance( 0.01 ) )
+            {
+                p.target = Vector2D( uniform( -45.0, 45.0 ), m.pos.y < 0.0 ? -78.0 : 78.0 );
+            }
+        }
+        else if ( std::fabs( m.pos.x ) > 48.0 || std::fabs( m.pos.y ) > 31.0 )
         {
             p.target = randomPoint();
         }
@@ -358,6 +379,7 @@ private:
     std::vector< SimPlayer > M_players;
     practice::BallBody M_ball;
     int M_cycle = 0;
+    bool M_opponents_to_edge = false;
     std::string M_mode = "play_on";
     std::string M_referee;
 };
@@ -382,7 +404,7 @@ enum class Watcher { OWN_ANALYZER, WORLD_MODEL };
 std::vector< Outcome >
 watchMatch( const ServerParam & sp, const PlayerParam & pp, const PlayerTypeSet & type_set,
             const std::vector< int > & hidden_types, const unsigned seed, const int cycles, const double version,
-            const Watcher watcher = Watcher::OWN_ANALYZER )
+            const Watcher watcher = Watcher::OWN_ANALYZER, const bool opponents_to_edge = false )
 {
     std::vector< const PlayerType * > ours( TEAM_SIZE, type_set.get( 0 ) );
     std::vector< const PlayerType * > theirs( TEAM_SIZE, type_set.get( 0 ) );
@@ -392,6 +414,7 @@ watchMatch( const ServerParam & sp, const PlayerParam & pp, const PlayerTypeSet 
     }
 
     Match match( sp, ours, theirs, seed );
+    if ( opponents_to_edge ) match.sendOpponentsToTheEdge();
     GlobalWorldModel world;
     world.init( LEFT, static_cast< int >( version ) );
     std::unique_ptr< PlayerTypeAnalyzer > own;
@@ -558,6 +581,32 @@ TEST_P( AnalyzerOnSimulatedMotion, NeverWrongAndMostlyDeterminedWithinAFewHundre
 
     EXPECT_EQ( wrong, 0 );
     EXPECT_GE( determined * 10, static_cast< int >( all.size() ) * 7 );
+}
+
+// Opponents held at the field's edge while they run along it (the server
+// moves only their positions back): the free axis still tells their types,
+// and the held one never excludes the true type.
+TEST( AnalyzerOnSimulatedMotionAtTheEdge, NeverWrongAndMostlyDeterminedWhileHeldAtTheEdge )
+{
+    ServerParam sp;
+    PlayerParam pp;
+    loadServerFixtures( sp, pp );
+    test::OutputCapture quiet;
+    PlayerTypeSet type_set( sp, pp );
+    for ( const PlayerType & t : recordedTypes( sp ) ) type_set.insert( t );
+
+    const std::vector< int > hidden = { 4, 1, 9, 2, 7, 10, 3, 6, 5, 8 };
+    const std::vector< Outcome > outcomes =
+        watchMatch( sp, pp, type_set, hidden, 5, 400, 13.0, Watcher::OWN_ANALYZER, true );
+    int determined = 0;
+    for ( const Outcome & o : outcomes )
+    {
+        EXPECT_EQ( o.true_type_excluded_cycle, -1 ) << "opponent " << o.unum;
+        if ( o.determined_cycle < 0 ) continue;
+        ++determined;
+        EXPECT_EQ( o.determined_type, o.true_type ) << "opponent " << o.unum;
+    }
+    EXPECT_GE( determined, 8 );
 }
 
 // The world model hands a hidden change to the analyzer it owns and takes
