@@ -1,6 +1,7 @@
 #include "practice/player_talk.h"
 
 #include "marl/common/audio_codec.h"
+#include "marl/common/say_message_format.h"
 #include "marl/common/server_param.h"
 #include "marl/geometry/angle_deg.h"
 #include "practice/field.h"
@@ -20,20 +21,22 @@ codec()
     return marl::AudioCodec::i();
 }
 
-// The index of value on the grid min, min + step, ..., clamped to the grid's
-// count points.
-std::int64_t
-gridIndex( double value, double min, double step, std::int64_t count )
-{
-    const double index = std::round( ( value - min ) / step );
-    return std::clamp< std::int64_t >( static_cast< std::int64_t >( std::max( index, -1.0 ) ), 0, count - 1 );
-}
+namespace format = marl::say_format;
+using marl::SayDirectionGrid;
+using marl::SayGrid;
 
 // A field of a mixed-radix integer: index < radix.
 struct Field {
     std::int64_t index;
     std::int64_t radix;
 };
+
+// The point of a grid nearest to value.
+Field
+gridField( const SayGrid & grid, const double value )
+{
+    return { grid.index( value ), grid.count };
+}
 
 // The integer whose fields the parsers take off least significant first, in
 // the order given.
@@ -50,13 +53,11 @@ packFields( std::initializer_list< Field > fields )
     return value;
 }
 
-// Degrees on a grid of step degrees from -180 (radix 360 / step).
+// The direction of a grid nearest to degrees.
 Field
-directionField( double degrees, double step )
+directionField( const SayDirectionGrid & grid, const double degrees )
 {
-    const std::int64_t radix = static_cast< std::int64_t >( std::lround( 360.0 / step ) );
-    const std::int64_t index = std::lround( ( marl::AngleDeg::normalize( degrees ) + 180.0 ) / step );
-    return { index % radix, radix };
+    return { grid.index( marl::AngleDeg::normalize( degrees ) ), grid.count };
 }
 
 std::string
@@ -86,12 +87,12 @@ ballPayload( const marl::Vector2D & pos, const marl::Vector2D & vel )
     return codec().encodePosVelToStr5( pos, vel, payload ) ? payload : std::string();
 }
 
-// A ball velocity component on the 63 steps of [-ball_speed_max, ball_speed_max].
+// A ball velocity component on the steps of [-ball_speed_max, ball_speed_max].
 Field
 ballSpeedField( double speed )
 {
     const double max = marl::ServerParam::instance().ballSpeedMax();
-    return { gridIndex( speed, -max, 2.0 * max / 63.0, 63 ), 63 };
+    return { format::BallGoalie::ballSpeedIndex( speed, max ), format::BallGoalie::BALL_SPEED_STEPS };
 }
 
 }  // namespace
@@ -102,7 +103,7 @@ std::string
 ball( const marl::Vector2D & pos, const marl::Vector2D & vel )
 {
     const std::string payload = ballPayload( pos, vel );
-    return payload.empty() ? payload : 'b' + payload;
+    return payload.empty() ? payload : format::Ball::HEADER + payload;
 }
 
 std::string
@@ -115,92 +116,97 @@ pass( int receiver, const marl::Vector2D & receive_pos, const marl::Vector2D & b
     {
         return std::string();
     }
-    return 'p' + payload + ball;
+    return format::Pass::HEADER + payload + ball;
 }
 
 std::string
 intercept( int interceptor, int cycles )
 {
     const char number = codec().intToChar( interceptor );
-    if ( interceptor < 1 || interceptor > 22 || number == '\0' )
+    if ( interceptor < 1 || interceptor > format::Intercept::MAX_NUMBER || number == '\0' )
     {
         return std::string();
     }
-    return std::string{ 'i', number, codec().intToChar( std::clamp( cycles, 0, marl::AudioCodec::CHAR_SIZE - 1 ) ) };
+    return std::string{ format::Intercept::HEADER, number,
+                        codec().intToChar( std::clamp( cycles, 0, marl::AudioCodec::CHAR_SIZE - 1 ) ) };
 }
 
 std::string
 goalie( const marl::Vector2D & pos, double body )
 {
-    return integerMessage( 'g',
-                           packFields( { directionField( body, 1.0 ),
-                                         { gridIndex( pos.y, -20.0, 0.1, 400 ), 400 },
-                                         { gridIndex( pos.x, 37.0, 0.1, 160 ), 160 } } ),
-                           4 );
+    using Format = format::Goalie;
+    return integerMessage( Format::HEADER,
+                           packFields( { directionField( Format::BODY, body ), gridField( Format::Y, pos.y ),
+                                         gridField( Format::X, pos.x ) } ),
+                           Format::LENGTH - 1 );
 }
 
 std::string
 offsideLine( double x )
 {
-    return rateMessage( 'o', ( x - 10.0 ) / 42.0 );
+    using Format = format::OffsideLine;
+    return rateMessage( Format::HEADER, ( x - Format::MIN ) / Format::RANGE );
 }
 
 std::string
 defenseLine( double x )
 {
-    return rateMessage( 'd', ( x - 52.0 ) / 42.0 );
+    using Format = format::DefenseLine;
+    return rateMessage( Format::HEADER, ( x - Format::MIN ) / Format::RANGE );
 }
 
 std::string
 waitRequest()
 {
-    return "w";
+    return std::string( 1, format::WaitRequest::HEADER );
 }
 
 std::string
 passRequest( const marl::Vector2D & pos )
 {
     std::string payload;
-    return withHeader( 'h', codec().encodePosToStr3( pos, payload ), payload );
+    return withHeader( format::PassRequest::HEADER, codec().encodePosToStr3( pos, payload ), payload );
 }
 
 std::string
 dribble( const marl::Vector2D & target, int count )
 {
-    return integerMessage( 'D',
-                           packFields( { { std::clamp( count, 1, 10 ) - 1, 10 },
-                                         { gridIndex( target.y, -34.0, 0.5, 136 ), 136 },
-                                         { gridIndex( target.x, -52.5, 0.5, 211 ), 211 } } ),
-                           3 );
+    using Format = format::Dribble;
+    const int most = static_cast< int >( Format::COUNT_RADIX );
+    return integerMessage( Format::HEADER,
+                           packFields( { { std::clamp( count, 1, most ) - 1, Format::COUNT_RADIX },
+                                         gridField( Format::Y, target.y ),
+                                         gridField( Format::X, target.x ) } ),
+                           Format::LENGTH - 1 );
 }
 
 std::string
 ballGoalie( const marl::Vector2D & ball_pos, const marl::Vector2D & ball_vel, const marl::Vector2D & goalie_pos,
             double goalie_body )
 {
-    return integerMessage( 'G',
-                           packFields( { directionField( goalie_body, 1.0 ),
-                                         { gridIndex( goalie_pos.y, -20.0, 0.1, 400 ), 400 },
-                                         { gridIndex( goalie_pos.x, 36.5, 0.1, 160 ), 160 },
-                                         ballSpeedField( ball_vel.y ),
-                                         ballSpeedField( ball_vel.x ),
-                                         { gridIndex( ball_pos.y, -34.0, 0.1, 680 ), 680 },
-                                         { gridIndex( ball_pos.x, -52.5, 0.1, 1050 ), 1050 } } ),
-                           9 );
+    using Format = format::BallGoalie;
+    return integerMessage(
+        Format::HEADER,
+        packFields( { directionField( Format::GOALIE_BODY, goalie_body ), gridField( Format::GOALIE_Y, goalie_pos.y ),
+                      gridField( Format::GOALIE_X, goalie_pos.x ), ballSpeedField( ball_vel.y ),
+                      ballSpeedField( ball_vel.x ), gridField( Format::BALL_Y, ball_pos.y ),
+                      gridField( Format::BALL_X, ball_pos.x ) } ),
+        Format::LENGTH - 1 );
 }
 
 std::string
 player( int number, const marl::Vector2D & pos )
 {
-    if ( number < 1 || number > 22 )
+    using Record = format::PlayerRecord;
+    if ( number < 1 || number > Record::NUMBER_RADIX )
     {
         return std::string();
     }
-    return integerMessage( 'P',
-                           packFields( { { gridIndex( pos.y, -34.0, 0.63, 109 ), 109 },
-                                         { gridIndex( pos.x, -52.5, 0.63, 168 ), 168 },
-                                         { number - 1, 22 } } ),
-                           3 );
+    return integerMessage(
+        format::OnePlayer::HEADER,
+        packFields(
+            { gridField( Record::Y, pos.y ), gridField( Record::X, pos.x ), { number - 1, Record::NUMBER_RADIX } } ),
+        format::OnePlayer::LENGTH - 1 );
 }
 
 std::string
@@ -208,29 +214,31 @@ ballPlayer( const marl::Vector2D & ball_pos, const marl::Vector2D & ball_vel, in
             double body )
 {
     const std::string ball = ballPayload( ball_pos, ball_vel );
-    if ( ball.empty() || number < 1 || number > 22 )
+    using Format = format::BallPlayer;
+    if ( ball.empty() || number < 1 || number > Format::NUMBER_RADIX )
     {
         return std::string();
     }
-    const std::string who = integerMessage( 'B',
-                                            packFields( { directionField( body, 2.0 ),
-                                                          { gridIndex( pos.y, -34.0, 1.0, 69 ), 69 },
-                                                          { gridIndex( pos.x, -52.5, 1.0, 106 ), 106 },
-                                                          { number - 1, 22 } } ),
-                                            4 );
-    return who.empty() ? who : 'B' + ball + who.substr( 1 );
+    // the player's four characters follow the ball's five
+    const std::string who = integerMessage( Format::HEADER,
+                                            packFields( { directionField( Format::BODY, body ),
+                                                          gridField( Format::Y, pos.y ),
+                                                          gridField( Format::X, pos.x ),
+                                                          { number - 1, Format::NUMBER_RADIX } } ),
+                                            Format::LENGTH - 1 - static_cast< int >( ball.size() ) );
+    return who.empty() ? who : Format::HEADER + ball + who.substr( 1 );
 }
 
 std::string
 stamina( double rate )
 {
-    return rateMessage( 's', rate );
+    return rateMessage( format::Stamina::HEADER, rate );
 }
 
 std::string
 recovery( double rate )
 {
-    return rateMessage( 'r', rate );
+    return rateMessage( format::Recovery::HEADER, rate );
 }
 
 std::string

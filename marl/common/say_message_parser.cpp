@@ -46,8 +46,7 @@ peel( std::int64_t & value, const std::int64_t radix )
     return digit;
 }
 
-// A player record of the "P", "Q" and "R" messages: y index (radix 109), x index (radix 168),
-// unum - 1 (radix 22), on a grid of step 0.63.
+// A player record of the "P", "Q" and "R" messages (say_format::PlayerRecord).
 struct PlayerRecord {
     int unum;
     Vector2D pos;
@@ -56,30 +55,31 @@ struct PlayerRecord {
 PlayerRecord
 peelPlayerRecord( std::int64_t & value )
 {
+    using Format = say_format::PlayerRecord;
     PlayerRecord record;
-    record.pos.y = -PITCH_HALF_WIDTH + 0.63 * peel( value, 109 );
-    record.pos.x = -PITCH_HALF_LENGTH + 0.63 * peel( value, 168 );
-    record.unum = static_cast< int >( peel( value, 22 ) ) + 1;
+    record.pos.y = Format::Y.value( peel( value, Format::Y.count ) );
+    record.pos.x = Format::X.value( peel( value, Format::X.count ) );
+    record.unum = static_cast< int >( peel( value, Format::NUMBER_RADIX ) ) + 1;
     return record;
 }
 
-// A player with body of the "T", "O" and "B" messages: body index (radix 180, step 2 degrees),
-// then y, x and unum - 1 with the given radixes on a grid of the given step.
+// A player with body of the "T", "O" and "B" messages: body, y, x and unum - 1 on the grids of
+// Format (say_format::BodyPlayer or say_format::BallPlayer).
 struct BodyPlayerRecord {
     int unum;
     Vector2D pos;
     double body;
 };
 
+template < typename Format >
 BodyPlayerRecord
-peelBodyPlayerRecord( std::int64_t & value, const std::int64_t y_radix, const std::int64_t x_radix,
-                      const std::int64_t unum_radix, const double step )
+peelBodyPlayerRecord( std::int64_t & value )
 {
     BodyPlayerRecord record;
-    record.body = AngleDeg( peel( value, 180 ) * 2.0 - 180.0 ).degrees();
-    record.pos.y = -PITCH_HALF_WIDTH + step * peel( value, y_radix );
-    record.pos.x = -PITCH_HALF_LENGTH + step * peel( value, x_radix );
-    record.unum = static_cast< int >( peel( value, unum_radix ) ) + 1;
+    record.body = AngleDeg( Format::BODY.value( peel( value, Format::BODY.count ) ) ).degrees();
+    record.pos.y = Format::Y.value( peel( value, Format::Y.count ) );
+    record.pos.x = Format::X.value( peel( value, Format::X.count ) );
+    record.unum = static_cast< int >( peel( value, Format::NUMBER_RADIX ) ) + 1;
     return record;
 }
 
@@ -284,7 +284,7 @@ InterceptMessageParser::decode( const int sender, const char * msg, const GameTi
 {
     int number = 0;
     int cycle = 0;
-    if ( !decodeIndex( msg, 1, 1, 22, &number,
+    if ( !decodeIndex( msg, 1, 1, say_format::Intercept::MAX_NUMBER, &number,
                        { "InterceptMessageParser::parse()  Illegal player number. message = [",
                          SayMessageFailure::QUOTED, "InterceptMessageParser: Failed to decode intercept info [%s]" } )
          || !decodeIndex( msg, 2, 0, AudioCodec::CHAR_SIZE - 1, &cycle,
@@ -314,10 +314,11 @@ GoalieMessageParser::GoalieMessageParser( std::shared_ptr< AudioMemory > memory 
 void
 GoalieMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
-    const AngleDeg body( static_cast< double >( peel( value, 360 ) ) - 180.0 );
+    using Format = say_format::Goalie;
+    const AngleDeg body( Format::BODY.value( peel( value, Format::BODY.count ) ) );
     Vector2D pos;
-    pos.y = -20.0 + 0.1 * peel( value, 400 );
-    pos.x = 37.0 + 0.1 * peel( value, 160 );
+    pos.y = Format::Y.value( peel( value, Format::Y.count ) );
+    pos.x = Format::X.value( peel( value, Format::X.count ) );
 
     dlog.addText( Logger::SENSOR, "GoalieMessageParser: success! goalie pos = (%.2f %.2f) body = %.1f", pos.x, pos.y,
                   body.degrees() );
@@ -339,7 +340,7 @@ OffsideLineMessageParser::OffsideLineMessageParser( std::shared_ptr< AudioMemory
 void
 OffsideLineMessageParser::store( const int sender, const double rate, const GameTime & current )
 {
-    const double x = rate * 42.0 + 10.0;
+    const double x = rate * say_format::OffsideLine::RANGE + say_format::OffsideLine::MIN;
     dlog.addText( Logger::SENSOR, "OffsideLineMessageParser: success! x=%.1f rate=%.3f", x, rate );
     M_memory->setOffsideLine( sender, x, current );
 }
@@ -361,7 +362,7 @@ DefenseLineMessageParser::DefenseLineMessageParser( std::shared_ptr< AudioMemory
 void
 DefenseLineMessageParser::store( const int sender, const double rate, const GameTime & current )
 {
-    const double x = rate * 42.0 + 52.0;
+    const double x = rate * say_format::DefenseLine::RANGE + say_format::DefenseLine::MIN;
     dlog.addText( Logger::SENSOR, "DefenseLineMessageParser::parse() success! x=%.1f rate=%.3f", x, rate );
     M_memory->setDefenseLine( sender, x, current );
 }
@@ -465,10 +466,11 @@ DribbleMessageParser::DribbleMessageParser( std::shared_ptr< AudioMemory > memor
 void
 DribbleMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
-    const int count = static_cast< int >( peel( value, 10 ) ) + 1;
+    using Format = say_format::Dribble;
+    const int count = static_cast< int >( peel( value, Format::COUNT_RADIX ) ) + 1;
     Vector2D target;
-    target.y = -PITCH_HALF_WIDTH + 0.5 * peel( value, 136 );
-    target.x = -PITCH_HALF_LENGTH + 0.5 * value;
+    target.y = Format::Y.value( peel( value, Format::Y.count ) );
+    target.x = Format::X.value( value );
 
     dlog.addText( Logger::SENSOR, "DribbleMessageParser: success! sender = %d  target_pos=(%.2f %.2f) count=%d", sender,
                   target.x, target.y, count );
@@ -490,20 +492,21 @@ BallGoalieMessageParser::BallGoalieMessageParser( std::shared_ptr< AudioMemory >
 void
 BallGoalieMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
+    using Format = say_format::BallGoalie;
     const double max_speed = ServerParam::instance().ballSpeedMax();
 
-    const AngleDeg goalie_body( static_cast< double >( peel( value, 360 ) ) - 180.0 );
+    const AngleDeg goalie_body( Format::GOALIE_BODY.value( peel( value, Format::GOALIE_BODY.count ) ) );
     Vector2D goalie_pos;
-    goalie_pos.y = -20.0 + 0.1 * peel( value, 400 );
-    goalie_pos.x = 36.5 + 0.1 * peel( value, 160 );
+    goalie_pos.y = Format::GOALIE_Y.value( peel( value, Format::GOALIE_Y.count ) );
+    goalie_pos.x = Format::GOALIE_X.value( peel( value, Format::GOALIE_X.count ) );
 
     Vector2D ball_vel;
-    ball_vel.y = -max_speed + peel( value, 63 ) * 2.0 * max_speed / 63.0;
-    ball_vel.x = -max_speed + peel( value, 63 ) * 2.0 * max_speed / 63.0;
+    ball_vel.y = Format::ballSpeed( peel( value, Format::BALL_SPEED_STEPS ), max_speed );
+    ball_vel.x = Format::ballSpeed( peel( value, Format::BALL_SPEED_STEPS ), max_speed );
 
     Vector2D ball_pos;
-    ball_pos.y = -PITCH_HALF_WIDTH + 0.1 * peel( value, 680 );
-    ball_pos.x = -PITCH_HALF_LENGTH + 0.1 * peel( value, 1050 );
+    ball_pos.y = Format::BALL_Y.value( peel( value, Format::BALL_Y.count ) );
+    ball_pos.x = Format::BALL_X.value( peel( value, Format::BALL_X.count ) );
 
     dlog.addText( Logger::SENSOR,
                   "BallGoalieMessageParser: success! sender = %d  bpos(%.1f %.1f) bvel(%.1f %.1f)"
@@ -606,11 +609,13 @@ SelfMessageParser::SelfMessageParser( std::shared_ptr< AudioMemory > memory )
 void
 SelfMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
-    const double stamina = peel( value, 11 ) * ServerParam::instance().staminaMax() / 10.0;
-    const double body = AngleDeg( peel( value, 60 ) * 6.0 - 180.0 ).degrees();
+    using Format = say_format::Self;
+    const double stamina = peel( value, Format::STAMINA_RADIX ) * ServerParam::instance().staminaMax()
+                           / static_cast< double >( Format::STAMINA_RADIX - 1 );
+    const double body = AngleDeg( Format::BODY.value( peel( value, Format::BODY.count ) ) ).degrees();
     Vector2D pos;
-    pos.y = -PITCH_HALF_WIDTH + 0.4 * peel( value, 171 );
-    pos.x = -PITCH_HALF_LENGTH + 0.4 * peel( value, 264 );
+    pos.y = Format::Y.value( peel( value, Format::Y.count ) );
+    pos.x = Format::X.value( peel( value, Format::X.count ) );
 
     dlog.addText( Logger::SENSOR, "SelfMessageParser: success! unum = %d  pos(%.1f %.1f) body=%.1f stamina=%f", sender,
                   pos.x, pos.y, body, stamina );
@@ -632,7 +637,7 @@ TeammateMessageParser::TeammateMessageParser( std::shared_ptr< AudioMemory > mem
 void
 TeammateMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
-    const BodyPlayerRecord p = peelBodyPlayerRecord( value, 98, 151, 11, 0.7 );
+    const BodyPlayerRecord p = peelBodyPlayerRecord< say_format::BodyPlayer >( value );
 
     dlog.addText( Logger::SENSOR, "TeammateMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f", p.unum,
                   p.pos.x, p.pos.y, p.body );
@@ -654,7 +659,7 @@ OpponentMessageParser::OpponentMessageParser( std::shared_ptr< AudioMemory > mem
 void
 OpponentMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
-    const BodyPlayerRecord p = peelBodyPlayerRecord( value, 98, 151, 11, 0.7 );
+    const BodyPlayerRecord p = peelBodyPlayerRecord< say_format::BodyPlayer >( value );
 
     dlog.addText( Logger::SENSOR, "OpponentMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f", p.unum,
                   p.pos.x, p.pos.y, p.body );
@@ -687,7 +692,7 @@ BallPlayerMessageParser::decode( const int sender, const char * msg, const GameT
         return false;
     }
 
-    const BodyPlayerRecord p = peelBodyPlayerRecord( value, 69, 106, 22, 1.0 );
+    const BodyPlayerRecord p = peelBodyPlayerRecord< say_format::BallPlayer >( value );
 
     dlog.addText( Logger::SENSOR,
                   "BallPlayerMessageParser: success!  bpos(%.1f %.1f) bvel(%.1f %.1f)"

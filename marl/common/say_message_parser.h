@@ -3,6 +3,7 @@
 
 #include "marl/common/audio_memory.h"
 #include "marl/common/game_time.h"
+#include "marl/common/say_message_format.h"
 
 #include <cstdint>
 #include <memory>
@@ -124,8 +125,8 @@ private:
 // "b": ball position and velocity (5 characters, 31 bits).
 class BallMessageParser : public FixedLengthMessageParser {
 public:
-    static constexpr char HEADER = 'b';
-    static constexpr int LENGTH = 6;
+    static constexpr char HEADER = say_format::Ball::HEADER;
+    static constexpr int LENGTH = say_format::Ball::LENGTH;
 
     explicit BallMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -136,8 +137,8 @@ private:
 // "p": pass receiver and receive position (4 characters), then the ball (5 characters).
 class PassMessageParser : public FixedLengthMessageParser {
 public:
-    static constexpr char HEADER = 'p';
-    static constexpr int LENGTH = 10;
+    static constexpr char HEADER = say_format::Pass::HEADER;
+    static constexpr int LENGTH = say_format::Pass::LENGTH;
 
     explicit PassMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -148,8 +149,8 @@ private:
 // "i": interceptor number 1 to 22 (one character's index) and its cycles (one character's index).
 class InterceptMessageParser : public FixedLengthMessageParser {
 public:
-    static constexpr char HEADER = 'i';
-    static constexpr int LENGTH = 3;
+    static constexpr char HEADER = say_format::Intercept::HEADER;
+    static constexpr int LENGTH = say_format::Intercept::LENGTH;
 
     explicit InterceptMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -160,8 +161,8 @@ private:
 // "g": opponent goalie position and body (4 characters, one integer).
 class GoalieMessageParser : public IntegerMessageParser {
 public:
-    static constexpr char HEADER = 'g';
-    static constexpr int LENGTH = 5;
+    static constexpr char HEADER = say_format::Goalie::HEADER;
+    static constexpr int LENGTH = say_format::Goalie::LENGTH;
 
     explicit GoalieMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -172,8 +173,8 @@ private:
 // "o": offside line x = rate * 42 + 10 (one percentage character).
 class OffsideLineMessageParser : public RateMessageParser {
 public:
-    static constexpr char HEADER = 'o';
-    static constexpr int LENGTH = 2;
+    static constexpr char HEADER = say_format::OffsideLine::HEADER;
+    static constexpr int LENGTH = say_format::OffsideLine::LENGTH;
 
     explicit OffsideLineMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -184,8 +185,8 @@ private:
 // "d": defense line x = rate * 42 + 52 (one percentage character).
 class DefenseLineMessageParser : public RateMessageParser {
 public:
-    static constexpr char HEADER = 'd';
-    static constexpr int LENGTH = 2;
+    static constexpr char HEADER = say_format::DefenseLine::HEADER;
+    static constexpr int LENGTH = say_format::DefenseLine::LENGTH;
 
     explicit DefenseLineMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -196,8 +197,8 @@ private:
 // "w": wait request, no payload.
 class WaitRequestMessageParser : public AudioMemoryParser {
 public:
-    static constexpr char HEADER = 'w';
-    static constexpr int LENGTH = 1;
+    static constexpr char HEADER = say_format::WaitRequest::HEADER;
+    static constexpr int LENGTH = say_format::WaitRequest::LENGTH;
 
     using AudioMemoryParser::AudioMemoryParser;
     char header() const override { return HEADER; }
@@ -208,8 +209,8 @@ public:
 // "h": pass request position (3 characters, 18 bits).
 class PassRequestMessageParser : public FixedLengthMessageParser {
 public:
-    static constexpr char HEADER = 'h';
-    static constexpr int LENGTH = 4;
+    static constexpr char HEADER = say_format::PassRequest::HEADER;
+    static constexpr int LENGTH = say_format::PassRequest::LENGTH;
 
     explicit PassRequestMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -220,8 +221,8 @@ private:
 // "s": the speaker's stamina rate (one percentage character).
 class StaminaMessageParser : public RateMessageParser {
 public:
-    static constexpr char HEADER = 's';
-    static constexpr int LENGTH = 2;
+    static constexpr char HEADER = say_format::Stamina::HEADER;
+    static constexpr int LENGTH = say_format::Stamina::LENGTH;
 
     explicit StaminaMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -232,8 +233,8 @@ private:
 // "r": the speaker's recovery rate (one percentage character).
 class RecoveryMessageParser : public RateMessageParser {
 public:
-    static constexpr char HEADER = 'r';
-    static constexpr int LENGTH = 2;
+    static constexpr char HEADER = say_format::Recovery::HEADER;
+    static constexpr int LENGTH = say_format::Recovery::LENGTH;
 
     explicit RecoveryMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -244,8 +245,8 @@ private:
 // "D": dribble target and dash count (3 characters, one integer).
 class DribbleMessageParser : public IntegerMessageParser {
 public:
-    static constexpr char HEADER = 'D';
-    static constexpr int LENGTH = 4;
+    static constexpr char HEADER = say_format::Dribble::HEADER;
+    static constexpr int LENGTH = say_format::Dribble::LENGTH;
 
     explicit DribbleMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -256,8 +257,8 @@ private:
 // "G": ball position and velocity with the opponent goalie (9 characters, one integer).
 class BallGoalieMessageParser : public IntegerMessageParser {
 public:
-    static constexpr char HEADER = 'G';
-    static constexpr int LENGTH = 10;
+    static constexpr char HEADER = say_format::BallGoalie::HEADER;
+    static constexpr int LENGTH = say_format::BallGoalie::LENGTH;
 
     explicit BallGoalieMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -268,8 +269,8 @@ private:
 // "P": one player record (3 characters).
 class OnePlayerMessageParser : public IntegerMessageParser {
 public:
-    static constexpr char HEADER = 'P';
-    static constexpr int LENGTH = 4;
+    static constexpr char HEADER = say_format::OnePlayer::HEADER;
+    static constexpr int LENGTH = say_format::OnePlayer::LENGTH;
 
     explicit OnePlayerMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -280,8 +281,8 @@ private:
 // "Q": two player records in one integer (6 characters).
 class TwoPlayerMessageParser : public IntegerMessageParser {
 public:
-    static constexpr char HEADER = 'Q';
-    static constexpr int LENGTH = 7;
+    static constexpr char HEADER = say_format::TwoPlayer::HEADER;
+    static constexpr int LENGTH = say_format::TwoPlayer::LENGTH;
 
     explicit TwoPlayerMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -292,8 +293,8 @@ private:
 // "R": three player records in one integer (9 characters).
 class ThreePlayerMessageParser : public IntegerMessageParser {
 public:
-    static constexpr char HEADER = 'R';
-    static constexpr int LENGTH = 10;
+    static constexpr char HEADER = say_format::ThreePlayer::HEADER;
+    static constexpr int LENGTH = say_format::ThreePlayer::LENGTH;
 
     explicit ThreePlayerMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -304,8 +305,8 @@ private:
 // "S": the speaker's own position, body and stamina (4 characters, one integer).
 class SelfMessageParser : public IntegerMessageParser {
 public:
-    static constexpr char HEADER = 'S';
-    static constexpr int LENGTH = 5;
+    static constexpr char HEADER = say_format::Self::HEADER;
+    static constexpr int LENGTH = say_format::Self::LENGTH;
 
     explicit SelfMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -316,8 +317,8 @@ private:
 // "T": a teammate's number, position and body (4 characters, one integer).
 class TeammateMessageParser : public IntegerMessageParser {
 public:
-    static constexpr char HEADER = 'T';
-    static constexpr int LENGTH = 5;
+    static constexpr char HEADER = say_format::Teammate::HEADER;
+    static constexpr int LENGTH = say_format::Teammate::LENGTH;
 
     explicit TeammateMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -328,8 +329,8 @@ private:
 // "O": an opponent's number, position and body (4 characters, one integer); stored as 11 + number.
 class OpponentMessageParser : public IntegerMessageParser {
 public:
-    static constexpr char HEADER = 'O';
-    static constexpr int LENGTH = 5;
+    static constexpr char HEADER = say_format::Opponent::HEADER;
+    static constexpr int LENGTH = say_format::Opponent::LENGTH;
 
     explicit OpponentMessageParser( std::shared_ptr< AudioMemory > memory );
 
@@ -340,8 +341,8 @@ private:
 // "B": the ball (5 characters, 31 bits), then one player with body (4 characters, one integer).
 class BallPlayerMessageParser : public FixedLengthMessageParser {
 public:
-    static constexpr char HEADER = 'B';
-    static constexpr int LENGTH = 10;
+    static constexpr char HEADER = say_format::BallPlayer::HEADER;
+    static constexpr int LENGTH = say_format::BallPlayer::LENGTH;
 
     explicit BallPlayerMessageParser( std::shared_ptr< AudioMemory > memory );
 
