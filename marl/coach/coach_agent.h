@@ -129,7 +129,8 @@ public:
 
     // Says "(bye)" while the server is alive, then prints the finished line,
     // after the count of views out of order when there were any.
-    // Also called from the signal handler.
+    // Called once the client's loop has ended, by a termination signal too
+    // (the program's handler only sets the flag that ends the loop).
     void finalize();
 
     // True when the coach ran online and never got the server's init reply:

@@ -180,7 +180,7 @@ CoachAudioSensor::parseTrainerMessage( const char * msg, const GameTime & curren
     int consumed = 0;
     if ( std::sscanf( msg, " ( hear %ld %31s %n ", &cycle, speaker, &consumed ) != 2 )
     {
-        std::cerr << current << " ***ERRORR*** failed to parse trainer message. [" << msg << "]" << std::endl;
+        std::cerr << current << " ***ERROR*** failed to parse trainer message. [" << msg << "]" << std::endl;
         return;
     }
 
@@ -192,7 +192,7 @@ CoachAudioSensor::parseTrainerMessage( const char * msg, const GameTime & curren
     const std::string::size_type last = M_trainer_message.rfind( text.terminator );
     if ( last == std::string::npos )
     {
-        std::cerr << current << " ***ERROR*** CoachAudioSensor::parsePlayerMessage."
+        std::cerr << current << " ***ERROR*** CoachAudioSensor::parseTrainerMessage."
                   << " Illegal quated message. [" << M_trainer_message << "]" << std::endl;
         return;
     }

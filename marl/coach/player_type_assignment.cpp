@@ -58,7 +58,7 @@ PlayerTypeAssignment::decide()
     if ( M_coach.config().useHetero() && !M_first_substituted && M_coach.currentTime().cycle() == 0
          && M_coach.currentTime().stopped() > 10 )
     {
-        doFirstSubstitute();
+        assignKickOffTypes();
         M_first_substituted = true;
     }
 }
@@ -164,7 +164,7 @@ PlayerTypeAssignment::assignFastestTypes( std::vector< const PlayerType * > & ca
 }
 
 void
-PlayerTypeAssignment::doFirstSubstitute()
+PlayerTypeAssignment::assignKickOffTypes()
 {
     const ServerParam & sp = ServerParam::instance();
     const PlayerParam & pp = PlayerParam::instance();

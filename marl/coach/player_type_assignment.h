@@ -52,7 +52,7 @@ public:
 
     // Fills the pool, writes the type table to standard error and orders
     // the fastest types for the field players.
-    void doFirstSubstitute();
+    void assignKickOffTypes();
     // The best type left in the pool for player unum (the ranking of
     // getFastestType), leaving out the types the server refused it; -1
     // when none is left.

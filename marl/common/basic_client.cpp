@@ -165,7 +165,7 @@ BasicClient::connectTo( const char * host, const int port, const long & interval
     M_socket = std::make_shared< UDPSocket >( host, port );
     if ( M_socket->fd() == -1 )
     {
-        std::cerr << "BasicClinet::connectTo() Failed to create connection." << std::endl;
+        std::cerr << "BasicClient::connectTo() Failed to create connection." << std::endl;
         M_server_alive = false;
         return false;
     }
@@ -275,9 +275,9 @@ BasicClient::recvMessageOnline()
 
     if ( M_offline_out.is_open() )
     {
-        // flushed at once: a termination signal ends the process through
-        // exit(), which never destroys this client, and a buffered line would
-        // be lost with it
+        // flushed at once: a process killed or crashed before the client is
+        // destroyed would lose a buffered line, and the record must hold
+        // every message the coach received
         M_offline_out << M_received_message << '\n' << std::flush;
     }
 

@@ -735,7 +735,7 @@ TEST_F( SampleCoachAgentTest, ListFormOrdersAllChangesOrNone )
     // pt_max 2 without multiple default types: the default type is the
     // goalie's alone, two uses of every other type; the ten field players
     // take 1, 1, 2, 2, ... 5, 5.
-    Output o = outputOf( [&]() { M_coach.typeAssignment().doFirstSubstitute(); } );
+    Output o = outputOf( [&]() { M_coach.typeAssignment().assignKickOffTypes(); } );
     EXPECT_EQ( linesOf( o.out ).size(), 10u );
     EXPECT_EQ( linesOf( o.out ).front(), "VELDOR_base coach: change player 9 to type 1" );
     EXPECT_EQ( linesOf( o.out ).back(), "VELDOR_base coach: change player 8 to type 5" );
@@ -923,7 +923,7 @@ protected:
         startOnLeft( { "--use_hetero", "off" } );
         offerSixTypes();
         M_scope.reset( new PlayerParamScope( M_coach, 2, false ) );
-        outputOf( [&]() { M_coach.typeAssignment().doFirstSubstitute(); } );
+        outputOf( [&]() { M_coach.typeAssignment().assignKickOffTypes(); } );
         ASSERT_EQ( allSent().size(), 10u );
         ASSERT_EQ( M_coach.playerTypePool(), std::vector< int >( { 6, 6 } ) );
     }
@@ -1000,7 +1000,7 @@ TEST_F( SampleCoachAgentTest, ChangeRefusedForThePlayerIsNotOrderedAgainForHim )
     startOnLeft( { "--use_hetero", "off" } );
     offerSixTypes();
     PlayerParamScope scope( M_coach, 3, false );
-    outputOf( [&]() { M_coach.typeAssignment().doFirstSubstitute(); } );
+    outputOf( [&]() { M_coach.typeAssignment().assignKickOffTypes(); } );
     ASSERT_EQ( allSent().size(), 10u );  // 9, 10, 11 to 1; 2, 3, 6 to 2; 4, 5, 7 to 3; 8 to 4
     ASSERT_EQ( M_coach.playerTypePool(), ( std::vector< int >{ 4, 4, 5, 5, 5, 6, 6, 6 } ) );
     const auto reply = [&]( const std::string & text ) { return outputOf( [&]() { M_coach.parse( text.c_str() ); } ); };

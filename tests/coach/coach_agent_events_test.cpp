@@ -110,9 +110,9 @@ TEST( CoachAgentEventsTest, StandardParsersAddedTwiceStillFillTheWorldsMemory )
     marl::BasicClient client;
     EventCoach coach;
     const std::shared_ptr< marl::AudioMemory > memory = coach.world().audioMemory();
-    coach.addStandardSayMessageParsers();
     ASSERT_TRUE( marl::test::initAgainst( coach, client, server.listenPort(), {} ) );
     const marl::test::Output o = marl::test::outputOf( [&]() {
+        coach.addStandardSayMessageParsers();
         ASSERT_TRUE( coach.handleStart() );
         coach.parse( "(init l ok)" );
         coach.parse( "(hear 100 (p \"VELDOR_base\" 9) \"w3abc\")" );
@@ -120,7 +120,8 @@ TEST( CoachAgentEventsTest, StandardParsersAddedTwiceStillFillTheWorldsMemory )
     EXPECT_EQ( coach.world().audioMemory(), memory );
     ASSERT_EQ( memory->freeMessage().size(), 1u ) << o.err;
     EXPECT_EQ( memory->freeMessage()[0].message, "abc" );
-    EXPECT_EQ( o.err.find( "duplicate" ), std::string::npos ) << o.err;
+    // the second call adds nothing: the sensor would refuse each parser
+    EXPECT_EQ( o.err.find( "already registered" ), std::string::npos ) << o.err;
 }
 
 // A whole real match replayed: the coach hears of every determination, as

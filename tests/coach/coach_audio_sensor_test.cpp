@@ -474,8 +474,8 @@ TEST_F( CoachAudioSensorTest, TrainerMessages )
     EXPECT_EQ( M_sensor.trainerMessageTime(), GameTime( 12, 0 ) );
 
     EXPECT_EQ( err.lines(),
-               ( Lines{ "[12, 0] ***ERROR*** CoachAudioSensor::parsePlayerMessage. Illegal quated message. [hello)]",
-                        "[13, 0] ***ERRORR*** failed to parse trainer message. [(hear)]" } ) );
+               ( Lines{ "[12, 0] ***ERROR*** CoachAudioSensor::parseTrainerMessage. Illegal quated message. [hello)]",
+                        "[13, 0] ***ERROR*** failed to parse trainer message. [(hear)]" } ) );
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST( BasicClientTest, FailedConnectionEndsTheLoopWithoutWaiting )
         testing::internal::CaptureStderr();
         EXPECT_FALSE( client.connectTo( "no such host!", 6000, 10 ) );
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE( err.find( "BasicClinet::connectTo() Failed to create connection.\n" ), std::string::npos ) << err;
+        EXPECT_NE( err.find( "BasicClient::connectTo() Failed to create connection.\n" ), std::string::npos ) << err;
         return true;
     };
     client.setServerAlive( true );
