@@ -92,8 +92,9 @@ protected:
             {
                 M_coach.parse( ( "(hear " + std::to_string( cycle ) + " referee " + referee + ")" ).c_str() );
             }
-            M_coach.parse( ( "(see_global " + std::to_string( cycle ) + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))" )
-                               .c_str() );
+            M_coach.parse(
+                ( "(see_global " + std::to_string( cycle ) + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))" )
+                    .c_str() );
             M_coach.action();
         } );
         std::vector< int > off;
