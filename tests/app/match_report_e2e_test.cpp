@@ -171,6 +171,21 @@ TEST( BatchReportE2eTest, AResultFileThatCannotBeReadIsNamed )
     }
 }
 
+// An option batch_report does not know (a misspelt --out, say) is refused
+// and named, and nothing is written, rather than the aggregate going
+// somewhere unintended.
+TEST( BatchReportE2eTest, AnOptionItDoesNotKnowIsRefused )
+{
+    TempDir dir;
+    const std::string good = dir.file( "good.txt" );
+    std::ofstream( good ) << "match a\nscore 1 0\nchanges 1\ndetermined 1\nwrong 0\nrefused 0\ninference 3\ntold\n";
+    ChildProcess batch( marl::test::batchReportProgram(), { "--out", dir.path(), good, "--outt" }, dir, "batch" );
+    EXPECT_NE( batch.wait( std::chrono::seconds( 30 ) ), 0 );
+    EXPECT_NE( batch.err().find( "not understood: " ), std::string::npos ) << batch.err();
+    EXPECT_NE( batch.err().find( "--outt" ), std::string::npos ) << batch.err();
+    EXPECT_FALSE( std::filesystem::exists( dir.path() + "/aggregate.csv" ) );
+}
+
 // batch.sh of this checkout, run with the programs of this build.
 std::string
 batchScript()

@@ -214,6 +214,22 @@ TEST( MatchRecordTest, ADeterminationAfterThePlayersNextChangeBelongsToThatChang
     EXPECT_FALSE( changes[1].isHeard() );
 }
 
+// The boundaries of a change's span: play resumes with a play_on in the
+// change's own cycle, and what comes in the cycle of the player's next change
+// still counts for this one.
+TEST( MatchRecordTest, TheCyclesAtBothEndsOfAChangeCount )
+{
+    const Recording rec = recordingOf( LOG );
+    const std::vector< TrueChange > truth = { { 0, 4, 3 }, { 170, 7, 2 }, { 300, 4, 8 } };
+    const std::vector< ChangeFollowUp > changes =
+        followChanges( rec, truth, { { 300, 4, 3 } }, tablesOf( "300 (freeform \"(player_types (4 3))\")\n" ) );
+    ASSERT_EQ( changes.size(), 3u );
+    EXPECT_EQ( changes[1].resumed, 170 ) << "play_on in the change's cycle";
+    EXPECT_EQ( changes[0].determined, 300 ) << "determined in the cycle of the next change";
+    EXPECT_EQ( changes[0].determined_type, 3 );
+    EXPECT_EQ( changes[0].heard, 300 ) << "heard in the cycle of the next change";
+}
+
 TEST( MatchRecordTest, WithoutTruthTheChangesAreThoseTheCoachWasTold )
 {
     const Recording rec = recordingOf( LOG );

@@ -303,6 +303,27 @@ TEST( SampleCoachTest, TilesGoHighestKeyFirstWithinTheLimitAndUnacknowledgedOnes
     EXPECT_EQ( count, 0 );
 }
 
+// A refused tile (the decision's limit reached, the socket failing) ends the
+// decision's walk: no later tile is tried until the next decision.
+TEST( SampleCoachTest, ARefusedTileEndsTheDecisionsTiles )
+{
+    TeamGraphic logo;
+    ASSERT_TRUE( logo.createXpmTiles( marl_logo_xpm ) );
+    const struct {
+        int refused_call;  // the send call that fails, counted from 1
+        int sent;
+    } cases[] = { { 1, 0 }, { 3, 2 }, { 175, 174 } };
+    for ( const auto & c : cases )
+    {
+        int calls = 0;
+        const int count = marl::TeamGraphicUpload::sendTiles(
+            logo, []( const TeamGraphic::Index & ) { return false; },
+            [&]( int, int ) { return ++calls != c.refused_call; } );
+        EXPECT_EQ( count, c.sent ) << c.refused_call;
+        EXPECT_EQ( calls, c.refused_call ) << "tiles tried after the refusal";
+    }
+}
+
 TEST( SampleCoachTest, EmptyGraphicSendsNothing )
 {
     int count = -1;

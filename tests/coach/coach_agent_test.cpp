@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -1306,6 +1307,38 @@ TEST_F( CoachAgentTest, FreeformUnansweredForThreeDecisionsCountsAsLost )
     EXPECT_EQ( M_coach.M_unanswered_freeforms, 4 );
 }
 
+// The server answers freeform messages in the order they were said: an
+// answer belongs to the oldest one awaiting it, so a later message keeps its
+// own three decisions.
+TEST_F( CoachAgentTest, AnAnswerBelongsToTheOldestFreeformAwaitingIt )
+{
+    startOnLeft();
+    int cycle = -1;
+    const auto decide = [&]() {
+        outputOf( [&]() {
+            M_coach.parse( see_global( ++cycle ).c_str() );
+            M_coach.action();
+        } );
+    };
+    const auto say = [&]() {
+        ASSERT_TRUE( M_coach.doSayFreeform( "hello" ) );
+        ASSERT_EQ( sent(), "(say (freeform \"hello\"))" );
+    };
+
+    decide();
+    say();  // awaits its answer from the first decision on
+    decide();
+    say();  // one decision younger
+    outputOf( [&]() { M_coach.parse( "(ok say)" ); } );
+    // the first message's three decisions pass: it was answered
+    decide();
+    decide();
+    EXPECT_EQ( M_coach.M_unanswered_freeforms, 0 );
+    // the second one's pass a decision later
+    decide();
+    EXPECT_EQ( M_coach.M_unanswered_freeforms, 1 );
+}
+
 // err without the type set's "player types over flow" lines: the
 // process-wide set may be full from an earlier test of the process, and it
 // refuses even a type it knows once full.
@@ -1416,6 +1449,80 @@ TEST_F( CoachAgentTest, EachLostParameterMessageIsSaidAtTheFirstViewOrRefereeWor
             outputOf( [&]() { coach.parse( server_param.c_str() ); } );
             EXPECT_FALSE( coach.world().playerTypeAnalyzer().serverParamLost() ) << c.name << ", arrived late";
         }
+        while ( !M_server.receiveText( 50 ).empty() )
+        {}
+    }
+}
+
+// The player_type of id 0 is the default type, which the coach builds from
+// the server parameters: its message lost is no loss.
+TEST_F( CoachAgentTest, ALostDefaultPlayerTypeIsNoLoss )
+{
+    const std::string server_param = marl::test::fixtureLine( "server/server_param.txt" );
+    const std::string player_param = marl::test::fixtureLine( "server/player_param.txt" );
+    const std::vector< std::string > types = marl::test::fixtureLines( "server/player_types.txt" );
+    ASSERT_EQ( types.size(), 18u );
+    ASSERT_EQ( types[0].rfind( "(player_type (id 0)", 0 ), 0u ) << types[0];
+    const struct {
+        std::vector< std::size_t > lost;
+        const char * told;  // after the prefix
+    } cases[] = {
+        { { 0 }, "" },
+        { { 0, 7 }, " ***WARNING*** player_type lost for id 7: no opponent who may hold such a type is named\n" },
+    };
+    for ( const auto & c : cases )
+    {
+        const ParamRestorer restorer;
+        TestCoach coach;
+        marl::BasicClient client;
+        ASSERT_TRUE( startAgainst( coach, client, M_server ) );
+        outputOf( [&]() {
+            coach.parse( "(init l ok)" );
+            coach.parse( server_param.c_str() );
+            coach.parse( player_param.c_str() );
+            for ( std::size_t id = 0; id < types.size(); ++id )
+            {
+                if ( std::find( c.lost.begin(), c.lost.end(), id ) == c.lost.end() ) coach.parse( types[id].c_str() );
+            }
+        } );
+        const Output o = outputOf( [&]() { coach.parse( see_global( 0 ).c_str() ); } );
+        std::ostringstream expected;
+        if ( *c.told ) expected << "VELDOR_base coach: " << coach.world().time() << c.told;
+        EXPECT_EQ( withoutTypeOverflow( o.err ), expected.str() ) << c.lost.size();
+        while ( !M_server.receiveText( 50 ).empty() )
+        {}
+    }
+}
+
+// A server of protocol 7 or later sends its parameter messages, and one that
+// arrived shows the others were sent: their loss is told. One of an older
+// protocol sends none, and nothing is lost.
+TEST_F( CoachAgentTest, ParameterMessagesAreMissedFromProtocolSevenOn )
+{
+    const struct {
+        const char * version;
+        const char * player_param;  // the fixture of the one message that arrives
+        bool told;
+    } cases[] = {
+        { "6", "server/player_param_v7.txt", false },
+        { "7", "server/player_param_v7.txt", true },
+        { "13", "server/player_param.txt", true },
+    };
+    for ( const auto & c : cases )
+    {
+        const ParamRestorer restorer;
+        TestCoach coach;
+        marl::BasicClient client;
+        ASSERT_TRUE( startAgainst( coach, client, M_server, { "--version", c.version } ) );
+        const std::string player_param = marl::test::fixtureLine( c.player_param );
+        outputOf( [&]() {
+            coach.parse( "(init l ok)" );
+            coach.parse( player_param.c_str() );
+        } );
+        const Output o = outputOf( [&]() { coach.parse( see_global( 0 ).c_str() ); } );
+        EXPECT_EQ( o.err.find( "***WARNING*** server_param was lost" ) != std::string::npos, c.told )
+            << c.version << ": " << o.err;
+        EXPECT_EQ( coach.world().playerTypeAnalyzer().serverParamLost(), c.told ) << c.version;
         while ( !M_server.receiveText( 50 ).empty() )
         {}
     }

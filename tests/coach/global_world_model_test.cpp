@@ -397,6 +397,11 @@ TEST( GlobalWorldModelTest, FreeformInASetPlayWhileItsBallLiesStill )
         { "kick_in_r", MOVING, 1205, false },
         { "corner_kick_l", "((b) 10 34 0.01 0)", 1206, false },
         { "goal_kick_r", MOVING, 1206, false },
+        // every set play a kick ends: its moving ball is play_on at the server
+        { "kick_off_r", MOVING, 1205, false },
+        { "free_kick_r", MOVING, 1205, false },
+        { "indirect_free_kick_r", MOVING, 1205, false },
+        { "goalie_catch_ball_l", MOVING, 1206, false },
         { "kick_in_l", STILL, 1204, false },
         { "before_kick_off", MOVING, 1205, true },
         { "goal_l_1", MOVING, 1205, true },

@@ -11,6 +11,8 @@
 #include "marl/common/player_type.h"
 #include "marl/common/server_param.h"
 
+#include "support/param_restorer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -293,6 +295,66 @@ TEST( StaminaModelTest, AHeardRecoverySetsTheRecoveryAndTheGrowth )
     const double before = player.stamina();
     player.dash( 0.0 );
     EXPECT_NEAR( player.stamina() - before, heard * inc_max, 1.0e-6 );
+}
+
+// The kick-off that opens a half restores every player in the server's step
+// after it: a view of the kick-off's own cycle still shows the spent player,
+// and the dash of the restoring step costs nothing.
+TEST( StaminaModelTest, TheKickOffOfAHalfRestoresWithTheStepAfterIt )
+{
+    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const double inc_max = marl::PlayerTypeSet::instance().get( 0 )->staminaIncMax();
+    MovingPlayer player;
+    for ( int i = 0; i < 20; ++i )
+    {
+        player.dash( 100.0 );
+    }
+    const double spent = player.stamina();
+    ASSERT_LT( spent, sp.staminaMax() - 500.0 );
+
+    player.setMode( "half_time" );
+    player.setMode( "before_kick_off" );
+    player.dash( 0.0 );
+    player.setMode( "kick_off_r" );
+    player.dash( 0.0 );
+    // two steps of growth since the last dash, and no restore
+    EXPECT_NEAR( player.stamina(), spent + 2.0 * inc_max, 0.5 ) << "restored in the kick-off's own cycle";
+
+    player.dash( 100.0 );
+    EXPECT_DOUBLE_EQ( player.stamina(), sp.staminaMax() ) << "the restoring step was charged";
+
+    player.dash( 100.0 );
+    EXPECT_NEAR( player.stamina(), sp.staminaMax() - 100.0 + inc_max, 0.5 ) << "the step after it";
+}
+
+// The growth of a step is taken from the capacity: a capacity of 0 lets the
+// stamina grow no more, a negative one is unlimited.
+TEST( StaminaModelTest, GrowthStopsAtASpentCapacityAndANegativeOneIsUnlimited )
+{
+    const double inc_max = marl::PlayerTypeSet::instance().get( 0 )->staminaIncMax();
+    const struct {
+        const char * name;
+        double capacity;
+        double grown[2];  // by a dash of 100 and a step without a dash
+        double capacity_after;
+    } cases[] = {
+        { "unlimited", -1.0, { inc_max, inc_max }, -1.0 },
+        { "none", 0.0, { 0.0, 0.0 }, 0.0 },
+        { "spent in the second step", 1.5 * inc_max, { inc_max, 0.5 * inc_max }, 0.0 },
+    };
+    for ( const auto & c : cases )
+    {
+        const marl::test::ParamRestorer restorer;
+        marl::ServerParam & sp = marl::ServerParam::instance();
+        const std::string capacity = "(server_param (stamina_capacity " + std::to_string( c.capacity ) + "))";
+        ASSERT_TRUE( sp.parse( capacity.c_str(), 13.0 ) );
+        MovingPlayer player;
+        player.dash( 100.0 );
+        EXPECT_NEAR( player.stamina(), sp.staminaMax() - 100.0 + c.grown[0], 0.5 ) << c.name;
+        player.dash( 0.0 );
+        EXPECT_NEAR( player.stamina(), sp.staminaMax() - 100.0 + c.grown[0] + c.grown[1], 0.5 ) << c.name;
+        EXPECT_NEAR( player.world().teammateStamina( 2 )->capacity.estimate, c.capacity_after, 0.5 ) << c.name;
+    }
 }
 
 }  // namespace

@@ -415,6 +415,7 @@ TEST( BasicClientTest, AMessageInTheFormAskedForStandsForALostConfirmation )
         { "compressed without asking: read, no switch", 0, -1, serverDatagram( view, true ), view.c_str(), 0 },
         { "plain while on without asking: read, no switch", 3, -1, serverDatagram( view, false ), view.c_str(), 3 },
         { "a zlib header on garbage after asking for 3", 0, 3, garbage_stream, "", 0 },
+        { "plain garbage after asking to stop", 3, 0, serverDatagram( "garbage", false ), "garbage", 3 },
     };
     for ( const FormCase & c : cases )
     {

@@ -57,7 +57,8 @@ TEST( FreeformDeliveryTest, HeardTypeAtFindsTheFirstTableNamingIt )
     EXPECT_EQ( delivery.heardTypeAt( LEFT, 2, 5, 0 ), 30 );
     EXPECT_EQ( delivery.heardTypeAt( RIGHT, 2, 5, 0 ), 20 );
     EXPECT_EQ( delivery.heardTypeAt( LEFT, 11, 1, 11 ), 30 );
-    EXPECT_EQ( delivery.heardTypeAt( LEFT, 1, 1, 0 ), -1 );  // "(11 1)" names player 11
+    EXPECT_EQ( delivery.heardTypeAt( LEFT, 2, 5, 30 ), 30 );  // heard in the cycle asked
+    EXPECT_EQ( delivery.heardTypeAt( LEFT, 1, 1, 0 ), -1 );   // "(11 1)" names player 11
     EXPECT_EQ( delivery.heardTypeAt( LEFT, 2, 5, 31 ), -1 );
 }
 

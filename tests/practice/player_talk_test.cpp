@@ -236,23 +236,45 @@ public:
     void onTypeChange( int, practice::SideID, int, int ) override {}
 };
 
+// A match of 150-cycle halves whose built-in players talk, what they say
+// written to said_file.
+struct TalkingMatch {
+    static practice::MatchSettings settings()
+    {
+        practice::MatchSettings s;
+        s.half_time = 150;
+        s.kick_off_wait = 5;
+        return s;
+    }
+
+    std::mt19937 rng{ 5 };
+    const std::vector< marl::PlayerType > types =
+        practice::drawPlayerTypes( marl::ServerParam::instance(), marl::PlayerParam::instance(), rng );
+    practice::BodyPhysics physics{ marl::ServerParam::instance(), rng };
+    RecordingListener match_listener;
+    practice::Match match{
+        settings(), types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics, rng, match_listener
+    };
+    std::ostringstream said_file;
+    practice::PlayerTalk talk{ 5, marl::ServerParam::instance(), &said_file };
+};
+
+// pos in the own frame of a player of side, whose team plays towards +x.
+Vector2D
+seenBy( const practice::SideID side, const Vector2D & pos )
+{
+    return side == LEFT ? pos : -pos;
+}
+
 // A whole match of talk: at most one message a player and two a side in each
 // step, each within say_msg_size and made of known sub-messages, every kind
 // said, the ball said in the speaker's own frame, and the said file the same.
 TEST_F( PlayerTalkTest, AWholeMatchOfTalkKeepsTheRatesAndSaysEveryKind )
 {
-    std::mt19937 rng( 5 );
-    const std::vector< marl::PlayerType > types =
-        practice::drawPlayerTypes( marl::ServerParam::instance(), marl::PlayerParam::instance(), rng );
-    practice::BodyPhysics physics( marl::ServerParam::instance(), rng );
-    RecordingListener match_listener;
-    practice::MatchSettings settings;
-    settings.half_time = 150;
-    settings.kick_off_wait = 5;
-    practice::Match match( settings, types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics, rng,
-                           match_listener );
-    std::ostringstream said_file;
-    practice::PlayerTalk talk( 5, marl::ServerParam::instance(), &said_file );
+    TalkingMatch talking;
+    practice::Match & match = talking.match;
+    practice::PlayerTalk & talk = talking.talk;
+    const std::ostringstream & said_file = talking.said_file;
 
     std::ostringstream expected_file;
     practice::BySide< std::set< char > > kinds;
@@ -277,7 +299,7 @@ TEST_F( PlayerTalkTest, AWholeMatchOfTalkKeepsTheRatesAndSaysEveryKind )
             for ( const std::string & part : parts )
             {
                 kinds[said.side].insert( part[0] );
-                const Vector2D seen = said.side == LEFT ? match.ball().pos : -match.ball().pos;
+                const Vector2D seen = seenBy( said.side, match.ball().pos );
                 // the format holds the field itself; a ball beyond a line is said on it
                 if ( part[0] == 'b' && std::fabs( seen.x ) < 52.0 && std::fabs( seen.y ) < 33.5 )
                 {
@@ -310,6 +332,68 @@ TEST_F( PlayerTalkTest, AWholeMatchOfTalkKeepsTheRatesAndSaysEveryKind )
             std::any_of( kinds[side].begin(), kinds[side].end(), []( char c ) { return '1' <= c && c <= '9'; } ) )
             << "side " << practice::sideChar( side ) << " never said a free text";
     }
+}
+
+// What the talk says of other players, heard back through the parsers: a
+// player is numbered as the speaker numbers him (the talk names opponents
+// only: 12 to 22) and said where he stands, the offside line where the
+// opponents' deepest field player stands, both in the speaker's own frame.
+TEST_F( PlayerTalkTest, PlayersAndTheOffsideLineAreSaidAsTheSpeakerSeesThem )
+{
+    TalkingMatch talking;
+    const practice::Match & match = talking.match;
+    int players = 0;
+    int lines = 0;
+    while ( !match.isOver() )
+    {
+        talking.match.step();
+        for ( const practice::SaidMessage & said : talking.talk.speak( match ) )
+        {
+            std::vector< std::string > parts;
+            ASSERT_TRUE( marl::test::splitSubMessages( said.text, parts ) ) << said.text;
+            for ( const std::string & part : parts )
+            {
+                SCOPED_TRACE( part );
+                Listener listener;
+                const AudioMemory & memory = listener.hear( said.unum, part );
+                if ( part[0] == 'P' || part[0] == 'B' )
+                {
+                    ASSERT_EQ( memory.player().size(), 1u );
+                    const int number = memory.player()[0].unum;
+                    ASSERT_GT( number, practice::PLAYERS_PER_SIDE );
+                    ASSERT_LE( number, 2 * practice::PLAYERS_PER_SIDE );
+                    const practice::MatchPlayer & named =
+                        match.player( practice::otherSide( said.side ), number - practice::PLAYERS_PER_SIDE );
+                    const Vector2D seen = seenBy( said.side, named.body.pos );
+                    // the format holds the field itself; a player beyond a line is said on it
+                    if ( std::fabs( seen.x ) < 52.0 && std::fabs( seen.y ) < 33.5 )
+                    {
+                        // half the grid step of each format: 0.63 m, 1 m
+                        expectNear( memory.player()[0].pos, seen, part[0] == 'P' ? 0.32 : 0.5, "player" );
+                        ++players;
+                    }
+                }
+                else if ( part[0] == 'o' )
+                {
+                    double deepest = -52.5;
+                    for ( const practice::MatchPlayer & p : match.players() )
+                    {
+                        if ( p.side != said.side && !p.goalie )
+                        {
+                            deepest = std::max( deepest, seenBy( said.side, p.body.pos ).x );
+                        }
+                    }
+                    // the format holds 10 to 52, in steps of 42 / 73
+                    const double expected = std::clamp( deepest, 10.0, 52.0 );
+                    ASSERT_EQ( memory.offsideLine().size(), 1u );
+                    EXPECT_NEAR( memory.offsideLine()[0].x, expected, 0.3 );
+                    if ( expected > 10.5 ) ++lines;
+                }
+            }
+        }
+    }
+    EXPECT_GT( players, 0 );
+    EXPECT_GT( lines, 0 );
 }
 
 }  // namespace
