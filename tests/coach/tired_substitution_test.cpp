@@ -68,7 +68,7 @@ protected:
         const std::string capacity_param = "(server_param (stamina_capacity " + std::to_string( capacity ) + "))";
         ASSERT_TRUE( marl::ServerParam::instance().parse( capacity_param.c_str(), 13.0 ) );
         drain();
-        outputOf( [&]() { M_coach.M_assignment.doFirstSubstitute(); } );
+        outputOf( [&]() { M_coach.M_assignment.assignKickOffTypes(); } );
         for ( const std::string & command : drain() )
         {
             const std::string ok = "(ok " + command.substr( 1 );
