@@ -295,6 +295,7 @@ CoachAgent::analyzeHearReferee( const char * msg )
     settleParameterMessages();
 
     const GameMode & now = M_impl->M_game_mode;
+    M_world.updatePlayMode( now, M_impl->M_clock.time() );
     if ( now.isGameEndMode() )
     {
         onPlayModeChanged( now );
@@ -302,7 +303,6 @@ CoachAgent::analyzeHearReferee( const char * msg )
         return;
     }
 
-    M_world.updatePlayMode( now, M_impl->M_clock.time() );
     onPlayModeChanged( now );
     if ( now.type() == GameMode::AfterGoal )
     {

@@ -96,6 +96,8 @@ TEST( CoachAgentEventsTest, EachServerMessageGivesItsEventInOrder )
         "mode kick_off_r", "mode time_over",
     };
     EXPECT_EQ( coach.M_events, expected );
+    // the world model, which the abilities read, follows the match to its end
+    EXPECT_EQ( coach.world().gameMode().type(), marl::GameMode::TimeOver );
     // the change at the break counts for the match, though the half's count starts again
     EXPECT_EQ( coach.world().substitutionCount( marl::RIGHT ), 1 );
     EXPECT_EQ( coach.world().substitutionCount( marl::LEFT ), 0 );
