@@ -137,11 +137,14 @@ BodyPhysics::movePlayer( PlayerBody & player, const marl::PlayerType & type ) co
               { M_param.playerAccelMax(), type.playerSpeedMax(), M_param.playerRand(), type.playerDecay() } );
 }
 
-void
+bool
 BodyPhysics::holdInPlayerArea( PlayerBody & player )
 {
-    player.pos.x = std::clamp( player.pos.x, -PLAYER_AREA_HALF_LENGTH, PLAYER_AREA_HALF_LENGTH );
-    player.pos.y = std::clamp( player.pos.y, -PLAYER_AREA_HALF_WIDTH, PLAYER_AREA_HALF_WIDTH );
+    const Vector2D held( std::clamp( player.pos.x, -PLAYER_AREA_HALF_LENGTH, PLAYER_AREA_HALF_LENGTH ),
+                         std::clamp( player.pos.y, -PLAYER_AREA_HALF_WIDTH, PLAYER_AREA_HALF_WIDTH ) );
+    const bool moved = ( held.x != player.pos.x || held.y != player.pos.y );
+    player.pos = held;
+    return moved;
 }
 
 void

@@ -74,8 +74,9 @@ public:
 
     // A player who ended the step beyond the players' area is put on the
     // nearest point of its edge, as the server does after each step: only
-    // the position moves, the velocity keeps what the step left it.
-    static void holdInPlayerArea( PlayerBody & player );
+    // the position moves, the velocity keeps what the step left it. Returns
+    // whether the player was moved.
+    static bool holdInPlayerArea( PlayerBody & player );
 
     // Recovery, effort and stamina after the move of one cycle.
     void updateStamina( PlayerBody & player, const marl::PlayerType & type ) const;

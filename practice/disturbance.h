@@ -15,13 +15,14 @@ enum class Disturbance {
     SET_PLAY_MOVE,   // the referee moved the player out of a set play's circle
     OFFSIDE_MOVE,    // the referee moved the player back at an offside call
     KICK_OFF_MOVE,   // the referee moved the player into its half for a kick-off
+    EDGE_HOLD,       // the player ended beyond the field's edge: put back on it, position only
 };
 
-constexpr int DISTURBANCE_KINDS = 8;
+constexpr int DISTURBANCE_KINDS = 9;
 
 // The word of a kind in the disturbances file ("collision", "ball_collision",
 // "tackle", "catch", "kick_noise", "set_play_move", "offside_move",
-// "kick_off_move").
+// "kick_off_move", "edge_hold").
 const char * disturbanceName( Disturbance kind );
 
 }  // namespace practice

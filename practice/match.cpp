@@ -259,7 +259,10 @@ Match::playStep()
     }
     for ( MatchPlayer & player : M_players )
     {
-        BodyPhysics::holdInPlayerArea( player.body );
+        if ( BodyPhysics::holdInPlayerArea( player.body ) )
+        {
+            report( player, Disturbance::EDGE_HOLD );
+        }
     }
     refereeAfterMove();
 }

@@ -237,18 +237,21 @@ TEST( BodyPhysicsTest, APlayerBeyondTheFieldsEdgeIsHeldThereByHisPositionAlone )
     struct Case {
         Vector2D pos;
         Vector2D held;
+        bool moved;
     };
     const Case cases[] = {
-        { Vector2D( 10.0, -39.3 ), Vector2D( 10.0, -39.0 ) }, { Vector2D( 57.6, 20.0 ), Vector2D( 57.5, 20.0 ) },
-        { Vector2D( -58.0, 40.0 ), Vector2D( -57.5, 39.0 ) }, { Vector2D( 57.5, -39.0 ), Vector2D( 57.5, -39.0 ) },
-        { Vector2D( 0.0, 38.9 ), Vector2D( 0.0, 38.9 ) },
+        { Vector2D( 10.0, -39.3 ), Vector2D( 10.0, -39.0 ), true },
+        { Vector2D( 57.6, 20.0 ), Vector2D( 57.5, 20.0 ), true },
+        { Vector2D( -58.0, 40.0 ), Vector2D( -57.5, 39.0 ), true },
+        { Vector2D( 57.5, -39.0 ), Vector2D( 57.5, -39.0 ), false },
+        { Vector2D( 0.0, 38.9 ), Vector2D( 0.0, 38.9 ), false },
     };
     for ( const Case & c : cases )
     {
         practice::PlayerBody player;
         player.pos = c.pos;
         player.vel = Vector2D( 0.12, -0.34 );
-        practice::BodyPhysics::holdInPlayerArea( player );
+        EXPECT_EQ( practice::BodyPhysics::holdInPlayerArea( player ), c.moved ) << c.pos;
         EXPECT_DOUBLE_EQ( player.pos.x, c.held.x ) << c.pos;
         EXPECT_DOUBLE_EQ( player.pos.y, c.held.y ) << c.pos;
         EXPECT_DOUBLE_EQ( player.vel.x, 0.12 );
