@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace marl {
 
@@ -45,6 +46,13 @@ constexpr double LEAST_BOUNCE_STEP = 0.05;
 // effort is read from those alone, which players make at the power they
 // use most when it matters (positioning runs may be slower throughout).
 constexpr double BALL_CHASE_ANGLE = 30.0;
+
+// On the free axis of a step clamped at the field's edge, a dash straight
+// ahead shows by the body's share of that axis; below this share the
+// noise of the component (up to player_rand x player_speed_max, about 0.1)
+// would weigh more than 40 of the power (0.1 / (0.5 x 0.006 x 0.9)), and
+// the recent powers are the better guess.
+constexpr double EDGE_LEAST_BODY_SHARE = 0.5;
 
 // The weight of the newest dash in the recent dash power.
 constexpr double RECENT_POWER_WEIGHT = 0.3;
@@ -121,6 +129,7 @@ StaminaModel::restorePlayer( Player & player, const PlayerType * type ) const
     player.estimate.capacity.set( sp.staminaCapacity() );
     player.recent_power = 0.0;
     player.push_count = 0;
+    player.lowest_read = std::numeric_limits< double >::max();
 }
 
 void
@@ -199,6 +208,7 @@ StaminaModel::update()
         if ( type && step && !restored && player.has_prev )
         {
             const Dash dash = judgeStep( player, record->pos(), record->vel(), record->body(), *type );
+            raiseEffortFloor( player.estimate, dash.effort_floor );
             if ( dash.measured && dash.raw > LEAST_EFFORT_PUSH )
             {
                 player.recent_power += RECENT_POWER_WEIGHT * ( dash.estimate - player.recent_power );
@@ -276,16 +286,33 @@ StaminaModel::judgeStep( const Player & player, const Vector2D & pos, const Vect
     unjudged.max = max_power;
 
     // A player neither moved nor slowed was not simulated in this step (a
-    // stopped clock may hold the players): it made no dash.
+    // stopped clock may hold the players): it likely made no dash, but one
+    // the server charged without moving him may have cost anything.
     if ( move.x == 0.0 && move.y == 0.0 && vel == player.prev_vel )
     {
-        return Dash();
+        unjudged.estimate = 0.0;
+        return unjudged;
     }
 
     const double decay = type.playerDecay();
     const double law_tolerance = decay * 0.00012 + 2.0e-6 + 1.0e-6 * std::max( std::fabs( vel.x ), std::fabs( vel.y ) );
-    const bool decay_law =
-        std::fabs( vel.x - decay * move.x ) <= law_tolerance && std::fabs( vel.y - decay * move.y ) <= law_tolerance;
+    const bool law_x = std::fabs( vel.x - decay * move.x ) <= law_tolerance;
+    const bool law_y = std::fabs( vel.y - decay * move.y ) <= law_tolerance;
+    const bool decay_law = law_x && law_y;
+    const bool referee = maybeMovedByReferee( player.prev_pos, pos );
+
+    // The server put the player back onto the edge of the players' area on
+    // an axis that broke the law: that axis shows nothing, the other one
+    // its share of the push.
+    const bool clamped_x = !law_x && std::fabs( pos.x ) >= PLAYER_AREA_HALF_LENGTH - VIEW_ROUNDING;
+    const bool clamped_y = !law_y && std::fabs( pos.y ) >= PLAYER_AREA_HALF_WIDTH - VIEW_ROUNDING;
+    if ( !referee && ( ( clamped_x && law_y ) || ( clamped_y && law_x ) ) )
+    {
+        const double angle = body * AngleDeg::DEG2RAD;
+        const bool turned = ( body != player.prev_body );
+        return clamped_x ? judgeEdgeStep( player, push.y, std::sin( angle ), turned, type )
+                         : judgeEdgeStep( player, push.x, std::cos( angle ), turned, type );
+    }
 
     // A turn excludes a dash: a body that changed while the motion shows no
     // push was turned; at a collision or a wall the push is lost, and the
@@ -304,7 +331,7 @@ StaminaModel::judgeStep( const Player & player, const Vector2D & pos, const Vect
                          && std::fabs( vel.y + 0.1 * decay * move.y ) <= bounce_tolerance;
     if ( !decay_law && !bounced )
     {
-        if ( maybeMovedByReferee( player.prev_pos, pos ) )
+        if ( referee )
         {
             // The referee put the player back out of the ball's circle: it
             // had dashed into it, at the ball, and pressing players dash
@@ -335,16 +362,22 @@ StaminaModel::judgeStep( const Player & player, const Vector2D & pos, const Vect
     const double rate = type.dashPowerRate() * sp.dashDirRate( dir );
 
     Dash dash;
+    const bool judged = decay_law && !referee;
+    // A step that keeps the law shows the push it got, and the push the
+    // effort it needs; the dash is measured with that effort at least.
+    dash.effort_floor = judged ? std::min( effortFloor( push_len, noise, type ), e.effort.max ) : 0.0;
+    const double effort = std::max( e.effort.estimate, dash.effort_floor );
+    const double effort_min = std::max( e.effort.min, dash.effort_floor );
     dash.raw = std::max( 0.0, along ) / rate;
     const Vector2D to_ball = M_world.ballPos() - player.prev_pos;
     dash.at_ball = std::fabs( AngleDeg::normalize( std::atan2( to_ball.y, to_ball.x ) * AngleDeg::RAD2DEG - body ) )
                    <= BALL_CHASE_ANGLE;
-    dash.estimate = dash.raw / e.effort.estimate;
+    dash.estimate = dash.raw / effort;
     dash.min = std::max( 0.0, along - noise ) / ( rate * e.effort.max );
-    dash.max = std::max( 0.0, along + noise ) / ( rate * e.effort.min );
+    dash.max = std::max( 0.0, along + noise ) / ( rate * effort_min );
     dash.measured = true;
 
-    if ( !decay_law || maybeMovedByReferee( player.prev_pos, pos ) )
+    if ( !judged )
     {
         // the motion seen is the likelier, but a dash undone by the
         // referee or by a collision may have cost anything
@@ -364,6 +397,67 @@ StaminaModel::judgeStep( const Player & player, const Vector2D & pos, const Vect
     dash.min = std::min( dash.min, max_power );
     dash.max = std::min( dash.max, max_power );
     return dash;
+}
+
+StaminaModel::Dash
+StaminaModel::judgeEdgeStep( const Player & player, const double push, const double body_share, const bool turned,
+                             const PlayerType & type ) const
+{
+    const ServerParam & sp = M_server_param;
+    const double max_power = sp.maxDashPower();
+    // The noise of one component is at most player_rand times the speed
+    // before it, which the type's speed limit bounds (the clamped axis
+    // tells no speed).
+    const double noise = sp.playerRand() * type.playerSpeedMax() + VIEW_ROUNDING;
+    const double shown = std::fabs( push ) - noise;
+    // A turn excludes a dash: a body that changed while the axis shows no
+    // push was turned.
+    if ( turned && shown <= 0.0 )
+    {
+        return Dash();
+    }
+    const Range & effort = player.estimate.effort;
+    const double rate = type.dashPowerRate();
+    Dash dash;
+    // The axis shows a share of the push, at most all of it: the least
+    // power and effort, whatever the dash's direction.
+    dash.effort_floor = std::min( effortFloor( std::fabs( push ), noise, type ), effort.max );
+    dash.min = std::min( std::max( 0.0, shown ) / ( rate * effort.max ), max_power );
+    dash.max = max_power;
+    // A dash straight ahead shows on the axis by the body's share; where
+    // that share is small the noise outweighs it, and the recent powers
+    // stand for the dash.
+    const double share_power = push / ( body_share * rate * std::max( effort.estimate, dash.effort_floor ) );
+    dash.estimate = ( std::fabs( body_share ) >= EDGE_LEAST_BODY_SHARE ? share_power : player.recent_power );
+    dash.estimate = std::clamp( dash.estimate, dash.min, max_power );
+    return dash;
+}
+
+double
+StaminaModel::effortFloor( const double push_length, const double noise, const PlayerType & type ) const
+{
+    // The push is effort x power x dir_rate x dash_power_rate, with power
+    // and dir_rate at most max_dash_power and 1; the noise may have added
+    // up to its length.
+    return std::max( 0.0, push_length - noise ) / ( type.dashPowerRate() * M_server_param.maxDashPower() );
+}
+
+void
+StaminaModel::raiseEffortFloor( Estimate & e, const double floor ) const
+{
+    e.effort.min = std::max( e.effort.min, floor );
+    if ( e.effort.estimate >= e.effort.min )
+    {
+        return;
+    }
+    // The estimate fell further than the effort can have: the steps under
+    // the threshold that took it there took the recovery with it (by
+    // recover_dec for each effort_dec), and did not happen either.
+    const ServerParam & sp = M_server_param;
+    const double raised = e.effort.min - e.effort.estimate;
+    const double recovery_back = ( sp.effortDec() > 0.0 ? raised * sp.recoverDec() / sp.effortDec() : 0.0 );
+    e.recovery.estimate = std::min( e.recovery.estimate + recovery_back, e.recovery.max );
+    e.effort.estimate = e.effort.min;
 }
 
 double
@@ -407,20 +501,7 @@ StaminaModel::readEffort( Player & player, const Dash & dash )
         return;
     }
 
-    // The EFFORT_RANK-th strongest push of the window: the strongest dashes
-    // are at the largest power most players use, whatever else they do.
-    std::array< double, EFFORT_RANK > top{};
-    for ( const double p : player.pushes )
-    {
-        if ( p <= top[EFFORT_RANK - 1] ) continue;
-        int i = EFFORT_RANK - 1;
-        for ( ; i > 0 && top[i - 1] < p; --i )
-        {
-            top[i] = top[i - 1];
-        }
-        top[i] = p;
-    }
-    const double strongest = top[EFFORT_RANK - 1];
+    const double strongest = strongestPush( player, EFFORT_WINDOW );
 
     Estimate & e = player.estimate;
     if ( e.effort.max - e.effort.min < KNOWN_EFFORT_WIDTH )
@@ -460,7 +541,43 @@ StaminaModel::readEffort( Player & player, const Dash & dash )
         e.effort.estimate = effort;
         e.stamina.estimate = std::min( e.stamina.estimate, threshold );
     }
+    // An effort in the last dashes (the whole window still holds the strong
+    // pushes from before a fall) clearly above the model's and above the
+    // lowest the window read rose back while the stamina was at least
+    // effort_inc_thr x stamina_max, which the stamina's upper bound must
+    // allow; the recovery never rises. An estimate that fell by the rules
+    // before the pushes did is no rise.
+    player.lowest_read = std::min( player.lowest_read, effort_read );
+    const double rise_threshold = sp.effortIncThr() * sp.staminaMax();
+    const double recent_read = strongestPush( player, EFFORT_RISE_WINDOW ) / player.push_per_effort;
+    if ( recent_read > std::max( e.effort.estimate, player.lowest_read ) + EFFORT_READING_MARGIN
+         && e.stamina.max >= rise_threshold )
+    {
+        e.effort.estimate = std::min( e.effort.max, recent_read );
+        e.stamina.estimate = std::max( e.stamina.estimate, rise_threshold );
+        player.lowest_read = recent_read;
+    }
     e.stamina.estimate = std::clamp( e.stamina.estimate, e.stamina.min, e.stamina.max );
+}
+
+double
+StaminaModel::strongestPush( const Player & player, const int count )
+{
+    // The EFFORT_RANK-th strongest: the strongest dashes are at the largest
+    // power most players use, whatever else they do.
+    std::array< double, EFFORT_RANK > top{};
+    for ( int k = 1; k <= count; ++k )
+    {
+        const double p = player.pushes[( player.push_count - k ) % EFFORT_WINDOW];
+        if ( p <= top[EFFORT_RANK - 1] ) continue;
+        int i = EFFORT_RANK - 1;
+        for ( ; i > 0 && top[i - 1] < p; --i )
+        {
+            top[i] = top[i - 1];
+        }
+        top[i] = p;
+    }
+    return top[EFFORT_RANK - 1];
 }
 
 void
@@ -515,6 +632,9 @@ StaminaModel::applyStep( Estimate & e, const Dash & dash, const PlayerType & typ
     if ( e.capacity.min >= 0.0 ) e.capacity.min -= most_spent;
     if ( e.capacity.max >= 0.0 ) e.capacity.max -= least_spent;
     e.capacity.estimate = std::clamp( e.capacity.estimate, e.capacity.min, e.capacity.max );
+    e.stamina.estimate = std::clamp( e.stamina.estimate, e.stamina.min, e.stamina.max );
+    e.effort.estimate = std::clamp( e.effort.estimate, e.effort.min, e.effort.max );
+    e.recovery.estimate = std::clamp( e.recovery.estimate, e.recovery.min, e.recovery.max );
 }
 
 void

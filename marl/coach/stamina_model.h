@@ -39,20 +39,30 @@ class ServerParam;
 // it), and the recent measured powers for another step that cannot be
 // judged, or the push a collision still shows where it is stronger (the
 // reversed velocity is -0.1 x decay x the move before the players were
-// parted). A player that neither moved nor
-// slowed was not simulated (a stopped clock may hold the players) and made
-// no dash.
+// parted). A player that neither moved nor slowed was not simulated (a
+// stopped clock may hold the players) and made no dash. A player the server
+// put back onto the edge of the players' area (x = -+57.5, y = -+39) moved
+// on the clamped axis by no law, while the other axis keeps the law and
+// still shows its share of the push: each axis is judged on its own.
 //
-// The effort is also read from the motion: the strongest pushes of the
-// last dashes towards the ball, measured against the same statistic while the effort was
-// known, show the effort whatever powers the player chooses. Effort only
-// falls while the stamina is at most effort_dec_thr x stamina_max, and the
-// recovery falls with it, so an effort read clearly below the model's is
-// taken over with its fall of recovery, and the stamina estimate is pulled
-// under that threshold, where the fall is likely: the stamina's upper bound
-// is under the threshold, or its lower bound is and the estimate near it (a
-// player that chose lower powers for a while reads the same). Heard stamina and recovery messages of a player
-// narrow the bounds to the message's rounding and set the estimate.
+// The effort is also read from the motion, from both sides. Every judged
+// push proves an effort: even a full dash straight ahead needs at least
+// the push less its noise over dash_power_rate x max_dash_power, which
+// raises the effort's lower bound and the estimate with it. And the
+// strongest pushes of the last dashes towards the ball, measured against
+// the same statistic while the effort was known, show the effort whatever
+// powers the player chooses. Effort only falls while the stamina is at most
+// effort_dec_thr x stamina_max, and the recovery falls with it, so an
+// effort read clearly below the model's is taken over with its fall of
+// recovery, and the stamina estimate is pulled under that threshold, where
+// the fall is likely: the stamina's upper bound is under the threshold, or
+// its lower bound is and the estimate near it (a player that chose lower
+// powers for a while reads the same). Effort only rises while the stamina
+// is at least effort_inc_thr x stamina_max, so an effort read clearly above
+// the model's, where the stamina's upper bound allows it, is taken over and
+// the stamina estimate pulled up to that threshold. Heard stamina and
+// recovery messages of a player narrow the bounds to the message's rounding
+// and set the estimate. Every estimate stays within its bounds.
 //
 // Every player is restored (full stamina, recovery, effort and capacity)
 // at the kick-off that opens each half, applied with the step after it,
@@ -85,6 +95,8 @@ public:
     // counted from the strongest, stands for it.
     static constexpr int EFFORT_WINDOW = 32;
     static constexpr int EFFORT_RANK = 3;
+    // The last dashes, of the window, that show a rise of the effort.
+    static constexpr int EFFORT_RISE_WINDOW = 8;
 
     // Reads the process-wide ServerParam and PlayerTypeSet. world must
     // outlive the model (the world model owns it).
@@ -125,6 +137,8 @@ private:
         double push_per_effort = 0.0;
         std::array< double, EFFORT_WINDOW > pushes{};  // ring of raw pushes
         int push_count = 0;
+        // the lowest effort the window's pushes read since the last rise
+        double lowest_read = 0.0;
     };
 
     // The dash power a step shows: estimate and bounds.
@@ -132,9 +146,10 @@ private:
         double estimate = 0.0;
         double min = 0.0;
         double max = 0.0;
-        bool measured = false;  // a dash judged without a limit in the way
-        double raw = 0.0;       // its push per unit of dash_power_rate
-        bool at_ball = false;   // made with the body towards the ball
+        bool measured = false;      // a dash judged without a limit in the way
+        double raw = 0.0;           // its push per unit of dash_power_rate
+        bool at_ball = false;       // made with the body towards the ball
+        double effort_floor = 0.0;  // the least effort the push proves
     };
 
     void restoreAll();
@@ -145,6 +160,16 @@ private:
     // The dash of one step of a player seen in two consecutive views.
     Dash judgeStep( const Player & player, const Vector2D & pos, const Vector2D & vel, const double body,
                     const PlayerType & type ) const;
+    // The dash of a step the server ended on the edge of the players' area
+    // on one axis: push is the push on the other axis, body_share the
+    // body's direction's share of that axis (its cosine or sine).
+    Dash judgeEdgeStep( const Player & player, const double push, const double body_share, const bool turned,
+                        const PlayerType & type ) const;
+    // The least effort a push of that length, noise included, proves.
+    double effortFloor( const double push_length, const double noise, const PlayerType & type ) const;
+    // Raises the effort's lower bound, and the estimate with it, to what a
+    // dash proves.
+    void raiseEffortFloor( Estimate & e, const double floor ) const;
     // The dash power a collision of the step still shows (0 when it shows
     // none).
     double collisionPower( const Player & player, const Vector2D & vel, const double body,
@@ -154,6 +179,9 @@ private:
     // Reads the effort from the strongest recent pushes and pulls the
     // stamina estimate across the threshold the reading implies.
     void readEffort( Player & player, const Dash & dash );
+    // The EFFORT_RANK-th strongest of the last count raw pushes (count at
+    // most the pushes recorded and EFFORT_WINDOW).
+    static double strongestPush( const Player & player, const int count );
     void applyStep( Estimate & e, const Dash & dash, const PlayerType & type ) const;
     const PlayerType * typeOf( const int unum ) const;
 

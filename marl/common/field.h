@@ -14,6 +14,11 @@ namespace marl {
 constexpr double PITCH_HALF_LENGTH = ServerParam::DEFAULT_PITCH_LENGTH * 0.5;
 constexpr double PITCH_HALF_WIDTH = ServerParam::DEFAULT_PITCH_WIDTH * 0.5;
 
+// The edge of the players' area, the pitch and a margin around it: after each step the server
+// puts a player who ended beyond x = -+57.5 or y = -+39 onto the nearest point of the edge.
+constexpr double PLAYER_AREA_HALF_LENGTH = PITCH_HALF_LENGTH + ServerParam::DEFAULT_PITCH_MARGIN;
+constexpr double PLAYER_AREA_HALF_WIDTH = PITCH_HALF_WIDTH + ServerParam::DEFAULT_PITCH_MARGIN;
+
 // |x| beyond which a point lies in a penalty area, and the area's half width.
 constexpr double PENALTY_AREA_X = PITCH_HALF_LENGTH - ServerParam::DEFAULT_PENALTY_AREA_LENGTH;
 constexpr double PENALTY_AREA_HALF_WIDTH = ServerParam::DEFAULT_PENALTY_AREA_WIDTH * 0.5;
