@@ -3,6 +3,7 @@
 #include "marl/coach/coach_agent.h"
 #include "marl/coach/coach_prefix.h"
 #include "marl/coach/player_type_assignment.h"
+#include "marl/common/logger.h"
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
 #include "marl/common/report_stream.h"
@@ -29,7 +30,7 @@ TiredSubstitution::TiredSubstitution( CoachAgent & coach, PlayerTypeAssignment &
     : M_coach( coach )
     , M_assignment( assignment )
     , M_ordered( 0 )
-    , M_ordered_in_stoppage( false )
+    , M_chosen_in_stoppage( false )
 {
     M_substituted.fill( false );
 }
@@ -80,24 +81,29 @@ TiredSubstitution::decide()
     const GameMode::Type mode = world.gameMode().type();
     if ( mode == GameMode::PlayOn )
     {
-        M_ordered_in_stoppage = false;
+        M_chosen_in_stoppage = false;
         return;
     }
     const ServerParam & sp = ServerParam::instance();
     const long half_cycles = sp.normalTimeCycles() / std::max( 1, sp.nrNormalHalfs() );
-    if ( M_ordered_in_stoppage || mode == GameMode::BeforeKickOff || mode == GameMode::TimeOver || half_cycles <= 0
+    if ( M_chosen_in_stoppage || mode == GameMode::BeforeKickOff || mode == GameMode::TimeOver || half_cycles <= 0
          || world.time().cycle() <= half_cycles )
     {
         return;
     }
-    const int used = std::max( M_ordered, world.substitutionCount( world.ourSide() ) );
-    if ( used >= PlayerParam::instance().subsMax() )
+    const int unum = mostTiredPlayer();
+    if ( unum == -1 || !tired( unum ) )
     {
         return;
     }
-
-    const int unum = mostTiredPlayer();
-    if ( unum == -1 || !tired( unum ) )
+    // The choice is logged at every stoppage that has one, substitutions
+    // left or not, to be judged against the players' true stamina.
+    M_chosen_in_stoppage = true;
+    const StaminaModel::Estimate * e = world.teammateStamina( unum );
+    dlog.addText( Logger::ACTION, "tired choice %d stamina %.0f capacity %.0f", unum, e->stamina.estimate,
+                  e->capacity.estimate );
+    const int used = std::max( M_ordered, world.substitutionCount( world.ourSide() ) );
+    if ( used >= PlayerParam::instance().subsMax() )
     {
         return;
     }
@@ -106,14 +112,12 @@ TiredSubstitution::decide()
     {
         return;
     }
-    const StaminaModel::Estimate * e = world.teammateStamina( unum );
     printCoachPrefix( reportStream(), M_coach.config().teamName() )
         << "substitute tired player " << unum << " (stamina " << static_cast< int >( e->stamina.estimate )
         << ", capacity " << static_cast< int >( e->capacity.estimate ) << ")\n";
     M_assignment.substituteTo( unum, type );
     M_substituted[unum - 1] = true;
     ++M_ordered;
-    M_ordered_in_stoppage = true;
 }
 
 }  // namespace marl

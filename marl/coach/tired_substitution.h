@@ -16,8 +16,11 @@ class PlayerTypeAssignment;
 // as long as the team has substitutions left (subs_max over the match), the
 // field player the stamina model finds most tired (a spent capacity first,
 // then the lowest stamina), not substituted before, gets the best type left
-// in the type assignment's pool for it, if it is tired at all (see tired()). The substitute comes on fresh; the
-// world model restores its stamina estimate when the server confirms.
+// in the type assignment's pool for it, if it is tired at all (see tired()).
+// The substitute comes on fresh; the world model restores its stamina
+// estimate when the server confirms. Each stoppage's choice goes to the
+// action level of the debug log ("tired choice UNUM ..."), substitutions
+// left or not.
 //
 // Reads the process-wide ServerParam and PlayerParam. The coach and the
 // type assignment (one of its abilities) outlive it.
@@ -41,8 +44,8 @@ private:
     PlayerTypeAssignment & M_assignment;
     // the players this ability substituted, by uniform number - 1
     std::array< bool, PLAYERS_PER_SIDE > M_substituted;
-    int M_ordered;               // changes ordered
-    bool M_ordered_in_stoppage;  // a change was ordered in the current stoppage
+    int M_ordered;              // changes ordered
+    bool M_chosen_in_stoppage;  // a player was chosen in the current stoppage
 };
 
 }  // namespace marl

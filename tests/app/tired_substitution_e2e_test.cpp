@@ -1,13 +1,19 @@
 // The sample coach with --substitute_tired on against the practice server:
 // after half time it makes its three substitutions at stoppages, none
 // refused, each of a player that truly was among the team's three most tired
-// (lowest stamina or capacity), and the substitutes come on fresh.
+// (lowest stamina or capacity), and the substitutes come on fresh. And in the
+// replay of a real match whose players tire and recover again in the second
+// half, the player it would take at each stoppage is among the three most
+// tired as well.
 
+#include "support/fixture_file.h"
 #include "support/practice_match.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -67,6 +73,62 @@ rankAmongFieldPlayers( const std::vector< StaminaLine > & last, const int unum, 
     return lower;
 }
 
+// The true values of the recorded players (CYCLE UNUM STAMINA EFFORT
+// CAPACITY, the last line of a cycle holds), unpacked from the fixture.
+std::vector< StaminaLine >
+recordedStaminaLines( const std::string & text )
+{
+    std::vector< StaminaLine > lines;
+    std::istringstream in( text );
+    StaminaLine l{};
+    double effort = 0.0;
+    while ( in >> l.cycle >> l.unum >> l.stamina >> effort >> l.capacity )
+    {
+        lines.push_back( l );
+    }
+    return lines;
+}
+
+// Whether unum was among the three field players lowest in stamina or in
+// capacity in last.
+bool
+amongThreeMostTired( const std::vector< StaminaLine > & last, const int unum )
+{
+    return rankAmongFieldPlayers( last, unum, &StaminaLine::stamina ) < 3
+           || rankAmongFieldPlayers( last, unum, &StaminaLine::capacity ) < 3;
+}
+
+TEST( TiredSubstitutionReplay, EachStoppagesChoiceIsAmongTheThreeMostTired )
+{
+    const std::string team = "VELDOR_base";
+    const std::string fixture = std::string( MARL_TEST_FIXTURES ) + "/real-matches/tired-6000";
+    marl::test::TempDir dir;
+    ASSERT_TRUE( marl::test::gunzip( fixture + "/" + team + "-coach.ocl.gz", dir.file( team + "-coach.ocl" ) ) );
+    ASSERT_TRUE( marl::test::gunzip( fixture + "/stamina.txt.gz", dir.file( "stamina.txt" ) ) );
+    marl::test::ChildProcess replay( marl::test::coachProgram(),
+                                     { "--offline_client_mode", "--log_dir", dir.path(), "--team_name", team,
+                                       "--substitute_tired", "on", "--debug", "--debug_action" },
+                                     dir, "replay" );
+    ASSERT_EQ( replay.wait( std::chrono::seconds( 90 ) ), 0 );
+
+    const std::vector< StaminaLine > lines = recordedStaminaLines( marl::test::readFile( dir.file( "stamina.txt" ) ) );
+    const std::string debug = marl::test::readFile( dir.file( team + "-coach.log" ) );
+    const std::regex choice( "(\\d+) \\d+ M tired choice (\\d+)" );
+    int choices = 0;
+    for ( auto it = std::sregex_iterator( debug.begin(), debug.end(), choice ); it != std::sregex_iterator(); ++it )
+    {
+        const int cycle = std::stoi( ( *it )[1] );
+        const int unum = std::stoi( ( *it )[2] );
+        // the truth of the choice's cycle: all lines up to it
+        const std::vector< StaminaLine > last = lastBefore( lines, cycle + 1 );
+        EXPECT_TRUE( amongThreeMostTired( last, unum ) )
+            << "player " << unum << " at cycle " << cycle << ", true stamina " << last[unum - 1].stamina;
+        ++choices;
+    }
+    // the recording's second half has a dozen stoppages with a tired player
+    EXPECT_GE( choices, 10 );
+}
+
 TEST( TiredSubstitutionPractice, ThreeTiredPlayersComeOffAtStoppagesAfterHalfTimeAndComeOnFresh )
 {
     marl::test::MatchSetup setup;
@@ -96,11 +158,8 @@ TEST( TiredSubstitutionPractice, ThreeTiredPlayersComeOffAtStoppagesAfterHalfTim
         EXPECT_NE( sub.unum, 1 );
 
         const std::vector< StaminaLine > last = lastBefore( lines, sub.cycle );
-        const int stamina_rank = rankAmongFieldPlayers( last, sub.unum, &StaminaLine::stamina );
-        const int capacity_rank = rankAmongFieldPlayers( last, sub.unum, &StaminaLine::capacity );
-        EXPECT_TRUE( stamina_rank < 3 || capacity_rank < 3 )
-            << "player " << sub.unum << " at cycle " << sub.cycle << ": stamina rank " << stamina_rank
-            << ", capacity rank " << capacity_rank;
+        EXPECT_TRUE( amongThreeMostTired( last, sub.unum ) )
+            << "player " << sub.unum << " at cycle " << sub.cycle << ", true stamina " << last[sub.unum - 1].stamina;
 
         // the substitute's first values after the change are fresh
         const auto fresh = std::find_if( lines.begin(), lines.end(), [&]( const StaminaLine & l ) {
