@@ -84,6 +84,17 @@ constexpr double THROUGH_PASS_CHANCE = 0.25;
 // How far beyond a set play's circle the built-in players of the other side
 // aim to stand.
 constexpr double SET_PLAY_KEEP_OFF = 1.0;
+// In the second half the even-numbered field players stop chasing once
+// tired (their effort fell) and stand until it is whole again, which it
+// only becomes at a high stamina: they tire, recover and tire again within
+// the half, as players of a real match do.
+constexpr int SECOND_HALF = 1;
+
+bool
+restsWhenTired( const int unum )
+{
+    return unum % 2 == 0;
+}
 
 }  // namespace
 
@@ -96,7 +107,8 @@ Match::nearestToBall( SideID side, bool with_goalie ) const
     {
         const MatchPlayer & candidate = player( side, unum );
         // The centre forward waits for passes instead of chasing.
-        if ( ( candidate.goalie && !with_goalie ) || ( unum == CENTRE_FORWARD && M_mode == Mode::PLAY_ON ) )
+        if ( ( candidate.goalie && !with_goalie ) || ( unum == CENTRE_FORWARD && M_mode == Mode::PLAY_ON )
+             || resting( candidate ) )
         {
             continue;
         }
@@ -108,6 +120,13 @@ Match::nearestToBall( SideID side, bool with_goalie ) const
         }
     }
     return nearest;
+}
+
+bool
+Match::resting( const MatchPlayer & player ) const
+{
+    return M_half == SECOND_HALF && !player.goalie && restsWhenTired( player.unum )
+           && player.body.effort < typeOf( player ).effortMax();
 }
 
 Vector2D
@@ -288,6 +307,11 @@ Match::act( MatchPlayer & player, const BySide< int > & chasers )
             target = outOfCircle( target, M_ball.pos, keep_off, player.side );
         }
         goTo( player, target, AT_PLACE, KEEP_OFF_POWER );
+        return;
+    }
+    if ( resting( player ) )
+    {
+        goTo( player, player.body.pos, AT_PLACE, 0.0 );  // stands, facing the ball
         return;
     }
     const bool near_ball = M_mode == Mode::PLAY_ON && player.body.pos.distanceTo( M_ball.pos ) < SUPPORT_DISTANCE;

@@ -194,6 +194,8 @@ private:
     bool tryCatch( MatchPlayer & player );
     void goTo( MatchPlayer & player, const marl::Vector2D & target, double tolerance, double power );
     marl::Vector2D homePosition( const MatchPlayer & player ) const;
+    // Whether a built-in player stands to recover instead of playing.
+    bool resting( const MatchPlayer & player ) const;
     int nearestToBall( SideID side, bool with_goalie ) const;
     // Depth (along side's attack) of the line side's players must not pass.
     double offsideLineFor( SideID side, double ball_depth ) const;

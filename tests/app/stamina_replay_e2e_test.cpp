@@ -263,8 +263,11 @@ TEST( StaminaPractice, EstimatesTheFieldPlayersStaminaAndCapacityInAPracticeMatc
     const Figures f = measure( readPracticeTruth( run.stamina ), readEstimates( run.coach_debug ) );
     ASSERT_GE( f.player_cycles, 10u * 1990u );
     // The practice players slow their dashes near the ball and their spot:
-    // weaker pushes that the model must not take for a fall of effort.
+    // weaker pushes that the model must not take for a fall of effort. In
+    // the second half some stop chasing once tired and stand until their
+    // effort is whole again: the model follows each player back up.
     expectWithinTargets( f );
+    EXPECT_LE( f.worst_player_p95, 0.3 * STAMINA_MAX ) << "player " << f.worst_player;
 }
 
 }  // namespace

@@ -98,6 +98,27 @@ amongThreeMostTired( const std::vector< StaminaLine > & last, const int unum )
            || rankAmongFieldPlayers( last, unum, &StaminaLine::capacity ) < 3;
 }
 
+// Checks each stoppage's choice in the coach's debug log against the truth
+// of its cycle; returns how many there were.
+int
+expectChoicesAmongThreeMostTired( const std::string & debug, const std::vector< StaminaLine > & lines )
+{
+    const std::regex choice( "(\\d+) \\d+ M tired choice (\\d+)" );
+    int choices = 0;
+    for ( auto it = std::sregex_iterator( debug.begin(), debug.end(), choice ); it != std::sregex_iterator(); ++it )
+    {
+        const int cycle = std::stoi( ( *it )[1] );
+        const int unum = std::stoi( ( *it )[2] );
+        // the truth before the choice's cycle (its own lines may show a
+        // substitute that came on in that stoppage)
+        const std::vector< StaminaLine > last = lastBefore( lines, cycle );
+        EXPECT_TRUE( amongThreeMostTired( last, unum ) )
+            << "player " << unum << " at cycle " << cycle << ", true stamina " << last[unum - 1].stamina;
+        ++choices;
+    }
+    return choices;
+}
+
 TEST( TiredSubstitutionReplay, EachStoppagesChoiceIsAmongTheThreeMostTired )
 {
     const std::string team = "VELDOR_base";
@@ -112,28 +133,15 @@ TEST( TiredSubstitutionReplay, EachStoppagesChoiceIsAmongTheThreeMostTired )
     ASSERT_EQ( replay.wait( std::chrono::seconds( 90 ) ), 0 );
 
     const std::vector< StaminaLine > lines = recordedStaminaLines( marl::test::readFile( dir.file( "stamina.txt" ) ) );
-    const std::string debug = marl::test::readFile( dir.file( team + "-coach.log" ) );
-    const std::regex choice( "(\\d+) \\d+ M tired choice (\\d+)" );
-    int choices = 0;
-    for ( auto it = std::sregex_iterator( debug.begin(), debug.end(), choice ); it != std::sregex_iterator(); ++it )
-    {
-        const int cycle = std::stoi( ( *it )[1] );
-        const int unum = std::stoi( ( *it )[2] );
-        // the truth of the choice's cycle: all lines up to it
-        const std::vector< StaminaLine > last = lastBefore( lines, cycle + 1 );
-        EXPECT_TRUE( amongThreeMostTired( last, unum ) )
-            << "player " << unum << " at cycle " << cycle << ", true stamina " << last[unum - 1].stamina;
-        ++choices;
-    }
     // the recording's second half has a dozen stoppages with a tired player
-    EXPECT_GE( choices, 10 );
+    EXPECT_GE( expectChoicesAmongThreeMostTired( marl::test::readFile( dir.file( team + "-coach.log" ) ), lines ), 10 );
 }
 
 TEST( TiredSubstitutionPractice, ThreeTiredPlayersComeOffAtStoppagesAfterHalfTimeAndComeOnFresh )
 {
     marl::test::MatchSetup setup;
     setup.half_time = HALF_TIME;
-    setup.coach_options = { "--substitute_tired", "on" };
+    setup.coach_options = { "--substitute_tired", "on", "--debug", "--debug_action" };
     const marl::test::MatchRun run = marl::test::playPracticeMatch( setup );
     ASSERT_EQ( run.coach_status, 0 ) << run.coach_err;
     ASSERT_EQ( run.server_status, 0 ) << run.server_err;
@@ -171,6 +179,8 @@ TEST( TiredSubstitutionPractice, ThreeTiredPlayersComeOffAtStoppagesAfterHalfTim
         std::printf( "substitution at cycle %d: player %d, true stamina %.0f, capacity %.0f before, type %d\n",
                      sub.cycle, sub.unum, last[sub.unum - 1].stamina, last[sub.unum - 1].capacity, sub.type );
     }
+    // and so is every choice it would have made later
+    EXPECT_GE( expectChoicesAmongThreeMostTired( run.coach_debug, lines ), SUBS_MAX );
 }
 
 }  // namespace
