@@ -453,10 +453,8 @@ StaminaModel::raiseEffortFloor( Estimate & e, const double floor ) const
     // The estimate fell further than the effort can have: the steps under
     // the threshold that took it there took the recovery with it (by
     // recover_dec for each effort_dec), and did not happen either.
-    const ServerParam & sp = M_server_param;
-    const double raised = e.effort.min - e.effort.estimate;
-    const double recovery_back = ( sp.effortDec() > 0.0 ? raised * sp.recoverDec() / sp.effortDec() : 0.0 );
-    e.recovery.estimate = std::min( e.recovery.estimate + recovery_back, e.recovery.max );
+    e.recovery.estimate =
+        std::min( e.recovery.estimate + recoveryOfEffort( e.effort.min - e.effort.estimate ), e.recovery.max );
     e.effort.estimate = e.effort.min;
 }
 
@@ -535,29 +533,54 @@ StaminaModel::readEffort( Player & player, const Dash & dash )
     if ( effort_read < e.effort.estimate - EFFORT_READING_MARGIN && fall_likely )
     {
         const double effort = std::max( e.effort.min, effort_read );
-        const double recovery_fall =
-            ( sp.effortDec() > 0.0 ? ( e.effort.estimate - effort ) * sp.recoverDec() / sp.effortDec() : 0.0 );
-        e.recovery.estimate = std::clamp( e.recovery.estimate - recovery_fall, e.recovery.min, e.recovery.max );
+        e.recovery.estimate = std::clamp( e.recovery.estimate - recoveryOfEffort( e.effort.estimate - effort ),
+                                          e.recovery.min, e.recovery.max );
         e.effort.estimate = effort;
         e.stamina.estimate = std::min( e.stamina.estimate, threshold );
     }
     // An effort in the last dashes (the whole window still holds the strong
-    // pushes from before a fall) clearly above the model's and above the
-    // lowest the window read rose back while the stamina was at least
-    // effort_inc_thr x stamina_max, which the stamina's upper bound must
-    // allow; the recovery never rises. An estimate that fell by the rules
-    // before the pushes did is no rise.
+    // pushes from before a fall), this one among them (a player may dash at
+    // the ball seldom, and the last dashes be old), clearly above the
+    // model's is taken over.
+    // Above the lowest the window read, it rose back while the stamina was
+    // at least effort_inc_thr x stamina_max, which the stamina's upper bound
+    // must allow; the recovery never rises. Otherwise the estimate fell by
+    // the rules before the effort did, and the steps the estimate spent
+    // under the threshold took no recovery either; an effort still whole
+    // never fell, and the stamina was never under the threshold at all.
     player.lowest_read = std::min( player.lowest_read, effort_read );
     const double rise_threshold = sp.effortIncThr() * sp.staminaMax();
     const double recent_read = strongestPush( player, EFFORT_RISE_WINDOW ) / player.push_per_effort;
-    if ( recent_read > std::max( e.effort.estimate, player.lowest_read ) + EFFORT_READING_MARGIN
-         && e.stamina.max >= rise_threshold )
+    const double newest_read = dash.raw / player.push_per_effort;
+    if ( std::min( recent_read, newest_read ) > e.effort.estimate + EFFORT_READING_MARGIN )
     {
-        e.effort.estimate = std::min( e.effort.max, recent_read );
-        e.stamina.estimate = std::max( e.stamina.estimate, rise_threshold );
-        player.lowest_read = recent_read;
+        const double effort = std::min( e.effort.max, recent_read );
+        if ( recent_read > player.lowest_read + EFFORT_READING_MARGIN && e.stamina.max >= rise_threshold )
+        {
+            e.stamina.estimate = std::max( e.stamina.estimate, rise_threshold );
+            player.lowest_read = recent_read;
+        }
+        else
+        {
+            e.recovery.estimate += recoveryOfEffort( effort - e.effort.estimate );
+            if ( effort >= e.effort.max - EFFORT_READING_MARGIN
+                 && e.stamina.estimate < threshold - EFFORT_FALL_ESTIMATE_MARGIN * sp.staminaMax() )
+            {
+                e.stamina.estimate = std::max( e.stamina.estimate, threshold );
+            }
+        }
+        e.effort.estimate = effort;
     }
     e.stamina.estimate = std::clamp( e.stamina.estimate, e.stamina.min, e.stamina.max );
+    e.recovery.estimate = std::clamp( e.recovery.estimate, e.recovery.min, e.recovery.max );
+}
+
+double
+StaminaModel::recoveryOfEffort( const double effort_change ) const
+{
+    // Below the same threshold each step takes recover_dec and effort_dec.
+    const ServerParam & sp = M_server_param;
+    return sp.effortDec() > 0.0 ? effort_change * sp.recoverDec() / sp.effortDec() : 0.0;
 }
 
 double

@@ -179,6 +179,9 @@ private:
     // Reads the effort from the strongest recent pushes and pulls the
     // stamina estimate across the threshold the reading implies.
     void readEffort( Player & player, const Dash & dash );
+    // The change of recovery that comes with a change of effort below the
+    // thresholds (recover_dec_thr and effort_dec_thr are the same).
+    double recoveryOfEffort( const double effort_change ) const;
     // The EFFORT_RANK-th strongest of the last count raw pushes (count at
     // most the pushes recorded and EFFORT_WINDOW).
     static double strongestPush( const Player & player, const int count );

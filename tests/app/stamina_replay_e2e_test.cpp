@@ -240,11 +240,10 @@ TEST_P( StaminaReplay, EstimatesTheFieldPlayersStaminaAndCapacityFromTheirMotion
 
 // seed11: the figures the model had before it read rises of effort, kept.
 // tired-6000: players whose effort fell came back to full stamina and
-// effort within the half, which the model must follow; one player (11) is
-// still misjudged for long stretches of the second half.
+// effort within the half, which the model must follow.
 INSTANTIATE_TEST_SUITE_P( RealMatches, StaminaReplay,
                           ::testing::Values( Recording{ "seed11", 4.9, 787.0, 1200.0, 0.9992 },
-                                             Recording{ "tired-6000", 50.0, 1200.0, 3500.0, 0.99 } ),
+                                             Recording{ "tired-6000", 50.0, 1200.0, 2000.0, 0.99 } ),
                           []( const ::testing::TestParamInfo< Recording > & info ) {
                               std::string name = info.param.folder;
                               std::replace( name.begin(), name.end(), '-', '_' );

@@ -8,14 +8,17 @@
 #include "marl/coach/global_visual_sensor.h"
 #include "marl/coach/global_world_model.h"
 #include "marl/common/audio_memory.h"
+#include "marl/common/field.h"
 #include "marl/common/player_type.h"
 #include "marl/common/server_param.h"
+#include "marl/geometry/angle_deg.h"
 
 #include "support/param_restorer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -28,7 +31,9 @@ using marl::GlobalWorldModel;
 
 // Own player 2 of the default type, moved by the motion law from rest at
 // the centre spot, body 0, fed to a world model as views of consecutive
-// cycles of play (the ball lies still where it is put).
+// cycles of play (the ball lies still where it is put). The server's edge of
+// the players' area holds it, and its true stamina, effort and recovery
+// follow the server's rules (the capacity is ample for these steps).
 class MovingPlayer {
 public:
     MovingPlayer()
@@ -53,33 +58,44 @@ public:
         M_ball_y = y;
     }
 
+    // Puts a fresh player there at rest, with that body, in a view after a
+    // missing one: the model judges no step into it.
+    void place( const double x, const double y, const double body )
+    {
+        M_x = x;
+        M_y = y;
+        M_vel_x = M_vel_y = 0.0;
+        M_body = body;
+        ++M_cycle;
+        feed();
+    }
+
     // One step that moves the player by dx and leaves it at rest: what a
     // collision or the referee does, which the decay law cannot explain.
     void jolt( const double dx )
     {
         M_x += dx;
-        M_vel = 0.0;
+        M_vel_x = M_vel_y = 0.0;
+        serverStamina( 0.0 );
         feed();
     }
 
     // One step with a dash of that power along the body.
     void dash( const double power )
     {
-        const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
-        const double push = power * type.dashPowerRate() * type.effortMax();
-        const double step = M_vel + push;
-        M_x += step;
-        M_vel = step * type.playerDecay();
+        const double push = power * type().dashPowerRate() * M_effort;
+        const double angle = M_body * marl::AngleDeg::DEG2RAD;
+        move( M_vel_x + push * std::cos( angle ), M_vel_y + push * std::sin( angle ) );
+        serverStamina( power );
         feed();
     }
 
     // One step with a turn of that many degrees.
     void turn( const double moment )
     {
-        const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
-        M_x += M_vel;
-        M_vel *= type.playerDecay();
+        move( M_vel_x, M_vel_y );
         M_body += moment;
+        serverStamina( 0.0 );
         feed();
     }
 
@@ -88,10 +104,10 @@ public:
     // reversed, -0.1 x decay x the move before the parting.
     void dashIntoPlayer( const double power, const double parting )
     {
-        const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
-        const double step = M_vel + power * type.dashPowerRate() * type.effortMax();
+        const double step = M_vel_x + power * type().dashPowerRate() * M_effort;
         M_x += step - parting;
-        M_vel = -0.1 * type.playerDecay() * step;
+        M_vel_x = -0.1 * type().playerDecay() * step;
+        serverStamina( power );
         feed();
     }
 
@@ -101,13 +117,49 @@ public:
     GameTime now() const { return GameTime( M_cycle, 0 ); }
     double stamina() const { return M_world.teammateStamina( 2 )->stamina.estimate; }
     double x() const { return M_x; }
+    double body() const { return M_body; }
+    // what the server holds of the player
+    double trueStamina() const { return M_stamina; }
+    double trueEffort() const { return M_effort; }
 
 private:
+    static const marl::PlayerType & type() { return *marl::PlayerTypeSet::instance().get( 0 ); }
+
+    // Moves by the step, then the edge holds the position (not the
+    // velocity) and the velocity decays.
+    void move( const double step_x, const double step_y )
+    {
+        M_x = std::clamp( M_x + step_x, -marl::PLAYER_AREA_HALF_LENGTH, marl::PLAYER_AREA_HALF_LENGTH );
+        M_y = std::clamp( M_y + step_y, -marl::PLAYER_AREA_HALF_WIDTH, marl::PLAYER_AREA_HALF_WIDTH );
+        M_vel_x = step_x * type().playerDecay();
+        M_vel_y = step_y * type().playerDecay();
+    }
+
+    // The cost of a dash of that power, then the server's rules of a step.
+    void serverStamina( const double power )
+    {
+        const marl::ServerParam & sp = marl::ServerParam::instance();
+        M_stamina = std::max( 0.0, M_stamina - power );
+        if ( M_stamina <= sp.recoverDecThr() * sp.staminaMax() )
+        {
+            M_recovery = std::max( sp.recoverMin(), M_recovery - sp.recoverDec() );
+        }
+        if ( M_stamina <= sp.effortDecThr() * sp.staminaMax() )
+        {
+            M_effort = std::max( type().effortMin(), M_effort - sp.effortDec() );
+        }
+        if ( M_stamina >= sp.effortIncThr() * sp.staminaMax() )
+        {
+            M_effort = std::min( type().effortMax(), M_effort + sp.effortInc() );
+        }
+        M_stamina = std::min( sp.staminaMax(), M_stamina + M_recovery * type().staminaIncMax() );
+    }
+
     void feed()
     {
         char objects[200];
-        std::snprintf( objects, sizeof( objects ), "((b) %.6f %.6f 0 0) ((p \"A\" 2) %.6f 0 %.6f 0 %.0f 0)", M_ball_x,
-                       M_ball_y, M_x, M_vel, M_body );
+        std::snprintf( objects, sizeof( objects ), "((b) %.6f %.6f 0 0) ((p \"A\" 2) %.6f %.6f %.6f %.6f %.0f 0)",
+                       M_ball_x, M_ball_y, M_x, M_y, M_vel_x, M_vel_y, M_body );
         const std::string msg = std::string( "(see_global " ) + std::to_string( M_cycle )
                                 + " ((g r) 52.5 0) ((g l) -52.5 0) " + objects + ")";
         M_sensor.parse( msg.c_str(), 13.0, now() );
@@ -120,10 +172,15 @@ private:
     marl::GlobalVisualSensor M_sensor;
     int M_cycle = 0;
     double M_x = 0.0;
-    double M_vel = 0.0;
+    double M_y = 0.0;
+    double M_vel_x = 0.0;
+    double M_vel_y = 0.0;
     double M_body = 0.0;
     double M_ball_x = 30.0;
     double M_ball_y = 30.0;
+    double M_stamina = marl::ServerParam::instance().staminaMax();
+    double M_effort = type().effortMax();
+    double M_recovery = marl::ServerParam::instance().recoverInit();
 };
 
 TEST( StaminaModelTest, ADashCostsItsPowerAndATurnNothing )
@@ -355,6 +412,105 @@ TEST( StaminaModelTest, GrowthStopsAtASpentCapacityAndANegativeOneIsUnlimited )
         EXPECT_NEAR( player.stamina(), sp.staminaMax() - 100.0 + c.grown[0] + c.grown[1], 0.5 ) << c.name;
         EXPECT_NEAR( player.world().teammateStamina( 2 )->capacity.estimate, c.capacity_after, 0.5 ) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A player dashing into the field's edge, held on it: the clamped axis
+// shows nothing, the other axis the dash's share along it. The steps are
+// charged the dash they show, not the recent powers.
+TEST( StaminaModelTest, StepsHeldAtTheFieldsEdgeAreJudgedOnTheFreeAxis )
+{
+    struct Case {
+        const char * name;
+        double x, y, body;  // where the player starts, facing past the edge
+    };
+    const double edge_x = marl::PLAYER_AREA_HALF_LENGTH;
+    const double edge_y = marl::PLAYER_AREA_HALF_WIDTH;
+    const Case cases[] = {
+        { "along the touchline's edge", 0.0, edge_y - 0.1, 45.0 },
+        { "along the goal line's edge", edge_x - 0.1, 0.0, -60.0 },
+    };
+    constexpr double POWER = 60.0;
+    constexpr int STEPS = 20;
+    for ( const Case & c : cases )
+    {
+        MovingPlayer player;
+        player.place( c.x, c.y, c.body );
+        // Light dashes first: the recent powers are no guide to these steps.
+        for ( int i = 0; i < 10; ++i )
+        {
+            player.dash( 20.0 );
+        }
+        for ( int i = 0; i < STEPS; ++i )
+        {
+            player.dash( POWER );
+        }
+        // The views print six decimals: each step's measured power is off by
+        // far less than one.
+        EXPECT_NEAR( player.stamina(), player.trueStamina(), 1.0 ) << c.name;
+        const marl::StaminaModel::Estimate & e = *player.world().teammateStamina( 2 );
+        EXPECT_LE( e.stamina.min, player.trueStamina() ) << c.name;
+        EXPECT_GE( e.stamina.max, player.trueStamina() ) << c.name;
+    }
+}
+
+// Dashes back and forth at the ball, turning round short of the field's end.
+void
+chase( MovingPlayer & player, const int steps, const double power )
+{
+    constexpr double TURNING_X = 40.0;
+    for ( int i = 0; i < steps; ++i )
+    {
+        const bool ahead = ( player.body() == 0.0 ? player.x() < TURNING_X : player.x() > -TURNING_X );
+        if ( ahead )
+        {
+            player.putBall( player.body() == 0.0 ? 52.0 : -52.0, 0.0 );
+            player.dash( power );
+        }
+        else
+        {
+            player.turn( player.body() == 0.0 ? 180.0 : -180.0 );
+        }
+    }
+}
+
+// A player tires until its effort falls, then rests while the model, misled
+// by steps it cannot judge, charges it the recent powers: the true effort
+// comes back whole while the model's sinks. Its next dashes at the ball are
+// stronger than the held effort allows, and the model follows the effort
+// back up, with the stamina at least where the effort rises.
+TEST( StaminaModelTest, AnEffortThatCameBackIsReadFromThePushes )
+{
+    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
+    MovingPlayer player;
+    // Below the speed limit, at which the pushes are measured.
+    constexpr double POWER = 80.0;
+    chase( player, 40, POWER );
+    while ( player.trueEffort() > type.effortMax() - 0.2 )
+    {
+        chase( player, 1, POWER );
+    }
+    ASSERT_LT( player.world().teammateStamina( 2 )->effort.estimate, type.effortMax() - 0.1 );
+
+    // Long enough to fill the stamina at the least recovery.
+    for ( int i = 0; i < 500; ++i )
+    {
+        player.jolt( i % 2 == 0 ? 0.05 : -0.05 );
+    }
+    ASSERT_DOUBLE_EQ( player.trueEffort(), type.effortMax() );
+    ASSERT_LT( player.stamina(), sp.effortDecThr() * sp.staminaMax() );
+
+    chase( player, 20, POWER );
+    const marl::StaminaModel::Estimate & e = *player.world().teammateStamina( 2 );
+    EXPECT_NEAR( e.effort.estimate, player.trueEffort(), 0.02 );
+    EXPECT_LE( e.effort.min, player.trueEffort() );
+    EXPECT_GE( player.stamina(), sp.effortIncThr() * sp.staminaMax() - 20 * POWER );
+    EXPECT_LE( e.stamina.min, player.trueStamina() );
+    EXPECT_GE( e.stamina.max, player.trueStamina() );
 }
 
 }  // namespace
