@@ -61,12 +61,9 @@ using marl::PENALTY_AREA_HALF_WIDTH;
 using marl::PENALTY_AREA_X;
 using marl::PITCH_HALF_LENGTH;
 using marl::PITCH_HALF_WIDTH;
+using marl::PLAYER_AREA_HALF_LENGTH;
+using marl::PLAYER_AREA_HALF_WIDTH;
 using marl::PLAYERS_PER_SIDE;
-
-// The server keeps players within the pitch and 5 m around it: one who ends
-// a step beyond is put on the nearest point of that edge.
-constexpr double PLAYER_AREA_HALF_LENGTH = PITCH_HALF_LENGTH + 5.0;
-constexpr double PLAYER_AREA_HALF_WIDTH = PITCH_HALF_WIDTH + 5.0;
 
 // Whether pos lies in the penalty area that side defends.
 inline bool
