@@ -541,13 +541,13 @@ StaminaModel::readEffort( Player & player, const Dash & dash )
     // An effort in the last dashes (the whole window still holds the strong
     // pushes from before a fall), this one among them (a player may dash at
     // the ball seldom, and the last dashes be old), clearly above the
-    // model's is taken over.
-    // Above the lowest the window read, it rose back while the stamina was
-    // at least effort_inc_thr x stamina_max, which the stamina's upper bound
-    // must allow; the recovery never rises. Otherwise the estimate fell by
-    // the rules before the effort did, and the steps the estimate spent
-    // under the threshold took no recovery either; an effort still whole
-    // never fell, and the stamina was never under the threshold at all.
+    // model's is taken over. Above the lowest the window read, it rose back
+    // while the stamina was at least effort_inc_thr x stamina_max, which the
+    // stamina's upper bound must allow; the recovery never rises. Otherwise
+    // the estimate fell by the rules before the effort did, and the steps
+    // the estimate spent under the threshold took no recovery either; an
+    // effort still whole never fell, so a stamina estimate well under the
+    // threshold (beyond the margin that counts as near it) was never there.
     player.lowest_read = std::min( player.lowest_read, effort_read );
     const double rise_threshold = sp.effortIncThr() * sp.staminaMax();
     const double recent_read = strongestPush( player, EFFORT_RISE_WINDOW ) / player.push_per_effort;

@@ -40,7 +40,8 @@ class ServerParam;
 // judged, or the push a collision still shows where it is stronger (the
 // reversed velocity is -0.1 x decay x the move before the players were
 // parted). A player that neither moved nor slowed was not simulated (a
-// stopped clock may hold the players) and made no dash. A player the server
+// stopped clock may hold the players) and likely made no dash, though the
+// bounds take one the server charged without moving him. A player the server
 // put back onto the edge of the players' area (x = -+57.5, y = -+39) moved
 // on the clamped axis by no law, while the other axis keeps the law and
 // still shows its share of the push: each axis is judged on its own.
@@ -57,10 +58,14 @@ class ServerParam;
 // recovery, and the stamina estimate is pulled under that threshold, where
 // the fall is likely: the stamina's upper bound is under the threshold, or
 // its lower bound is and the estimate near it (a player that chose lower
-// powers for a while reads the same). Effort only rises while the stamina
-// is at least effort_inc_thr x stamina_max, so an effort read clearly above
-// the model's, where the stamina's upper bound allows it, is taken over and
-// the stamina estimate pulled up to that threshold. Heard stamina and
+// powers for a while reads the same). An effort the newest dashes read
+// clearly above the model's is taken over too. Effort only rises while the
+// stamina is at least effort_inc_thr x stamina_max, so where the reading
+// is also above the lowest since the last rise, and the stamina's upper
+// bound allows it, the stamina estimate is pulled up to that threshold;
+// otherwise the estimate had fallen by the rules before the effort did, and
+// gets back the recovery that fell with it (and, for an effort still whole,
+// a stamina of at least effort_dec_thr x stamina_max). Heard stamina and
 // recovery messages of a player narrow the bounds to the message's rounding
 // and set the estimate. Every estimate stays within its bounds.
 //
