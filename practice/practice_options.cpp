@@ -3,6 +3,7 @@
 #include "marl/param/cmd_line_parser.h"
 #include "marl/param/param_map.h"
 
+#include <limits>
 #include <sstream>
 
 namespace practice {
@@ -13,20 +14,22 @@ parsePracticeOptions( int argc, const char * const * argv, PracticeOptions & opt
 {
     bool help = false;
     int seed = static_cast< int >( options.seed );
+    const marl::ParamRange AT_LEAST_ZERO{ 0, std::numeric_limits< double >::infinity() };
+    const marl::ParamRange AT_LEAST_ONE{ 1, std::numeric_limits< double >::infinity() };
 
     marl::ParamMap map( "Practice server options" );
     map.add()( "help", "", marl::BoolSwitch( &help ), "print help message." )(
-        "port", "", &options.port, "port of the coach connection (0: any free port, printed at start)." )(
-        "team_l", "", &options.team_l, "name of the left team." )(
+        "port", "", &options.port, "port of the coach connection (0: any free port, printed at start).",
+        marl::ParamRange{ 0, 65535 } )( "team_l", "", &options.team_l, "name of the left team." )(
         "team_r", "", &options.team_r, "name of the right team." )( "half_time", "", &options.half_time,
-                                                                    "cycles per half." )(
-        "player_types", "", &options.player_types, "number of player types, the default type included." )(
-        "seed", "", &seed, "seed of the type draw and of the match." )(
+                                                                    "cycles per half.", AT_LEAST_ONE )(
+        "player_types", "", &options.player_types, "number of player types, the default type included.",
+        AT_LEAST_ONE )( "seed", "", &seed, "seed of the type draw and of the match." )(
         "synch", "", marl::BoolSwitch( &options.synch ), "synchronous mode: step when every coach said (done)." )(
         "think_wait", "", &options.think_wait,
-        "milliseconds a (done) is awaited in synchronous mode before the step goes on without it." )(
-        "simulator_step", "", &options.simulator_step,
-        "milliseconds per step when not synchronous (announced to the coaches)." )(
+        "milliseconds a (done) is awaited in synchronous mode before the step goes on without it.",
+        AT_LEAST_ONE )( "simulator_step", "", &options.simulator_step,
+                        "milliseconds per step when not synchronous (announced to the coaches).", AT_LEAST_ONE )(
         "truth", "", &options.truth_file, "file that gets one line per type change: CYCLE SIDE UNUM TYPE." )(
         "stamina", "", &options.stamina_file,
         "file that gets every player's stamina after each step: CYCLE SIDE UNUM STAMINA EFFORT CAPACITY." )(
@@ -38,18 +41,18 @@ parsePracticeOptions( int argc, const char * const * argv, PracticeOptions & opt
         "file that gets one line per say message of a built-in player: CYCLE SIDE UNUM TEXT." )(
         "late_freeforms", "", &options.late_freeforms,
         "the first N freeform messages each coach says in a set play arrive late, as after a missed cycle, and "
-        "meet the play_on of the kick." )(
-        "clean_motion", "", marl::BoolSwitch( &options.clean_motion ),
-        "no collisions, tackles, goalie catches, kick noise or moves by the referee." )(
-        "nr_extra_halfs", "", &options.nr_extra_halfs,
-        "halves of extra time (golden goal) after a drawn normal time." )(
-        "extra_half_time", "", &options.extra_half_time, "cycles per half of extra time." )(
-        "opponent_changes", "", &options.opponent_changes, "hidden type changes made for a side that has no coach." )(
-        "coaches", "", &options.coaches, "coaches to wait for before the match starts (1 or 2)." )(
-        "kick_off_wait", "", &options.kick_off_wait, "stopped steps before the first kick-off." )(
-        "half_time_break", "", &options.half_time_break, "stopped steps between the halves." )(
-        "idle_timeout", "", &options.idle_timeout,
-        "seconds of silence (no coach connected, or a (done) overdue) before the server ends." )(
+        "meet the play_on of the kick.",
+        AT_LEAST_ZERO )( "clean_motion", "", marl::BoolSwitch( &options.clean_motion ),
+                         "no collisions, tackles, goalie catches, kick noise or moves by the referee." )(
+        "nr_extra_halfs", "", &options.nr_extra_halfs, "halves of extra time (golden goal) after a drawn normal time.",
+        AT_LEAST_ZERO )( "extra_half_time", "", &options.extra_half_time, "cycles per half of extra time.",
+                         AT_LEAST_ONE )( "opponent_changes", "", &options.opponent_changes,
+                                         "hidden type changes made for a side that has no coach.", AT_LEAST_ZERO )(
+        "coaches", "", &options.coaches, "coaches to wait for before the match starts.", marl::ParamRange{ 1, 2 } )(
+        "kick_off_wait", "", &options.kick_off_wait, "stopped steps before the first kick-off.", AT_LEAST_ONE )(
+        "half_time_break", "", &options.half_time_break, "stopped steps between the halves.",
+        AT_LEAST_ONE )( "idle_timeout", "", &options.idle_timeout,
+                        "seconds of silence (no coach connected, or a (done) overdue) before the server ends." )(
         "verbose", "", marl::BoolSwitch( &options.verbose ), "print every coach command and its reply." );
 
     marl::CmdLineParser parser( argc, argv );
@@ -75,14 +78,15 @@ parsePracticeOptions( int argc, const char * const * argv, PracticeOptions & opt
         message = os.str();
         return false;
     }
-    if ( options.port < 0 || options.port > 65535 || options.half_time < 1 || options.player_types < 1
-         || options.simulator_step < 1 || options.think_wait < 1 || options.late_freeforms < 0
-         || options.nr_extra_halfs < 0 || options.extra_half_time < 1 || options.opponent_changes < 0
-         || options.coaches < 1 || options.coaches > 2 || options.kick_off_wait < 1 || options.half_time_break < 1
-         || options.idle_timeout <= 0.0 || options.team_l.empty() || options.team_r.empty()
-         || options.team_l == options.team_r )
+    // what a range cannot say, named like the parser's lines
+    if ( options.idle_timeout <= 0.0 )
     {
-        message = "practice_server: an option is out of its range (see --help)";
+        message = "practice_server: option --idle_timeout must be above 0 (see --help)";
+        return false;
+    }
+    if ( options.team_l.empty() || options.team_r.empty() || options.team_l == options.team_r )
+    {
+        message = "practice_server: options --team_l and --team_r need two different names (see --help)";
         return false;
     }
     options.seed = static_cast< std::uint32_t >( seed );

@@ -181,13 +181,8 @@ CoachAgent::initImpl( CmdLineParser & cmd_parser )
         }
     }
 
+    // a value out of its range (the version among them) is refused here and reported by finishInit
     cmd_parser.parse( coach_param_map );
-
-    if ( M_config.version() < 1.0 || M_config.version() >= 14.0 )
-    {
-        std::cerr << "Unsupported client version: " << M_config.version() << std::endl;
-        return false;
-    }
 
     if ( M_config.debug() )
     {
@@ -275,7 +270,11 @@ CoachAgent::optionProblems( const CmdLineParser & cmd_parser ) const
             named_in_file.insert( name.first );
             if ( M_impl->M_config_names.count( name.first ) == 0 )
             {
-                problems.push_back( file + ':' + std::to_string( name.second ) + ": unknown option " + name.first );
+                const std::string hint =
+                    nearestName( name.first, std::vector< std::string >( M_impl->M_config_names.begin(),
+                                                                         M_impl->M_config_names.end() ) );
+                problems.push_back( file + ':' + std::to_string( name.second ) + ": unknown option " + name.first
+                                    + ( hint.empty() ? "" : ": did you mean " + hint + "?" ) );
             }
         }
     }

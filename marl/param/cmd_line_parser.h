@@ -10,6 +10,8 @@
 
 namespace marl {
 
+class ParamEntity;
+
 // The program's arguments as tokens, applied to several option registries in
 // turn. Each application takes out the tokens naming options of that registry
 // and leaves the rest for the next one.
@@ -26,6 +28,8 @@ private:
     // these lines account for
     std::vector< std::string > M_value_problems;
     std::vector< std::string > M_problem_tokens;
+    // long names of every registry parsed so far, for the hint at an unknown option
+    std::vector< std::string > M_known_names;
 
 public:
     // Splits argv[1] .. argv[argc - 1] into tokens: an argument "=" is dropped,
@@ -56,11 +60,22 @@ public:
 
     // What is wrong with the tokens no registry took, one line each: an
     // option without a value or with a value its registry refused (named
-    // with the value), an option no registry knows (with the argument after
-    // it, when that is no option), an argument that is no option. Empty
-    // when every token was taken.
+    // with the value, and the option's range when it has one), an option no
+    // registry knows (with the argument after it, when that is no option,
+    // and the nearest known name: "did you mean --use_hetero?"), an argument
+    // that is no option. Empty when every token was taken.
     std::vector< std::string > problems() const;
 };
+
+// The line for a value an option refused: "option PREFIXNAME cannot take the
+// value "V"", then " (range: A to B)" when the option has a range.
+std::string refusedValueProblem( const std::string & prefixed_name, const std::string & value,
+                                 const ParamEntity & param );
+
+// The name among names nearest to name (at most two letters inserted,
+// removed, changed or swapped, and fewer than half of its letters), the
+// first of the nearest on a tie; empty when none is that near.
+std::string nearestName( const std::string & name, const std::vector< std::string > & names );
 
 }  // namespace marl
 

@@ -1,5 +1,6 @@
 #include "marl/param/conf_file_parser.h"
 
+#include "marl/param/cmd_line_parser.h"
 #include "marl/param/param_map.h"
 
 #include <cctype>
@@ -126,9 +127,7 @@ ConfFileParser::parse( ParamMap & param_map )
     std::ifstream fin( M_file_path.c_str() );
     if ( !fin.is_open() )
     {
-        std::cerr << "***ERROR*** ConfFileParser. "
-                  << "Failed to open config file [" << M_file_path << "]" << std::endl;
-        return false;
+        return false;  // the caller names the file in its own line
     }
 
     M_problems.clear();
@@ -136,11 +135,8 @@ ConfFileParser::parse( ParamMap & param_map )
         const ParamPtr param = param_map.findLongName( name );
         if ( param && !param->analyze( value ) )
         {
-            std::cerr << "***ERROR*** ConfFileParser. "
-                      << "Parse error at line " << line_number << " name=[" << name << "] value=[" << value << "]"
-                      << std::endl;
-            M_problems.push_back( M_file_path + ':' + std::to_string( line_number ) + ": option " + name
-                                  + " cannot take the value \"" + value + '"' );
+            M_problems.push_back( M_file_path + ':' + std::to_string( line_number ) + ": "
+                                  + refusedValueProblem( name, value, *param ) );
         }
     } );
 

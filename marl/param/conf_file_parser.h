@@ -29,13 +29,14 @@ public:
     ConfFileParser( const std::string & file_path, const std::string & delimiters,
                     const std::string & group_prefix = "" );
 
-    // Stores every accepted value; a refused value is reported with its line
-    // number and skipped. Returns false (and changes nothing) when the file
-    // cannot be opened, true otherwise.
+    // Stores every accepted value; a refused value is skipped and kept in
+    // problems(). Writes nothing. Returns false (and changes nothing) when
+    // the file cannot be opened, true otherwise.
     bool parse( ParamMap & param_map ) override;
 
     // The values the last parse() refused, one line each, naming the file,
-    // the line and the option: "FILE:LINE: option NAME cannot take the value "V"".
+    // the line and the option: "FILE:LINE: option NAME cannot take the value "V""
+    // (and " (range: A to B)" for an option with a range).
     const std::vector< std::string > & problems() const { return M_problems; }
 
     // Every option name of the file with its line number, in file order;

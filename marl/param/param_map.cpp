@@ -42,13 +42,6 @@ readBoolWord( const std::string & s, bool * value )
     return false;
 }
 
-void
-printLexicalCastError( const std::string & value )
-{
-    std::cerr << "bad lexical cast: source type value could not be interpreted as target"
-              << "  [" << value << "]" << std::endl;
-}
-
 // Converts the whole text to a number. Leading or trailing blanks, trailing
 // letters, an empty text and values out of range are refused; so are the
 // non-finite words (nan, inf) that are no number of the stream syntax.
@@ -72,6 +65,15 @@ convertNumber( const std::string & value, T * result )
     return true;
 }
 
+// A bound as the help and the error lines show it: 65535, 0.5.
+std::string
+boundText( const double v )
+{
+    std::ostringstream os;
+    os << v;
+    return os.str();
+}
+
 // "--long [ -short ]", the option's names as the help screen shows them.
 std::ostream &
 printNames( std::ostream & os, const std::string & long_name, const std::string & short_name )
@@ -87,6 +89,20 @@ printNames( std::ostream & os, const std::string & long_name, const std::string 
 }  // namespace
 
 //
+// ParamRange
+//
+
+std::string
+ParamRange::text() const
+{
+    if ( std::isinf( max ) )
+    {
+        return "at least " + boundText( min );
+    }
+    return boundText( min ) + ( max_open ? " up to (not including) " : " to " ) + boundText( max );
+}
+
+//
 // ParamEntity
 //
 
@@ -95,6 +111,16 @@ ParamEntity::ParamEntity( const std::string & long_name, const std::string & sho
     , M_short_name( short_name )
     , M_description( description ? description : "" )
 {}
+
+std::string
+ParamEntity::helpText() const
+{
+    if ( !M_range )
+    {
+        return M_description;
+    }
+    return M_description + ( M_description.empty() ? "" : " " ) + "Range: " + M_range->text() + ".";
+}
 
 std::ostream &
 ParamEntity::printFormat( std::ostream & os ) const
@@ -108,21 +134,22 @@ ParamEntity::printFormat( std::ostream & os ) const
 
 namespace {
 
-// int and double
+// int and double: a number of the type, inside the range when there is one
 template < typename T >
 bool
-storeValue( const std::string & value, T * value_ptr )
+storeValue( const std::string & value, T * value_ptr, const std::optional< ParamRange > & range )
 {
-    if ( !convertNumber( value, value_ptr ) )
+    T converted;
+    if ( !convertNumber( value, &converted ) || ( range && !range->contains( static_cast< double >( converted ) ) ) )
     {
-        printLexicalCastError( value );
         return false;
     }
+    *value_ptr = converted;
     return true;
 }
 
 bool
-storeValue( const std::string & value, std::string * value_ptr )
+storeValue( const std::string & value, std::string * value_ptr, const std::optional< ParamRange > & )
 {
     *value_ptr = value;
     return true;
@@ -149,7 +176,7 @@ template < typename T >
 bool
 ParamGeneric< T >::analyze( const std::string & value )
 {
-    return storeValue( value, M_value_ptr );
+    return storeValue( value, M_value_ptr, range() );
 }
 
 template < typename T >
@@ -185,8 +212,6 @@ ParamGeneric< bool >::analyze( const std::string & value )
     bool v = true;
     if ( !readBoolWord( value, &v ) )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** Unexpected value string: type bool. ["
-                  << value << "]" << std::endl;
         return false;
     }
 
@@ -217,8 +242,6 @@ ParamSwitch::analyze( const std::string & value )
     bool v = true;  // a switch named without a value turns on
     if ( !value.empty() && !readBoolWord( value, &v ) )
     {
-        std::cerr << SOURCE_FILE << ':' << __LINE__ << ' ' << " ***ERROR*** Unexpected value string: type switch. ["
-                  << value << "]" << std::endl;
         return false;
     }
 
@@ -298,6 +321,24 @@ ParamMap::Registrar::operator()( const std::string & long_name, const std::strin
                                  const char * description )
 {
     return addOption< ParamGeneric< double > >( long_name, short_name, value, description );
+}
+
+ParamMap::Registrar &
+ParamMap::Registrar::operator()( const std::string & long_name, const std::string & short_name, int * value,
+                                 const char * description, const ParamRange & range )
+{
+    addOption< ParamGeneric< int > >( long_name, short_name, value, description );
+    if ( const ParamPtr param = M_param_map.findLongName( long_name ) ) param->setRange( range );
+    return *this;
+}
+
+ParamMap::Registrar &
+ParamMap::Registrar::operator()( const std::string & long_name, const std::string & short_name, double * value,
+                                 const char * description, const ParamRange & range )
+{
+    addOption< ParamGeneric< double > >( long_name, short_name, value, description );
+    if ( const ParamPtr param = M_param_map.findLongName( long_name ) ) param->setRange( range );
+    return *this;
 }
 
 ParamMap::Registrar &
@@ -465,7 +506,7 @@ ParamMap::printHelp( std::ostream & os, const bool with_default ) const
     for ( std::size_t i = 0; i < M_parameters.size(); ++i )
     {
         const std::string & head = heads[i];
-        const std::string & description = M_parameters[i]->description();
+        const std::string description = M_parameters[i]->helpText();
 
         os << head;
         if ( !description.empty() )

@@ -4,10 +4,24 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace marl {
+
+// The values a number option accepts: from min up to max, max included
+// unless max_open. An infinite max leaves the values unbounded above.
+struct ParamRange {
+    double min;
+    double max;
+    bool max_open = false;
+
+    bool contains( const double v ) const { return v >= min && ( max_open ? v < max : v <= max ); }
+
+    // "1 to 65535", "at least 1", "1 up to (not including) 14".
+    std::string text() const;
+};
 
 // One registered option: its names, its help text and the variable it writes.
 // The variable belongs to whoever registered it and must outlive every use of
@@ -20,6 +34,8 @@ private:
     const std::string M_short_name;
     // one paragraph of help text; may be empty
     const std::string M_description;
+    // the values a number option accepts; unset: any of its type
+    std::optional< ParamRange > M_range;
 
 protected:
     ParamEntity( const std::string & long_name, const std::string & short_name, const char * description );
@@ -33,13 +49,22 @@ public:
     const std::string & longName() const { return M_long_name; }
     const std::string & shortName() const { return M_short_name; }
     const std::string & description() const { return M_description; }
+    const std::optional< ParamRange > & range() const { return M_range; }
+
+    // Narrows the values a number option accepts; analyze() refuses the
+    // values outside, leaving the variable unchanged.
+    void setRange( const ParamRange & range ) { M_range = range; }
+
+    // The help text: the description, then the range when there is one.
+    std::string helpText() const;
 
     // A switch takes no value on the command line.
     virtual bool isSwitch() const { return false; }
 
     // Converts the value text and stores it in the bound variable. Returns
-    // true when the value was accepted; a refused value leaves the variable
-    // unchanged.
+    // true when the value was accepted; a refused value (not of the option's
+    // type, or outside its range) leaves the variable unchanged. Writes
+    // nothing: the caller names the option in its own one line.
     virtual bool analyze( const std::string & value ) = 0;
 
     // Writes the option's command-line form: "--long [ -short ] <Value>".
@@ -164,6 +189,11 @@ public:
                                 const char * description = "" );
         Registrar & operator()( const std::string & long_name, const std::string & short_name, double * value,
                                 const char * description = "" );
+        // A number option that accepts the values of range only.
+        Registrar & operator()( const std::string & long_name, const std::string & short_name, int * value,
+                                const char * description, const ParamRange & range );
+        Registrar & operator()( const std::string & long_name, const std::string & short_name, double * value,
+                                const char * description, const ParamRange & range );
         Registrar & operator()( const std::string & long_name, const std::string & short_name, std::string * value,
                                 const char * description = "" );
         Registrar & operator()( const std::string & long_name, const std::string & short_name, const BoolSwitch & value,

@@ -52,8 +52,11 @@ private:
     const char * M_short_name;  // "" when none
     Member M_member;
     Default M_default;
-    unsigned M_forms;  // ParamForm bits
-    bool M_derived;    // no default of its own
+    unsigned M_forms;            // ParamForm bits
+    bool M_derived;              // no default of its own
+    const char * M_description;  // the help text; "" when none
+    bool M_has_range;
+    ParamRange M_range;  // the values a number accepts, when M_has_range
 
 public:
     template < typename T >
@@ -71,6 +74,9 @@ public:
         , M_default( std::in_place_type< ParamDefault< T > >, default_value )
         , M_forms( forms )
         , M_derived( false )
+        , M_description( "" )
+        , M_has_range( false )
+        , M_range{ 0, 0 }
     {}
 
     // A derived value of the fixed-order form.
@@ -81,7 +87,27 @@ public:
         , M_default( 0.0 )
         , M_forms( ParamForm::FIXED )
         , M_derived( true )
+        , M_description( "" )
+        , M_has_range( false )
+        , M_range{ 0, 0 }
     {}
+
+    // The field with this help text (one line: what the option does).
+    constexpr ParamField means( const char * description ) const
+    {
+        ParamField field = *this;
+        field.M_description = description;
+        return field;
+    }
+
+    // The field of a number that accepts the values of range only.
+    constexpr ParamField within( const ParamRange range ) const
+    {
+        ParamField field = *this;
+        field.M_has_range = true;
+        field.M_range = range;
+        return field;
+    }
 
     const char * name() const { return M_name; }
 
@@ -120,13 +146,17 @@ public:
                 {
                     if ( appearsIn( ParamForm::SWITCH ) )
                     {
-                        param_map.add()( M_name, M_short_name, BoolSwitch( value ) );
+                        param_map.add()( M_name, M_short_name, BoolSwitch( value ), M_description );
                         return;
                     }
                 }
-                param_map.add()( M_name, M_short_name, value );
+                param_map.add()( M_name, M_short_name, value, M_description );
             },
             M_member );
+        if ( M_has_range )
+        {
+            if ( const ParamPtr param = param_map.findLongName( M_name ) ) param->setRange( M_range );
+        }
     }
 
     // Reads the next value of the fixed-order form into owner's member.

@@ -110,7 +110,8 @@ TEST( CoachAgentE2ETest, UnsupportedVersionEndsWithStatusOne )
     ChildProcess coach( coachProgram(), { "--version", "14" }, dir, "coach" );
     ASSERT_TRUE( coach.started() );
     EXPECT_EQ( coach.wait(), 1 );
-    EXPECT_TRUE( contains( coach.err(), "Unsupported client version: 14\n" ) ) << coach.err();
+    EXPECT_EQ( coach.err(), "coach: ***ERROR*** option --version cannot take the value \"14\" (range: 1 up to (not "
+                            "including) 14)\n" );
 }
 
 TEST( CoachAgentE2ETest, MalformedMessagesAreReportedAndTheRunGoesOn )

@@ -521,13 +521,26 @@ TEST_F( SampleCoachAgentTest, AnyMistakeInTheOptionsStopsTheStart )
         std::vector< std::string > errors;
     } cases[] = {
         { { "--foo", "1", "--use_hetero", "off" }, { "unknown option --foo 1" } },
-        { { "--port", "abc" }, { "option --port cannot take the value \"abc\"" } },
+        { { "--use_heteroo", "on" }, { "unknown option --use_heteroo on: did you mean --use_hetero?" } },
+        { { "--port", "abc" }, { "option --port cannot take the value \"abc\" (range: 1 to 65535)" } },
         { { "--use_hetero", "maybe" }, { "option --use_hetero cannot take the value \"maybe\"" } },
         { { "--port" }, { "option --port has no value" } },
         { { "--debug=off" }, { "unexpected argument \"off\"" } },
+        // values out of their ranges
+        { { "--compression", "12" }, { "option --compression cannot take the value \"12\" (range: -1 to 9)" } },
+        { { "--port", "70000" }, { "option --port cannot take the value \"70000\" (range: 1 to 65535)" } },
+        { { "--interval_msec", "0" }, { "option --interval_msec cannot take the value \"0\" (range: at least 1)" } },
+        { { "--server_wait_seconds", "-1" },
+          { "option --server_wait_seconds cannot take the value \"-1\" (range: at least 0)" } },
+        { { "--max_team_graphic_per_cycle", "0" },
+          { "option --max_team_graphic_per_cycle cannot take the value \"0\" (range: at least 1)" } },
+        { { "--version", "14" },
+          { "option --version cannot take the value \"14\" (range: 1 up to (not including) 14)" } },
         { { "--coach-config", conf.path() },
           { conf.path() + ":2: option use_hetero cannot take the value \"maybe\"",
-            conf.path() + ":3: unknown option prot" } },
+            conf.path() + ":3: unknown option prot: did you mean port?" } },
+        { { "--coach-config", conf.path() + ".missing" },
+          { "cannot read the configuration file " + conf.path() + ".missing" } },
     };
     for ( const auto & c : cases )
     {
@@ -548,6 +561,9 @@ TEST_F( SampleCoachAgentTest, AnyMistakeInTheOptionsStopsTheStart )
             ++lines;
         }
         EXPECT_EQ( lines, c.errors.size() ) << o.err;
+        // and nothing else on standard error: one line per mistake
+        EXPECT_EQ( static_cast< std::size_t >( std::count( o.err.begin(), o.err.end(), '\n' ) ), c.errors.size() )
+            << o.err;
         EXPECT_FALSE( client.isServerAlive() );
     }
 }

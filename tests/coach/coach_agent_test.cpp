@@ -164,7 +164,6 @@ TEST_F( CoachAgentTest, InitReplyRequestsTheEyeAndCompressionLevelsOneToNineOnly
     };
     const std::vector< Case > cases = {
         { { "--compression", "0" }, { "(eye on)" } },
-        { { "--compression", "10" }, { "(eye on)" } },
         { { "--compression", "-1" }, { "(eye on)" } },
         { { "--compression", "1", "--use_eye", "off" }, { "(compression 1)" } },
         { { "--compression", "9" }, { "(eye on)", "(compression 9)" } },
@@ -214,7 +213,9 @@ TEST_F( CoachAgentTest, InitReplyWithoutSideEndsTheRunSilently )
 TEST_F( CoachAgentTest, VersionOutsideOneToFourteenFailsInitialisation )
 {
     EXPECT_FALSE( init( { "--version", "14" } ) );
-    EXPECT_EQ( M_init_output.err, "Unsupported client version: 14\n" );
+    EXPECT_EQ(
+        M_init_output.err,
+        "coach: ***ERROR*** option --version cannot take the value \"14\" (range: 1 up to (not including) 14)\n" );
     EXPECT_FALSE( M_client.isServerAlive() );
 }
 
@@ -301,13 +302,10 @@ TEST( CoachAgentOwnOptionsTest, ComeFromTheConfigurationFileThenTheCommandLine )
         }
         EXPECT_EQ( coach.M_report_tag, c.tag ) << where;
         EXPECT_EQ( coach.config().teamName(), c.team ) << where;
-        std::size_t open_errors = 0;
-        for ( std::size_t at = o.err.find( "Failed to open config file" ); at != std::string::npos;
-              at = o.err.find( "Failed to open config file", at + 1 ) )
-        {
-            ++open_errors;
-        }
-        EXPECT_EQ( open_errors, static_cast< std::size_t >( c.open_errors ) ) << o.err;
+        // one line for the missing file, and no other
+        EXPECT_EQ( static_cast< std::size_t >( std::count( o.err.begin(), o.err.end(), '\n' ) ),
+                   static_cast< std::size_t >( c.open_errors ) )
+            << o.err;
     }
 }
 

@@ -160,51 +160,32 @@ TEST( CoachConfigTest, HelpScreenListsTheOptionsInRegistrationOrder )
     EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );
     EXPECT_EQ( map.parameters().size(), 40u );
 
-    // no description: every line is a head alone
+    // every option has a meaning, in the help screen's description column, and its range when a number has one
+    for ( const marl::ParamPtr & param : map.parameters() )
+    {
+        EXPECT_FALSE( param->description().empty() ) << param->longName();
+    }
     std::ostringstream os;
     map.printHelp( os, true );
-    EXPECT_EQ( os.str(), "\n"
-                         " Coach options:\n"
-                         "  --team_name [ -t ] <Value> (=\"VELDOR_base\")\n"
-                         "  --version [ -v ] <Value> (=13)\n"
-                         "  --coach_name <Value> (=\"Coach_base\")\n"
-                         "  --use_coach_name <Value> (=false)\n"
-                         "  --interval_msec <Value> (=50)\n"
-                         "  --server_wait_seconds <Value> (=5)\n"
-                         "  --host [ -h ] <Value> (=\"localhost\")\n"
-                         "  --port [ -p ] <Value> (=6002)\n"
-                         "  --compression <Value> (=-1)\n"
-                         "  --use_eye <Value> (=true)\n"
-                         "  --hear_say <Value> (=true)\n"
-                         "  --analyze_player_type <Value> (=true)\n"
-                         "  --use_advise <Value> (=true)\n"
-                         "  --use_freeform <Value> (=true)\n"
-                         "  --use_hetero <Value> (=true)\n"
-                         "  --substitute_tired <Value> (=false)\n"
-                         "  --use_team_graphic <Value> (=false)\n"
-                         "  --team_graphic_file <Value> (=\"\")\n"
-                         "  --max_team_graphic_per_cycle <Value> (=32)\n"
-                         "  --debug (=off)\n"
-                         "  --log_dir <Value> (=\"/tmp\")\n"
-                         "  --offline_logging (=off)\n"
-                         "  --offline_log_ext <Value> (=\".ocl\")\n"
-                         "  --offline_client_mode (=off)\n"
-                         "  --debug_log_ext <Value> (=\".log\")\n"
-                         "  --debug_system (=off)\n"
-                         "  --debug_sensor (=off)\n"
-                         "  --debug_world (=off)\n"
-                         "  --debug_action (=off)\n"
-                         "  --debug_intercept (=off)\n"
-                         "  --debug_kick (=off)\n"
-                         "  --debug_dribble (=off)\n"
-                         "  --debug_pass (=off)\n"
-                         "  --debug_cross (=off)\n"
-                         "  --debug_shoot (=off)\n"
-                         "  --debug_clear (=off)\n"
-                         "  --debug_team (=off)\n"
-                         "  --debug_role (=off)\n"
-                         "  --debug_analyzer (=off)\n"
-                         "  --debug_recursive (=off)\n" );
+    const std::string help = os.str();
+    std::size_t at = 0;
+    for ( const marl::ParamPtr & param : map.parameters() )
+    {
+        const std::size_t head = help.find( "\n  --" + param->longName() + " ", at );
+        ASSERT_NE( head, std::string::npos ) << param->longName() << " after " << at;
+        at = head + 1;
+    }
+    for ( const char * line : {
+              "  --team_name [ -t ] <Value> (=\"VELDOR_base\") own team name. \n",
+              "  --port [ -p ] <Value> (=6002)               the server's online coach port. \n"
+              "                                              Range: 1 to 65535. \n",
+              "  --use_hetero <Value> (=true)                assign heterogeneous player types \n"
+              "                                              before kick-off. \n",
+              "  --debug (=off)                              write the debug log \n",
+          } )
+    {
+        EXPECT_NE( help.find( line ), std::string::npos ) << line;
+    }
 }
 
 struct CommandLineCase {
@@ -225,7 +206,9 @@ TEST( CoachConfigTest, CommandLineValues )
         { { "-h", "server.example" }, "server.example", 6002, 13, -1, false, false, {} },
         { { "--help" }, "localhost", 6002, 13, -1, false, false, { "--help" } },
         { { "-p", "6000", "-v", "13.5" }, "localhost", 6000, 13.5, -1, false, false, {} },
-        { { "--compression", "10" }, "localhost", 6002, 13, 10, false, false, {} },
+        { { "--compression", "9" }, "localhost", 6002, 13, 9, false, false, {} },
+        // out of its range: refused and left for the error line
+        { { "--compression", "10" }, "localhost", 6002, 13, -1, false, false, { "--compression", "10" } },
         { { "--debug", "--debug_world" }, "localhost", 6002, 13, -1, true, true, {} },
         { { "--debug_world" }, "localhost", 6002, 13, -1, false, true, {} },
         { { "--version", "x" }, "localhost", 6002, 13, -1, false, false, { "--version", "x" } },
@@ -264,10 +247,12 @@ TEST( CoachConfigTest, CommandLineOverridesTheFileWhichOverridesTheDefaults )
     CoachConfig config;
     ParamMap map( "Coach options" );
     config.createParamMap( map );
-    testing::internal::CaptureStderr();
-    ConfFileParser( file.path(), ":=", "" ).parse( map );
-    const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_NE( error.find( "Parse error at line 6 name=[interval_msec] value=[20x]" ), std::string::npos ) << error;
+    ConfFileParser file_parser( file.path(), ":=", "" );
+    file_parser.parse( map );
+    EXPECT_EQ( file_parser.problems(),
+               std::vector< std::string >{ file.path()
+                                           + ":6: option interval_msec cannot take the value \"20x\" (range: at "
+                                             "least 1)" } );
 
     CmdLineParser parser( std::list< std::string >{ "--port", "6003", "--use_eye", "on" } );
     EXPECT_TRUE( parser.parse( map ) );

@@ -85,13 +85,9 @@ TEST( PlayerParamTest, BoolValueWordsAndRefusal )
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ( refused.allowMultDefaultType(), PlayerParam::DEFAULT_ALLOW_MULT_DEFAULT_TYPE );
     EXPECT_EQ( refused.ptMax(), 2 );
-    // the option's own line, then the parser's
-    const std::size_t option_line = err.find( "Unexpected value string: type bool. [2]" );
-    const std::size_t parser_line = err.find( "***ERROR*** RCSSParamParser. unknown parameter name or invalid value. "
-                                              "name=[allow_mult_default_type] value=[2]\n" );
-    ASSERT_NE( option_line, std::string::npos ) << err;
-    ASSERT_NE( parser_line, std::string::npos ) << err;
-    EXPECT_LT( option_line, parser_line );
+    // one line, the parser's, naming the parameter and the value
+    EXPECT_EQ( err, "***ERROR*** RCSSParamParser. unknown parameter name or invalid value. "
+                    "name=[allow_mult_default_type] value=[2]\n" );
 }
 
 TEST( PlayerParamTest, DamagedNamedMessageStoresNothing )

@@ -96,25 +96,34 @@ struct ParseCase {
     bool use_eye;
     bool debug;
     bool quiet;
-    // tokens left, positional arguments, result, and standard error
+    // tokens left, positional arguments, and the problem lines
     Tokens left;
     std::vector< std::string > positional;
-    std::string error;
+    std::vector< std::string > problems;
 };
 
 TEST( CmdLineParserParseTest, StoresValuesAndLeavesWhatTheRegistryDoesNotKnow )
 {
     const std::string T = "VELDOR_base";
     const ParseCase cases[] = {
-        { {}, T, 6002, 13, true, false, true, {}, {}, "" },
-        { { "--team_name", "abc" }, "abc", 6002, 13, true, false, true, {}, {}, "" },
-        { { "-t", "abc", "-p", "6000" }, "abc", 6000, 13, true, false, true, {}, {}, "" },
-        { { "--t", "abc" }, T, 6002, 13, true, false, true, { "--t", "abc" }, { "abc" }, "" },
-        { { "--port", "-1" }, T, -1, 13, true, false, true, {}, {}, "" },
-        { { "--version", "13.5", "--use_eye", "off" }, T, 6002, 13.5, false, false, true, {}, {}, "" },
-        { { "--debug", "off" }, T, 6002, 13, true, true, true, { "off" }, { "off" }, "" },
-        { { "-d", "--noisy" }, T, 6002, 13, true, true, false, {}, {}, "" },
-        { { "--port", "1", "--port", "2" }, T, 2, 13, true, false, true, {}, {}, "" },
+        { {}, T, 6002, 13, true, false, true, {}, {}, {} },
+        { { "--team_name", "abc" }, "abc", 6002, 13, true, false, true, {}, {}, {} },
+        { { "-t", "abc", "-p", "6000" }, "abc", 6000, 13, true, false, true, {}, {}, {} },
+        { { "--t", "abc" }, T, 6002, 13, true, false, true, { "--t", "abc" }, { "abc" }, { "unknown option --t abc" } },
+        { { "--port", "-1" }, T, -1, 13, true, false, true, {}, {}, {} },
+        { { "--version", "13.5", "--use_eye", "off" }, T, 6002, 13.5, false, false, true, {}, {}, {} },
+        { { "--debug", "off" },
+          T,
+          6002,
+          13,
+          true,
+          true,
+          true,
+          { "off" },
+          { "off" },
+          { "unexpected argument \"off\"" } },
+        { { "-d", "--noisy" }, T, 6002, 13, true, true, false, {}, {}, {} },
+        { { "--port", "1", "--port", "2" }, T, 2, 13, true, false, true, {}, {}, {} },
         { { "a=b", "--foo", "1", "-" },
           T,
           6002,
@@ -124,20 +133,11 @@ TEST( CmdLineParserParseTest, StoresValuesAndLeavesWhatTheRegistryDoesNotKnow )
           true,
           { "a=b", "--foo", "1", "-" },
           { "a=b", "1", "-" },
-          "" },
-        { { "--team_name", "" }, "", 6002, 13, true, false, true, {}, {}, "" },
-        { { "--team_name", "--port" }, "--port", 6002, 13, true, false, true, {}, {}, "" },
-        { { "--port" },
-          T,
-          6002,
-          13,
-          true,
-          false,
-          true,
-          { "--port" },
-          {},
-          "***ERROR*** CmdLineParser. No value for [--port]\n" },
-        { { "-p" }, T, 6002, 13, true, false, true, { "-p" }, {}, "***ERROR*** CmdLineParser. No value for [--p]\n" },
+          { "unexpected argument \"a=b\"", "unknown option --foo 1", "unexpected argument \"-\"" } },
+        { { "--team_name", "" }, "", 6002, 13, true, false, true, {}, {}, {} },
+        { { "--team_name", "--port" }, "--port", 6002, 13, true, false, true, {}, {}, {} },
+        { { "--port" }, T, 6002, 13, true, false, true, { "--port" }, {}, { "option --port has no value" } },
+        { { "-p" }, T, 6002, 13, true, false, true, { "-p" }, {}, { "option -p has no value" } },
         { { "--port", "12x" },
           T,
           6002,
@@ -147,8 +147,7 @@ TEST( CmdLineParserParseTest, StoresValuesAndLeavesWhatTheRegistryDoesNotKnow )
           true,
           { "--port", "12x" },
           { "12x" },
-          "bad lexical cast: source type value could not be interpreted as target  [12x]\n"
-          "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[12x]\n" },
+          { "option --port cannot take the value \"12x\"" } },
         // a refused value token is examined as a token of its own
         { { "-p", "--debug" },
           T,
@@ -159,19 +158,18 @@ TEST( CmdLineParserParseTest, StoresValuesAndLeavesWhatTheRegistryDoesNotKnow )
           true,
           { "-p" },
           {},
-          "bad lexical cast: source type value could not be interpreted as target  [--debug]\n"
-          "***ERROR*** CmdLineParser. Invalid value. name=[p] value=[--debug]\n" },
-        { { "--use_eye", "Yes" }, T, 6002, 13, true, false, true, { "--use_eye", "Yes" }, { "Yes" }, "ERR bool" },
-        { { "--", "x" },
+          { "option -p cannot take the value \"--debug\"" } },
+        { { "--use_eye", "Yes" },
           T,
           6002,
           13,
           true,
           false,
           true,
-          { "--", "x" },
-          { "x" },
-          "***ERROR*** CmdLineParser. Empty parameter name\n" },
+          { "--use_eye", "Yes" },
+          { "Yes" },
+          { "option --use_eye cannot take the value \"Yes\"" } },
+        { { "--", "x" }, T, 6002, 13, true, false, true, { "--", "x" }, { "x" }, { "unknown option -- x" } },
     };
 
     for ( const ParseCase & c : cases )
@@ -193,18 +191,9 @@ TEST( CmdLineParserParseTest, StoresValuesAndLeavesWhatTheRegistryDoesNotKnow )
         EXPECT_EQ( parser.args(), c.left ) << label;
         EXPECT_EQ( parser.positionalArgs(), c.positional ) << label;
         EXPECT_EQ( all_consumed, c.left.empty() ) << label;
-        if ( c.error == "ERR bool" )
-        {
-            EXPECT_NE( error.find( "***ERROR*** Unexpected value string: type bool. [Yes]\n" ), std::string::npos )
-                << error;
-            EXPECT_NE( error.find( "***ERROR*** CmdLineParser. Invalid value. name=[use_eye] value=[Yes]\n" ),
-                       std::string::npos )
-                << error;
-        }
-        else
-        {
-            EXPECT_EQ( error, c.error ) << label;
-        }
+        // nothing written: problems() gives the program its one line per mistake
+        EXPECT_EQ( error, "" ) << label;
+        EXPECT_EQ( parser.problems(), c.problems ) << label;
     }
 }
 
@@ -262,6 +251,53 @@ TEST( CmdLineParserParseTest, PrintOfNothingLeftIsEmpty )
     std::ostringstream os;
     parser.print( os );
     EXPECT_EQ( os.str(), "" );
+}
+
+TEST( CmdLineParserProblemsTest, EachMistakeIsOneLineWithAHintOrTheRange )
+{
+    int port = 6002;
+    bool use_hetero = true;
+    ParamMap map( "Coach options" );
+    map.add()( "port", "p", &port, "", marl::ParamRange{ 1, 65535 } )( "use_hetero", "",
+                                                                       &use_hetero )( "use_freeform", "", &use_hetero );
+    const struct {
+        Tokens tokens;
+        std::vector< std::string > problems;
+    } cases[] = {
+        { { "--use_heteroo", "on" }, { "unknown option --use_heteroo on: did you mean --use_hetero?" } },
+        { { "--use_heteor" }, { "unknown option --use_heteor: did you mean --use_hetero?" } },
+        { { "-use_hetro" }, { "unknown option -use_hetro: did you mean --use_hetero?" } },
+        // nothing near enough: no hint
+        { { "--colour", "red" }, { "unknown option --colour red" } },
+        { { "--pt", "1" }, { "unknown option --pt 1" } },
+        { { "--port", "abc" }, { "option --port cannot take the value \"abc\" (range: 1 to 65535)" } },
+        { { "--port", "0" }, { "option --port cannot take the value \"0\" (range: 1 to 65535)" } },
+        { { "--port" }, { "option --port has no value" } },
+        { { "--use_hetero", "maybe" }, { "option --use_hetero cannot take the value \"maybe\"" } },
+        { { "--porrt", "1", "--use_freefrom", "on" },
+          { "unknown option --porrt 1: did you mean --port?",
+            "unknown option --use_freefrom on: did you mean --use_freeform?" } },
+    };
+    for ( const auto & c : cases )
+    {
+        port = 6002;
+        CmdLineParser parser( c.tokens );
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE( parser.parse( map ) );
+        EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );  // the program writes the lines
+        EXPECT_EQ( parser.problems(), c.problems ) << c.tokens.front();
+        EXPECT_EQ( port, 6002 ) << c.tokens.front();
+    }
+}
+
+TEST( CmdLineParserProblemsTest, NearestNameNeedsTwoSlipsAtMostAndLessThanHalfTheName )
+{
+    const std::vector< std::string > names = { "use_hetero", "use_eye", "host", "port" };
+    EXPECT_EQ( marl::nearestName( "use_heteroo", names ), "use_hetero" );
+    EXPECT_EQ( marl::nearestName( "use_eey", names ), "use_eye" );
+    EXPECT_EQ( marl::nearestName( "hots", names ), "host" );    // one swap of two of four letters
+    EXPECT_EQ( marl::nearestName( "pt", names ), "" );          // two of two letters
+    EXPECT_EQ( marl::nearestName( "use_hxxxxx", names ), "" );  // too far
 }
 
 }  // namespace

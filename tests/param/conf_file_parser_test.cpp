@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -14,8 +15,6 @@ using marl::BoolSwitch;
 using marl::ConfFileParser;
 using marl::ParamMap;
 using marl::test::TempFile;
-
-const std::string LEXICAL_CAST_ERROR = "bad lexical cast: source type value could not be interpreted as target  [";
 
 // A registry with one option of each kind, and the values it starts with.
 struct Options {
@@ -40,12 +39,11 @@ struct FileCase {
     double version;
     bool use_eye;
     bool debug;
-    std::string error;
+    std::string problem;  // the one problem line after "FILE:"; "" for none
 };
 
 TEST( ConfFileParserTest, ReadsNameValueLines )
 {
-    const std::string PE = "***ERROR*** ConfFileParser. Parse error at line ";
     const FileCase cases[] = {
         { "", "start", 1, 13, true, false, "" },
         { "port:6002\n", "start", 6002, 13, true, false, "" },
@@ -66,16 +64,13 @@ TEST( ConfFileParserTest, ReadsNameValueLines )
         { "debug on\ndebug off\n", "start", 1, 13, true, false, "" },
         { "port 2\nport 3\n", "start", 3, 13, true, false, "" },
         { ":\n=\n: 5\n", "start", 1, 13, true, false, "" },
-        { "# one\n\nport 12x\nport 4\n", "start", 4, 13, true, false,
-          LEXICAL_CAST_ERROR + "12x]\n" + PE + "3 name=[port] value=[12x]\n" },
+        { "# one\n\nport 12x\nport 4\n", "start", 4, 13, true, false, "3: option port cannot take the value \"12x\"" },
         // only the first delimiter is replaced
-        { "port:=6000\n", "start", 1, 13, true, false,
-          LEXICAL_CAST_ERROR + "=6000]\n" + PE + "1 name=[port] value=[=6000]\n" },
-        { "port := 6000\n", "start", 1, 13, true, false,
-          LEXICAL_CAST_ERROR + "=]\n" + PE + "1 name=[port] value=[=]\n" },
+        { "port:=6000\n", "start", 1, 13, true, false, "1: option port cannot take the value \"=6000\"" },
+        { "port := 6000\n", "start", 1, 13, true, false, "1: option port cannot take the value \"=\"" },
         { "team_name:=x\n", "=x", 1, 13, true, false, "" },
-        { "port\n", "start", 1, 13, true, false, LEXICAL_CAST_ERROR + "]\n" + PE + "1 name=[port] value=[]\n" },
-        { "\nuse_eye\n", "start", 1, 13, true, false, PE + "2 name=[use_eye] value=[]\n" },
+        { "port\n", "start", 1, 13, true, false, "1: option port cannot take the value \"\"" },
+        { "\nuse_eye\n", "start", 1, 13, true, false, "2: option use_eye cannot take the value \"\"" },
     };
 
     int index = 0;
@@ -96,7 +91,11 @@ TEST( ConfFileParserTest, ReadsNameValueLines )
         EXPECT_DOUBLE_EQ( o.version, c.version ) << label;
         EXPECT_EQ( o.use_eye, c.use_eye ) << label;
         EXPECT_EQ( o.debug, c.debug ) << label;
-        EXPECT_EQ( error, c.error ) << label;
+        EXPECT_EQ( error, "" ) << label;  // nothing written: the caller reports problems()
+        const std::vector< std::string > expected_problems =
+            c.problem.empty() ? std::vector< std::string >()
+                              : std::vector< std::string >{ file.path() + ':' + c.problem };
+        EXPECT_EQ( parser.problems(), expected_problems ) << label;
     }
 }
 
@@ -104,14 +103,13 @@ TEST( ConfFileParserTest, BadSwitchValueIsReportedWithItsLine )
 {
     const TempFile file( "bad_switch", "debug maybe\n" );
     Options o;
+    ConfFileParser parser( file.path(), ":=" );
     testing::internal::CaptureStderr();
-    ConfFileParser( file.path(), ":=" ).parse( o.map );
-    const std::string error = testing::internal::GetCapturedStderr();
+    parser.parse( o.map );
+    EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );
     EXPECT_FALSE( o.debug );
-    EXPECT_NE( error.find( " ***ERROR*** Unexpected value string: type switch. [maybe]\n"
-                           "***ERROR*** ConfFileParser. Parse error at line 1 name=[debug] value=[maybe]\n" ),
-               std::string::npos )
-        << error;
+    EXPECT_EQ( parser.problems(),
+               std::vector< std::string >{ file.path() + ":1: option debug cannot take the value \"maybe\"" } );
 }
 
 TEST( ConfFileParserTest, OtherDelimitersOnlySplitAtTheirOwnCharacters )
@@ -152,8 +150,7 @@ TEST( ConfFileParserTest, UnreadableFileIsReportedAndChangesNothing )
     Options o;
     testing::internal::CaptureStderr();
     EXPECT_FALSE( ConfFileParser( missing, ":=" ).parse( o.map ) );
-    EXPECT_EQ( testing::internal::GetCapturedStderr(),
-               "***ERROR*** ConfFileParser. Failed to open config file [" + missing + "]\n" );
+    EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );  // the caller names the file
     EXPECT_EQ( o.port, 1 );
     EXPECT_EQ( o.team_name, "start" );
 

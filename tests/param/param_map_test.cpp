@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <sstream>
+#include <limits>
 #include <string>
 
 namespace {
@@ -15,8 +16,6 @@ using marl::ParamGeneric;
 using marl::ParamMap;
 using marl::ParamPtr;
 using marl::ParamSwitch;
-
-const std::string LEXICAL_CAST_ERROR = "bad lexical cast: source type value could not be interpreted as target  [";
 
 // Runs analyze on the entity, returning its result and what it wrote to
 // standard error.
@@ -49,7 +48,8 @@ TEST( ParamGenericTest, IntMustBeOneWholeNumber )
         const auto [accepted, error] = analyzeCapturing( param, c.value );
         EXPECT_EQ( accepted, c.accepted ) << "[" << c.value << "]";
         EXPECT_EQ( v, c.result ) << "[" << c.value << "]";
-        EXPECT_EQ( error, c.accepted ? "" : LEXICAL_CAST_ERROR + c.value + "]\n" );
+        // a refused value is the caller's to report, in one line naming the option
+        EXPECT_EQ( error, "" );
     }
 }
 
@@ -74,7 +74,8 @@ TEST( ParamGenericTest, DoubleMustBeOneWholeFiniteNumber )
         const auto [accepted, error] = analyzeCapturing( param, c.value );
         EXPECT_EQ( accepted, c.accepted ) << "[" << c.value << "]";
         EXPECT_DOUBLE_EQ( v, c.result ) << "[" << c.value << "]";
-        EXPECT_EQ( error, c.accepted ? "" : LEXICAL_CAST_ERROR + c.value + "]\n" );
+        // a refused value is the caller's to report, in one line naming the option
+        EXPECT_EQ( error, "" );
     }
 }
 
@@ -99,7 +100,6 @@ struct BoolCase {
     bool accepted;
     bool start;
     bool result;
-    const char * error;  // expected ending of the error line; "" for none
 };
 
 std::shared_ptr< marl::ParamEntity >
@@ -117,31 +117,29 @@ makeBool( const BoolKind kind, bool * v )
 
 TEST( ParamGenericTest, BoolWordsAndSwitches )
 {
-    const char * BAD_BOOL = " ***ERROR*** Unexpected value string: type bool. [";
-    const char * BAD_SWITCH = " ***ERROR*** Unexpected value string: type switch. [";
     const BoolCase cases[] = {
-        { BoolKind::Bool, "true", true, false, true, "" },
-        { BoolKind::Bool, "on", true, false, true, "" },
-        { BoolKind::Bool, "1", true, false, true, "" },
-        { BoolKind::Bool, "yes", true, false, true, "" },
-        { BoolKind::Bool, "false", true, true, false, "" },
-        { BoolKind::Bool, "off", true, true, false, "" },
-        { BoolKind::Bool, "0", true, true, false, "" },
-        { BoolKind::Bool, "no", true, true, false, "" },
-        { BoolKind::Bool, "", false, true, true, "" },
-        { BoolKind::Bool, "Yes", false, false, false, BAD_BOOL },
-        { BoolKind::Bool, " on", false, false, false, BAD_BOOL },
-        { BoolKind::Bool, "2", false, true, true, BAD_BOOL },
-        { BoolKind::NegatedBool, "yes", true, true, false, "" },
-        { BoolKind::NegatedBool, "off", true, false, true, "" },
-        { BoolKind::NegatedBool, "", false, false, false, "" },
-        { BoolKind::Switch, "", true, false, true, "" },
-        { BoolKind::Switch, "on", true, false, true, "" },
-        { BoolKind::Switch, "off", true, true, false, "" },
-        { BoolKind::Switch, "maybe", false, true, true, BAD_SWITCH },
-        { BoolKind::NegatedSwitch, "", true, true, false, "" },
-        { BoolKind::NegatedSwitch, "no", true, false, true, "" },
-        { BoolKind::NegatedSwitch, "OFF", false, false, false, BAD_SWITCH },
+        { BoolKind::Bool, "true", true, false, true },
+        { BoolKind::Bool, "on", true, false, true },
+        { BoolKind::Bool, "1", true, false, true },
+        { BoolKind::Bool, "yes", true, false, true },
+        { BoolKind::Bool, "false", true, true, false },
+        { BoolKind::Bool, "off", true, true, false },
+        { BoolKind::Bool, "0", true, true, false },
+        { BoolKind::Bool, "no", true, true, false },
+        { BoolKind::Bool, "", false, true, true },
+        { BoolKind::Bool, "Yes", false, false, false },
+        { BoolKind::Bool, " on", false, false, false },
+        { BoolKind::Bool, "2", false, true, true },
+        { BoolKind::NegatedBool, "yes", true, true, false },
+        { BoolKind::NegatedBool, "off", true, false, true },
+        { BoolKind::NegatedBool, "", false, false, false },
+        { BoolKind::Switch, "", true, false, true },
+        { BoolKind::Switch, "on", true, false, true },
+        { BoolKind::Switch, "off", true, true, false },
+        { BoolKind::Switch, "maybe", false, true, true },
+        { BoolKind::NegatedSwitch, "", true, true, false },
+        { BoolKind::NegatedSwitch, "no", true, false, true },
+        { BoolKind::NegatedSwitch, "OFF", false, false, false },
     };
     for ( const BoolCase & c : cases )
     {
@@ -151,17 +149,7 @@ TEST( ParamGenericTest, BoolWordsAndSwitches )
         const std::string label = "kind " + std::to_string( static_cast< int >( c.kind ) ) + " [" + c.value + "]";
         EXPECT_EQ( accepted, c.accepted ) << label;
         EXPECT_EQ( v, c.result ) << label;
-        if ( *c.error == '\0' )
-        {
-            EXPECT_EQ( error, "" ) << label;
-        }
-        else
-        {
-            const std::string ending = std::string( c.error ) + c.value + "]\n";
-            ASSERT_GE( error.size(), ending.size() ) << label;
-            EXPECT_EQ( error.substr( error.size() - ending.size() ), ending ) << label;
-            EXPECT_EQ( error.find( '\n' ), error.size() - 1 ) << "one line: " << error;
-        }
+        EXPECT_EQ( error, "" ) << label;  // the caller names the option in its own line
     }
 }
 
@@ -422,6 +410,40 @@ TEST( ParamMapHelpTest, ShowingABoolValueLeavesTheStreamPrintingWords )
         os << false;
         EXPECT_EQ( os.str(), with_default ? "\n  --on <Value> (=true)\nfalse" : "\n  --on <Value>\n0" );
     }
+}
+
+TEST( ParamGenericTest, ARangeRefusesTheValuesOutsideAndIsShownInTheHelp )
+{
+    int port = 6002;
+    double version = 13;
+    ParamMap map( "Options" );
+    map.add()( "port", "", &port, "the port.", marl::ParamRange{ 1, 65535 } )( "version", "", &version, "",
+                                                                               marl::ParamRange{ 1, 14, true } );
+    const struct {
+        const char * name;
+        const char * value;
+        bool accepted;
+    } cases[] = {
+        { "port", "1", true },       { "port", "65535", true },  { "port", "0", false },
+        { "port", "65536", false },  { "port", "-1", false },    { "version", "1", true },
+        { "version", "13.9", true }, { "version", "14", false }, { "version", "0.99", false },
+    };
+    for ( const auto & c : cases )
+    {
+        port = 6002;
+        version = 13;
+        EXPECT_EQ( map.findLongName( c.name )->analyze( c.value ), c.accepted ) << c.name << ' ' << c.value;
+        // a refused value leaves the variable as it was
+        if ( !c.accepted )
+        {
+            EXPECT_TRUE( port == 6002 && version == 13 ) << c.name << ' ' << c.value;
+        }
+    }
+    std::ostringstream help;
+    map.printHelp( help, false );
+    EXPECT_NE( help.str().find( "the port. Range: 1 to 65535." ), std::string::npos ) << help.str();
+    EXPECT_NE( help.str().find( "Range: 1 up to (not including) 14." ), std::string::npos ) << help.str();
+    EXPECT_EQ( ( marl::ParamRange{ 0, std::numeric_limits< double >::infinity() }.text() ), "at least 0" );
 }
 
 }  // namespace
