@@ -6,6 +6,7 @@
 #include "marl/common/field.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
+#include "marl/common/logger.h"
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
 #include "marl/common/report_stream.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <sstream>
 
 namespace marl {
 
@@ -164,14 +166,31 @@ PlayerTypeAssignment::assignFastestTypes( std::vector< const PlayerType * > & ca
 }
 
 void
+PlayerTypeAssignment::logTypeTable( const std::string & table )
+{
+    if ( !dlog.isEnabled( Logger::SYSTEM ) )
+    {
+        return;
+    }
+    std::istringstream lines( table );
+    for ( std::string line; std::getline( lines, line ); )
+    {
+        dlog.addText( Logger::SYSTEM, "%s", line.c_str() );
+    }
+}
+
+void
 PlayerTypeAssignment::assignKickOffTypes()
 {
     const ServerParam & sp = ServerParam::instance();
     const PlayerParam & pp = PlayerParam::instance();
 
     std::vector< const PlayerType * > candidates;
+    // the table of the types offered goes to the debug log (system level), not to the terminal at every start
+    std::ostringstream table;
     fillPlayerTypePool( PlayerTypeSet::instance().playerTypeMap(), pp.ptMax(), pp.allowMultDefaultType(), sp,
-                        M_player_type_pool, candidates, std::cerr );
+                        M_player_type_pool, candidates, table );
+    logTypeTable( table.str() );
 
     const std::vector< Assignment > assignments = assignFastestTypes( candidates, sp );
 

@@ -50,9 +50,12 @@ public:
     // player type ids the own team may still use, one entry per use
     const std::vector< int > & playerTypePool() const { return M_player_type_pool; }
 
-    // Fills the pool, writes the type table to standard error and orders
+    // Fills the pool, writes the type table to the debug log and orders
     // the fastest types for the field players.
     void assignKickOffTypes();
+    // Writes the table of the types offered to the debug log, a record per
+    // line, at the system level.
+    static void logTypeTable( const std::string & table );
     // The best type left in the pool for player unum (the ranking of
     // getFastestType), leaving out the types the server refused it; -1
     // when none is left.

@@ -314,12 +314,17 @@ TEST( CoachAgentE2ETest, ReplayOfARealMatchAgreesWithTheServer )
         std::ofstream log( dir.file( "VELDOR_base-coach.ocl" ) );
         log << readFile( std::string( MARL_TEST_FIXTURES ) + "/server/match_excerpt.ocl" );
     }
-    ChildProcess replay( coachProgram(), { "--offline_client_mode", "--log_dir", dir.path() }, dir, "replay" );
+    ChildProcess replay( coachProgram(),
+                         { "--offline_client_mode", "--log_dir", dir.path(), "--debug", "--debug_system" }, dir,
+                         "replay" );
     ASSERT_TRUE( replay.started() );
     ASSERT_EQ( replay.wait(), 0 ) << replay.err();
     const std::string err = replay.err();
 
     EXPECT_FALSE( contains( err, "add new freeform allowed" ) ) << err;
+    // the type table goes to the debug log's system level, not to standard error
+    EXPECT_FALSE( contains( err, "id speed step" ) ) << err;
+    const std::string debug_log = readFile( dir.file( "VELDOR_base-coach.log" ) );
 
     marl::ServerParam sp;
     ASSERT_TRUE( sp.parse( fixtureLines( "server/server_param.txt" ).at( 0 ).c_str(), 13.0 ) );
@@ -327,7 +332,7 @@ TEST( CoachAgentE2ETest, ReplayOfARealMatchAgreesWithTheServer )
     ASSERT_EQ( server_type_0.id(), 0 );
     ASSERT_DOUBLE_EQ( server_type_0.kickRand(), 0.1 );
     const std::string row = type_table_row( server_type_0, sp );
-    EXPECT_TRUE( contains( err, "\n" + row + "\n" ) ) << row << "\n" << err;
+    EXPECT_TRUE( contains( debug_log, " M " + row + "\n" ) ) << row << "\n" << debug_log;
 }
 
 namespace {

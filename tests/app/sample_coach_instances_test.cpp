@@ -1,6 +1,7 @@
 #include "app/sample_coach.h"
 
 #include "support/coach_init.h"
+#include "support/dlog_capture.h"
 #include "support/output_capture.h"
 
 #include "marl/common/basic_client.h"
@@ -24,20 +25,24 @@ public:
     }
 
     // One global view at cycle 0 and the decision; what went to standard error.
+    // What one decision before kick-off wrote to the debug log's system level.
     std::string decideBeforeKickOff()
     {
-        return marl::test::outputOf( [this]() {
-                   parse( "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))" );
-                   action();
-               } )
-            .err;
+        marl::test::DlogCapture system_log( marl::Logger::SYSTEM );
+        marl::test::outputOf( [this]() {
+            parse( "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))" );
+            action();
+        } );
+        std::string records;
+        for ( const std::string & record : system_log.take() ) records += record + '\n';
+        return records;
     }
 
 private:
     marl::BasicClient M_client;
 };
 
-// The header of the type table that the first substitution writes.
+// The header of the type table that the first substitution writes to the debug log.
 const char * const TYPE_TABLE_HEADER = "id speed step inc  power  stam decay moment dprate";
 
 TEST( SampleCoachInstancesTest, EachCoachMakesItsOwnFirstSubstitutionOnce )

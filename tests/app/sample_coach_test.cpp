@@ -1,6 +1,7 @@
 #include "app/sample_coach.h"
 
 #include "support/coach_init.h"
+#include "support/dlog_capture.h"
 #include "support/loopback_peer.h"
 #include "support/output_capture.h"
 #include "support/temp_file.h"
@@ -721,9 +722,18 @@ TEST_F( SampleCoachAgentTest, TypesAreAssignedOnceAfterTenStoppedSteps )
     }
     EXPECT_TRUE( allSent().empty() );
 
+    // the table of the offered types goes to the debug log's system level, not to standard error
+    marl::test::DlogCapture system_log( marl::Logger::SYSTEM );
     const Output o = decide( 0 );  // [0, 11]
-    const std::vector< std::string > table = linesOf( o.err );
-    ASSERT_EQ( table.size(), 8u ) << o.err;
+    EXPECT_EQ( o.err, "" );
+    std::vector< std::string > table;
+    for ( const std::string & record : system_log.take() )
+    {
+        // "LEVEL M TEXT": the table's records, among the agent's other system records
+        const std::string text = record.substr( std::min( record.size(), record.find( " M " ) + 3 ) );
+        if ( text.rfind( "id speed", 0 ) == 0 || ( !table.empty() && table.size() < 8 ) ) table.push_back( text );
+    }
+    ASSERT_EQ( table.size(), 8u );
     EXPECT_EQ( table[0], "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin" );
     EXPECT_EQ( table[2].substr( 0, 10 ), "1  1.100  " );
 
