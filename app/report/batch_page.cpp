@@ -39,7 +39,10 @@ writeHistogram( std::ostream & out, const std::string & id, const std::string & 
     for ( const int v : values ) ++counts[( v - first ) / width];
     const int most = *std::max_element( counts.begin(), counts.end() );
 
-    const Scale x = { static_cast< double >( first ), static_cast< double >( first + bins * width ), LEFT, RIGHT };
+    // a bin holds the whole cycles from to from + width - 1: its bar spans half a cycle beyond each, so
+    // that a bin of one cycle stands centred on that cycle's tick, as does the median's line
+    const double half_cycle = 0.5;
+    const Scale x = { first - half_cycle, first + bins * width - half_cycle, LEFT, RIGHT };
     const Scale y = { 0, static_cast< double >( most ), BOTTOM, TOP };
     out << "<svg id=\"" << id << "\" width=\"" << WIDTH << "\" height=\"" << BOTTOM + 80
         << "\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"" << escapeHtml( what ) << "\">\n";
@@ -47,7 +50,7 @@ writeHistogram( std::ostream & out, const std::string & id, const std::string & 
     {
         if ( counts[b] == 0 ) continue;
         const int from = first + b * width;
-        out << "<rect x=\"" << x( from ) << "\" y=\"" << y( counts[b] ) << "\" width=\""
+        out << "<rect x=\"" << x( from - half_cycle ) << "\" y=\"" << y( counts[b] ) << "\" width=\""
             << x( from + width ) - x( from ) << "\" height=\"" << BOTTOM - y( counts[b] ) << "\" fill=\"" << bar_fill
             << "\" stroke=\"#111\"><title>" << from << " to " << from + width - 1 << ": " << counts[b]
             << "</title></rect>\n";
@@ -56,7 +59,8 @@ writeHistogram( std::ostream & out, const std::string & id, const std::string & 
     out << "<line x1=\"" << x( mid ) << "\" y1=\"" << TOP << "\" x2=\"" << x( mid ) << "\" y2=\"" << BOTTOM
         << "\" stroke=\"#111\" stroke-width=\"2\" stroke-dasharray=\"6 3\"/>\n";
     verticalAxis( out, y, LEFT, "changes" );
-    horizontalAxis( out, x, BOTTOM, "cycles after play resumed (bins of " + std::to_string( width ) + ")" );
+    // latencies are whole cycles: no tick between two of them
+    horizontalAxis( out, x, BOTTOM, "cycles after play resumed (bins of " + std::to_string( width ) + ")", 10, 1 );
     legendEntry( out, LEFT, BOTTOM + 52, bar_fill, "changes in the bin" );
     std::ostringstream label;
     label << "median " << mid << ", worst " << hi;
@@ -100,8 +104,17 @@ writeScores( std::ostream & out, const std::vector< MatchResult > & matches )
     out << "</svg>\n";
 }
 
+// The first cell of a match's row: its name, a link to its page when it has one.
+std::string
+matchCell( const std::string & name, const std::string & link )
+{
+    if ( link.empty() ) return escapeHtml( name );
+    return "<a href=\"" + escapeHtml( link ) + "\">" + escapeHtml( name ) + "</a>";
+}
+
 void
-writeTable( std::ostream & out, const std::vector< MatchResult > & matches )
+writeTable( std::ostream & out, const std::vector< MatchResult > & matches,
+            const std::vector< std::string > & report_links )
 {
     const std::vector< std::vector< std::string > > table = aggregateTable( matches );
     out << "<h2>Every match</h2>\n<p>Latencies in cycles after play resumed following each change; the last "
@@ -110,9 +123,15 @@ writeTable( std::ostream & out, const std::vector< MatchResult > & matches )
     {
         const char * cell = ( r == 0 ? "th" : "td" );
         out << "<tr>";
-        for ( const std::string & text : table[r] )
+        // rows 1 to matches.size() are the matches, in order
+        const std::size_t match = r - 1;
+        for ( std::size_t c = 0; c < table[r].size(); ++c )
         {
-            out << '<' << cell << '>' << escapeHtml( text.empty() ? "-" : text ) << "</" << cell << '>';
+            const std::string & text = table[r][c];
+            const bool linked = ( c == 0 && r > 0 && match < matches.size() && match < report_links.size() );
+            out << '<' << cell << '>'
+                << ( linked ? matchCell( text, report_links[match] ) : escapeHtml( text.empty() ? "-" : text ) ) << "</"
+                << cell << '>';
         }
         out << "</tr>\n";
     }
@@ -122,7 +141,8 @@ writeTable( std::ostream & out, const std::vector< MatchResult > & matches )
 }  // namespace
 
 void
-writeBatchPage( std::ostream & out, const std::vector< MatchResult > & matches )
+writeBatchPage( std::ostream & out, const std::vector< MatchResult > & matches,
+                const std::vector< std::string > & report_links )
 {
     beginPage( out, "Batch report: " + std::to_string( matches.size() ) + " matches" );
     int changes = 0;
@@ -140,7 +160,7 @@ writeBatchPage( std::ostream & out, const std::vector< MatchResult > & matches )
     writeHistogram( out, "told", "Told latency (change to the first table the players heard)",
                     pooled( matches, &MatchResult::told ), fill::HATCH );
     writeScores( out, matches );
-    writeTable( out, matches );
+    writeTable( out, matches, report_links );
     endPage( out );
 }
 

@@ -96,11 +96,12 @@ tickText( const double v )
 }  // namespace
 
 void
-horizontalAxis( std::ostream & out, const Scale & x, const double y, const std::string & label, const int tick_count )
+horizontalAxis( std::ostream & out, const Scale & x, const double y, const std::string & label, const int tick_count,
+                const double least_step )
 {
     out << "<line x1=\"" << x.from << "\" y1=\"" << y << "\" x2=\"" << x.to << "\" y2=\"" << y
         << "\" stroke=\"#111\"/>\n";
-    for ( const double t : niceTicks( x.lo, x.hi, tick_count ) )
+    for ( const double t : niceTicks( x.lo, x.hi, tick_count, least_step ) )
     {
         out << "<line x1=\"" << x( t ) << "\" y1=\"" << y << "\" x2=\"" << x( t ) << "\" y2=\"" << y + 5
             << "\" stroke=\"#111\"/><text x=\"" << x( t ) << "\" y=\"" << y + 18 << "\" text-anchor=\"middle\">"

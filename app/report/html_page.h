@@ -45,8 +45,9 @@ struct Scale {
 std::vector< double > niceTicks( double lo, double hi, int count, double least_step = 0 );
 
 // A horizontal axis at pixel row y: its line, about tick_count ticks with
-// their values and the label centred below.
-void horizontalAxis( std::ostream & out, const Scale & x, double y, const std::string & label, int tick_count = 10 );
+// their values (none closer than least_step) and the label centred below.
+void horizontalAxis( std::ostream & out, const Scale & x, double y, const std::string & label, int tick_count = 10,
+                     double least_step = 0 );
 
 // A vertical axis of counts at pixel column x: its line, ticks at whole
 // numbers with their values, and the label turned along it.

@@ -71,14 +71,27 @@ parseOptions( int argc, char ** argv, Options & options, int & exit_status )
         exit_status = EXIT_SUCCESS;
         return false;
     }
+    if ( parser.args().empty() )
+    {
+        fail( std::string( "no recording given; usage: " ) + PROGRAM + " [options] RECORDING (see --help)" );
+        return false;
+    }
     if ( parser.args().size() != 1 || parser.positionalArgs().size() != 1 )
     {
-        std::cerr << PROGRAM << ": give one recording and known options (see --help); not understood: ";
-        parser.print( std::cerr );
-        std::cerr << std::endl;
+        // an option token left over is the first mistake to name; otherwise several recordings were given
+        const bool option_left = parser.args().size() != parser.positionalArgs().size();
+        fail( ( option_left ? parser.problems().front()
+                            : "give one recording, not " + std::to_string( parser.positionalArgs().size() ) )
+              + " (see --help)" );
         return false;
     }
     options.recording = parser.positionalArgs().front();
+    std::error_code error;
+    if ( !std::filesystem::exists( options.recording, error ) )
+    {
+        fail( options.recording + ": no such file" );
+        return false;
+    }
     if ( options.team.empty() ) options.team = marl::report::teamOfRecording( options.recording );
     if ( options.team.empty() )
     {

@@ -154,6 +154,26 @@ TEST( MatchReportE2eTest, AnInputThatCannotBeReadIsNamedAndNoPageWritten )
     }
 }
 
+TEST( MatchReportE2eTest, AMissingRecordingOrNoneIsSaidPlainly )
+{
+    TempDir dir;
+    const struct {
+        std::vector< std::string > args;
+        std::string line;
+    } cases[] = {
+        { {}, "match_report: no recording given; usage: match_report [options] RECORDING (see --help)\n" },
+        { { "nope.ocl" }, "match_report: nope.ocl: no such file\n" },
+        { { "--trut", "t.txt", "x.ocl" },
+          "match_report: unknown option --trut t.txt: did you mean --truth? (see --help)\n" },
+    };
+    for ( const auto & c : cases )
+    {
+        ChildProcess report( marl::test::matchReportProgram(), c.args, dir, "report" );
+        EXPECT_EQ( report.wait( std::chrono::seconds( 30 ) ), 1 ) << c.line;
+        EXPECT_EQ( report.err(), c.line );
+    }
+}
+
 TEST( BatchReportE2eTest, AResultFileThatCannotBeReadIsNamed )
 {
     TempDir dir;
@@ -209,9 +229,58 @@ TEST( BatchE2eTest, CommandsOfEachMatchAndTheAggregateStepArePrintedAndNothingRu
                    1 )
             << text;
     }
-    EXPECT_EQ( countOf( text, "batch_report --out " + out + " " + out + "/seed-\\*/result\\.txt\n" ), 1 ) << text;
+    // this batch's own result files, by name: never those an earlier batch left in the folder
+    EXPECT_EQ( countOf( text, "batch_report --out " + out + " --allow_missing " + out + "/seed-7/result\\.txt " + out
+                                  + "/seed-8/result\\.txt " + out + "/seed-9/result\\.txt\n" ),
+               1 )
+        << text;
     EXPECT_FALSE( std::filesystem::exists( out + "/seed-7" ) );
     std::filesystem::remove_all( out );
+}
+
+TEST( BatchE2eTest, AMistakeInTheArgumentsIsRefusedWithAUsageLine )
+{
+    TempDir dir;
+    const std::string out = dir.path() + "/batch";
+    const struct {
+        std::vector< std::string > args;
+        std::string why;
+    } cases[] = {
+        { { "-n", "0" }, "-n must be at least 1" },  { { "-n" }, "-n needs a value" },
+        { { "-o", out, "-j" }, "-j needs a value" }, { { "-n", "x" }, "-n, -j and -s take whole numbers" },
+        { { "-j", "0" }, "-j must be at least 1" },  { { "--seeds", "3" }, "unknown option --seeds" },
+    };
+    for ( const auto & c : cases )
+    {
+        std::vector< std::string > args = { "-o", out, "--commands" };
+        args.insert( args.end(), c.args.begin(), c.args.end() );
+        ChildProcess batch( batchScript(), args, dir, "batch" );
+        EXPECT_EQ( batch.wait( std::chrono::seconds( 30 ) ), 2 ) << c.why;
+        EXPECT_NE( batch.err().find( "batch.sh: " + c.why ), std::string::npos ) << batch.err();
+        EXPECT_NE( batch.err().find( "usage: ./batch.sh" ), std::string::npos ) << batch.err();
+        EXPECT_EQ( batch.out(), "" ) << c.why;
+    }
+    EXPECT_FALSE( std::filesystem::exists( out + "/report.html" ) );
+    std::filesystem::remove_all( out );
+}
+
+TEST( BatchReportE2eTest, MissingResultFilesAreNamedAndLeftOutWhenAllowed )
+{
+    TempDir dir;
+    const std::string match_dir = dir.path() + "/seed-1";
+    std::filesystem::create_directories( match_dir );
+    std::ofstream( match_dir + "/result.txt" )
+        << "match seed-1\nscore 1 0\nchanges 1\ndetermined 1\nwrong 0\nrefused 0\ninference 3\ntold\n";
+    std::ofstream( match_dir + "/report.html" ) << "<html></html>\n";
+    const std::string missing = dir.path() + "/seed-2/result.txt";
+    ChildProcess batch( marl::test::batchReportProgram(),
+                        { "--out", dir.path(), "--allow_missing", match_dir + "/result.txt", missing }, dir, "batch" );
+    ASSERT_EQ( batch.wait( std::chrono::seconds( 30 ) ), 0 ) << batch.err();
+    EXPECT_NE( batch.err().find( "no result file " + missing ), std::string::npos ) << batch.err();
+    const std::string page = readFile( dir.path() + "/report.html" );
+    // the match's name links its own page, relative to the batch's
+    EXPECT_NE( page.find( "<a href=\"seed-1/report.html\">seed-1</a>" ), std::string::npos ) << page;
+    EXPECT_EQ( countOf( readFile( dir.path() + "/aggregate.csv" ), "\nseed-1," ), 1 );
 }
 
 TEST( BatchE2eTest, TwoShortMatchesAtOnceGiveAnAggregateEqualToTheirResults )
@@ -252,7 +321,10 @@ TEST( BatchE2eTest, TwoShortMatchesAtOnceGiveAnAggregateEqualToTheirResults )
     EXPECT_EQ( median_row.compare( 0, 7, "median," ), 0 ) << median_row;
     const std::string json = readFile( out + "/aggregate.json" );
     EXPECT_EQ( countOf( json, "\"name\": \"seed-[34]\"" ), 2 );
-    EXPECT_NE( readFile( out + "/report.html" ).find( "id=\"inference\"" ), std::string::npos );
+    const std::string batch_page = readFile( out + "/report.html" );
+    EXPECT_NE( batch_page.find( "id=\"inference\"" ), std::string::npos );
+    EXPECT_NE( batch_page.find( "<a href=\"seed-3/report.html\">seed-3</a>" ), std::string::npos );
+    EXPECT_NE( readFile( out + "/seed-3/report.html" ).find( "Match report: seed-3" ), std::string::npos );
     std::filesystem::remove_all( out );
 }
 

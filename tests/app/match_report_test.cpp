@@ -559,4 +559,44 @@ TEST( BatchPageTest, DrawsTheDistributionsAndEveryMatch )
     EXPECT_NE( html.find( "<td>seed-2</td>" ), std::string::npos );
 }
 
+TEST( BatchPageTest, WholeCycleTicksCentredOnTheirBarsAndEachMatchLinked )
+{
+    // latencies 2 to 4: a span that half-cycle steps would have ticked
+    const std::vector< MatchResult > matches = {
+        result( "seed-1", 1, 0, 3, 3, 0, 0, { 2, 3, 3 }, { 4 } ),
+        result( "seed-2", 0, 0, 1, 1, 0, 0, { 4 }, {} ),
+    };
+    std::ostringstream out;
+    writeBatchPage( out, matches, { "seed-1/report.html", "" } );
+    const std::string html = out.str();
+    const std::string::size_type begin = html.find( "<svg id=\"inference\"" );
+    const std::string svg = html.substr( begin, html.find( "</svg>", begin ) - begin );
+    // every tick's text a whole number
+    const std::regex tick( "text-anchor=\"middle\">([^<]*)</text>" );
+    int ticks = 0;
+    for ( std::sregex_iterator it( svg.begin(), svg.end(), tick ), end; it != end; ++it )
+    {
+        const std::string text = ( *it )[1];
+        if ( text.find( "cycles" ) != std::string::npos ) continue;  // the axis label
+        EXPECT_EQ( text.find( '.' ), std::string::npos ) << text;
+        ++ticks;
+    }
+    EXPECT_GE( ticks, 3 );
+    // the bar of cycle 3 (two changes) is centred on the tick of 3
+    const std::smatch bar = [&]() {
+        std::smatch m;
+        std::regex_search( svg, m,
+                           std::regex( "<rect x=\"([0-9.]+)\" y=\"[0-9.]+\" width=\"([0-9.]+)\"[^>]*><title>3 to 3" ) );
+        return m;
+    }();
+    ASSERT_FALSE( bar.empty() ) << svg;
+    std::smatch tick3;
+    ASSERT_TRUE( std::regex_search( svg, tick3,
+                                    std::regex( "<text x=\"([0-9.]+)\" y=\"[0-9.]+\" text-anchor=\"middle\">3<" ) ) );
+    EXPECT_NEAR( std::stod( bar[1] ) + std::stod( bar[2] ) / 2, std::stod( tick3[1] ), 0.01 );
+    // a match with a page is linked from its name; one without is named alone
+    EXPECT_NE( html.find( "<td><a href=\"seed-1/report.html\">seed-1</a></td>" ), std::string::npos );
+    EXPECT_NE( html.find( "<td>seed-2</td>" ), std::string::npos );
+}
+
 }  // namespace
