@@ -1,30 +1,58 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the coach (Release) and runs it with the options given.
-# Without options: plays a short match against the practice server (synchronous mode, on a
-# free loopback port; tools/practice_match.sh) and prints a summary: score, types assigned, and
-# each opponent type change with the type the coach inferred and when, and when the players heard
-# it; then where the match's report page is. PRACTICE_SEED fixes the match.
+# Installs what is missing, builds the coach (Release) and plays a short practice match against the
+# practice server (synchronous mode, on a free loopback port; tools/practice_match.sh):
+#   ./coach.sh [COACH OPTIONS...] [-- PRACTICE_SERVER OPTIONS...]
+#   e.g. ./coach.sh --use_hetero off -- --half_time 500
+# then prints a summary: the seed and how to play the same match again, the score, the types
+# assigned, and each opponent type change with the type the coach inferred and when, and when the
+# players heard it; then where the match's report page is. PRACTICE_SEED=S fixes the match (a
+# random seed otherwise). The options before -- go to sample_coach (`./coach.sh --help` lists
+# them), those after it to practice_server (practice/README.md). Against a real server run
+# build/bin/sample_coach itself (README.md).
+# Environment: MARL_BIN, the folder of the programs (then nothing is installed or built); without
+# it, build/bin of this checkout, built first.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install_deps.sh
-tools/build.sh build --target sample_coach practice_server match_report
-
-if [ "$#" -gt 0 ]; then
-    exec build/bin/sample_coach "$@"
+if [ -z "${MARL_BIN:-}" ]; then
+    tools/install_deps.sh
+    tools/build.sh build --target sample_coach practice_server match_report
+    MARL_BIN=$(pwd)/build/bin
 fi
+export MARL_BIN
 
+coach_options=()
+while [ "$#" -gt 0 ] && [ "$1" != -- ]; do coach_options+=("$1"); shift; done
+[ "$#" -eq 0 ] || shift
+server_options=("$@")
+for option in ${coach_options[@]+"${coach_options[@]}"}; do
+    if [ "$option" = --help ]; then
+        echo "usage: ./coach.sh [COACH OPTIONS...] [-- PRACTICE_SERVER OPTIONS...]; the coach's options:"
+        exec "$MARL_BIN/sample_coach" --help
+    fi
+done
+
+seed=${PRACTICE_SEED:-$RANDOM}
 # the match's files stay for its report page
-work=$(mktemp -d "${TMPDIR:-/tmp}/marl-match.XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/marl-match-seed$seed.XXXXXX")
 
 team=VELDOR_base
 echo "Practice match: $team (coach) against the practice server on 127.0.0.1 ..."
 status=0
-tools/practice_match.sh "${PRACTICE_SEED:-$RANDOM}" "$work" || status=$?
+tools/practice_match.sh "$seed" "$work" ${server_options[@]+"${server_options[@]}"} \
+    --coach ${coach_options[@]+"${coach_options[@]}"} || status=$?
 
 echo
 echo "== Summary"
+again="PRACTICE_SEED=$seed ./coach.sh"
+for option in ${coach_options[@]+"${coach_options[@]}"}; do again+=" $(printf '%q' "$option")"; done
+[ "${#server_options[@]}" -eq 0 ] || again+=" --"
+for option in ${server_options[@]+"${server_options[@]}"}; do again+=" $(printf '%q' "$option")"; done
+echo "seed $seed; the same match again: $again"
 sed -n 's/^practice_server: final score at cycle \([0-9]*\): /score (cycle \1): /p' "$work/server.out"
-[ "$status" -eq 0 ] || echo "the coach ended with status $status"
+if [ "$status" -ne 0 ]; then
+    echo "the coach ended with status $status; its errors:"
+    sed 's/^/  /' "$work/coach.err" 2>/dev/null || true
+fi
 sed -n 's/^practice_server: side l: \([0-9]*\) tiles, \([0-9]*\) freeform messages, \([0-9]*\) refused commands.*/logo tiles acknowledged: \1; freeform messages: \2; refused commands: \3/p' "$work/server.out"
 
 echo "types of the own players (set by the coach, or by the server at kick-off):"

@@ -45,6 +45,8 @@ status=0
 timeout 120 "$bin/sample_coach" --team_name "$team" --host 127.0.0.1 --port "$port" --use_team_graphic true \
     --offline_logging --log_dir "$dir" ${coach_options[@]+"${coach_options[@]}"} >"$dir/coach.out" 2>"$dir/coach.err" \
     || status=$?
+# after a whole match the server ends on its own; a coach that failed leaves it waiting for nobody
+[ "$status" -eq 0 ] || kill "$server_pid" 2>/dev/null || true
 for _ in $(seq 100); do
     kill -0 "$server_pid" 2>/dev/null || break
     sleep 0.05

@@ -328,4 +328,64 @@ TEST( BatchE2eTest, TwoShortMatchesAtOnceGiveAnAggregateEqualToTheirResults )
     std::filesystem::remove_all( out );
 }
 
+// coach.sh of this checkout, run with the programs of this build, its match folders in dir.
+std::string
+coachScript( TempDir & dir )
+{
+    batchScript();  // MARL_BIN
+    setenv( "TMPDIR", dir.path().c_str(), 1 );
+    return FIXTURES + "/../../coach.sh";
+}
+
+// The summary of a coach.sh run, without the line that names its own folder.
+std::string
+summaryOf( const std::string & out )
+{
+    const std::string::size_type begin = out.find( "== Summary" );
+    const std::string::size_type report = out.find( "report of the match: " );
+    return out.substr( begin, report - begin );
+}
+
+TEST( CoachScriptE2eTest, TheSeedIsPrintedTheOptionsReachTheMatchAndItPlaysAgain )
+{
+    TempDir dir;
+    const std::string script = coachScript( dir );
+    const std::vector< std::string > args = { "--use_hetero", "off", "--", "--half_time", "100" };
+    setenv( "PRACTICE_SEED", "77", 1 );
+    ChildProcess first( script, args, dir, "first" );
+    ASSERT_EQ( first.wait( std::chrono::seconds( 60 ) ), 0 ) << first.out() << first.err();
+    ChildProcess again( script, args, dir, "again" );
+    ASSERT_EQ( again.wait( std::chrono::seconds( 60 ) ), 0 ) << again.out() << again.err();
+    unsetenv( "PRACTICE_SEED" );
+
+    const std::string summary = summaryOf( first.out() );
+    EXPECT_NE( summary.find( "seed 77; the same match again: PRACTICE_SEED=77 ./coach.sh --use_hetero off -- "
+                             "--half_time 100\n" ),
+               std::string::npos )
+        << summary;
+    // the server's option: two halves of 100 cycles; the coach's: no types of its own
+    EXPECT_NE( summary.find( "score (cycle 200)" ), std::string::npos ) << summary;
+    EXPECT_EQ( summary.find( "(coach)" ), std::string::npos ) << summary;
+    EXPECT_NE( summary.find( "inferences: " ), std::string::npos ) << summary;
+    EXPECT_EQ( summaryOf( again.out() ), summary );
+
+    // a drawn seed is printed with the command that plays it again
+    ChildProcess drawn( script, { "--", "--half_time", "50" }, dir, "drawn" );
+    ASSERT_EQ( drawn.wait( std::chrono::seconds( 60 ) ), 0 ) << drawn.err();
+    EXPECT_EQ( countOf( drawn.out(),
+                        "\nseed ([0-9]+); the same match again: PRACTICE_SEED=\\1 ./coach.sh -- --half_time 50\n" ),
+               1 )
+        << drawn.out();
+}
+
+TEST( CoachScriptE2eTest, AMistakeInTheCoachOptionsIsShownWithTheSummary )
+{
+    TempDir dir;
+    ChildProcess run( coachScript( dir ), { "--use_heteroo", "off", "--", "--half_time", "50" }, dir, "run" );
+    EXPECT_EQ( run.wait( std::chrono::seconds( 60 ) ), 1 ) << run.out();
+    EXPECT_NE( run.out().find( "coach: ***ERROR*** unknown option --use_heteroo off: did you mean --use_hetero?" ),
+               std::string::npos )
+        << run.out();
+}
+
 }  // namespace
