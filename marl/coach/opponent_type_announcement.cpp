@@ -5,6 +5,7 @@
 #include "marl/coach/coach_prefix.h"
 #include "marl/coach/global_world_model.h"
 #include "marl/common/game_time.h"
+#include "marl/common/player_types_table.h"
 #include "marl/common/report_stream.h"
 
 #include <ostream>
@@ -40,17 +41,7 @@ OpponentTypeAnnouncement::updateAnnouncedTypes( std::array< int, PLAYERS_PER_SID
 std::string
 OpponentTypeAnnouncement::playerTypesMessage( const std::array< int, PLAYERS_PER_SIDE > & types )
 {
-    std::string msg = "(player_types ";
-    for ( std::size_t i = 0; i < types.size(); ++i )
-    {
-        msg += '(';
-        msg += std::to_string( i + 1 );
-        msg += ' ';
-        msg += std::to_string( types[i] );
-        msg += ')';
-    }
-    msg += ')';
-    return msg;
+    return encodePlayerTypesTable( types );
 }
 
 void

@@ -40,7 +40,8 @@ public:
     static bool updateAnnouncedTypes( std::array< int, PLAYERS_PER_SIDE > & announced,
                                       const std::array< int, PLAYERS_PER_SIDE > & current );
 
-    // "(player_types (1 T1)(2 T2)...(11 T11))".
+    // "(player_types (1 T1)(2 T2)...(11 T11))": encodePlayerTypesTable
+    // (marl/common/player_types_table.h), whose decoder a team's players use.
     static std::string playerTypesMessage( const std::array< int, PLAYERS_PER_SIDE > & types );
 
 private:
