@@ -4,9 +4,11 @@
 # e.g. `./bench.sh batch` runs the batch section alone. The table and bench/results.json then hold
 # the figures of the sections run.
 #  - micro: the micro-benchmarks (marl_bench, Google Benchmark), repeated, CPU-time
-#    medians: parse of a full global view at most 0.8 us; parse + world
-#    update + analyzer step (ten opponents under analysis, every type a
-#    candidate) + the own players' stamina model at most 2.5 us;
+#    medians, each budget a ratio to the floor measured in the same run (the
+#    same view read once, its separators counted): parse of a full global
+#    view at most 3.5 x the floor; parse + world update + analyzer step (ten
+#    opponents under analysis, every type a candidate) + the own players'
+#    stamina model at most 11 x the floor;
 #  - alloc: heap allocations per step in steady state (marl_alloc_bench): 0 per
 #    view, per heard message and per agent cycle;
 #  - replay: whole-match replays as whole processes: a full match of 6000 cycles
@@ -27,7 +29,8 @@
 #    0.66 at load average 3. Neither program busy-waits: in a 600-cycle match the server blocks in
 #    907 polls and the coach in 831 selects, about 1.4 waits per cycle, each ended by the next
 #    datagram.
-# Prints a table of every figure with its target and writes bench/results.json:
+# Prints a table of every figure with its target and writes bench/results.json; exits with status 1
+# when a target is missed (after the table and the file), 0 when all are met.
 # one entry per measure (name, median, target, unit, statistic); target is
 # null where there is none, and "median" holds the figure the statistic names.
 #
@@ -108,9 +111,18 @@ if wanted micro; then
             }' "$work/micro.json"
     }
 
-    # Micro-benchmarks: CPU time, the steadier figure on a shared machine.
-    micro_targets=(BM_GlobalViewParseV7=0.8 BM_GlobalViewParseUpdateAnalyzer=2.5)
+    # Micro-benchmarks: CPU time, the steadier figure on a shared machine. No absolute budget: the
+    # same binary's parse has been seen from 0.82 to 1.46 us on this shared machine. The budgets are
+    # ratios to the floor measured in the same run (BM_GlobalViewReadFloor: the same view read
+    # once, its separators counted), which the machine's speed and load cancel out of.
+    micro_floor=BM_GlobalViewReadFloor
+    # The ratios are the former absolute budgets (0.8 and 2.5 us) over the floor's 0.23 us on the
+    # development machine, rounded: 3.5 and 11. Measured: 3.3 and 9.3, the same to 1 % in runs at
+    # load average 5, where the absolute parse time went from 0.76 to 0.77 us and has been seen up
+    # to 1.46 us.
+    micro_ratio_targets=(BM_GlobalViewParseV7=3.5 BM_GlobalViewParseUpdateAnalyzer=11)
     declare -A micro_against=(
+        [BM_GlobalViewReadFloor]="the full_v7 fixture view read once, its separators counted"
         [BM_GlobalViewParseV7]="the full_v7 fixture view, 22 players"
         [BM_GlobalViewParseV6]="the full_v6 fixture view, 22 players"
         [BM_GlobalViewParseUpdateV7]="the full_v7 fixture view, no analysis"
@@ -120,16 +132,19 @@ if wanted micro; then
         [BM_AgentDispatchMatchCycle]="circular play: view, two say messages, think"
         [BM_HearThreeSubMessages]="a teammate's say with three sub-messages"
     )
-    for name in BM_GlobalViewParseV7 BM_GlobalViewParseV6 BM_GlobalViewParseUpdateV7 BM_WorldUpdateAnalyzer \
+    read -r _ floor_cpu < <(bench_median "$micro_floor") || floor_cpu=0
+    for name in "$micro_floor" BM_GlobalViewParseV7 BM_GlobalViewParseV6 BM_GlobalViewParseUpdateV7 BM_WorldUpdateAnalyzer \
                 BM_GlobalViewParseUpdateAnalyzer BM_AgentDispatchSeeGlobal BM_AgentDispatchMatchCycle \
                 BM_HearThreeSubMessages BM_ServerParamNamed BM_PlayerParamNamed BM_PlayerTypeNamed; do
         read -r _ cpu < <(bench_median "$name") || continue
-        target=-
-        for t in "${micro_targets[@]}"; do
-            [ "${t%%=*}" = "$name" ] && target=${t#*=}
-        done
-        measure "$name" "$(awk -v ns="$cpu" 'BEGIN { printf "%.3f", ns / 1000 }')" "$target" us \
+        measure "$name" "$(awk -v ns="$cpu" 'BEGIN { printf "%.3f", ns / 1000 }')" - us \
             "median of $repetitions repetitions, CPU time" "${micro_against[$name]:-fixture messages}"
+        for t in "${micro_ratio_targets[@]}"; do
+            [ "${t%%=*}" = "$name" ] || continue
+            measure "${name}_over_floor" "$(awk -v a="$cpu" -v b="$floor_cpu" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 1e9 }')" \
+                "${t#*=}" ratio "medians of $repetitions repetitions, CPU time" \
+                "${micro_against[$name]:-fixture messages}, over the floor"
+        done
     done
 fi
 
@@ -317,4 +332,5 @@ if [ ${#missed[@]} -eq 0 ]; then
     echo "All targets met."
 else
     echo "Targets missed: ${missed[*]}"
+    exit 1
 fi

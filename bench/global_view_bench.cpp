@@ -60,6 +60,26 @@ parseAndUpdate( benchmark::State & state, const char * file, const double versio
     }
 }
 
+// The floor of a view's parse, measured beside it so that its budget is a
+// ratio that the machine's speed and load cancel out of: the same text read
+// once, its separators counted (the blanks and the parentheses that any parse
+// must find), nothing split off or converted.
+void
+BM_GlobalViewReadFloor( benchmark::State & state )
+{
+    const std::string view = readView( "full_v7.txt" );
+    for ( auto _ : state )
+    {
+        std::size_t separators = 0;
+        for ( const char c : view )
+        {
+            separators += ( c == ' ' ) + ( c == '(' ) + ( c == ')' );
+        }
+        benchmark::DoNotOptimize( separators );
+    }
+    state.SetBytesProcessed( static_cast< std::int64_t >( state.iterations() * view.size() ) );
+}
+
 void
 BM_GlobalViewParseV7( benchmark::State & state )
 {
@@ -83,6 +103,7 @@ BM_GlobalViewParseUpdateV6( benchmark::State & state )
 
 }  // namespace
 
+BENCHMARK( BM_GlobalViewReadFloor );
 BENCHMARK( BM_GlobalViewParseV7 );
 BENCHMARK( BM_GlobalViewParseV6 );
 BENCHMARK( BM_GlobalViewParseUpdateV7 );
