@@ -989,14 +989,15 @@ TEST_F( CoachAgentTest, SilentServerIsProbedWithoutTheEyeAndGivenUpAfterItsWait 
 // handlers
 //
 
-TEST_F( CoachAgentTest, EndOfGameSaysByeAndKeepsThePlayModeFromTheWorld )
+TEST_F( CoachAgentTest, EndOfGameSaysByeAndTellsTheWorld )
 {
     startOnLeft();
     M_coach.parse( "(hear 3000 referee time_up)" );
     EXPECT_EQ( sent(), "(bye)" );
     EXPECT_FALSE( M_client.isServerAlive() );
     EXPECT_TRUE( M_coach.gameMode().isGameEndMode() );
-    EXPECT_NE( M_coach.world().gameMode().type(), marl::GameMode::TimeOver );
+    // the world model hears the end too, for what reads its play mode (the tired substitution)
+    EXPECT_EQ( M_coach.world().gameMode().type(), marl::GameMode::TimeOver );
 
     // the loop ends now: no second bye
     const Output o = outputOf( [&]() { M_coach.finalize(); } );
