@@ -66,7 +66,7 @@ main( int argc, char ** argv )
     }
     if ( parser.args().size() != parser.positionalArgs().size() )
     {
-        return fail( parser.problems().front() + " (see --help)" );
+        return fail( "not understood: " + parser.problems( true ).front() + " (see --help)" );
     }
 
     std::vector< MatchResult > matches;

@@ -80,7 +80,7 @@ parseOptions( int argc, char ** argv, Options & options, int & exit_status )
     {
         // an option token left over is the first mistake to name; otherwise several recordings were given
         const bool option_left = parser.args().size() != parser.positionalArgs().size();
-        fail( ( option_left ? parser.problems().front()
+        fail( ( option_left ? "not understood: " + parser.problems( true ).front()
                             : "give one recording, not " + std::to_string( parser.positionalArgs().size() ) )
               + " (see --help)" );
         return false;

@@ -228,7 +228,7 @@ CmdLineParser::count( const std::string & long_name ) const
 }
 
 std::vector< std::string >
-CmdLineParser::problems() const
+CmdLineParser::problems( const bool arguments_expected ) const
 {
     std::vector< std::string > lines = M_value_problems;
     std::vector< std::string > accounted = M_problem_tokens;
@@ -261,7 +261,7 @@ CmdLineParser::problems() const
             add_hint();
             after_unknown_option = false;
         }
-        else
+        else if ( !arguments_expected )
         {
             add_hint();
             lines.push_back( "unexpected argument \"" + token + "\"" );

@@ -63,8 +63,9 @@ public:
     // with the value, and the option's range when it has one), an option no
     // registry knows (with the argument after it, when that is no option,
     // and the nearest known name: "did you mean --use_hetero?"), an argument
-    // that is no option. Empty when every token was taken.
-    std::vector< std::string > problems() const;
+    // that is no option unless arguments_expected (a program that takes
+    // file names). Empty when every token was taken.
+    std::vector< std::string > problems( bool arguments_expected = false ) const;
 };
 
 // The line for a value an option refused: "option PREFIXNAME cannot take the

@@ -163,8 +163,9 @@ TEST( MatchReportE2eTest, AMissingRecordingOrNoneIsSaidPlainly )
     } cases[] = {
         { {}, "match_report: no recording given; usage: match_report [options] RECORDING (see --help)\n" },
         { { "nope.ocl" }, "match_report: nope.ocl: no such file\n" },
-        { { "--trut", "t.txt", "x.ocl" },
-          "match_report: unknown option --trut t.txt: did you mean --truth? (see --help)\n" },
+        // the recording first: the line names the option, not the recording
+        { { "x.ocl", "--trut", "t.txt" },
+          "match_report: not understood: unknown option --trut t.txt: did you mean --truth? (see --help)\n" },
     };
     for ( const auto & c : cases )
     {

@@ -290,6 +290,20 @@ TEST( CmdLineParserProblemsTest, EachMistakeIsOneLineWithAHintOrTheRange )
     }
 }
 
+TEST( CmdLineParserProblemsTest, AProgramThatTakesFileNamesHearsOnlyOfTheOptions )
+{
+    int port = 6002;
+    ParamMap map( "Options" );
+    map.add()( "port", "", &port );
+    CmdLineParser parser( Tokens{ "a.txt", "--porrt", "1", "b.txt" } );
+    EXPECT_FALSE( parser.parse( map ) );
+    EXPECT_EQ( parser.problems( true ),
+               std::vector< std::string >{ "unknown option --porrt 1: did you mean --port?" } );
+    EXPECT_EQ( parser.problems(), ( std::vector< std::string >{ "unexpected argument \"a.txt\"",
+                                                                "unknown option --porrt 1: did you mean --port?",
+                                                                "unexpected argument \"b.txt\"" } ) );
+}
+
 TEST( CmdLineParserProblemsTest, NearestNameNeedsTwoSlipsAtMostAndLessThanHalfTheName )
 {
     const std::vector< std::string > names = { "use_hetero", "use_eye", "host", "port" };
