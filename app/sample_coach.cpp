@@ -12,6 +12,7 @@ SampleCoach::SampleCoach()
     , M_type_assignment( addAbility( std::make_unique< marl::PlayerTypeAssignment >( *this ) ) )
     , M_type_announcement( addAbility( std::make_unique< marl::OpponentTypeAnnouncement >( *this ) ) )
     , M_tired_substitution( addAbility( std::make_unique< marl::TiredSubstitution >( *this, M_type_assignment ) ) )
+    , M_goalie_appointment( addAbility( std::make_unique< marl::GoalieAppointment >( *this ) ) )
 {
     addStandardSayMessageParsers();
 }

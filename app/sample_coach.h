@@ -2,6 +2,7 @@
 #define MARL_APP_SAMPLE_COACH_H
 
 #include "marl/coach/coach_agent.h"
+#include "marl/coach/goalie_appointment.h"
 #include "marl/coach/opponent_type_announcement.h"
 #include "marl/coach/player_type_assignment.h"
 #include "marl/coach/team_graphic_upload.h"
@@ -10,7 +11,8 @@
 // The coaching strategy of the own team, made of the framework's abilities:
 // before kick-off it uploads the team logo and gives the field players
 // heterogeneous player types, fastest first; in every cycle it tells the own
-// players the opponent types it has learned. It hears its players' say
+// players the opponent types it has learned; it substitutes tired players
+// when asked to, and puts a new goalie in goal after a red card to its own. It hears its players' say
 // messages through the standard parsers.
 class SampleCoach : public marl::CoachAgent {
 public:
@@ -39,6 +41,7 @@ private:
     marl::PlayerTypeAssignment & M_type_assignment;
     marl::OpponentTypeAnnouncement & M_type_announcement;
     marl::TiredSubstitution & M_tired_substitution;
+    marl::GoalieAppointment & M_goalie_appointment;
 };
 
 #endif

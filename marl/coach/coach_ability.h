@@ -40,6 +40,13 @@ public:
     // The server refused the coach's change of player unum to type (its
     // whole reply).
     virtual void onPlayerTypeRefused( const int /*unum*/, const int /*type*/, const char * /*reply*/ ) {}
+
+    // The server took the coach's appointment of player unum as goalie.
+    virtual void onGoalieAppointed( const int /*unum*/ ) {}
+
+    // The server refused the coach's appointment of player unum as goalie
+    // (its whole reply).
+    virtual void onGoalieRefused( const int /*unum*/, const char * /*reply*/ ) {}
 };
 
 }  // namespace marl

@@ -229,8 +229,8 @@ CoachAgent::readConfigFileInto( ParamMap & param_map ) const
 namespace {
 
 // Coach options that act only through an ability (CoachAbility::optionNames).
-const char * const ABILITY_OPTIONS[] = { "use_hetero", "use_freeform", "use_team_graphic", "team_graphic_file",
-                                         "substitute_tired" };
+const char * const ABILITY_OPTIONS[] = { "use_hetero",        "use_freeform",     "use_team_graphic",
+                                         "team_graphic_file", "substitute_tired", "appoint_goalie" };
 
 }  // namespace
 

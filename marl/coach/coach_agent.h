@@ -37,6 +37,9 @@ public:
     typedef std::pair< int, int > TileIndex;
     // (uniform number, player type id)
     typedef std::pair< int, int > TypePair;
+    // The type id of a pending appointment of a goalie among the pending
+    // type changes.
+    static constexpr int GOALIE_APPOINTMENT = -2;
 
 private:
     // the protocol state: clock, play mode, sensors, pending commands
@@ -93,6 +96,11 @@ public:
     // A change sent and not confirmed by the server within a few decisions
     // before the first kick-off is sent again.
     bool doChangePlayerType( const int unum, const int type );
+    // Appoints own field player unum goalie, "(change_player_type UNUM
+    // goalie)", from protocol 14 on when the own goalie was sent off. The
+    // answer reaches the abilities (onGoalieAppointed, onGoalieRefused).
+    // Refuses a unum outside 1..11.
+    bool doAppointGoalie( const int unum );
     // One change_player_type message per pair; the result of the last one; false for an empty list.
     bool doChangePlayerTypes( const std::vector< TypePair > & types );
     // The say form of the configured protocol version, within the length limit and the freeform rules.
@@ -237,6 +245,10 @@ private:
     void analyzeHear( const char * msg );
     void analyzeHearReferee( const char * msg );
     void analyzeHearPlayer( const char * msg );
+    // A referee word that is no play mode: a card is told to the world model.
+    void analyzeCard( const char * word );
+    // The server took the own appointment of player unum as goalie.
+    void goalieAppointed( const int unum );
     void analyzeChangePlayerType( const char * msg );
     void analyzePlayerType( const char * msg );
     void analyzePlayerParam( const char * msg );

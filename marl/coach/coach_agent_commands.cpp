@@ -86,6 +86,23 @@ CoachAgent::doChangePlayerType( const int unum, const int type )
 }
 
 bool
+CoachAgent::doAppointGoalie( const int unum )
+{
+    if ( !isValidUnum( unum ) )
+    {
+        printPrefix( std::cerr ) << " doAppointGoalie. Illegal player number = " << unum << std::endl;
+        return false;
+    }
+    if ( !sendCommand( CoachAppointGoalieCommand( unum ) ) )
+    {
+        return false;
+    }
+    // answered in turn with the type changes: the refusals are the same words
+    M_impl->M_pending_type_changes.emplace_back( unum, GOALIE_APPOINTMENT );
+    return true;
+}
+
+bool
 CoachAgent::doChangePlayerTypes( const std::vector< TypePair > & types )
 {
     if ( types.empty() )

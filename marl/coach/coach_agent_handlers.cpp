@@ -288,6 +288,7 @@ CoachAgent::analyzeHearReferee( const char * msg )
     if ( !M_impl->M_game_mode.update( mode, M_impl->M_clock.time() ) )
     {
         // fouls without a free kick, cards and other announcements
+        analyzeCard( mode );
         return;
     }
 
@@ -311,6 +312,37 @@ CoachAgent::analyzeHearReferee( const char * msg )
 }
 
 void
+CoachAgent::analyzeCard( const char * word )
+{
+    // "yellow_card_S_N" and "red_card_S_N": S the side, N the player
+    static const PrefixEntry< GlobalPlayerObject::Card > cards[] = {
+        { "yellow_card_", GlobalPlayerObject::YELLOW_CARD },
+        { "red_card_", GlobalPlayerObject::RED_CARD },
+    };
+    for ( const PrefixEntry< GlobalPlayerObject::Card > & entry : cards )
+    {
+        if ( !starts_with( word, entry.prefix ) )
+        {
+            continue;
+        }
+        char side_char = '\0';
+        int unum = 0;
+        char rest = '\0';
+        const int n = std::sscanf( word + entry.prefix.size(), "%c_%d%c", &side_char, &unum, &rest );
+        const SideID side = ( side_char == 'l' ? LEFT : side_char == 'r' ? RIGHT : NEUTRAL );
+        if ( n != 2 || side == NEUTRAL || !isValidUnum( unum ) )
+        {
+            printPrefix( std::cerr ) << " ***ERROR*** Failed to read the card " << word << std::endl;
+            return;
+        }
+        M_world.setCard( side, unum, entry.kind );
+        printPrefix( reportStream() ) << ( entry.kind == GlobalPlayerObject::RED_CARD ? " red card " : " yellow card " )
+                                      << side_char << ' ' << unum << std::endl;
+        return;
+    }
+}
+
+void
 CoachAgent::analyzeHearPlayer( const char * msg )
 {
     if ( M_config.hearSay() )
@@ -324,6 +356,15 @@ CoachAgent::analyzeChangePlayerType( const char * msg )
 {
     int unum = -1;
     int type = -1;
+
+    // %n is reached only when the whole text matched, the word goalie included
+    int end = 0;
+    if ( std::sscanf( msg, " ( ok change_player_type %d goalie )%n", &unum, &end ) == 1 && end > 0
+         && isValidUnum( unum ) )
+    {
+        goalieAppointed( unum );
+        return;
+    }
 
     if ( std::sscanf( msg, " ( ok change_player_type %d %d ) ", &unum, &type ) == 2 )
     {
@@ -349,6 +390,15 @@ CoachAgent::analyzeChangePlayerType( const char * msg )
         return;
     }
 
+    char side_char = '\0';
+    if ( std::sscanf( msg, " ( change_player_type %c %d goalie )%n", &side_char, &unum, &end ) == 2 && end > 0
+         && ( side_char == 'l' || side_char == 'r' ) )
+    {
+        // a side's new goalie after a red card: no type change
+        M_world.setGoalie( side_char == 'l' ? LEFT : RIGHT, unum );
+        return;
+    }
+
     if ( std::sscanf( msg, " ( change_player_type %d ) ", &unum ) == 1 )
     {
         M_world.setPlayerType( M_world.theirSide(), unum, -1 );
@@ -357,6 +407,23 @@ CoachAgent::analyzeChangePlayerType( const char * msg )
     }
 
     std::cerr << " ***ERROR*** parse error. " << msg << std::endl;
+}
+
+void
+CoachAgent::goalieAppointed( const int unum )
+{
+    std::deque< TypePair > & pending = M_impl->M_pending_type_changes;
+    const std::deque< TypePair >::iterator confirmed =
+        std::find( pending.begin(), pending.end(), TypePair( unum, GOALIE_APPOINTMENT ) );
+    if ( confirmed != pending.end() )
+    {
+        pending.erase( pending.begin(), confirmed + 1 );
+    }
+    M_world.setGoalie( M_world.ourSide(), unum );
+    for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
+    {
+        ability->onGoalieAppointed( unum );
+    }
 }
 
 void
@@ -617,6 +684,8 @@ refused_command_of( const char * msg )
         { "(warning max_of_that_type_on_field)", RefusedCommand::TYPE_CHANGE },
         { "(warning no_left_of_that_type)", RefusedCommand::TYPE_CHANGE },
         { "(warning cannot_change_goalie)", RefusedCommand::TYPE_CHANGE },
+        { "(warning cannot_change_goalie_while_playon)", RefusedCommand::TYPE_CHANGE },
+        { "(error goalie_already_exists)", RefusedCommand::TYPE_CHANGE },
     };
     return kind_of( replies, msg, RefusedCommand::OTHER );
 }
@@ -681,6 +750,14 @@ CoachAgent::handleRefusal( const char * msg )
         }
         const TypePair refused = pending.front();
         pending.pop_front();
+        if ( refused.second == GOALIE_APPOINTMENT )
+        {
+            for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
+            {
+                ability->onGoalieRefused( refused.first, msg );
+            }
+            break;
+        }
         // the server would refuse it again: it is not sent again
         M_impl->M_unconfirmed_changes.answered( refused.first, refused.second );
         for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )

@@ -77,6 +77,16 @@ CoachChangePlayerTypeCommand::toStr( std::ostream & os ) const
     return os << "(change_player_type " << M_unum << ' ' << M_type << ')';
 }
 
+CoachAppointGoalieCommand::CoachAppointGoalieCommand( const int unum )
+    : M_unum( unum )
+{}
+
+std::ostream &
+CoachAppointGoalieCommand::toStr( std::ostream & os ) const
+{
+    return os << "(change_player_type " << M_unum << " goalie)";
+}
+
 CoachChangePlayerTypesCommand::CoachChangePlayerTypesCommand( const int unum, const int type )
     : M_types( 1, Pair( unum, type ) )
 {}

@@ -135,6 +135,20 @@ private:
     const int M_type;
 };
 
+// "(change_player_type UNUM goalie)": from protocol 14 on, appoints a field
+// player goalie when the team's goalie was sent off.
+class CoachAppointGoalieCommand : public CoachCommand {
+public:
+    explicit CoachAppointGoalieCommand( int unum );
+
+    Type type() const override { return CHANGE_PLAYER_TYPE; }
+    std::ostream & toStr( std::ostream & os ) const override;
+    std::string name() const override { return "change_player_type"; }
+
+private:
+    const int M_unum;
+};
+
 // "(change_player_types (UNUM TYPE)(UNUM TYPE)...)". The constructors keep the
 // pairs as given; toStr skips invalid ones silently. add() checks and reports.
 class CoachChangePlayerTypesCommand : public CoachCommand {

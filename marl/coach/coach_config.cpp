@@ -21,8 +21,8 @@ CoachConfig::paramTable()
     constexpr unsigned SWITCH = ParamForm::SWITCH;
     static constexpr ParamField< CoachConfig > FIELDS[] = {
         F( "team_name", "t", &CoachConfig::M_team_name, "VELDOR_base" ).means( "own team name." ),
-        // the coach protocol of the servers up to version 13; 14 and above speak another
-        F( "version", "v", &CoachConfig::M_version, 13.0 ).means( "coach protocol version." ).within( { 1, 14, true } ),
+        // the coach protocol up to the current server's 19; 13, the default, is the recordings'
+        F( "version", "v", &CoachConfig::M_version, 13.0 ).means( "coach protocol version." ).within( { 1, 20, true } ),
         F( "coach_name", &CoachConfig::M_coach_name, "Coach_base" )
             .means( "the coach's name, sent in the init when use_coach_name is on." ),
         F( "use_coach_name", &CoachConfig::M_use_coach_name, false ).means( "send coach_name in the init." ),
@@ -49,6 +49,9 @@ CoachConfig::paramTable()
             .means( "assign heterogeneous player types before kick-off." ),
         F( "substitute_tired", &CoachConfig::M_substitute_tired, false )
             .means( "at stoppages of the second half, substitute the most tired field players." ),
+        F( "appoint_goalie", &CoachConfig::M_appoint_goalie, true )
+            .means( "from protocol 16, put the field player nearest the own goal in goal after a red card to the "
+                    "goalie." ),
         F( "use_team_graphic", &CoachConfig::M_use_team_graphic, false )
             .means( "upload the team logo before kick-off." ),
         F( "team_graphic_file", &CoachConfig::M_team_graphic_file, "" )

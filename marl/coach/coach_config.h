@@ -19,7 +19,7 @@ private:
     // and its built-in default.
     std::string M_team_name;
     std::string M_coach_name;
-    double M_version;  // client protocol version; usable when 1 <= version < 14
+    double M_version;  // client protocol version; usable when 1 <= version < 20
     bool M_use_coach_name;
     int M_interval_msec;
     int M_server_wait_seconds;
@@ -33,6 +33,7 @@ private:
     bool M_use_freeform;
     bool M_use_hetero;
     bool M_substitute_tired;
+    bool M_appoint_goalie;
     bool M_use_team_graphic;
     std::string M_team_graphic_file;  // empty: the built-in logo
     int M_max_team_graphic_per_cycle;
@@ -65,7 +66,7 @@ public:
     // Puts every field back to its built-in default.
     void setDefaultParam();
 
-    // Registers the 39 options, named after the fields, into param_map. The
+    // Registers the 41 options, named after the fields, into param_map. The
     // map writes into this object, which must outlive every use of the map.
     void createParamMap( ParamMap & param_map );
 
@@ -90,6 +91,8 @@ public:
     bool useFreeform() const { return M_use_freeform; }
     bool useHetero() const { return M_use_hetero; }
     bool substituteTired() const { return M_substitute_tired; }
+    // a new goalie after a red card to the own one, from protocol 16 on
+    bool appointGoalie() const { return M_appoint_goalie; }
     bool useTeamGraphic() const { return M_use_team_graphic; }
     const std::string & teamGraphicFile() const { return M_team_graphic_file; }
     int maxTeamGraphicPerCycle() const { return M_max_team_graphic_per_cycle; }

@@ -22,6 +22,8 @@ GlobalPlayerObject::update( const GlobalPlayerObject & seen )
     M_body = seen.M_body;
     M_face = seen.M_face;
     M_kicked = seen.M_kicked;
+    M_foul_charged = seen.M_foul_charged;
+    M_card = seen.M_card;
 
     if ( seen.M_arm_cycles > 0 )
     {
@@ -59,6 +61,14 @@ GlobalPlayerObject::print( std::ostream & os ) const
     if ( M_tackle_cycles > 0 )
     {
         os << " tackle=" << M_tackle_cycles;
+    }
+    if ( M_foul_charged )
+    {
+        os << " foul";
+    }
+    if ( M_card != NO_CARD )
+    {
+        os << ( M_card == RED_CARD ? " red" : " yellow" );
     }
     return os;
 }

@@ -10,7 +10,7 @@
 namespace marl {
 
 // One player of a global view: identity, position, velocity, directions and
-// the action marks, plus the run lengths of pointing and tackling that the
+// the marks (action, foul charged, card), plus the run lengths of pointing and tackling that the
 // world model keeps from view to view. A plain value record, copied freely.
 //
 // A record made by the visual sensor carries the marks of one view only
@@ -18,6 +18,14 @@ namespace marl {
 // lengths.
 class GlobalPlayerObject {
 public:
+    // The card a view shows on a player (protocol 14 and up): a red card
+    // outranks a yellow one.
+    enum Card {
+        NO_CARD,
+        YELLOW_CARD,
+        RED_CARD,
+    };
+
     // A fresh record: NEUTRAL side, uniform number -1, position
     // Vector2D::INVALIDATED, everything else zero or false.
     // (Defined here, as the setters below: the visual sensor builds a record
@@ -43,6 +51,9 @@ public:
     bool kicked() const { return M_kicked; }
     // number of consecutive views in which the player was tackling
     int tackleCycles() const { return M_tackle_cycles; }
+    // whether the view shows the player being charged with a foul
+    bool foulCharged() const { return M_foul_charged; }
+    Card card() const { return M_card; }
 
     // Setters used by the visual sensor (and by tests that build views).
     void setIdentity( const SideID side, const int unum, const bool goalie )
@@ -66,9 +77,11 @@ public:
     void setKicked( const bool kicked ) { M_kicked = kicked; }
     // One view's tackle mark: tackleCycles() becomes 1.
     void setTackling() { M_tackle_cycles = 1; }
+    void setFoulCharged() { M_foul_charged = true; }
+    void setCard( const Card card ) { M_card = card; }
 
-    // Refreshes a kept record from a newly seen one: identity, motion and
-    // the kick mark are copied; the pointing and tackle run lengths grow by
+    // Refreshes a kept record from a newly seen one: identity, motion, the
+    // kick and foul marks and the card are copied; the pointing and tackle run lengths grow by
     // one when the new view shows the mark and fall to 0 otherwise (the
     // pointing direction is then kept).
     void update( const GlobalPlayerObject & seen );
@@ -88,6 +101,8 @@ private:
     double M_arm_dir = 0.0;
     bool M_kicked = false;
     int M_tackle_cycles = 0;
+    bool M_foul_charged = false;
+    Card M_card = NO_CARD;
 };
 
 }  // namespace marl

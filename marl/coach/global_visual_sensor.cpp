@@ -607,23 +607,24 @@ GlobalVisualSensor::parseObjects( const char * msg, const bool v7 )
 
         if ( v7 )
         {
-            // marks: k (kicked), t (tackling) or the pointing direction
+            // marks: k (kicked), t (tackling), from protocol 14 on f (foul
+            // charged) and a card, r or y; else the pointing direction
             for ( cur.skipSpaces(); !cur.atEnd() && cur.peek() != ')'; cur.skipSpaces() )
             {
-                const char c = cur.peek();
-                if ( c == 'k' )
+                switch ( cur.peek() )
                 {
-                    player.setKicked( true );
-                }
-                else if ( c == 't' )
-                {
-                    player.setTackling();
-                }
-                else
+                case 'k': player.setKicked( true ); break;
+                case 't': player.setTackling(); break;
+                case 'f': player.setFoulCharged(); break;
+                case 'r': player.setCard( GlobalPlayerObject::RED_CARD ); break;
+                case 'y': player.setCard( GlobalPlayerObject::YELLOW_CARD ); break;
+                default:
                 {
                     double dir = 0.0;
                     readNumberAt( cur.pos(), &dir );
                     player.setPointing( dir );
+                    break;
+                }
                 }
                 cur.skipMark();
             }

@@ -16,7 +16,8 @@ namespace marl {
 // Holds the latest view only: each parse replaces the players of the one
 // before. Two grammars: protocol versions below 7 (long object names, the
 // team token used as it stands) and from 7 on (short names, quoted team
-// names, optional action marks).
+// names, optional marks: kicked, tackling, pointing, and from 14 on a foul
+// charged and a yellow or red card).
 //
 // The text is scanned in place, once, up to its terminating NUL and never
 // beyond; the player vector keeps its capacity, so parsing a full view

@@ -175,6 +175,7 @@ GlobalWorldModel::updateAfterSeeGlobal( const GlobalVisualSensor & view, const G
 
     takeOverPlayers( view.players() );
     rebuildSideVectors();
+    takeOverDiscipline();
 
     M_player_type_analyzer.update();
     M_stamina_model.update();
@@ -289,11 +290,112 @@ GlobalWorldModel::setPlayerType( const SideID side, const int unum, const int ty
     {
         M_player_type_analyzer.reset( unum );
     }
+    if ( M_time.cycle() > 0 )
+    {
+        // a substitute comes on without the cards of the player he replaces
+        discipline( side ).booked[unum - 1] = false;
+    }
     if ( side == M_our_side && M_time.cycle() > 0 )
     {
         // a substitute comes on fresh
         M_stamina_model.restore( unum );
     }
+}
+
+void
+GlobalWorldModel::takeOverDiscipline()
+{
+    for ( const GlobalPlayerObject & p : M_all_players )
+    {
+        if ( p.side() == NEUTRAL || !isValidUnum( p.unum() ) )
+        {
+            continue;
+        }
+        SideDiscipline & d = discipline( p.side() );
+        if ( p.goalie() && d.goalie != p.unum() )
+        {
+            // a goalie after the first is appointed, whether or not the
+            // server told this coach (below protocol 16 it does not)
+            d.goalie_appointed = d.had_goalie;
+            d.goalie = p.unum();
+            d.had_goalie = true;
+        }
+        if ( p.card() != GlobalPlayerObject::NO_CARD )
+        {
+            setCard( p.side(), p.unum(), p.card() );
+        }
+    }
+}
+
+bool
+GlobalWorldModel::checkPlayer( const SideID side, const int unum, const int line ) const
+{
+    if ( side == NEUTRAL || !isValidUnum( unum ) )
+    {
+        std::cerr << "global_world_model:" << line << " ***ERROR*** Illegal player " << side << ' ' << unum << '\n';
+        return false;
+    }
+    return true;
+}
+
+void
+GlobalWorldModel::setCard( const SideID side, const int unum, const GlobalPlayerObject::Card card )
+{
+    if ( !checkPlayer( side, unum, __LINE__ ) )
+    {
+        return;
+    }
+    SideDiscipline & d = discipline( side );
+    if ( card == GlobalPlayerObject::YELLOW_CARD )
+    {
+        d.booked[unum - 1] = true;
+    }
+    else if ( card == GlobalPlayerObject::RED_CARD )
+    {
+        d.sent_off[unum - 1] = true;
+        if ( d.goalie == unum )
+        {
+            d.goalie = -1;
+            d.goalie_appointed = false;
+        }
+    }
+}
+
+void
+GlobalWorldModel::setGoalie( const SideID side, const int unum )
+{
+    if ( !checkPlayer( side, unum, __LINE__ ) )
+    {
+        return;
+    }
+    SideDiscipline & d = discipline( side );
+    d.goalie = unum;
+    d.goalie_appointed = true;
+    d.had_goalie = true;
+}
+
+bool
+GlobalWorldModel::sentOff( const SideID side, const int unum ) const
+{
+    return side != NEUTRAL && isValidUnum( unum ) && discipline( side ).sent_off[unum - 1];
+}
+
+bool
+GlobalWorldModel::booked( const SideID side, const int unum ) const
+{
+    return side != NEUTRAL && isValidUnum( unum ) && discipline( side ).booked[unum - 1];
+}
+
+int
+GlobalWorldModel::goalieUnum( const SideID side ) const
+{
+    return side == NEUTRAL ? -1 : discipline( side ).goalie;
+}
+
+bool
+GlobalWorldModel::appointedGoalie( const SideID side, const int unum ) const
+{
+    return side != NEUTRAL && discipline( side ).goalie_appointed && discipline( side ).goalie == unum;
 }
 
 void

@@ -78,6 +78,19 @@ public:
     // Bad arguments are reported and change nothing.
     void setPlayerType( const SideID side, const int unum, const int type );
 
+    // The referee showed player unum of side a card (yellow_card_S_N,
+    // red_card_S_N; from a view's mark too): a yellow card books him, a red
+    // one sends him off, and the server lists him in no later view. A sent-off
+    // goalie leaves his side without one. Bad arguments are reported and
+    // change nothing.
+    void setCard( const SideID side, const int unum, const GlobalPlayerObject::Card card );
+
+    // The server appointed player unum of side as its goalie after the
+    // goalie was sent off ("(change_player_type S N goalie)"): no type
+    // change and no substitution. Bad arguments are reported and change
+    // nothing.
+    void setGoalie( const SideID side, const int unum );
+
     // The freeform budget becomes the server's say_coach_cnt_max; called
     // after the server parameters arrived.
     void initFreeformCount();
@@ -97,6 +110,22 @@ public:
     // The type id held for a player; -1, after a report, for NEUTRAL or a
     // uniform number outside 1 to 11.
     int heteroID( const SideID side, const int unum ) const;
+
+    // Whether player unum of side was sent off, or was booked (a yellow card
+    // since he came on); false for a bad side or uniform number.
+    bool sentOff( const SideID side, const int unum ) const;
+    bool booked( const SideID side, const int unum ) const;
+    // The uniform number of side's goalie: the one the views mark, or the one
+    // the server appointed; -1 before any view, for NEUTRAL, and while the
+    // side has none (its goalie was sent off).
+    int goalieUnum( const SideID side ) const;
+    // Whether side's goalie was sent off and no other has been appointed.
+    bool goalieSentOff( const SideID side ) const
+    {
+        return side != NEUTRAL && discipline( side ).had_goalie && discipline( side ).goalie == -1;
+    }
+    // Whether player unum of side became its goalie by appointment.
+    bool appointedGoalie( const SideID side, const int unum ) const;
 
     // Whether the server takes a freeform message of this decision: the
     // budget lasts, and play has not begun at the server (any mode but
@@ -175,6 +204,22 @@ private:
     // whose ball the latest view shows moving.
     bool playBegunAtServer() const;
 
+    // The cards shown to one side's players, by uniform number - 1, and its
+    // goalie: -1 none known or none on the field.
+    struct SideDiscipline {
+        std::array< bool, MAX_UNUM > booked{};
+        std::array< bool, MAX_UNUM > sent_off{};
+        int goalie = -1;
+        bool goalie_appointed = false;
+        bool had_goalie = false;  // a goalie was known before
+    };
+    // Takes the goalie mark and the cards of the players of a view.
+    void takeOverDiscipline();
+    // false, after a report, for NEUTRAL or a uniform number outside 1 to 11.
+    bool checkPlayer( const SideID side, const int unum, const int line ) const;
+    SideDiscipline & discipline( const SideID side ) { return M_discipline[side == LEFT ? 0 : 1]; }
+    const SideDiscipline & discipline( const SideID side ) const { return M_discipline[side == LEFT ? 0 : 1]; }
+
     std::array< int, MAX_UNUM > & heteroTable( const SideID side )
     {
         return side == LEFT ? M_left_hetero_id : M_right_hetero_id;
@@ -205,6 +250,7 @@ private:
     int M_playon_start_cycle;
     int M_freeform_allowed;
     int M_freeform_sent;
+    std::array< SideDiscipline, 2 > M_discipline;  // LEFT, RIGHT
 
     // Scratch of takeOverPlayers, kept to reuse its capacity: the list being
     // built and which old records were already taken over.

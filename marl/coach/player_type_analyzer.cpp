@@ -583,6 +583,14 @@ PlayerTypeAnalyzer::updateLastData()
     M_prev_ball_vel = M_world.ballVel();
 
     const auto store = [&]( DataArray & data, const Records & records ) {
+        // A player missing from this view (sent off, or left out) keeps his
+        // type and exclusions, but no step is judged across his absence:
+        // the motion of his next view starts afresh.
+        for ( Data & d : data )
+        {
+            d.M_pos = Vector2D::INVALIDATED;
+            d.M_body = NO_BODY;
+        }
         for ( const GlobalPlayerObject * p : records )
         {
             if ( Data * d = entryOf( data, *p ) )
@@ -678,7 +686,12 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
 {
     if ( opponent.goalie() )
     {
-        data.M_type = 0;
+        // the goalie holds the default type; one appointed after a red card
+        // keeps the type he had on the field
+        if ( !M_world.appointedGoalie( opponent.side(), opponent.unum() ) )
+        {
+            data.M_type = 0;
+        }
         return;
     }
     // Near our set play the referee may have moved the opponent: no
@@ -820,10 +833,8 @@ PlayerTypeAnalyzer::checkTurnAndTackle()
         {
             Data * d = entryOf( data, *p );
             if ( !d ) continue;
-            if ( d->M_body != NO_BODY )
-            {
-                d->M_turned = std::fabs( d->M_body - p->body() ) > TURN_THRESHOLD;
-            }
+            // no body direction before: nothing is known of a turn
+            d->M_turned = d->M_body != NO_BODY && std::fabs( d->M_body - p->body() ) > TURN_THRESHOLD;
             d->M_tackling = p->tackleCycles() > 0;
         }
     };

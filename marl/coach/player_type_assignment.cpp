@@ -13,8 +13,10 @@
 #include "marl/common/server_param.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iomanip>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -22,6 +24,10 @@
 namespace marl {
 
 namespace {
+
+// The width of a further parameter's column of the type table: its title or
+// a value of six significant digits, a blank apart.
+constexpr int FURTHER_COLUMN_WIDTH = 7;
 
 // Net stamina that running at top speed costs per cycle.
 double
@@ -71,7 +77,25 @@ PlayerTypeAssignment::fillPlayerTypePool( const std::map< int, PlayerType > & ty
                                           std::vector< int > & pool, std::vector< const PlayerType * > & candidates,
                                           std::ostream & table )
 {
-    table << "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin\n";
+    // From protocol 14 on the types carry further parameters: a column for
+    // each that some type announced.
+    std::vector< int > further;
+    for ( int i = 0; i < PlayerType::FURTHER_PARAM_COUNT; ++i )
+    {
+        const PlayerType::FurtherParam param = static_cast< PlayerType::FurtherParam >( i );
+        if ( std::any_of( types.begin(), types.end(), [param]( const std::map< int, PlayerType >::value_type & t ) {
+                 return !std::isnan( t.second.furtherParam( param ) );
+             } ) )
+        {
+            further.push_back( i );
+        }
+    }
+    table << "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin";
+    for ( const int i : further )
+    {
+        table << ' ' << std::setw( FURTHER_COLUMN_WIDTH ) << PlayerType::FURTHER_PARAMS[i].column;
+    }
+    table << '\n';
 
     for ( const std::map< int, PlayerType >::value_type & entry : types )
     {
@@ -94,12 +118,25 @@ PlayerTypeAssignment::fillPlayerTypePool( const std::map< int, PlayerType > & ty
 
         const double power = type.getDashPowerToKeepMaxSpeed( sp, type.effortMax() );
         char row[256];
-        std::snprintf( row, sizeof( row ),
-                       "%d  %.3f  %2d  %.1f %5.1f %5.1f %.3f  %4.1f  %.5f  %.3f  %.2f  %.3f  %.3f\n", entry.first,
-                       type.realSpeedMax(), type.cyclesToReachMaxSpeed(), type.staminaIncMax(), power,
+        std::snprintf( row, sizeof( row ), "%d  %.3f  %2d  %.1f %5.1f %5.1f %.3f  %4.1f  %.5f  %.3f  %.2f  %.3f  %.3f",
+                       entry.first, type.realSpeedMax(), type.cyclesToReachMaxSpeed(), type.staminaIncMax(), power,
                        power - type.staminaIncMax(), type.playerDecay(), type.inertiaMoment(), type.dashPowerRate(),
                        type.kickableArea(), type.kickRand(), type.effortMax(), type.effortMin() );
         table << row;
+        for ( const int i : further )
+        {
+            const double value = type.furtherParam( static_cast< PlayerType::FurtherParam >( i ) );
+            table << ' ' << std::setw( FURTHER_COLUMN_WIDTH );
+            if ( std::isnan( value ) )
+            {
+                table << '-';
+            }
+            else
+            {
+                table << value;
+            }
+        }
+        table << '\n';
     }
     table << std::flush;
 }

@@ -56,7 +56,11 @@ TiredSubstitution::mostTiredPlayer() const
     for ( int unum = 2; unum <= GlobalWorldModel::MAX_UNUM; ++unum )
     {
         const StaminaModel::Estimate * e = world.teammateStamina( unum );
-        if ( !e || M_substituted[unum - 1] ) continue;
+        // a sent-off player is off the field for good; a goalie appointed
+        // after a red card is no field player
+        if ( !e || M_substituted[unum - 1] || world.sentOff( world.ourSide(), unum )
+             || world.appointedGoalie( world.ourSide(), unum ) )
+            continue;
         const PlayerType * type = PlayerTypeSet::instance().get( world.heteroID( world.ourSide(), unum ) );
         const bool spent = capacitySpent( *e, type );
         if ( tired == -1 || ( spent && !tired_spent )

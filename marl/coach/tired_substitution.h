@@ -15,9 +15,9 @@ class PlayerTypeAssignment;
 // is on: at each stoppage of play after half time (one change a stoppage),
 // as long as the team has substitutions left (subs_max over the match), the
 // field player the stamina model finds most tired (a spent capacity first,
-// then the lowest stamina), not substituted before, gets the best type left
-// in the type assignment's pool for it, if it is tired at all (see tired()).
-// The substitute comes on fresh; the world model restores its stamina
+// then the lowest stamina), not substituted before nor sent off, gets the
+// best type left in the type assignment's pool for it, if it is tired at all
+// (see tired()). The substitute comes on fresh; the world model restores its stamina
 // estimate when the server confirms. Each stoppage's choice goes to the
 // action level of the debug log ("tired choice UNUM ..."), substitutions
 // left or not.
@@ -32,7 +32,7 @@ public:
     void decide() override;
 
     // The field player to bring off now: the most tired one not substituted
-    // before; -1 when none is known.
+    // before, not sent off and not appointed goalie; -1 when none is known.
     int mostTiredPlayer() const;
     // Whether own player unum needs fresh legs: its capacity is spent or
     // its stamina is at most effort_dec_thr x stamina_max, where its effort

@@ -54,6 +54,27 @@ const PlayerType::ParamField PlayerType::PARAM_FIELDS[11] = {
     { "effort_min", &PlayerType::M_effort_min },
 };
 
+const PlayerType::FurtherParamInfo PlayerType::FURTHER_PARAMS[FURTHER_PARAM_COUNT] = {
+    { "kick_power_rate", "kpr", 14.0 },
+    { "foul_detect_probability", "foul", 14.0 },
+    { "catchable_area_l_stretch", "catch", 14.0 },
+    { "unum_far_length", "unum", 18.0 },
+    { "unum_too_far_length", "unum2", 18.0 },
+    { "team_far_length", "team", 18.0 },
+    { "team_too_far_length", "team2", 18.0 },
+    { "player_max_observation_length", "pmax", 18.0 },
+    { "ball_vel_far_length", "bvel", 18.0 },
+    { "ball_vel_too_far_length", "bvel2", 18.0 },
+    { "ball_max_observation_length", "bmax", 18.0 },
+    { "flag_chg_far_length", "flag", 18.0 },
+    { "flag_chg_too_far_length", "flag2", 18.0 },
+    { "flag_max_observation_length", "fmax", 18.0 },
+    { "dist_noise_rate", "dnr", 19.0 },
+    { "focus_dist_noise_rate", "fdnr", 19.0 },
+    { "land_dist_noise_rate", "ldnr", 19.0 },
+    { "land_focus_dist_noise_rate", "lfdnr", 19.0 },
+};
+
 PlayerType::PlayerType( const ServerParam & param )
 {
     setDefaultParam( param );
@@ -90,8 +111,22 @@ PlayerType::reportInvalidId() const
 }
 
 void
+PlayerType::clearFurtherParams()
+{
+    std::fill( std::begin( M_further ), std::end( M_further ), std::numeric_limits< double >::quiet_NaN() );
+}
+
+bool
+PlayerType::hasFurtherParams() const
+{
+    return std::any_of( std::begin( M_further ), std::end( M_further ),
+                        []( const double value ) { return !std::isnan( value ); } );
+}
+
+void
 PlayerType::setDefaultParam( const ServerParam & param )
 {
+    clearFurtherParams();
     M_id = 0;
     M_player_speed_max = param.playerSpeedMax();
     M_stamina_inc_max = param.staminaIncMax();
@@ -135,12 +170,20 @@ PlayerType::parseNamedForm( const char * msg )
         const ParamField * field =
             std::find_if( std::begin( PARAM_FIELDS ), std::end( PARAM_FIELDS ),
                           [&]( const ParamField & f ) { return std::strcmp( f.name, name ) == 0; } );
-        if ( field == std::end( PARAM_FIELDS ) )
+        if ( field != std::end( PARAM_FIELDS ) )
+        {
+            this->*( field->field ) = value;
+            continue;
+        }
+        const FurtherParamInfo * further =
+            std::find_if( std::begin( FURTHER_PARAMS ), std::end( FURTHER_PARAMS ),
+                          [&]( const FurtherParamInfo & f ) { return std::strcmp( f.name, name ) == 0; } );
+        if ( further == std::end( FURTHER_PARAMS ) )
         {
             std::cerr << "player_type: param name error " << p << std::endl;
             return;
         }
-        this->*( field->field ) = value;
+        M_further[further - std::begin( FURTHER_PARAMS )] = value;
     }
 }
 
@@ -442,6 +485,13 @@ PlayerType::toStr() const
     {
         os << '(' << f.name << ' ' << this->*( f.field ) << ')';
     }
+    for ( int i = 0; i < FURTHER_PARAM_COUNT; ++i )
+    {
+        if ( !std::isnan( M_further[i] ) )
+        {
+            os << '(' << FURTHER_PARAMS[i].name << ' ' << M_further[i] << ')';
+        }
+    }
     os << ')';
     return os.str();
 }
@@ -455,6 +505,13 @@ PlayerType::print( std::ostream & os ) const
         // the stamina_inc_max label carries a second blank after its colon
         const char * const separator = ( f.field == &PlayerType::M_stamina_inc_max ? " :  " : " : " );
         os << "\n  " << f.name << separator << this->*( f.field );
+    }
+    for ( int i = 0; i < FURTHER_PARAM_COUNT; ++i )
+    {
+        if ( !std::isnan( M_further[i] ) )
+        {
+            os << "\n  " << FURTHER_PARAMS[i].name << " : " << M_further[i];
+        }
     }
     return os << std::endl;
 }

@@ -30,6 +30,41 @@ public:
     // The dash distance table holds at most this many entries.
     static constexpr int MAX_DASH_TABLE_SIZE = 50;
 
+    // The parameters a player_type message carries beyond the eleven, from
+    // protocol 14 (the first three), 18 (the next eleven) and 19 (the last
+    // four) on, in the order the server sends them. The coach keeps them
+    // with the type and prints them; none enters a derived value.
+    enum FurtherParam {
+        KICK_POWER_RATE,
+        FOUL_DETECT_PROBABILITY,
+        CATCHABLE_AREA_L_STRETCH,
+        UNUM_FAR_LENGTH,
+        UNUM_TOO_FAR_LENGTH,
+        TEAM_FAR_LENGTH,
+        TEAM_TOO_FAR_LENGTH,
+        PLAYER_MAX_OBSERVATION_LENGTH,
+        BALL_VEL_FAR_LENGTH,
+        BALL_VEL_TOO_FAR_LENGTH,
+        BALL_MAX_OBSERVATION_LENGTH,
+        FLAG_CHG_FAR_LENGTH,
+        FLAG_CHG_TOO_FAR_LENGTH,
+        FLAG_MAX_OBSERVATION_LENGTH,
+        DIST_NOISE_RATE,
+        FOCUS_DIST_NOISE_RATE,
+        LAND_DIST_NOISE_RATE,
+        LAND_FOCUS_DIST_NOISE_RATE,
+        FURTHER_PARAM_COUNT,
+    };
+
+    // One further parameter: its message name, a short column title for the
+    // type table, and the first protocol version that carries it.
+    struct FurtherParamInfo {
+        const char * name;
+        const char * column;
+        double since_version;
+    };
+    static const FurtherParamInfo FURTHER_PARAMS[FURTHER_PARAM_COUNT];
+
 private:
     int M_id;  // 0 default type, 1.. the server's others, -1 dummy
 
@@ -44,6 +79,8 @@ private:
     double M_extra_stamina;
     double M_effort_max;
     double M_effort_min;
+    // NaN: not announced (a message below protocol 14, or a built type)
+    double M_further[FURTHER_PARAM_COUNT];
 
     // derived
     double M_kickable_area;
@@ -60,7 +97,8 @@ public:
     explicit PlayerType( const ServerParam & param );
 
     // A type read from a whole "player_type" message: the named form
-    // "(player_type (id N)(name value)...)" when version is 8 or more, the
+    // "(player_type (id N)(name value)...)", further parameters included,
+    // when version is 8 or more, the
     // fixed form "(player_type N v1 ... v11)" below. The fields start as the
     // default type's (id 0 included), so whatever the message fails to carry
     // keeps that value; read errors of the named form are reported on
@@ -88,6 +126,7 @@ public:
         , M_effort_max( effort_max )
         , M_effort_min( effort_min )
     {
+        clearFurtherParams();
         reportInvalidId();
         initAdditionalParams( param );
     }
@@ -105,6 +144,11 @@ public:
     double extraStamina() const { return M_extra_stamina; }
     double effortMax() const { return M_effort_max; }
     double effortMin() const { return M_effort_min; }
+    // The value of a further parameter as the type's message announced it;
+    // NaN when it did not.
+    double furtherParam( const FurtherParam param ) const { return M_further[param]; }
+    // Whether the message announced any further parameter.
+    bool hasFurtherParams() const;
 
     double kickableArea() const { return M_kickable_area; }
     double realSpeedMax() const { return M_real_speed_max; }
@@ -179,14 +223,16 @@ public:
     bool normalizeAccel( const Vector2D & vel, Vector2D * accel ) const;
 
     // The type in the named message form:
-    // "(player_type (id 0)(player_speed_max 1.2)...(effort_min 0.6))".
+    // "(player_type (id 0)(player_speed_max 1.2)...(effort_min 0.6))", then
+    // the further parameters announced.
     std::string toStr() const;
 
     // The type in the fixed-order form of protocol versions before 8, the
     // id then the parameters in field order: "(player_type 0 1.2 45 ... 0.6)".
     std::string toFixedStr() const;
 
-    // "player_type id : N" and one "  name : value" line per parameter.
+    // "player_type id : N" and one "  name : value" line per parameter,
+    // further parameters announced included.
     std::ostream & print( std::ostream & os ) const;
 
 private:
@@ -199,6 +245,8 @@ private:
     static const ParamField PARAM_FIELDS[11];
 
     void setDefaultParam( const ServerParam & param );
+    // Every further parameter not announced.
+    void clearFurtherParams();
     // One line on standard error for an id outside [-1, player_types).
     void reportInvalidId() const;
     void parseNamedForm( const char * msg );

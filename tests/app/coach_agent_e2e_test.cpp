@@ -107,11 +107,11 @@ TEST( CoachAgentE2ETest, SilentServerIsGivenUpAfterItsWait )
 TEST( CoachAgentE2ETest, UnsupportedVersionEndsWithStatusOne )
 {
     TempDir dir;
-    ChildProcess coach( coachProgram(), { "--version", "14" }, dir, "coach" );
+    ChildProcess coach( coachProgram(), { "--version", "20" }, dir, "coach" );
     ASSERT_TRUE( coach.started() );
     EXPECT_EQ( coach.wait(), 1 );
-    EXPECT_EQ( coach.err(), "coach: ***ERROR*** option --version cannot take the value \"14\" (range: 1 up to (not "
-                            "including) 14)\n" );
+    EXPECT_EQ( coach.err(), "coach: ***ERROR*** option --version cannot take the value \"20\" (range: 1 up to (not "
+                            "including) 20)\n" );
 }
 
 TEST( CoachAgentE2ETest, MalformedMessagesAreReportedAndTheRunGoesOn )

@@ -210,13 +210,23 @@ TEST_F( CoachAgentTest, InitReplyWithoutSideEndsTheRunSilently )
     EXPECT_FALSE( M_client.isServerAlive() );
 }
 
-TEST_F( CoachAgentTest, VersionOutsideOneToFourteenFailsInitialisation )
+TEST_F( CoachAgentTest, VersionOutsideOneToTwentyFailsInitialisation )
 {
-    EXPECT_FALSE( init( { "--version", "14" } ) );
+    EXPECT_FALSE( init( { "--version", "20" } ) );
     EXPECT_EQ(
         M_init_output.err,
-        "coach: ***ERROR*** option --version cannot take the value \"14\" (range: 1 up to (not including) 14)\n" );
+        "coach: ***ERROR*** option --version cannot take the value \"20\" (range: 1 up to (not including) 20)\n" );
     EXPECT_FALSE( M_client.isServerAlive() );
+}
+
+TEST_F( CoachAgentTest, EveryVersionOfTheCurrentServerIsAccepted )
+{
+    for ( const char * version : { "14", "16", "19", "19.5" } )
+    {
+        SCOPED_TRACE( version );
+        EXPECT_TRUE( init( { "--version", version } ) );
+        EXPECT_EQ( M_init_output.err, "" );
+    }
 }
 
 TEST_F( CoachAgentTest, FractionalVersionIsAcceptedAndTruncatedForTheWorld )
@@ -399,7 +409,9 @@ TEST_F( CoachAgentTest, MalformedAndUnknownMessagesAreReportedAndDropped )
           "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(hear x referee play_on)]", "" },
         { "(hear 0", " Error. failed to parse audio sender. [(hear 0", "" },
         { "(hear 0 referee )", " ***ERROR*** Failed to scan playmode.(hear 0 referee )", "" },
-        { "(hear 0 referee yellow_card_l_5)", "", "" },
+        { "(hear 0 referee yellow_card_l_5)", "", " yellow card l 5" },
+        { "(hear 0 referee red_card_x_5)", " ***ERROR*** Failed to read the card red_card_x_5", "" },
+        { "(hear 0 referee red_card_l_12)", " ***ERROR*** Failed to read the card red_card_l_12", "" },
         { "(hear 0 self \"hello\")", "", "" },
         { "(change_player_type x)", "! ***ERROR*** parse error. (change_player_type x)", "" },
         { "(ok change_player_type VELDOR_base 3 2)",

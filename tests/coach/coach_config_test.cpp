@@ -39,6 +39,7 @@ expectDefaults( const CoachConfig & c )
     EXPECT_TRUE( c.useFreeform() );
     EXPECT_TRUE( c.useHetero() );
     EXPECT_FALSE( c.substituteTired() );
+    EXPECT_TRUE( c.appointGoalie() );
     EXPECT_FALSE( c.useTeamGraphic() );
     EXPECT_EQ( c.teamGraphicFile(), "" );
     EXPECT_EQ( c.maxTeamGraphicPerCycle(), 32 );
@@ -95,6 +96,8 @@ TEST( CoachConfigTest, DefaultsAndTheirReset )
                                                     "off",
                                                     "--substitute_tired",
                                                     "on",
+                                                    "--appoint_goalie",
+                                                    "off",
                                                     "--use_team_graphic",
                                                     "on",
                                                     "--team_graphic_file",
@@ -134,7 +137,7 @@ TEST( CoachConfigTest, DefaultsAndTheirReset )
                              "interval_msec\t10\nserver_wait_seconds\t1\nhost\t\"h\"\nport\t1\n"
                              "compression\t3\nuse_eye\tfalse\nhear_say\tfalse\nanalyze_player_type\tfalse\n"
                              "use_advise\tfalse\nuse_freeform\tfalse\nuse_hetero\tfalse\n"
-                             "substitute_tired\ttrue\n"
+                             "substitute_tired\ttrue\nappoint_goalie\tfalse\n"
                              "use_team_graphic\ttrue\nteam_graphic_file\t\"f\"\n"
                              "max_team_graphic_per_cycle\t2\ndebug\ton\nlog_dir\t\"d\"\n"
                              "offline_logging\ton\noffline_log_ext\t\".o\"\noffline_client_mode\ton\n"
@@ -158,7 +161,7 @@ TEST( CoachConfigTest, HelpScreenListsTheOptionsInRegistrationOrder )
     testing::internal::CaptureStderr();
     config.createParamMap( map );
     EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );
-    EXPECT_EQ( map.parameters().size(), 40u );
+    EXPECT_EQ( map.parameters().size(), 41u );
 
     // every option has a meaning, in the help screen's description column, and its range when a number has one
     for ( const marl::ParamPtr & param : map.parameters() )
