@@ -336,8 +336,10 @@ CoachAgent::analyzeCard( const char * word )
             return;
         }
         M_world.setCard( side, unum, entry.kind );
-        printPrefix( reportStream() ) << ( entry.kind == GlobalPlayerObject::RED_CARD ? " red card " : " yellow card " )
-                                      << side_char << ' ' << unum << std::endl;
+        // at the clock's time: the world model moves with play modes and views
+        printCoachPrefix( reportStream(), M_config.teamName(), M_impl->M_clock.time() )
+            << ( entry.kind == GlobalPlayerObject::RED_CARD ? " red card " : " yellow card " ) << side_char << ' '
+            << unum << std::endl;
         return;
     }
 }

@@ -70,7 +70,7 @@ GoalieAppointment::decide()
         return;
     }
     printCoachPrefix( reportStream(), config.teamName(), world.time() )
-        << "goalie sent off: appoint player " << unum << " goalie" << std::endl;
+        << " goalie sent off: appoint player " << unum << " goalie" << std::endl;
     M_awaiting = M_coach.doAppointGoalie( unum );
 }
 
@@ -79,7 +79,7 @@ GoalieAppointment::onGoalieAppointed( const int unum )
 {
     M_awaiting = false;
     printCoachPrefix( reportStream(), M_coach.config().teamName(), M_coach.world().time() )
-        << "player " << unum << " appointed goalie" << std::endl;
+        << " player " << unum << " appointed goalie" << std::endl;
 }
 
 void
@@ -97,7 +97,7 @@ GoalieAppointment::onGoalieRefused( const int unum, const char * reply )
         M_given_up = true;
     }
     printCoachPrefix( reportStream(), M_coach.config().teamName(), M_coach.world().time() )
-        << "appointment of player " << unum << " as goalie refused: " << reply
+        << " appointment of player " << unum << " as goalie refused: " << reply
         << ( in_play_on ? ", again at the next stoppage" : ", not again" ) << std::endl;
 }
 

@@ -226,6 +226,31 @@ TEST( SampleCoachTest, TableRowShowsTheDerivedValues )
                             "1  1.000   2  45.0  66.7  21.7 0.400   5.0  0.00900  1.085  0.10  1.000  0.600\n" );
 }
 
+TEST( SampleCoachTest, TableShowsTheFurtherParametersSomeTypeAnnounced )
+{
+    // from protocol 14 on a type carries three further parameters; the
+    // built default type carries none
+    const std::string of14 = "(player_type (id 1)(player_speed_max 1)(dash_power_rate 0.009)(kick_power_rate 0.027)"
+                             "(foul_detect_probability 0.5)(catchable_area_l_stretch 1.02))";
+    const std::map< int, PlayerType > types =
+        typeMap( { PlayerType( marl::ServerParam::instance() ),
+                   PlayerType( marl::ServerParam::instance(), of14.c_str(), 14.0 ) } );
+    std::vector< int > pool;
+    std::vector< const PlayerType * > candidates;
+    std::ostringstream table;
+    marl::PlayerTypeAssignment::fillPlayerTypePool( types, 3, true, marl::ServerParam::instance(), pool, candidates,
+                                                    table );
+    const std::string head = "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin";
+    std::istringstream lines( table.str() );
+    std::string line;
+    ASSERT_TRUE( std::getline( lines, line ) );
+    EXPECT_EQ( line, head + "     kpr    foul   catch" );
+    ASSERT_TRUE( std::getline( lines, line ) );
+    EXPECT_EQ( line.substr( line.size() - 24 ), "       -       -       -" );
+    ASSERT_TRUE( std::getline( lines, line ) );
+    EXPECT_EQ( line.substr( line.size() - 24 ), "   0.027     0.5    1.02" );
+}
+
 namespace {
 
 // Runs one decision's walk over the tiles with a per-decision limit, the

@@ -409,7 +409,6 @@ TEST_F( CoachAgentTest, MalformedAndUnknownMessagesAreReportedAndDropped )
           "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(hear x referee play_on)]", "" },
         { "(hear 0", " Error. failed to parse audio sender. [(hear 0", "" },
         { "(hear 0 referee )", " ***ERROR*** Failed to scan playmode.(hear 0 referee )", "" },
-        { "(hear 0 referee yellow_card_l_5)", "", " yellow card l 5" },
         { "(hear 0 referee red_card_x_5)", " ***ERROR*** Failed to read the card red_card_x_5", "" },
         { "(hear 0 referee red_card_l_12)", " ***ERROR*** Failed to read the card red_card_l_12", "" },
         { "(hear 0 self \"hello\")", "", "" },
@@ -454,6 +453,35 @@ TEST_F( CoachAgentTest, MalformedAndUnknownMessagesAreReportedAndDropped )
     EXPECT_EQ( M_coach.world().leftTeamName(), "" );
     EXPECT_EQ( M_coach.world().rightTeamName(), "" );
     EXPECT_EQ( M_coach.gameMode().type(), marl::GameMode::BeforeKickOff );
+}
+
+TEST_F( CoachAgentTest, CardsAndANewGoalieReachTheWorldModel )
+{
+    startOnLeft( { "--version", "19", "--use_eye", "off" } );
+    const std::string p = "VELDOR_base coach: [0, 0]";
+    const struct {
+        const char * msg;
+        const char * out;  // after the prefix
+    } messages[] = {
+        { "(hear 0 referee yellow_card_r_5)", " yellow card r 5" },
+        { "(hear 0 referee red_card_l_1)", " red card l 1" },
+        // the other side's new goalie: no type change
+        { "(change_player_type r 9 goalie)", nullptr },
+    };
+    for ( const auto & m : messages )
+    {
+        SCOPED_TRACE( m.msg );
+        const Output o = outputOf( [&]() { M_coach.parse( m.msg ); } );
+        EXPECT_EQ( o.err, "" );
+        EXPECT_EQ( o.out, m.out ? p + m.out + "\n" : "" );
+    }
+    const marl::GlobalWorldModel & world = M_coach.world();
+    EXPECT_TRUE( world.booked( marl::RIGHT, 5 ) );
+    EXPECT_TRUE( world.sentOff( marl::LEFT, 1 ) );
+    EXPECT_EQ( world.goalieUnum( marl::RIGHT ), 9 );
+    EXPECT_TRUE( world.appointedGoalie( marl::RIGHT, 9 ) );
+    EXPECT_EQ( world.heteroID( marl::RIGHT, 9 ), 0 );
+    EXPECT_EQ( world.substitutionCount( marl::RIGHT ), 0 );
 }
 
 TEST_F( CoachAgentTest, RecordedServerMessagesAreAllUnderstood )

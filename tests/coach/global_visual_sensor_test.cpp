@@ -229,6 +229,48 @@ TEST( GlobalVisualSensorTest, MarksInAnyOrderAndAngleNormalisation )
     }
 }
 
+TEST( GlobalVisualSensorTest, FoulAndCardMarksFromProtocol14 )
+{
+    // after t or k, f when charged with a foul; then r or y, in both forms
+    const struct {
+        const char * object;
+        bool kicked;
+        bool foul_charged;
+        GlobalPlayerObject::Card card;
+        int arm_cycles;
+    } cases[] = {
+        { "((p \"B\" 7) 10.5 -3.2 0.1 0 45 0 f y)", false, true, GlobalPlayerObject::YELLOW_CARD, 0 },
+        { "((p \"B\" 7) 10.5 -3.2 0.1 0 45 0 30 k r)", true, false, GlobalPlayerObject::RED_CARD, 1 },
+        { "((p \"B\" 7) 10.5 -3.2 0.1 0 45 0 f)", false, true, GlobalPlayerObject::NO_CARD, 0 },
+        { "((p \"B\" 7) 10.5 -3.2 0.1 0 45 0 -30 y)", false, false, GlobalPlayerObject::YELLOW_CARD, 1 },
+        { "((p \"B\" 7) 10.5 -3.2 0.1 0 45 0 k)", true, false, GlobalPlayerObject::NO_CARD, 0 },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.object );
+        GlobalVisualSensor sensor;
+        EXPECT_TRUE( parseInto( sensor, std::string( HEAD_V7 ) + " " + c.object + ")", 19.0 ).empty() );
+        ASSERT_EQ( sensor.players().size(), 1u );
+        const GlobalPlayerObject & p = sensor.players()[0];
+        EXPECT_EQ( p.kicked(), c.kicked );
+        EXPECT_EQ( p.foulCharged(), c.foul_charged );
+        EXPECT_EQ( p.card(), c.card );
+        EXPECT_EQ( p.armCycles(), c.arm_cycles );
+        EXPECT_EQ( p.pos(), Vector2D( 10.5, -3.2 ) );
+    }
+
+    // a kept record takes the marks of the newest view
+    GlobalVisualSensor sensor;
+    parseInto( sensor, std::string( HEAD_V7 ) + " ((p \"B\" 7) 0 0 0 0 0 0 f y) ((p \"B\" 8) 0 0 0 0 0 0))", 19.0 );
+    GlobalPlayerObject kept;
+    kept.update( sensor.players()[0] );
+    EXPECT_TRUE( kept.foulCharged() );
+    EXPECT_EQ( kept.card(), GlobalPlayerObject::YELLOW_CARD );
+    kept.update( sensor.players()[1] );
+    EXPECT_FALSE( kept.foulCharged() );
+    EXPECT_EQ( kept.card(), GlobalPlayerObject::NO_CARD );
+}
+
 TEST( GlobalVisualSensorTest, MalformedViewsAreReportedAndKeepWhatWasRead )
 {
     const std::string p1 = " ((p \"A\" 1) 1 1 0 0 0 0)";
@@ -517,18 +559,30 @@ TEST( GlobalVisualSensorTest, ParsingAFullViewAllocatesNothing )
     old.parse( v6.c_str(), 6.0, GameTime( 2, 0 ) );
     EXPECT_EQ( marl::test::allocationCount(), before_v6 );
     EXPECT_EQ( old.players().size(), 22u );
+
+    // the marks of protocol 14 and up are read in place too
+    const std::string marked = std::string( HEAD_V7 ) + " ((p \"VELDOR_base\" 1 goalie) 0 0 0 0 0 0 f y)"
+                               + " ((p \"OPP_team\" 2) 1 1 0 0 0 0 30 k r))";
+    GlobalVisualSensor current;
+    current.parse( marked.c_str(), 19.0, GameTime( 1, 0 ) );
+    const long before_v19 = marl::test::allocationCount();
+    current.parse( marked.c_str(), 19.0, GameTime( 2, 0 ) );
+    EXPECT_EQ( marl::test::allocationCount(), before_v19 );
+    EXPECT_EQ( current.players().size(), 2u );
 }
 
 TEST( GlobalVisualSensorTest, PrintsViewAndPlayers )
 {
     GlobalVisualSensor sensor;
-    parseInto( sensor,
-               std::string( HEAD_V7 ) + " ((p \"A\" 1 goalie) 1 2 0.5 0 90 0 30 k t) ((p \"B\" 7) -3 4 0 0 -45 10))" );
+    parseInto( sensor, std::string( HEAD_V7 )
+                           + " ((p \"A\" 1 goalie) 1 2 0.5 0 90 0 30 k t) ((p \"B\" 7) -3 4 0 0 -45 10)"
+                             " ((p \"B\" 8) 0 0 0 0 0 0 f y))" );
     std::ostringstream os;
     sensor.print( os );
     EXPECT_EQ( os.str(), "Coach Visual [5, 0] ball: (1, 2)(0.5, -0.5)\n"
                          "Player (l 1 g) (1, 2) (0.5, 0) 90 90 arm:cycle=1dir=30 kicked tackle=1\n"
-                         "Player (r 7) (-3, 4) (0, 0) -45 -35\n" );
+                         "Player (r 7) (-3, 4) (0, 0) -45 -35\n"
+                         "Player (r 8) (0, 0) (0, 0) 0 0 foul yellow\n" );
 }
 
 TEST( GlobalPlayerObjectTest, UpdateTurnsMarksIntoRunLengths )

@@ -318,6 +318,75 @@ TEST( GlobalWorldModelTest, SetPlayerTypeAndHeteroID )
                                              "@ ***ERROR*** Invalid unum = -3" } ) );
 }
 
+TEST( GlobalWorldModelTest, CardsBookAndSendOff )
+{
+    GlobalWorldModel world;
+    world.init( marl::LEFT, 19 );
+    ViewFeeder feeder;
+    feeder.feed( world, GameTime( 1, 0 ),
+                 "((p \"A\" 1 goalie) -50 0 0 0 0 0) ((p \"A\" 4) -30 0 0 0 0 0)"
+                 " ((p \"B\" 1 goalie) 50 0 0 0 0 0) ((p \"B\" 6) 10 0 0 0 0 0 f y)" );
+    EXPECT_EQ( world.goalieUnum( marl::LEFT ), 1 );
+    EXPECT_EQ( world.goalieUnum( marl::RIGHT ), 1 );
+    // the view's mark books the opponent
+    EXPECT_TRUE( world.booked( marl::RIGHT, 6 ) );
+    EXPECT_FALSE( world.sentOff( marl::RIGHT, 6 ) );
+
+    world.setCard( marl::LEFT, 4, GlobalPlayerObject::YELLOW_CARD );
+    EXPECT_TRUE( world.booked( marl::LEFT, 4 ) );
+    EXPECT_FALSE( world.goalieSentOff( marl::LEFT ) );
+
+    world.setCard( marl::LEFT, 1, GlobalPlayerObject::RED_CARD );
+    EXPECT_TRUE( world.sentOff( marl::LEFT, 1 ) );
+    EXPECT_EQ( world.goalieUnum( marl::LEFT ), -1 );
+    EXPECT_TRUE( world.goalieSentOff( marl::LEFT ) );
+    // he is in no later view, and stays sent off
+    feeder.feed( world, GameTime( 2, 0 ), "((p \"A\" 4) -30 0 0 0 0 0) ((p \"B\" 1 goalie) 50 0 0 0 0 0)" );
+    EXPECT_TRUE( world.sentOff( marl::LEFT, 1 ) );
+    EXPECT_TRUE( world.goalieSentOff( marl::LEFT ) );
+
+    // the appointed goalie is no type change and no substitution
+    world.setGoalie( marl::LEFT, 4 );
+    EXPECT_EQ( world.goalieUnum( marl::LEFT ), 4 );
+    EXPECT_TRUE( world.appointedGoalie( marl::LEFT, 4 ) );
+    EXPECT_FALSE( world.goalieSentOff( marl::LEFT ) );
+    EXPECT_EQ( world.substitutionCount( marl::LEFT ), 0 );
+    EXPECT_EQ( world.heteroID( marl::LEFT, 4 ), 0 );
+    feeder.feed( world, GameTime( 3, 0 ), "((p \"A\" 4 goalie) -30 0 0 0 0 0) ((p \"B\" 1 goalie) 50 0 0 0 0 0)" );
+    EXPECT_TRUE( world.appointedGoalie( marl::LEFT, 4 ) );
+    EXPECT_FALSE( world.appointedGoalie( marl::RIGHT, 1 ) );
+
+    // a substitute comes on without his predecessor's booking
+    world.updatePlayMode( modeOf( "kick_in_l", GameTime( 100, 0 ) ), GameTime( 100, 0 ) );
+    world.setPlayerType( marl::RIGHT, 6, -1 );
+    EXPECT_FALSE( world.booked( marl::RIGHT, 6 ) );
+
+    ErrorLines errors;
+    world.setCard( marl::NEUTRAL, 3, GlobalPlayerObject::RED_CARD );
+    world.setCard( marl::LEFT, 12, GlobalPlayerObject::RED_CARD );
+    world.setGoalie( marl::RIGHT, 0 );
+    EXPECT_EQ( errors.take(),
+               ( std::vector< std::string >{ "@ ***ERROR*** Illegal player 0 3", "@ ***ERROR*** Illegal player 1 12",
+                                             "@ ***ERROR*** Illegal player -1 0" } ) );
+    EXPECT_FALSE( world.sentOff( marl::LEFT, 12 ) );
+    EXPECT_EQ( world.goalieUnum( marl::RIGHT ), 1 );
+}
+
+TEST( GlobalWorldModelTest, AGoalieAfterTheFirstIsAppointedThoughNobodySaidSo )
+{
+    // below protocol 16 the server tells no coach of a new goalie: the views do
+    GlobalWorldModel world;
+    world.init( marl::LEFT, 14 );
+    ViewFeeder feeder;
+    feeder.feed( world, GameTime( 1, 0 ), "((p \"A\" 2) -30 0 0 0 0 0) ((p \"B\" 1 goalie) 50 0 0 0 0 0)" );
+    world.setCard( marl::RIGHT, 1, GlobalPlayerObject::RED_CARD );
+    feeder.feed( world, GameTime( 2, 0 ), "((p \"A\" 2) -30 0 0 0 0 0) ((p \"B\" 5 goalie) 50 0 0 0 0 0)" );
+    EXPECT_EQ( world.goalieUnum( marl::RIGHT ), 5 );
+    EXPECT_TRUE( world.appointedGoalie( marl::RIGHT, 5 ) );
+    EXPECT_EQ( world.goalieUnum( marl::LEFT ), -1 );
+    EXPECT_FALSE( world.goalieSentOff( marl::LEFT ) );
+}
+
 TEST( GlobalWorldModelTest, OpponentTypesFollowTheAnalyzerAfterEachView )
 {
     GlobalWorldModel world;

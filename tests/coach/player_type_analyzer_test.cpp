@@ -837,6 +837,40 @@ TEST_F( AnalyzerTest, TheStepToTheFirstViewAfterAChangeIsNotJudged )
     EXPECT_EQ( excluded( 2 ), ( std::vector< int >{ 1, 2, 3 } ) );
 }
 
+// A player missing from a view (sent off, say) keeps what was known of him,
+// and the motion across his absence is not judged as one step.
+TEST_F( AnalyzerTest, NoStepIsJudgedAcrossAnAbsence )
+{
+    warmUp();
+    M_analyzer->reset( 2 );
+    see( GameTime( 10, 0 ), ViewBall(), { DECAY_BEFORE } );
+    see( GameTime( 11, 0 ), ViewBall(), {} );
+    see( GameTime( 12, 0 ), ViewBall(), { decayedStep( 0.45 ) } );
+    EXPECT_TRUE( excluded( 2 ).empty() );
+    see( GameTime( 13, 0 ), ViewBall(), { them( Vector2D( 21.0, 10.4 ), Vector2D( 0.5, -0.3 ) * 0.4 ) } );
+    EXPECT_EQ( excluded( 2 ), ( std::vector< int >{ 1, 2, 3 } ) );
+    const int type = M_analyzer->opponentType( 2 );
+    see( GameTime( 14, 0 ), ViewBall(), {} );
+    EXPECT_EQ( excluded( 2 ), ( std::vector< int >{ 1, 2, 3 } ) );
+    EXPECT_EQ( M_analyzer->opponentType( 2 ), type );
+}
+
+// A goalie appointed after a red card keeps the type he had on the field:
+// he is not taken for the default type's goalie.
+TEST_F( AnalyzerTest, AnAppointedGoalieIsNotTheDefaultType )
+{
+    warmUp();
+    M_world->setCard( marl::RIGHT, 1, marl::GlobalPlayerObject::RED_CARD );
+    M_world->setGoalie( marl::RIGHT, 5 );
+    M_analyzer->reset( 5 );
+    ViewPlayer goalie = them( Vector2D( 48.0, 0.0 ) );
+    goalie.unum = 5;
+    goalie.goalie = true;
+    see( GameTime( 10, 0 ), ViewBall(), { goalie } );
+    see( GameTime( 11, 0 ), ViewBall(), { goalie } );
+    EXPECT_EQ( M_analyzer->opponentType( 5 ), -1 );
+}
+
 // Motion that no type explains: the analysis of that opponent starts over.
 TEST_F( AnalyzerTest, RestartsWhenEveryTypeIsExcluded )
 {

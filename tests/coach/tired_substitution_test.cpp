@@ -1,6 +1,7 @@
 // The substitution of tired players in the second half: whom it brings off
-// (a field player with a spent capacity, never the goalie), how many at one
-// stoppage (one), and a negative capacity, which is unlimited, never spent.
+// (a field player with a spent capacity, never the goalie nor a player sent
+// off), how many at one stoppage (one), and a negative capacity, which is
+// unlimited, never spent.
 
 #include "marl/coach/tired_substitution.h"
 
@@ -134,6 +135,16 @@ TEST_F( TiredSubstitutionTest, OneSpentFieldPlayerComesOffAtEachStoppage )
     EXPECT_EQ( decide( from + 1 ), std::vector< int >{} ) << "a second change in the same stoppage";
     EXPECT_EQ( decide( from + 2, "play_on" ), std::vector< int >{} );
     EXPECT_EQ( decide( from + 3, "free_kick_r" ), std::vector< int >{ 3 } );
+}
+
+// A player sent off is off the field for good: never brought off, though
+// the stamina model finds him as spent as the rest.
+TEST_F( TiredSubstitutionTest, ASentOffPlayerIsNeverBroughtOff )
+{
+    start( 0.0 );
+    const int from = secondHalf();
+    decide( from, "red_card_l_2" );
+    EXPECT_EQ( decide( from + 1, "free_kick_r" ), std::vector< int >{ 3 } );
 }
 
 // A negative capacity is unlimited: fresh players with it are not tired.

@@ -409,6 +409,58 @@ TEST( PlayerTypeTest, ReadsTheServersMessagesInBothForms )
     EXPECT_NEAR( type3.realSpeedMax(), 100.0 * 0.006244 * 0.999844 / ( 1.0 - 0.311282 ), 1e-12 );
 }
 
+TEST( PlayerTypeTest, FurtherParametersOfProtocols14To19AreKeptWithTheType )
+{
+    const ServerParam sp;
+    const std::string eleven = "(player_type (id 3)(player_speed_max 1.05)(stamina_inc_max 49.3)(player_decay 0.31)"
+                               "(inertia_moment 2.78)(dash_power_rate 0.0062)(player_size 0.3)(kickable_margin 0.79)"
+                               "(kick_rand 0.09)(extra_stamina 50.1)(effort_max 0.99)(effort_min 0.59)";
+    const std::string of14 = "(kick_power_rate 0.027)(foul_detect_probability 0.5)(catchable_area_l_stretch 1.02)";
+    const std::string of18 = "(unum_far_length 20)(unum_too_far_length 40)(team_far_length 40)"
+                             "(team_too_far_length 60)(player_max_observation_length 90)(ball_vel_far_length 20)"
+                             "(ball_vel_too_far_length 40)(ball_max_observation_length 50)(flag_chg_far_length 20)"
+                             "(flag_chg_too_far_length 40)(flag_max_observation_length 90)";
+    const std::string of19 = "(dist_noise_rate 0.0125)(focus_dist_noise_rate 0.0125)(land_dist_noise_rate 0.00125)"
+                             "(land_focus_dist_noise_rate 0.00125)";
+
+    const PlayerType at13( sp, ( eleven + ")" ).c_str(), 13.0 );
+    EXPECT_FALSE( at13.hasFurtherParams() );
+    EXPECT_TRUE( std::isnan( at13.furtherParam( PlayerType::KICK_POWER_RATE ) ) );
+
+    const struct {
+        const char * version;
+        std::string message;
+        int announced;
+    } cases[] = {
+        { "14", eleven + of14 + ")", 3 },
+        { "18", eleven + of14 + of18 + ")", 14 },
+        { "19", eleven + of14 + of18 + of19 + ")", PlayerType::FURTHER_PARAM_COUNT },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.version );
+        testing::internal::CaptureStderr();
+        const PlayerType type( sp, c.message.c_str(), std::stod( c.version ) );
+        EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );
+        EXPECT_EQ( type.toStr(), c.message );
+        // the eleven and what is derived from them are as at 13
+        EXPECT_EQ( type.dashDistanceTable(), at13.dashDistanceTable() );
+        EXPECT_DOUBLE_EQ( type.kickableArea(), at13.kickableArea() );
+        for ( int i = 0; i < PlayerType::FURTHER_PARAM_COUNT; ++i )
+        {
+            const double value = type.furtherParam( static_cast< PlayerType::FurtherParam >( i ) );
+            EXPECT_EQ( std::isnan( value ), i >= c.announced ) << PlayerType::FURTHER_PARAMS[i].name;
+        }
+        std::ostringstream os;
+        type.print( os );
+        EXPECT_NE( os.str().find( "\n  catchable_area_l_stretch : 1.02\n" ), std::string::npos ) << os.str();
+    }
+    const PlayerType at19( sp, cases[2].message.c_str(), 19.0 );
+    EXPECT_DOUBLE_EQ( at19.furtherParam( PlayerType::CATCHABLE_AREA_L_STRETCH ), 1.02 );
+    EXPECT_DOUBLE_EQ( at19.furtherParam( PlayerType::LAND_FOCUS_DIST_NOISE_RATE ), 0.00125 );
+    EXPECT_DOUBLE_EQ( at19.furtherParam( PlayerType::PLAYER_MAX_OBSERVATION_LENGTH ), 90.0 );
+}
+
 TEST( PlayerTypeTest, ToStrRoundTrips )
 {
     const ServerParam sp;
