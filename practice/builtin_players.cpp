@@ -107,8 +107,8 @@ Match::nearestToBall( SideID side, bool with_goalie ) const
     {
         const MatchPlayer & candidate = player( side, unum );
         // The centre forward waits for passes instead of chasing.
-        if ( ( candidate.goalie && !with_goalie ) || ( unum == CENTRE_FORWARD && M_mode == Mode::PLAY_ON )
-             || resting( candidate ) )
+        if ( candidate.sent_off || ( candidate.goalie && !with_goalie )
+             || ( unum == CENTRE_FORWARD && M_mode == Mode::PLAY_ON ) || resting( candidate ) )
         {
             continue;
         }
@@ -287,9 +287,9 @@ Match::tryCatch( MatchPlayer & player )
 void
 Match::act( MatchPlayer & player, const BySide< int > & chasers )
 {
-    if ( player.body.tackle_cycles > 0 )
+    if ( player.body.tackle_cycles > 0 || player.sent_off )
     {
-        return;  // still lying after a tackle
+        return;  // still lying after a tackle, or off the pitch for good
     }
     if ( M_settings.disturbances && M_mode == Mode::PLAY_ON
          && ( player.goalie ? tryCatch( player ) : tryTackle( player ) ) )

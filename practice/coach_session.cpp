@@ -60,6 +60,20 @@ changeReply( ChangeResult result )
 
 const char * const ILLEGAL_FORM = "(error illegal_command_form)";
 
+// The server's reply to a refused appointment of a goalie.
+const char *
+goalieReply( GoalieResult result )
+{
+    switch ( result )
+    {
+    case GoalieResult::OK: return "";
+    case GoalieResult::NO_SUCH_PLAYER: return "(warning no_such_player)";
+    case GoalieResult::WHILE_PLAYON: return "(warning cannot_change_goalie_while_playon)";
+    case GoalieResult::GOALIE_EXISTS: return "(error goalie_already_exists)";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string
@@ -225,6 +239,15 @@ CoachSession::commandChangePlayerType( const std::string & text )
 {
     int unum = 0;
     int type = 0;
+    if ( M_version >= DISCIPLINE_MARKS_VERSION && scanWhole( text, " ( change_player_type %d goalie ) %n", 1, &unum ) )
+    {
+        const GoalieResult result = M_context.match.appointGoalie( M_side, unum );
+        if ( result != GoalieResult::OK )
+        {
+            return goalieReply( result );
+        }
+        return "(ok change_player_type " + std::to_string( unum ) + " goalie)";
+    }
     if ( !scanWhole( text, " ( change_player_type %d %d ) %n", 2, &unum, &type ) )
     {
         return ILLEGAL_FORM;

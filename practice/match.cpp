@@ -21,6 +21,10 @@ const Vector2D FORMATION[PLAYERS_PER_SIDE] = {
     Vector2D( -10.0, -22.0 ), Vector2D( -12.0, 0.0 ),   Vector2D( -10.0, 22.0 ),
 };
 
+// How far beyond the touch line a sent-off player stands: off the pitch, and
+// inside the area the server holds players in (5 m around it).
+constexpr double SENT_OFF_DISTANCE = 3.0;
+
 }  // namespace
 
 const Vector2D &
@@ -144,6 +148,7 @@ Match::step()
     {
         player.body.kicked = false;
         player.body.tackle_cycles = std::max( 0, player.body.tackle_cycles - 1 );
+        player.foul_charged = false;
     }
     if ( M_mode == Mode::BEFORE_KICK_OFF || M_mode == Mode::GOAL || M_mode == Mode::OFFSIDE )
     {
@@ -154,6 +159,47 @@ Match::step()
     {
         M_view_cycle = M_cycle + 1;
         playStep();
+        showDueCards();
+    }
+    keepSentOffAside();
+}
+
+GoalieResult
+Match::appointGoalie( SideID side, int unum )
+{
+    if ( unum < 1 || unum > PLAYERS_PER_SIDE || player( side, unum ).sent_off )
+    {
+        return GoalieResult::NO_SUCH_PLAYER;
+    }
+    if ( M_mode == Mode::PLAY_ON )
+    {
+        return GoalieResult::WHILE_PLAYON;
+    }
+    for ( int other = 1; other <= PLAYERS_PER_SIDE; ++other )
+    {
+        if ( player( side, other ).goalie )
+        {
+            return GoalieResult::GOALIE_EXISTS;
+        }
+    }
+    mutablePlayer( side, unum ).goalie = true;
+    M_listener.onGoalieAppointed( M_cycle, side, unum );
+    return GoalieResult::OK;
+}
+
+void
+Match::keepSentOffAside()
+{
+    // beside the pitch at the halfway line, within the area the server holds
+    // players in, where no built-in player has business
+    const Vector2D aside( 0.0, -( PITCH_HALF_WIDTH + SENT_OFF_DISTANCE ) );
+    for ( MatchPlayer & player : M_players )
+    {
+        if ( player.sent_off )
+        {
+            player.body.pos = aside;
+            player.body.vel = Vector2D( 0.0, 0.0 );
+        }
     }
 }
 
@@ -273,9 +319,17 @@ Match::resolveCollisions()
     for ( std::size_t i = 0; i < M_players.size(); ++i )
     {
         MatchPlayer & a = M_players[i];
+        if ( a.sent_off )
+        {
+            continue;
+        }
         for ( std::size_t j = i + 1; j < M_players.size(); ++j )
         {
             MatchPlayer & b = M_players[j];
+            if ( b.sent_off )
+            {
+                continue;
+            }
             if ( separateOverlap( { a.body.pos, a.body.vel, typeOf( a ).playerSize() },
                                   { b.body.pos, b.body.vel, typeOf( b ).playerSize() } ) )
             {

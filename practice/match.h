@@ -47,6 +47,18 @@ struct MatchPlayer {
     bool goalie = false;
     int type = 0;
     PlayerBody body;
+    bool foul_charged = false;  // charged with a foul in the latest step
+    bool booked = false;        // shown a yellow card
+    bool sent_off = false;      // shown a red card: out of the game, in no view
+};
+
+// Outcome of a coach's appointment of a new goalie, in the order the rules
+// are checked.
+enum class GoalieResult {
+    OK,
+    NO_SUCH_PLAYER,
+    WHILE_PLAYON,
+    GOALIE_EXISTS,
 };
 
 // Outcome of a type change request, in the order the rules are checked.
@@ -70,6 +82,17 @@ public:
     // A step of side's player unum was disturbed (see Disturbance); cycle is
     // that of the view that shows the result.
     virtual void onDisturbance( int /*cycle*/, SideID /*side*/, int /*unum*/, Disturbance /*kind*/ ) {}
+    // Side's player unum became its goalie, appointed by its coach.
+    virtual void onGoalieAppointed( int /*cycle*/, SideID /*side*/, int /*unum*/ ) {}
+};
+
+// A card the referee shows in play_on, for a foul that gives the other side a
+// free kick: to player unum of side (0: no card), at the first step of play_on
+// from cycle on.
+struct CardPlan {
+    SideID side = LEFT;
+    int unum = 0;
+    int cycle = 0;
 };
 
 struct MatchSettings {
@@ -84,6 +107,9 @@ struct MatchSettings {
     // of players, as on the simulator; off, every step of play follows the
     // plain motion law.
     bool disturbances = true;
+    // Off by default: no card.
+    CardPlan yellow_card;
+    CardPlan red_card;
 };
 
 // The match itself: 11 built-in players a side that run to their positions,
@@ -112,6 +138,11 @@ public:
     // Applies the substitution rules; on OK the player has the new type with
     // fresh stamina and the listener has been told.
     ChangeResult changePlayerType( SideID side, int unum, int type );
+
+    // Applies the rules of a new goalie: only while side has none on the
+    // field (its goalie was sent off) and outside play_on; on OK the player is
+    // side's goalie and the listener has been told.
+    GoalieResult appointGoalie( SideID side, int unum );
 
     int cycle() const { return M_cycle; }
     int stoppedSteps() const { return M_stopped_steps; }
@@ -158,6 +189,8 @@ private:
     std::array< bool, 2 * PLAYERS_PER_SIDE > M_offside_marked;
     BySide< int > M_score{ 0, 0 };
     BySide< int > M_subs_used{ 0, 0 };
+    bool M_yellow_card_shown = false;
+    bool M_red_card_shown = false;
 
     MatchPlayer & mutablePlayer( SideID side, int unum ) { return M_players[playerIndex( side, unum )]; }
     const marl::PlayerType & typeOf( const MatchPlayer & player ) const;
@@ -169,6 +202,11 @@ private:
     void assignRemainingTypes();
     void playStep();
     void resolveCollisions();
+    // The cards of the settings that are due in this step of play_on.
+    void showDueCards();
+    void showCard( MatchPlayer & player, bool red );
+    // Sent-off players stand still off the pitch, whatever moved them.
+    void keepSentOffAside();
 
     // The referee (referee.cpp).
     int halfEndCycle( int half ) const;

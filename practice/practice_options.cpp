@@ -2,6 +2,7 @@
 
 #include "marl/param/cmd_line_parser.h"
 #include "marl/param/param_map.h"
+#include "practice/field.h"
 
 #include <limits>
 #include <sstream>
@@ -53,7 +54,14 @@ parsePracticeOptions( int argc, const char * const * argv, PracticeOptions & opt
         "half_time_break", "", &options.half_time_break, "stopped steps between the halves.",
         AT_LEAST_ONE )( "idle_timeout", "", &options.idle_timeout,
                         "seconds of silence (no coach connected, or a (done) overdue) before the server ends." )(
-        "verbose", "", marl::BoolSwitch( &options.verbose ), "print every coach command and its reply." );
+        "verbose", "", marl::BoolSwitch( &options.verbose ), "print every coach command and its reply." )(
+        "card_side", "", &options.card_side, "side (l or r) of the players shown a card." )(
+        "yellow_card", "", &options.yellow_card,
+        "uniform number of a player shown a yellow card in the first half (0: none).",
+        marl::ParamRange{ 0, PLAYERS_PER_SIDE } )( "red_card", "", &options.red_card,
+                                                   "uniform number of a player sent off with a red card in the "
+                                                   "first half (0: none).",
+                                                   marl::ParamRange{ 0, PLAYERS_PER_SIDE } );
 
     marl::CmdLineParser parser( argc, argv );
     const bool all_read = parser.parse( map );
@@ -87,6 +95,11 @@ parsePracticeOptions( int argc, const char * const * argv, PracticeOptions & opt
     if ( options.team_l.empty() || options.team_r.empty() || options.team_l == options.team_r )
     {
         message = "practice_server: options --team_l and --team_r need two different names (see --help)";
+        return false;
+    }
+    if ( options.card_side != "l" && options.card_side != "r" )
+    {
+        message = "practice_server: option --card_side must be l or r (see --help)";
         return false;
     }
     options.seed = static_cast< std::uint32_t >( seed );

@@ -32,6 +32,11 @@ struct PracticeOptions {
     int half_time_break = 50;       // stopped steps between the halves
     double idle_timeout = 10.0;     // seconds of silence (no coach, or a (done) overdue) before giving up
     bool verbose = false;           // print every coach command and its reply
+    // Cards for a foul in play_on of the first half, at a cycle drawn from the
+    // seed: to these players (0: none, the default) of card_side.
+    std::string card_side = "l";
+    int yellow_card = 0;
+    int red_card = 0;
 };
 
 // Reads the options from the command line. Returns false, with the reason

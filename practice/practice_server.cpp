@@ -8,8 +8,10 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <random>
 
 namespace practice {
 
@@ -18,6 +20,9 @@ namespace {
 constexpr int GAME_OVER_WAIT_MSEC = 1000;  // how long coaches may stay after time_over
 constexpr std::size_t MAX_DATAGRAM = 8192;
 constexpr SideID INIT_PORT = marl::NEUTRAL;  // receiveAll's side for the init port
+// Added to the seed for the cards' generator: any constant gives a stream
+// apart from the match's.
+constexpr std::uint32_t CARD_SEED_OFFSET = 0x9e3779b9u;
 
 MatchSettings
 matchSettings( const PracticeOptions & options )
@@ -29,6 +34,13 @@ matchSettings( const PracticeOptions & options )
     settings.nr_extra_halfs = options.nr_extra_halfs;
     settings.extra_half_time = options.extra_half_time;
     settings.disturbances = !options.clean_motion;
+    // The cards' cycles come from a generator of their own, so that the
+    // match up to a card is the one played without it.
+    std::mt19937 card_rng( options.seed + CARD_SEED_OFFSET );
+    std::uniform_int_distribution< int > card_cycle( options.half_time / 4, options.half_time / 2 );
+    const SideID card_side = options.card_side == "r" ? RIGHT : LEFT;
+    settings.yellow_card = CardPlan{ card_side, options.yellow_card, card_cycle( card_rng ) };
+    settings.red_card = CardPlan{ card_side, options.red_card, card_cycle( card_rng ) };
     return settings;
 }
 
@@ -264,6 +276,24 @@ PracticeServer::onTypeChange( int cycle, SideID side, int unum, int type )
     if ( M_coaches[otherSide( side )].connected() )
     {
         M_coaches[otherSide( side )].send( "(change_player_type " + number + ")" );
+    }
+}
+
+void
+PracticeServer::onGoalieAppointed( int cycle, SideID side, int unum )
+{
+    if ( M_options.verbose )
+    {
+        std::cout << "practice_server: [" << cycle << "] new goalie " << sideChar( side ) << ' ' << unum << std::endl;
+    }
+    const std::string news =
+        std::string( "(change_player_type " ) + sideChar( side ) + ' ' + std::to_string( unum ) + " goalie)";
+    for ( CoachSession & coach : M_coaches )
+    {
+        if ( coach.connected() && coach.version() >= GOALIE_NEWS_VERSION )
+        {
+            coach.send( news );
+        }
     }
 }
 

@@ -59,6 +59,7 @@ public:
     void onRefereeWord( int cycle, const std::string & word ) override;
     void onTypeChange( int cycle, SideID side, int unum, int type ) override;
     void onDisturbance( int cycle, SideID side, int unum, Disturbance kind ) override;
+    void onGoalieAppointed( int cycle, SideID side, int unum ) override;
 
 private:
     using Clock = std::chrono::steady_clock;

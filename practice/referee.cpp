@@ -210,6 +210,48 @@ Match::startSetPlay( Mode mode, SideID side, const Vector2D & ball_pos )
 }
 
 void
+Match::showDueCards()
+{
+    const auto due = [this]( const CardPlan & card, const bool shown ) {
+        return !shown && card.unum >= 1 && card.unum <= PLAYERS_PER_SIDE && M_mode == Mode::PLAY_ON
+               && M_cycle >= card.cycle && !player( card.side, card.unum ).sent_off;
+    };
+    if ( due( M_settings.yellow_card, M_yellow_card_shown ) )
+    {
+        M_yellow_card_shown = true;
+        showCard( mutablePlayer( M_settings.yellow_card.side, M_settings.yellow_card.unum ), false );
+    }
+    if ( due( M_settings.red_card, M_red_card_shown ) )
+    {
+        M_red_card_shown = true;
+        showCard( mutablePlayer( M_settings.red_card.side, M_settings.red_card.unum ), true );
+    }
+}
+
+void
+Match::showCard( MatchPlayer & offender, bool red )
+{
+    // the foul gives the other side a free kick where the ball is
+    offender.foul_charged = true;
+    M_listener.onRefereeWord( M_cycle, sidedWord( red ? "red_card" : "yellow_card", offender.side ) + '_'
+                                           + std::to_string( offender.unum ) );
+    if ( red )
+    {
+        offender.sent_off = true;
+        offender.goalie = false;
+    }
+    else
+    {
+        offender.booked = true;
+    }
+    const SideID kicker = otherSide( offender.side );
+    M_ball.vel = Vector2D( 0.0, 0.0 );
+    M_offside_marked.fill( false );
+    M_pass_receiver = -1;
+    setMode( Mode::FREE_KICK, kicker, sidedWord( "free_kick", kicker ) );
+}
+
+void
 Match::callOffside( const MatchPlayer & offender )
 {
     const SideID side = offender.side;

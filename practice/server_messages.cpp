@@ -15,6 +15,15 @@ namespace {
 constexpr double NAMED_FORM_VERSION = 8.0;
 constexpr double SHORT_NAMES_VERSION = 7.0;
 
+// The values of the further player_type parameters the practice server
+// announces, the same for every type: it models none of them. They are the
+// current server's defaults, in the order of PlayerType::FURTHER_PARAMS.
+constexpr double FURTHER_PARAM_VALUES[marl::PlayerType::FURTHER_PARAM_COUNT] = {
+    0.027,  0.5,    1.0,                                                         // from 14
+    20.0,   40.0,   40.0,    60.0,    90.0, 20.0, 40.0, 50.0, 20.0, 40.0, 90.0,  // from 18
+    0.0125, 0.0125, 0.00125, 0.00125,                                            // from 19
+};
+
 void
 appendNumber( std::string & out, double value )
 {
@@ -63,7 +72,27 @@ playerParamMessage( const marl::PlayerParam & p, double version )
 std::string
 playerTypeMessage( const marl::PlayerType & t, double version )
 {
-    return version >= NAMED_FORM_VERSION ? t.toStr() : t.toFixedStr();
+    if ( version < NAMED_FORM_VERSION )
+    {
+        return t.toFixedStr();
+    }
+    std::string text = t.toStr();
+    // the further parameters of the versions up to this one, before the
+    // closing parenthesis
+    text.pop_back();
+    for ( int i = 0; i < marl::PlayerType::FURTHER_PARAM_COUNT; ++i )
+    {
+        const marl::PlayerType::FurtherParamInfo & param = marl::PlayerType::FURTHER_PARAMS[i];
+        if ( version >= param.since_version )
+        {
+            text += '(';
+            text += param.name;
+            appendNumber( text, FURTHER_PARAM_VALUES[i] );
+            text += ')';
+        }
+    }
+    text += ')';
+    return text;
 }
 
 void
@@ -82,8 +111,13 @@ writeGlobalView( std::string & out, const char * head, const Match & match, cons
     appendNumber( out, ball.vel.x );
     appendNumber( out, ball.vel.y );
     out += ')';
+    const bool discipline_marks = version >= DISCIPLINE_MARKS_VERSION;
     for ( const MatchPlayer & player : match.players() )
     {
+        if ( player.sent_off )
+        {
+            continue;  // out of the game
+        }
         const std::string & team = player.side == LEFT ? team_l : team_r;
         out += short_names ? " ((p \"" : " ((player ";
         out += team;
@@ -103,6 +137,15 @@ writeGlobalView( std::string & out, const char * head, const Match & match, cons
         if ( short_names && player.body.tackle_cycles > 0 )
         {
             out += " t";
+        }
+        if ( discipline_marks && player.foul_charged && !player.body.kicked && player.body.tackle_cycles == 0 )
+        {
+            // only one action mark: t, else k, else f
+            out += " f";
+        }
+        if ( discipline_marks && player.booked )
+        {
+            out += " y";
         }
         out += ')';
     }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ public:
     {
         changes.push_back( { cycle, side, unum, type } );
     }
+    std::vector< int > goalies;
+    void onGoalieAppointed( int, practice::SideID, int unum ) override { goalies.push_back( unum ); }
 };
 
 // A match of short halves on the practice server's parameters (pt_max 1,
@@ -286,6 +289,80 @@ TEST_F( ExtraTimeMatchTest, TheFirstGoalOfExtraTimeEndsTheMatch )
     EXPECT_NE( std::find( words.begin(), words.end(), "time_extended" ), words.end() );
     EXPECT_NE( long_extra.score( practice::LEFT ), long_extra.score( practice::RIGHT ) );
     EXPECT_LT( long_extra.cycle(), 2 + 2 * 100000 );
+}
+
+// A match whose left goalie is sent off at cycle 30 and whose left 5 is
+// booked at cycle 20.
+class CardMatchTest : public MatchTest {
+protected:
+    CardMatchTest()
+        : MatchTest( cardSettings() )
+    {}
+
+    static practice::MatchSettings cardSettings()
+    {
+        practice::MatchSettings s = settings();
+        s.yellow_card = practice::CardPlan{ LEFT, 5, 20 };
+        s.red_card = practice::CardPlan{ LEFT, 1, 30 };
+        return s;
+    }
+
+    // The referee's words from the first of the word on.
+    std::vector< std::string > wordsFrom( const std::string & first ) const
+    {
+        std::vector< std::string > words;
+        for ( const Word & w : listener.words )
+        {
+            if ( w.word == first || !words.empty() ) words.push_back( w.word );
+        }
+        return words;
+    }
+};
+
+TEST_F( CardMatchTest, CardsInPlayOnGiveTheOtherSideAFreeKickAndSendOff )
+{
+    for ( int i = 0; i < 2000 && match.cycle() < 40; ++i )
+    {
+        match.step();
+    }
+    const std::vector< std::string > yellow = wordsFrom( "yellow_card_l_5" );
+    ASSERT_GE( yellow.size(), 2u );
+    EXPECT_EQ( yellow[1], "free_kick_r" );
+    const std::vector< std::string > red = wordsFrom( "red_card_l_1" );
+    ASSERT_GE( red.size(), 2u );
+    EXPECT_EQ( red[1], "free_kick_r" );
+
+    EXPECT_TRUE( match.player( LEFT, 5 ).booked );
+    EXPECT_FALSE( match.player( LEFT, 5 ).sent_off );
+    const practice::MatchPlayer & sent_off = match.player( LEFT, 1 );
+    EXPECT_TRUE( sent_off.sent_off );
+    EXPECT_FALSE( sent_off.goalie );
+    // beside the pitch, still
+    EXPECT_GT( std::fabs( sent_off.body.pos.y ), practice::PITCH_HALF_WIDTH );
+    EXPECT_EQ( sent_off.body.vel, marl::Vector2D( 0.0, 0.0 ) );
+}
+
+TEST_F( CardMatchTest, ANewGoalieOnlyWhereTheSideHasNoneAndOutsidePlayOn )
+{
+    EXPECT_EQ( match.appointGoalie( LEFT, 4 ), practice::GoalieResult::GOALIE_EXISTS );
+    for ( int i = 0; i < 2000 && !match.player( LEFT, 1 ).sent_off; ++i )
+    {
+        match.step();
+    }
+    ASSERT_EQ( match.mode(), Mode::FREE_KICK );
+    EXPECT_EQ( match.appointGoalie( LEFT, 1 ), practice::GoalieResult::NO_SUCH_PLAYER ) << "sent off";
+    EXPECT_EQ( match.appointGoalie( LEFT, 12 ), practice::GoalieResult::NO_SUCH_PLAYER );
+    EXPECT_EQ( match.appointGoalie( LEFT, 4 ), practice::GoalieResult::OK );
+    EXPECT_TRUE( match.player( LEFT, 4 ).goalie );
+    EXPECT_EQ( match.appointGoalie( LEFT, 6 ), practice::GoalieResult::GOALIE_EXISTS );
+    EXPECT_EQ( listener.goalies, ( std::vector< int >{ 4 } ) );
+}
+
+TEST_F( CardMatchTest, NoNewGoalieInPlayOn )
+{
+    // play_on is checked before the goalie on the field
+    stepUntil( Mode::PLAY_ON );
+    EXPECT_EQ( match.appointGoalie( RIGHT, 4 ), practice::GoalieResult::WHILE_PLAYON );
 }
 
 TEST_F( MatchTest, CleanMotionHasNoDisturbanceNorCatchNorOffside )

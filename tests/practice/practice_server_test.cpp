@@ -381,6 +381,28 @@ TEST_F( PracticeServerTest, ASecondCoachTakesTheOtherSideAndHearsHiddenChanges )
     EXPECT_EQ( left.reply(), "(error only_init_allowed_on_init_port)" );
 }
 
+// The goalie form of change_player_type is a coach's from version 14 on:
+// with the goalie on the field the server refuses it, and below 14 it is no
+// command form at all. The types carry the further parameters from 14 on.
+TEST_F( PracticeServerTest, TheGoalieFormFromVersionFourteen )
+{
+    M_options.kick_off_wait = 50;  // 100 ms steps without an eye: 5 s before the kick-off
+    ASSERT_TRUE( startServer() );
+
+    TestCoachClient left( port() );
+    EXPECT_EQ( left.init( "VELDOR_base", "19" ), "(init l ok)" );
+    left.receive();  // server_param
+    left.receive();  // player_param
+    const std::string type = left.receive();
+    EXPECT_NE( type.find( "(land_focus_dist_noise_rate " ), std::string::npos ) << type;
+    EXPECT_EQ( left.command( "(change_player_type 4 goalie)" ), "(error goalie_already_exists)" );
+    EXPECT_EQ( left.command( "(change_player_type 12 goalie)" ), "(warning no_such_player)" );
+
+    TestCoachClient right( port() );
+    EXPECT_EQ( right.init( "PRACTICE_opp", "13" ), "(init r ok)" );
+    EXPECT_EQ( right.command( "(change_player_type 4 goalie)" ), "(error illegal_command_form)" );
+}
+
 TEST_F( PracticeServerTest, WithTwoCoachesTheMatchWaitsForTheSecond )
 {
     M_options.synch = true;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -93,6 +95,34 @@ TEST_F( ServerMessagesTest, AllowMultDefaultTypeFromVersionTwelve )
     EXPECT_EQ( practice::playerParamMessage( marl::PlayerParam::instance(), 12.0 ), all );
 }
 
+TEST_F( ServerMessagesTest, FurtherPlayerTypeParametersFromVersionFourteen )
+{
+    const marl::ServerParam & sp = marl::ServerParam::instance();
+    std::mt19937 rng( 9 );
+    const auto types = practice::drawPlayerTypes( sp, marl::PlayerParam::instance(), rng );
+    const struct {
+        double version;
+        int announced;
+    } cases[] = { { 13.0, 0 }, { 14.0, 3 }, { 17.0, 3 }, { 18.0, 14 }, { 19.0, 18 } };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.version );
+        const std::string text = practice::playerTypeMessage( types[3], c.version );
+        testing::internal::CaptureStderr();
+        const marl::PlayerType read( sp, text.c_str(), c.version );
+        EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );
+        EXPECT_EQ( read.id(), 3 );
+        EXPECT_EQ( read.dashDistanceTable(), types[3].dashDistanceTable() );
+        int announced = 0;
+        for ( int i = 0; i < marl::PlayerType::FURTHER_PARAM_COUNT; ++i )
+        {
+            announced += !std::isnan( read.furtherParam( static_cast< marl::PlayerType::FurtherParam >( i ) ) );
+        }
+        EXPECT_EQ( announced, c.announced );
+    }
+    EXPECT_EQ( practice::playerTypeMessage( types[3], 13.0 ), types[3].toStr() );
+}
+
 class RecordingListener : public practice::MatchListener {
 public:
     void onRefereeWord( int, const std::string & ) override {}
@@ -125,6 +155,35 @@ TEST_F( ServerMessagesTest, GlobalViewInBothGrammars )
                0u )
         << view;
     EXPECT_EQ( view.back(), ')' );
+}
+
+TEST_F( ServerMessagesTest, FoulAndCardMarksFromVersionFourteenAndNoSentOffPlayer )
+{
+    const marl::ServerParam & sp = marl::ServerParam::instance();
+    std::mt19937 rng( 1 );
+    const auto types = practice::drawPlayerTypes( sp, marl::PlayerParam::instance(), rng );
+    practice::BodyPhysics physics( sp, rng );
+    RecordingListener listener;
+    practice::MatchSettings settings;
+    settings.kick_off_wait = 1;
+    settings.yellow_card = practice::CardPlan{ practice::RIGHT, 11, 3 };
+    settings.red_card = practice::CardPlan{ practice::LEFT, 2, 3 };
+    practice::Match match( settings, types, sp, marl::PlayerParam::instance(), physics, rng, listener );
+    for ( int i = 0; i < 200 && !match.player( practice::LEFT, 2 ).sent_off; ++i )
+    {
+        match.step();
+    }
+    ASSERT_TRUE( match.player( practice::RIGHT, 11 ).booked );
+
+    std::string view;
+    practice::writeGlobalView( view, "see_global", match, "LEFT", "RIGHT", 13.0 );
+    EXPECT_EQ( view.find( "\"LEFT\" 2)" ), std::string::npos ) << view;
+    EXPECT_EQ( view.find( " y)" ), std::string::npos ) << view;
+    EXPECT_EQ( view.find( " f" ), std::string::npos ) << view;
+
+    practice::writeGlobalView( view, "see_global", match, "LEFT", "RIGHT", 14.0 );
+    EXPECT_EQ( view.find( "\"LEFT\" 2)" ), std::string::npos ) << view;
+    EXPECT_TRUE( std::regex_search( view, std::regex( "\\(\\(p \"RIGHT\" 11\\) [^()]* y\\)" ) ) ) << view;
 }
 
 }  // namespace
