@@ -200,6 +200,23 @@ writeSubstitutionRow( std::ostream & out, const Recording & rec, const char side
     }
 }
 
+// The cards on a row of their own: a card's colour, the side and the player.
+void
+writeCardRow( std::ostream & out, const Recording & rec, const Scale & x, const double y )
+{
+    out << "<line x1=\"" << x.from << "\" y1=\"" << y << "\" x2=\"" << x.to << "\" y2=\"" << y
+        << "\" stroke=\"#999\" stroke-dasharray=\"2 3\"/>\n";
+    for ( const CardShown & card : rec.cards )
+    {
+        const double cx = x( card.cycle );
+        out << "<rect x=\"" << cx - 4 << "\" y=\"" << y - 6 << "\" width=\"8\" height=\"12\" fill=\""
+            << ( card.red ? fill::DARK : fill::LIGHT ) << "\" stroke=\"#111\"><title>"
+            << ( card.red ? "red" : "yellow" ) << " card " << card.side << ' ' << card.unum << " at cycle "
+            << card.cycle << "</title></rect>\n<text x=\"" << cx + 7 << "\" y=\"" << y + 4 << "\" font-size=\"10\">"
+            << ( card.side == rec.our_side ? "own " : "opp " ) << card.unum << " (" << card.cycle << ")</text>\n";
+    }
+}
+
 void
 writeTimeline( std::ostream & out, const MatchPage & page )
 {
@@ -210,7 +227,7 @@ writeTimeline( std::ostream & out, const MatchPage & page )
     const Scale y = { 0, static_cast< double >( most_goals ), 150, 70 };
 
     out << "<h2>Timeline</h2>\n<svg id=\"timeline\" width=\"" << WIDTH
-        << "\" height=\"360\" "
+        << "\" height=\"420\" "
            "xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"match timeline\">\n";
     out << "<text x=\"" << PLOT_LEFT - 8 << "\" y=\"34\" text-anchor=\"end\">play mode</text>\n";
     writePlayModeBand( out, rec, x, 20, 22 );
@@ -220,11 +237,13 @@ writeTimeline( std::ostream & out, const MatchPage & page )
     writeSubstitutionRow( out, rec, rec.our_side, x, 180, true );
     out << "<text x=\"" << PLOT_LEFT - 8 << "\" y=\"224\" text-anchor=\"end\">opponent changes</text>\n";
     writeSubstitutionRow( out, rec, rec.our_side == 'l' ? 'r' : 'l', x, 220, false );
-    horizontalAxis( out, x, 245, "cycle" );
+    out << "<text x=\"" << PLOT_LEFT - 8 << "\" y=\"264\" text-anchor=\"end\">cards</text>\n";
+    writeCardRow( out, rec, x, 260 );
+    horizontalAxis( out, x, 285, "cycle" );
 
     // the legend: the play modes on two rows (the last label is long), then the lines and markers
     const double slots[] = { PLOT_LEFT, PLOT_LEFT + 130, PLOT_LEFT + 260, PLOT_LEFT };
-    double ly = 300;
+    double ly = 340;
     std::vector< std::string > shown;
     for ( const ModeKind & kind : MODE_KINDS )
     {
@@ -245,6 +264,12 @@ writeTimeline( std::ostream & out, const MatchPage & page )
         << PLOT_LEFT + 290 << "\" y=\"" << ly + 10 << "\">opponent type change (player; type hidden)</text>\n"
         << "<path d=\"M" << PLOT_LEFT + 600 << ' ' << ly + 1 << " l5 8 h-10 z\" fill=\"#fff\" stroke=\"#111\"/>"
         << "<text x=\"" << PLOT_LEFT + 612 << "\" y=\"" << ly + 10 << "\">goal (filled: own), score after it</text>\n";
+    ly += 18;
+    out << "<rect x=\"" << PLOT_LEFT + 8 << "\" y=\"" << ly << "\" width=\"8\" height=\"12\" fill=\"" << fill::LIGHT
+        << "\" stroke=\"#111\"/><text x=\"" << PLOT_LEFT + 30 << "\" y=\"" << ly + 10 << "\">yellow card</text>\n"
+        << "<rect x=\"" << PLOT_LEFT + 271 << "\" y=\"" << ly << "\" width=\"8\" height=\"12\" fill=\"" << fill::DARK
+        << "\" stroke=\"#111\"/><text x=\"" << PLOT_LEFT + 290 << "\" y=\"" << ly + 10
+        << "\">red card: sent off (own or opp, player, cycle)</text>\n";
     out << "</svg>\n";
 }
 

@@ -26,6 +26,15 @@ readRefereeCall( const std::string & line, Recording & recording )
         return;
     }
     recording.last_cycle = std::max( recording.last_cycle, cycle );
+    CardShown card = { cycle, 0, 0, false };
+    char rest = 0;
+    const bool yellow = std::sscanf( mode, "yellow_card_%c_%d%c", &card.side, &card.unum, &rest ) == 2;
+    card.red = !yellow && std::sscanf( mode, "red_card_%c_%d%c", &card.side, &card.unum, &rest ) == 2;
+    if ( ( yellow || card.red ) && ( card.side == 'l' || card.side == 'r' ) )
+    {
+        recording.cards.push_back( card );
+        return;
+    }
     recording.calls.push_back( { cycle, mode } );
 
     char side = 0;

@@ -43,6 +43,15 @@ struct Substitution {
     int type;
 };
 
+// A card the referee showed (protocol 14 and up say them in every match):
+// yellow_card_S_N or red_card_S_N.
+struct CardShown {
+    int cycle;
+    char side;  // 'l' or 'r'
+    int unum;
+    bool red;
+};
+
 // The coach's recording, as far as the report needs it.
 struct Recording {
     char our_side = '?';
@@ -50,6 +59,8 @@ struct Recording {
     std::vector< RefereeCall > calls;
     std::vector< Goal > goals;
     std::vector< Substitution > substitutions;
+    // cards are no play mode: they are not among the calls
+    std::vector< CardShown > cards;
     int tiles_acknowledged = 0;
     int freeform_accepted = 0;
     // replies that refused one of the coach's commands ("(error ..." or "(warning ...")

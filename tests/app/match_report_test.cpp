@@ -80,6 +80,42 @@ TEST( MatchRecordTest, RecordingHoldsCallsGoalsSubstitutionsAndReplies )
     EXPECT_EQ( rec.refused, 2 );
 }
 
+TEST( MatchRecordTest, CardsAreKeptApartFromThePlayModes )
+{
+    const Recording rec = recordingOf( "(init l ok)\n"
+                                       "(hear 20 referee play_on)\n"
+                                       "(hear 51 referee red_card_l_1)\n"
+                                       "(hear 51 referee free_kick_r)\n"
+                                       "(hear 65 referee yellow_card_r_5)\n"
+                                       "(hear 66 referee yellow_card_x_5)\n"
+                                       "(hear 70 referee red_card_l_)\n" );
+    ASSERT_EQ( rec.cards.size(), 2u );
+    EXPECT_EQ( rec.cards[0].cycle, 51 );
+    EXPECT_EQ( rec.cards[0].side, 'l' );
+    EXPECT_EQ( rec.cards[0].unum, 1 );
+    EXPECT_TRUE( rec.cards[0].red );
+    EXPECT_EQ( rec.cards[1].cycle, 65 );
+    EXPECT_EQ( rec.cards[1].side, 'r' );
+    EXPECT_EQ( rec.cards[1].unum, 5 );
+    EXPECT_FALSE( rec.cards[1].red );
+    // the play modes; words that are no card stay among the calls
+    ASSERT_EQ( rec.calls.size(), 4u );
+    EXPECT_EQ( rec.calls[1].mode, "free_kick_r" );
+    EXPECT_EQ( rec.calls[2].mode, "yellow_card_x_5" );
+
+    MatchPage page;
+    page.name = "cards";
+    page.team = "VELDOR_base";
+    page.recording = rec;
+    std::ostringstream out;
+    writeMatchPage( out, page );
+    const std::string html = out.str();
+    EXPECT_NE( html.find( "<title>red card l 1 at cycle 51</title>" ), std::string::npos );
+    EXPECT_NE( html.find( ">own 1 (51)</text>" ), std::string::npos );
+    EXPECT_NE( html.find( "<title>yellow card r 5 at cycle 65</title>" ), std::string::npos );
+    EXPECT_NE( html.find( ">opp 5 (65)</text>" ), std::string::npos );
+}
+
 TEST( MatchRecordTest, OpponentsOfTheRightSideAreTheLeft )
 {
     const Recording rec = recordingOf( "(init r ok)\n(change_player_type 3 7)\n(change_player_type 5)\n" );

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -86,6 +87,94 @@ TEST_P( PracticeMatchTest, WholeMatchInThisProtocolVersion )
 
 INSTANTIATE_TEST_SUITE_P( Versions, PracticeMatchTest,
                           ::testing::Values( "5", "6", "7", "7.5", "8", "9", "10", "11", "12", "13" ) );
+
+// The opponent types the coach determined, one line each: cycle, player, type.
+std::string
+determinationLines( const std::string & coach_out )
+{
+    static const std::regex determined( "\\[[0-9]+, [0-9]+\\] \\S+ Coach: determined opponent [0-9]+ type = [0-9]+" );
+    return matchingLines( coach_out, determined );
+}
+
+// The current server's versions: the same match as at 13, with nothing
+// refused and nothing left unread (the foul marks, the further type
+// parameters), and the same determinations.
+TEST( PracticeMatchCurrentVersionsTest, EveryVersionFromFourteenDeterminesAsThirteen )
+{
+    const MatchRun at13 = playPracticeMatch( { "--version", "13" }, "7" );
+    ASSERT_EQ( at13.coach_status, 0 ) << at13.coach_err;
+    const std::string expected = determinationLines( at13.coach_out );
+    ASSERT_FALSE( expected.empty() ) << at13.coach_out;
+    const std::regex refusals( "side l: [0-9]+ tiles, [0-9]+ freeform messages, 0 refused commands" );
+    const std::regex unread( "unsupported|Unsupported|parse error|param name error|read error|invalide" );
+    for ( const char * version : { "14", "15", "16", "17", "18", "19" } )
+    {
+        SCOPED_TRACE( version );
+        const MatchRun run = playPracticeMatch( { "--version", version }, "7" );
+        ASSERT_EQ( run.coach_status, 0 ) << run.coach_err;
+        EXPECT_NE( run.server_out.find( std::string( "(side l, version " ) + version + ") connected" ),
+                   std::string::npos );
+        EXPECT_TRUE( std::regex_search( run.server_out, refusals ) ) << run.server_out;
+        EXPECT_FALSE( std::regex_search( run.coach_out + run.coach_err, unread ) ) << run.coach_out << run.coach_err;
+        EXPECT_EQ( determinationLines( run.coach_out ), expected );
+    }
+}
+
+// A red card to the own goalie in play_on: the free kick that follows is the
+// first stoppage, and in it the field player nearest the own goal becomes
+// the goalie; the server tells the coach (16 and up), and the yellow card of
+// another player is seen too.
+TEST( PracticeMatchCurrentVersionsTest, ANewGoalieWithinTheFirstStoppageAfterTheRedCard )
+{
+    MatchSetup setup;
+    setup.coach_options = { "--version", "19" };
+    setup.seed = "7";
+    setup.half_time = HALF_TIME;
+    setup.server_options = { "--red_card", "1", "--yellow_card", "5" };
+    const MatchRun run = marl::test::playPracticeMatch( setup );
+    ASSERT_EQ( run.coach_status, 0 ) << run.coach_err;
+
+    std::smatch red;
+    ASSERT_TRUE(
+        std::regex_search( run.coach_out, red, std::regex( "VELDOR_base coach: \\[([0-9]+), 0\\] red card l 1\n" ) ) )
+        << run.coach_out;
+    const int red_cycle = std::stoi( red[1] );
+    std::smatch appointed;
+    ASSERT_TRUE(
+        std::regex_search( run.coach_out, appointed,
+                           std::regex( "\\[([0-9]+), [0-9]+\\] goalie sent off: appoint player ([0-9]+) goalie\n" ) ) )
+        << run.coach_out;
+    const std::string goalie = appointed[2];
+    EXPECT_NE( run.coach_out.find( "player " + goalie + " appointed goalie" ), std::string::npos ) << run.coach_out;
+    EXPECT_NE( run.coach_out.find( "yellow card l 5" ), std::string::npos ) << run.coach_out;
+
+    // in the free kick of the foul, before play resumed
+    std::smatch resumed;
+    const std::string after_red = run.server_out.substr( run.server_out.find( "referee red_card_l_1" ) );
+    ASSERT_TRUE( std::regex_search( after_red, resumed, std::regex( "\\[([0-9]+)\\] referee play_on" ) ) );
+    EXPECT_GE( std::stoi( appointed[1] ), red_cycle );
+    EXPECT_LE( std::stoi( appointed[1] ), std::stoi( resumed[1] ) );
+    EXPECT_NE( run.server_out.find( "l (change_player_type " + goalie + " goalie) -> (ok change_player_type " + goalie
+                                    + " goalie)" ),
+               std::string::npos )
+        << run.server_out;
+    EXPECT_NE( run.coach_log.find( "(change_player_type l " + goalie + " goalie)" ), std::string::npos );
+    EXPECT_TRUE( std::regex_search( run.server_out, std::regex( "side l: [0-9]+ tiles, [0-9]+ freeform messages, 0 "
+                                                                "refused commands" ) ) )
+        << run.server_out;
+
+    // the report's timeline shows both cards
+    TempDir dir;
+    const std::string log = dir.file( "VELDOR_base-coach.ocl" );
+    std::ofstream( log ) << run.coach_log;
+    const std::string html = dir.file( "report.html" );
+    ChildProcess report( matchReportProgram(), { "--html", html, log }, dir, "report" );
+    ASSERT_EQ( report.wait( std::chrono::seconds( 60 ) ), 0 ) << report.err();
+    const std::string page = readFile( html );
+    EXPECT_NE( page.find( "<title>red card l 1 at cycle " + std::to_string( red_cycle ) + "</title>" ),
+               std::string::npos );
+    EXPECT_NE( page.find( "<title>yellow card l 5 at cycle " ), std::string::npos );
+}
 
 // Below the server's lowest version the init is refused: the coach says so,
 // sends nothing more and fails.

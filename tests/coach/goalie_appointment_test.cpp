@@ -141,8 +141,8 @@ TEST_P( GoalieRefusalTest, IsFollowedAsItAsks )
     start( { "--version", "16" } );
     EXPECT_EQ( decide( 12, "goal_kick_r" ), Commands{ "(change_player_type 3 goalie)" } );
     answer( c.reply );
-    EXPECT_EQ( M_said, std::string( "VELDOR_base coach: [12, 0] appointment of player 3 as goalie refused: " )
-                           + c.reply + ( c.again ? ", again at the next stoppage\n" : ", not again\n" ) );
+    EXPECT_EQ( M_said, std::string( "VELDOR_base coach: [12, 0] appointment of player 3 as goalie refused: " ) + c.reply
+                           + ( c.again ? ", again at the next stoppage\n" : ", not again\n" ) );
     EXPECT_EQ( decide( 13, "" ), Commands{} ) << "the same stoppage";
     decide( 14, "play_on" );
     EXPECT_EQ( decide( 15, "kick_in_l" ), c.again ? Commands{ "(change_player_type 3 goalie)" } : Commands{} );
