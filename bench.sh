@@ -6,7 +6,7 @@
 #  - micro: the micro-benchmarks (marl_bench, Google Benchmark), repeated, CPU-time
 #    medians, each budget a ratio to the floor measured in the same run (the
 #    same view read once, its separators counted): parse of a full global
-#    view at most 3.5 x the floor; parse + world update + analyzer step (ten
+#    view (protocol 13, and 19 with its foul and card marks) at most 3.5 x the floor; parse + world update + analyzer step (ten
 #    opponents under analysis, every type a candidate) + the own players'
 #    stamina model at most 11 x the floor;
 #  - alloc: heap allocations per step in steady state (marl_alloc_bench): 0 per
@@ -120,10 +120,11 @@ if wanted micro; then
     # development machine, rounded: 3.5 and 11. Measured: 3.3 and 9.3, the same to 1 % in runs at
     # load average 5, where the absolute parse time went from 0.76 to 0.77 us and has been seen up
     # to 1.46 us.
-    micro_ratio_targets=(BM_GlobalViewParseV7=3.5 BM_GlobalViewParseUpdateAnalyzer=11)
+    micro_ratio_targets=(BM_GlobalViewParseV7=3.5 BM_GlobalViewParseV19=3.5 BM_GlobalViewParseUpdateAnalyzer=11)
     declare -A micro_against=(
         [BM_GlobalViewReadFloor]="the full_v7 fixture view read once, its separators counted"
         [BM_GlobalViewParseV7]="the full_v7 fixture view, 22 players"
+        [BM_GlobalViewParseV19]="the full_v19 fixture view, 22 players, foul and card marks"
         [BM_GlobalViewParseV6]="the full_v6 fixture view, 22 players"
         [BM_GlobalViewParseUpdateV7]="the full_v7 fixture view, no analysis"
         [BM_WorldUpdateAnalyzer]="circular play: ten opponents under analysis, every type a candidate"
@@ -133,7 +134,7 @@ if wanted micro; then
         [BM_HearThreeSubMessages]="a teammate's say with three sub-messages"
     )
     read -r _ floor_cpu < <(bench_median "$micro_floor") || floor_cpu=0
-    for name in "$micro_floor" BM_GlobalViewParseV7 BM_GlobalViewParseV6 BM_GlobalViewParseUpdateV7 BM_WorldUpdateAnalyzer \
+    for name in "$micro_floor" BM_GlobalViewParseV7 BM_GlobalViewParseV19 BM_GlobalViewParseV6 BM_GlobalViewParseUpdateV7 BM_WorldUpdateAnalyzer \
                 BM_GlobalViewParseUpdateAnalyzer BM_AgentDispatchSeeGlobal BM_AgentDispatchMatchCycle \
                 BM_HearThreeSubMessages BM_ServerParamNamed BM_PlayerParamNamed BM_PlayerTypeNamed; do
         read -r _ cpu < <(bench_median "$name") || continue
@@ -155,6 +156,7 @@ if wanted alloc; then
     "$bin/marl_alloc_bench" | tee "$work/alloc.txt" || alloc_status=$?
     allocs() { awk -v want="$1" 'index($0, want) == 1 { print $(NF - 3) }' "$work/alloc.txt"; }
     for pair in "allocations_per_view=global view parse + world update + analyzer" \
+                "allocations_per_v19_view_parse=global view parse, v19 marks" \
                 "allocations_per_heard_teammate_message=agent dispatch of a teammate's say" \
                 "allocations_per_heard_opponent_message=agent dispatch of an opponent's say" \
                 "allocations_per_agent_cycle=agent dispatch of a match cycle"; do

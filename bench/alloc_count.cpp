@@ -103,8 +103,10 @@ main()
 
     const std::string view_v7 = marl::test::fixtureLine( "see_global/full_v7.txt" );
     const std::string view_v6 = marl::test::fixtureLine( "see_global/full_v6.txt" );
+    const std::string view_v19 = marl::test::fixtureLine( "see_global/full_v19.txt" );
 
     marl::GlobalVisualSensor sensor_v7;
+    marl::GlobalVisualSensor sensor_v19;
     marl::GlobalVisualSensor sensor_v6;
 
     CircularPlay play;
@@ -134,6 +136,9 @@ main()
         { "global view parse, v7 grammar (fixture)", true,
           [&]( long cycle ) { sensor_v7.parse( view_v7.c_str(), 13.0, marl::GameTime( cycle, 0 ) ); },
           [&]() { return sensor_v7.players().size() == 22; } },
+        { "global view parse, v19 marks (fixture)", true,
+          [&]( long cycle ) { sensor_v19.parse( view_v19.c_str(), 19.0, marl::GameTime( cycle, 0 ) ); },
+          [&]() { return sensor_v19.players().size() == 22; } },
         { "global view parse, v6 grammar (fixture)", true,
           [&]( long cycle ) { sensor_v6.parse( view_v6.c_str(), 6.0, marl::GameTime( cycle, 0 ) ); },
           [&]() { return sensor_v6.players().size() == 22; } },

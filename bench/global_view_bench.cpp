@@ -86,6 +86,11 @@ BM_GlobalViewParseV7( benchmark::State & state )
     parseOnly( state, "full_v7.txt", 13.0 );
 }
 void
+BM_GlobalViewParseV19( benchmark::State & state )
+{
+    parseOnly( state, "full_v19.txt", 19.0 );
+}
+void
 BM_GlobalViewParseV6( benchmark::State & state )
 {
     parseOnly( state, "full_v6.txt", 6.0 );
@@ -105,6 +110,7 @@ BM_GlobalViewParseUpdateV6( benchmark::State & state )
 
 BENCHMARK( BM_GlobalViewReadFloor );
 BENCHMARK( BM_GlobalViewParseV7 );
+BENCHMARK( BM_GlobalViewParseV19 );
 BENCHMARK( BM_GlobalViewParseV6 );
 BENCHMARK( BM_GlobalViewParseUpdateV7 );
 BENCHMARK( BM_GlobalViewParseUpdateV6 );

@@ -561,14 +561,19 @@ TEST( GlobalVisualSensorTest, ParsingAFullViewAllocatesNothing )
     EXPECT_EQ( old.players().size(), 22u );
 
     // the marks of protocol 14 and up are read in place too
-    const std::string marked = std::string( HEAD_V7 ) + " ((p \"VELDOR_base\" 1 goalie) 0 0 0 0 0 0 f y)"
-                               + " ((p \"OPP_team\" 2) 1 1 0 0 0 0 30 k r))";
+    const std::string v19 = marl::test::fullViewV19();
     GlobalVisualSensor current;
-    current.parse( marked.c_str(), 19.0, GameTime( 1, 0 ) );
+    current.parse( v19.c_str(), 19.0, GameTime( 1, 0 ) );
     const long before_v19 = marl::test::allocationCount();
-    current.parse( marked.c_str(), 19.0, GameTime( 2, 0 ) );
+    current.parse( v19.c_str(), 19.0, GameTime( 2, 0 ) );
     EXPECT_EQ( marl::test::allocationCount(), before_v19 );
-    EXPECT_EQ( current.players().size(), 2u );
+    ASSERT_EQ( current.players().size(), 22u );
+    EXPECT_EQ( current.players()[2].card(), GlobalPlayerObject::YELLOW_CARD );
+    EXPECT_TRUE( current.players()[2].foulCharged() );
+    EXPECT_EQ( current.players()[8].card(), GlobalPlayerObject::RED_CARD );
+    EXPECT_EQ( current.players()[8].armCycles(), 1 );
+    EXPECT_TRUE( current.players()[16].foulCharged() );
+    EXPECT_EQ( current.players()[18].card(), GlobalPlayerObject::YELLOW_CARD );
 }
 
 TEST( GlobalVisualSensorTest, PrintsViewAndPlayers )

@@ -19,6 +19,15 @@ fullViewV7()
     return fixtureLines( "see_global/full_v7.txt" ).at( 0 );
 }
 
+// The same view as the current server sends it from protocol 14 on, with
+// the foul and card marks: left 3 charged with a foul and booked, left 9 (still
+// pointing) sent off, right 6 charged with a foul, right 8 booked.
+inline std::string
+fullViewV19()
+{
+    return fixtureLines( "see_global/full_v19.txt" ).at( 0 );
+}
+
 inline std::string
 fullViewV6()
 {
