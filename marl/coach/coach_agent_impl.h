@@ -91,7 +91,8 @@ public:
     // (or as the world model held it at the start)
     std::array< int, PLAYERS_PER_SIDE > M_reported_opponent_types;
     // type changes sent and not yet answered, oldest first: the server answers
-    // commands in order, and its refusals do not name the change
+    // commands in order, and its refusals do not name the change; an
+    // appointment of a goalie is among them with type GOALIE_APPOINTMENT
     std::deque< CoachAgent::TypePair > M_pending_type_changes;
     // the coach time of the latest team_graphic call, and the calls counted in
     // it, up to one past max_team_graphic_per_cycle

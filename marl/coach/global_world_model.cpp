@@ -312,7 +312,8 @@ GlobalWorldModel::takeOverDiscipline()
             continue;
         }
         SideDiscipline & d = discipline( p.side() );
-        if ( p.goalie() && d.goalie != p.unum() )
+        // a view from before the red card may still show the sent-off goalie
+        if ( p.goalie() && d.goalie != p.unum() && !d.sent_off[p.unum() - 1] )
         {
             // a goalie after the first is appointed, whether or not the
             // server told this coach (below protocol 16 it does not)

@@ -340,8 +340,10 @@ TEST( GlobalWorldModelTest, CardsBookAndSendOff )
     EXPECT_TRUE( world.sentOff( marl::LEFT, 1 ) );
     EXPECT_EQ( world.goalieUnum( marl::LEFT ), -1 );
     EXPECT_TRUE( world.goalieSentOff( marl::LEFT ) );
-    // he is in no later view, and stays sent off
-    feeder.feed( world, GameTime( 2, 0 ), "((p \"A\" 4) -30 0 0 0 0 0) ((p \"B\" 1 goalie) 50 0 0 0 0 0)" );
+    // he is in no later view, and stays sent off; a view from before the card
+    // that still shows him in goal makes him no goalie again
+    feeder.feed( world, GameTime( 2, 0 ), "((p \"A\" 1 goalie) -50 0 0 0 0 0) ((p \"B\" 1 goalie) 50 0 0 0 0 0)" );
+    feeder.feed( world, GameTime( 3, 0 ), "((p \"A\" 4) -30 0 0 0 0 0) ((p \"B\" 1 goalie) 50 0 0 0 0 0)" );
     EXPECT_TRUE( world.sentOff( marl::LEFT, 1 ) );
     EXPECT_TRUE( world.goalieSentOff( marl::LEFT ) );
 
@@ -352,7 +354,7 @@ TEST( GlobalWorldModelTest, CardsBookAndSendOff )
     EXPECT_FALSE( world.goalieSentOff( marl::LEFT ) );
     EXPECT_EQ( world.substitutionCount( marl::LEFT ), 0 );
     EXPECT_EQ( world.heteroID( marl::LEFT, 4 ), 0 );
-    feeder.feed( world, GameTime( 3, 0 ), "((p \"A\" 4 goalie) -30 0 0 0 0 0) ((p \"B\" 1 goalie) 50 0 0 0 0 0)" );
+    feeder.feed( world, GameTime( 4, 0 ), "((p \"A\" 4 goalie) -30 0 0 0 0 0) ((p \"B\" 1 goalie) 50 0 0 0 0 0)" );
     EXPECT_TRUE( world.appointedGoalie( marl::LEFT, 4 ) );
     EXPECT_FALSE( world.appointedGoalie( marl::RIGHT, 1 ) );
 
