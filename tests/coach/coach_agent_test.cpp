@@ -229,6 +229,22 @@ TEST_F( CoachAgentTest, EveryVersionOfTheCurrentServerIsAccepted )
     }
 }
 
+TEST_F( CoachAgentTest, TheConfigurationFileNamesTheVersionsAsTheCommandLine )
+{
+    marl::test::TempDir dir;
+    const std::string path = dir.file( "coach.conf" );
+    std::ofstream( path ) << "version : 19\n";
+    EXPECT_TRUE( init( { "--coach-config", path } ) );
+    EXPECT_EQ( M_init_output.err, "" );
+    EXPECT_EQ( M_coach.config().version(), 19.0 );
+
+    std::ofstream( path ) << "version : 20\n";
+    EXPECT_FALSE( init( { "--coach-config", path } ) );
+    EXPECT_EQ( M_init_output.err, "coach: ***ERROR*** " + path
+                                      + ":1: option version cannot take the value \"20\" (range: 1 up to (not "
+                                        "including) 20)\n" );
+}
+
 TEST_F( CoachAgentTest, FractionalVersionIsAcceptedAndTruncatedForTheWorld )
 {
     startOnLeft( { "--version", "13.5", "--use_eye", "off" } );
