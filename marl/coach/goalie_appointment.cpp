@@ -47,11 +47,17 @@ void
 GoalieAppointment::decide()
 {
     const CoachConfig & config = M_coach.config();
-    if ( !config.appointGoalie() || config.version() < MIN_VERSION || M_given_up )
+    if ( !config.appointGoalie() || config.version() < MIN_VERSION )
     {
         return;
     }
     const GlobalWorldModel & world = M_coach.world();
+    if ( !world.goalieSentOff( world.ourSide() ) )
+    {
+        // a goalie is in goal: a later red card to him starts afresh
+        M_given_up = false;
+        return;
+    }
     const GameMode::Type mode = world.gameMode().type();
     if ( mode == GameMode::PlayOn )
     {
@@ -60,7 +66,7 @@ GoalieAppointment::decide()
         M_wait_for_stoppage = false;
         return;
     }
-    if ( M_awaiting || M_wait_for_stoppage || mode == GameMode::TimeOver || !world.goalieSentOff( world.ourSide() ) )
+    if ( M_awaiting || M_wait_for_stoppage || M_given_up || mode == GameMode::TimeOver )
     {
         return;
     }

@@ -14,7 +14,8 @@ class CoachAgent;
 // "(change_player_type UNUM goalie)". The server may refuse: in play_on
 // (cannot_change_goalie_while_playon) the appointment is made again at the
 // next stoppage; with a goalie on the field (goalie_already_exists) or an
-// unknown player (no_such_player) it is not made again. An appointment that
+// unknown player (no_such_player) it is not made again, until a goalie is
+// known in goal and is sent off in turn. An appointment that
 // got no answer by the next play_on is made again at the stoppage after it.
 // Each step goes to the coach's report stream.
 //
@@ -41,7 +42,8 @@ private:
     bool M_awaiting;
     // the server refused the appointment in play_on: wait for play_on to end
     bool M_wait_for_stoppage;
-    // the server will not take any appointment: nothing more is tried
+    // the server will not take an appointment for this red card: nothing
+    // more is tried until a goalie is in goal again
     bool M_given_up;
 };
 

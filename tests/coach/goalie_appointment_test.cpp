@@ -124,6 +124,11 @@ TEST_F( GoalieAppointmentTest, TheFieldPlayerNearestTheOwnGoalAtTheFirstStoppage
     EXPECT_EQ( decide( 15, "" ), Commands{} );
     EXPECT_EQ( decide( 16, "play_on" ), Commands{} );
     EXPECT_EQ( decide( 17, "kick_in_l" ), Commands{} ) << "a goalie is in goal";
+
+    // the new goalie is sent off in turn: the next nearest goes in goal
+    decide( 18, "play_on" );
+    decide( 19, "red_card_l_3" );
+    EXPECT_EQ( decide( 20, "free_kick_r" ), Commands{ "(change_player_type 4 goalie)" } );
 }
 
 // A refusal of the server and whether the appointment is made again at the
