@@ -436,6 +436,7 @@ CoachAgent::analyzePlayerType( const char * msg )
         // the type set takes no more than player_types types, and the
         // built-in number is an older server's
         M_impl->M_held_player_types.emplace_back( msg );
+        M_impl->M_parameter_messages.playerTypeHeld();
         return;
     }
     takePlayerType( msg );
@@ -516,8 +517,10 @@ CoachAgent::settleParameterMessages()
         {
             os << ' ' << id;
         }
-        os << ": no opponent who may hold such a type is named" << std::endl;
+        os << ": an opponent who may hold such a type is named at a measured risk below "
+           << PlayerTypeAnalyzer::MAX_LOST_TYPE_RISK << std::endl;
     }
+    M_world.setLostPlayerTypes( lost );
 }
 
 void

@@ -98,6 +98,9 @@ public:
     // Tells the analyzer whether the server's parameters were lost (see
     // PlayerTypeAnalyzer::setServerParamLost).
     void setServerParamLost( const bool lost ) { M_player_type_analyzer.setServerParamLost( lost ); }
+    // Tells the analyzer which player_type messages were lost (see
+    // PlayerTypeAnalyzer::setLostPlayerTypes).
+    void setLostPlayerTypes( const std::vector< int > & ids ) { M_player_type_analyzer.setLostPlayerTypes( ids ); }
 
     // Counts one freeform message sent by the coach.
     void incFreeformSent() { ++M_freeform_sent; }

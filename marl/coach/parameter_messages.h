@@ -31,6 +31,10 @@ public:
     void playerParamArrived() { M_player_param = true; }
     // A player_type of id arrived; an id outside 0 to MAX_PLAYER_TYPES - 1 is ignored.
     void playerTypeArrived( const int id );
+    // A player_type arrived that is held, unread, until player_param is
+    // decided: its id is told later (playerTypeArrived), but it shows at
+    // once that the server sends parameter messages.
+    void playerTypeHeld() { M_player_type_held = true; }
 
     // The server has moved on: from now on a message that has not arrived
     // counts as lost. True at the first call only: the caller then acts on
@@ -62,11 +66,15 @@ public:
 
 private:
     // Whether the server has moved on after sending some parameter message.
-    bool judged() const { return M_settled && ( M_server_param || M_player_param || M_player_types.any() ); }
+    bool judged() const
+    {
+        return M_settled && ( M_server_param || M_player_param || M_player_type_held || M_player_types.any() );
+    }
 
     bool M_server_param = false;
     bool M_player_param = false;
     bool M_settled = false;
+    bool M_player_type_held = false;
     std::bitset< PlayerParam::MAX_PLAYER_TYPES > M_player_types;
 };
 

@@ -5,15 +5,18 @@
 #include "marl/common/game_mode.h"
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
+#include "marl/common/player_type_draw.h"
 #include "marl/common/report_stream.h"
 #include "marl/common/server_param.h"
 #include "marl/geometry/angle_deg.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <limits>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -163,11 +166,11 @@ decaysExplaining( double move, double vel, const double pos_rounding, double vel
 // most the decayed previous step plus max_accel, so the step length u obeys
 // u <= (1 + spread) x min(player_speed_max, decay x u + max_accel).
 double
-maxStepLength( const PlayerType & t, const double max_accel, const double spread )
+maxStepLength( const double player_speed_max, const double player_decay, const double max_accel, const double spread )
 {
     const double growth = 1.0 + spread;
-    const double capped = growth * t.playerSpeedMax();
-    const double loop = t.playerDecay() * growth;
+    const double capped = growth * player_speed_max;
+    const double loop = player_decay * growth;
     if ( loop >= 1.0 )
     {
         return capped;
@@ -304,6 +307,7 @@ void
 PlayerTypeAnalyzer::Data::setUnknownType( const int n )
 {
     M_excluded.clear( n );
+    std::fill( M_open_draws.begin(), M_open_draws.end(), ~std::uint64_t( 0 ) );
     M_type = -1;
 }
 
@@ -329,6 +333,10 @@ PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world, const Se
     , M_server_param_lost( false )
     , M_max_kickable_area2( -1.0 )
     , M_max_decay_rounding( 0.0 )
+    , M_drawn_max_decay_rounding( 0.0 )
+    , M_drawn_least_max_accel( 0.0 )
+    , M_drawn_least_max_step( 0.0 )
+    , M_drawn_max_kickable_area2( -1.0 )
 {
     const int n = typeCount();
     for ( Data & d : M_teammate_data ) d.setDefaultType( n );
@@ -408,7 +416,7 @@ PlayerTypeAnalyzer::candidateWord( const Data & data, const int w ) const
 
 template < typename F >
 void
-PlayerTypeAnalyzer::forEachCandidate( const Data & data, F f ) const
+PlayerTypeAnalyzer::forEachKnownCandidate( const Data & data, F f ) const
 {
     for ( int w = 0; w < data.M_excluded.wordCount(); ++w )
     {
@@ -416,6 +424,29 @@ PlayerTypeAnalyzer::forEachCandidate( const Data & data, F f ) const
         {
             const int j = w * TypeIdSet::WORD_BITS + lowestId( ids );
             f( j, M_type_limits[j] );
+        }
+    }
+}
+
+template < typename F >
+void
+PlayerTypeAnalyzer::forEachCandidate( Data & data, F f ) const
+{
+    forEachKnownCandidate( data, f );
+    // The checks judge a drawn set as a type, under an id that is none: an
+    // exclusion of it lands on that id, is read back and taken off again.
+    constexpr int DRAWN_ID = TypeIdSet::DRAWN_ID;
+    for ( std::size_t w = 0; w < data.M_open_draws.size(); ++w )
+    {
+        for ( std::uint64_t sets = data.M_open_draws[w]; sets != 0; sets &= sets - 1 )
+        {
+            const int bit = lowestId( sets );
+            f( DRAWN_ID, M_drawn_limits[w * TypeIdSet::WORD_BITS + bit] );
+            if ( data.M_excluded[DRAWN_ID] )
+            {
+                data.M_open_draws[w] &= ~( std::uint64_t( 1 ) << bit );
+                data.M_excluded.assign( DRAWN_ID, false );
+            }
         }
     }
 }
@@ -434,7 +465,7 @@ PlayerTypeAnalyzer::candidateTypes( const int unum ) const
         types.push_back( data->M_type );
         return types;
     }
-    forEachCandidate( *data, [&types]( const int id, const auto & ) { types.push_back( id ); } );
+    forEachKnownCandidate( *data, [&types]( const int id, const auto & ) { types.push_back( id ); } );
     return types;
 }
 
@@ -468,6 +499,7 @@ PlayerTypeAnalyzer::fitToTypeCount( const int n )
     M_type_limits.resize( size );
     M_known_types.resize( n );
     M_taken_types.resize( n );
+    M_lost_types.resize( n );
 }
 
 void
@@ -512,13 +544,136 @@ PlayerTypeAnalyzer::refreshTypeLimits()
         M_known_decays.lo = std::min( M_known_decays.lo, limits.decay );
         M_known_decays.hi = std::max( M_known_decays.hi, limits.decay );
         limits.max_accel = t.effortMax() * t.dashPowerRate() * max_dash_power;
-        limits.max_step = maxStepLength( t, limits.max_accel, spread );
+        limits.max_step = maxStepLength( t.playerSpeedMax(), t.playerDecay(), limits.max_accel, spread );
+        limits.kickable_area = t.kickableArea();
+        limits.inertia_moment = t.inertiaMoment();
         M_least_max_accel = std::min( M_least_max_accel, limits.max_accel );
         M_least_max_step = std::min( M_least_max_step, limits.max_step );
         M_greatest_max_step = std::max( M_greatest_max_step, limits.max_step );
         const double area = t.kickableArea();
         M_max_kickable_area2 = std::max( M_max_kickable_area2, area * area );
     }
+    widenByDrawnSets();
+}
+
+void
+PlayerTypeAnalyzer::widenByDrawnSets()
+{
+    if ( M_drawn_limits.empty() )
+    {
+        return;
+    }
+    M_max_kickable_area2 = std::max( M_max_kickable_area2, M_drawn_max_kickable_area2 );
+    M_max_decay_rounding = std::max( M_max_decay_rounding, M_drawn_max_decay_rounding );
+    M_known_decays.lo = std::min( M_known_decays.lo, M_drawn_decays.lo );
+    M_known_decays.hi = std::max( M_known_decays.hi, M_drawn_decays.hi );
+    M_least_max_accel = std::min( M_least_max_accel, M_drawn_least_max_accel );
+    M_least_max_step = std::min( M_least_max_step, M_drawn_least_max_step );
+}
+
+void
+PlayerTypeAnalyzer::setLostPlayerTypes( const std::vector< int > & ids )
+{
+    const int n = typeCount();
+    M_lost_ids.clear();
+    M_lost_types.clear( n );
+    for ( const int id : ids )
+    {
+        // type 0 is built from the server parameters, whatever its message did
+        if ( 0 < id && id < n && !M_lost_types[id] )
+        {
+            M_lost_types.insert( id );
+        }
+    }
+    for ( int id = 1; id < n; ++id )
+    {
+        if ( M_lost_types[id] ) M_lost_ids.push_back( id );
+    }
+
+    M_drawn_limits.clear();
+    M_drawn_limits.reserve( M_lost_ids.size() * DRAWS_PER_LOST_TYPE );
+    M_drawn_decays = DecayRange{ std::numeric_limits< double >::infinity(), 0.0 };
+    M_drawn_max_decay_rounding = 0.0;
+    M_drawn_least_max_accel = std::numeric_limits< double >::infinity();
+    M_drawn_least_max_step = std::numeric_limits< double >::infinity();
+    M_drawn_max_kickable_area2 = -1.0;
+    for ( const int id : M_lost_ids )
+    {
+        drawLostType( id );
+    }
+
+    const std::size_t words = M_drawn_limits.size() / TypeIdSet::WORD_BITS;
+    for ( Data & d : M_opponent_data )
+    {
+        d.M_open_draws.assign( words, ~std::uint64_t( 0 ) );
+    }
+}
+
+void
+PlayerTypeAnalyzer::drawLostType( const int id )
+{
+    // Any fixed seed serves; one of each id's own keeps an id's sets the
+    // same whatever else was lost.
+    constexpr std::uint32_t LOST_TYPE_SEED = 20260101;
+    std::mt19937 rng( LOST_TYPE_SEED + static_cast< std::uint32_t >( id ) );
+    const double spread = M_server_param.playerRand() * NOISE_SPREAD;
+    const double max_dash_power = M_server_param.maxDashPower();
+    for ( int i = 0; i < DRAWS_PER_LOST_TYPE; ++i )
+    {
+        const DrawnPlayerType t = drawPlayerType( M_server_param, M_player_param, rng );
+        TypeLimits limits;
+        limits.decay = t.player_decay;
+        limits.decay_rounding = printedRounding( t.player_decay );
+        limits.max_accel = t.effort_max * t.dash_power_rate * max_dash_power;
+        limits.max_step = maxStepLength( t.player_speed_max, t.player_decay, limits.max_accel, spread );
+        limits.kickable_area = t.player_size + t.kickable_margin + M_server_param.ballSize();
+        limits.inertia_moment = t.inertia_moment;
+        M_drawn_limits.push_back( limits );
+
+        M_drawn_decays.lo = std::min( M_drawn_decays.lo, limits.decay );
+        M_drawn_decays.hi = std::max( M_drawn_decays.hi, limits.decay );
+        M_drawn_max_decay_rounding = std::max( M_drawn_max_decay_rounding, limits.decay_rounding );
+        M_drawn_least_max_accel = std::min( M_drawn_least_max_accel, limits.max_accel );
+        M_drawn_least_max_step = std::min( M_drawn_least_max_step, limits.max_step );
+        M_drawn_max_kickable_area2 =
+            std::max( M_drawn_max_kickable_area2, limits.kickable_area * limits.kickable_area );
+    }
+}
+
+double
+PlayerTypeAnalyzer::lostTypeRisk( const int unum ) const
+{
+    return isValidUnum( unum ) ? lostTypeRisk( M_opponent_data[unum - 1] ) : -1.0;
+}
+
+double
+PlayerTypeAnalyzer::lostTypeRisk( const Data & data ) const
+{
+    for ( int w = 0; w < data.M_excluded.wordCount(); ++w )
+    {
+        const std::uint64_t missing = openWord( data, w ) & ~M_known_types.word( w );
+        if ( ( missing & ~M_lost_types.word( w ) ) != 0 )
+        {
+            // parameters that may still come, or whose loss is not known
+            return -1.0;
+        }
+    }
+    constexpr int WORDS_PER_TYPE = DRAWS_PER_LOST_TYPE / TypeIdSet::WORD_BITS;
+    int open_sets = 0;
+    for ( std::size_t k = 0; k < M_lost_ids.size(); ++k )
+    {
+        const int id = M_lost_ids[k];
+        const int w = id / TypeIdSet::WORD_BITS;
+        if ( ( openWord( data, w ) >> ( id % TypeIdSet::WORD_BITS ) & 1u ) == 0 )
+        {
+            continue;
+        }
+        for ( std::size_t i = k * WORDS_PER_TYPE; i < ( k + 1 ) * WORDS_PER_TYPE && i < data.M_open_draws.size(); ++i )
+        {
+            open_sets += __builtin_popcountll( data.M_open_draws[i] );
+        }
+    }
+    return static_cast< double >( open_sets ) / DRAWS_PER_LOST_TYPE;
 }
 
 void
@@ -704,8 +859,8 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
 
     // Types whose parameters have not arrived cannot be told from motion:
     // they are never the result, and while the opponent may hold one, he
-    // is not named at all, unless other opponents provably hold them.
-    const int n = typeCount();
+    // is named only when other opponents provably hold them, or at a
+    // measured risk of the lost ones.
     // candidates counted up to two: none, one, more
     int candidates = 0;
     bool unknown = false;
@@ -720,28 +875,61 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
             remaining = w * TypeIdSet::WORD_BITS + highestId( known );
         }
     }
-    if ( unknown && ( candidates != 1 || !missingTypesHeldByOthers( data ) ) )
+    if ( !unknown || ( candidates == 1 && missingTypesHeldByOthers( data ) ) )
     {
+        if ( candidates == 0 )
+        {
+            restart( opponent, data );
+        }
+        else if ( candidates == 1 )
+        {
+            name( opponent, data, remaining, -1.0 );
+        }
         return;
     }
 
+    const double risk = lostTypeRisk( data );
+    if ( risk < 0.0 || candidates == 2 )
+    {
+        return;
+    }
+    if ( candidates == 1 && risk < MAX_LOST_TYPE_RISK )
+    {
+        name( opponent, data, remaining, risk );
+    }
+    else if ( candidates == 0 && risk == 0.0 )
+    {
+        // no lost type explains his steps either
+        restart( opponent, data );
+    }
+}
+
+void
+PlayerTypeAnalyzer::restart( const GlobalPlayerObject & opponent, Data & data )
+{
     const std::string & our_name = ( M_world.ourSide() == LEFT ? M_world.leftTeamName() : M_world.rightTeamName() );
-    if ( candidates == 0 )
-    {
-        reportStream() << M_world.time() << ' ' << our_name << " Coach: no player type for opponent " << opponent.unum()
-                       << ". restart analysis.\n";
-        data.setUnknownType( n );
-        return;
-    }
+    reportStream() << M_world.time() << ' ' << our_name << " Coach: no player type for opponent " << opponent.unum()
+                   << ". restart analysis.\n";
+    data.setUnknownType( typeCount() );
+}
 
-    if ( candidates == 1 )
+void
+PlayerTypeAnalyzer::name( const GlobalPlayerObject & opponent, Data & data, const int type, const double risk )
+{
+    const std::string & our_name = ( M_world.ourSide() == LEFT ? M_world.leftTeamName() : M_world.rightTeamName() );
+    std::ostream & os = reportStream();
+    os << M_world.time() << ' ' << our_name << " Coach: determined opponent " << opponent.unum() << " type = " << type;
+    if ( risk >= 0.0 )
     {
-        reportStream() << M_world.time() << ' ' << our_name << " Coach: determined opponent " << opponent.unum()
-                       << " type = " << remaining << '\n';
-        data.M_type = remaining;
-        ++M_type_use_count[remaining];
-        markIfTaken( remaining );
+        // two digits tell a risk from the bound; the same text in every run
+        char text[32];
+        std::snprintf( text, sizeof( text ), "%.2g", risk );
+        os << " (lost types not excluded: risk " << text << ", " << DRAWS_PER_LOST_TYPE << " draws a type)";
     }
+    os << '\n';
+    data.M_type = type;
+    ++M_type_use_count[type];
+    markIfTaken( type );
 }
 
 std::uint64_t
@@ -1088,7 +1276,7 @@ PlayerTypeAnalyzer::checkKick()
     // under 0.000002 m together. The 0.001 m covers both seven times over.
     const double dist = M_prev_ball_pos.distanceTo( opponent_kicker->M_pos );
     forEachCandidate( *opponent_kicker, [&]( const int j, const TypeLimits & t ) {
-        if ( t.type->kickableArea() + 0.001 < dist )
+        if ( t.kickable_area + 0.001 < dist )
         {
             opponent_kicker->M_excluded.insert( j );
         }
@@ -1254,7 +1442,7 @@ PlayerTypeAnalyzer::checkTurnMoment()
         const double speed = d->M_vel.length();
         const double angle = std::fabs( AngleDeg::normalize( p->body() - d->M_body ) );
         forEachCandidate( *d, [&]( const int j, const TypeLimits & t ) {
-            if ( angle > max_moment / ( 1.0 + speed * t.type->inertiaMoment() ) * ( 1.0 + rand ) + turn_slack )
+            if ( angle > max_moment / ( 1.0 + speed * t.inertia_moment ) * ( 1.0 + rand ) + turn_slack )
             {
                 d->M_excluded.insert( j );
             }

@@ -34,7 +34,12 @@ class ServerParam;
 // goes out and the analysis of that opponent starts over. A type whose
 // parameters never arrived cannot be told from motion: while such a type is
 // open to an opponent, he is not named, unless other opponents provably
-// hold it (missingTypesHeldByOthers).
+// hold it (missingTypesHeldByOthers), or the type is known lost and its
+// risk is measured (setLostPlayerTypes): parameter sets drawn as the server
+// draws them go through the same checks as the known types, and he is named
+// when the share of them that still explain his steps, summed over the
+// lost types open to him, is below MAX_LOST_TYPE_RISK; the line then says
+// that risk.
 //
 // Every exclusion must hold for all motion the server can produce, so the
 // bounds allow for its noise as it is drawn (each velocity component
@@ -59,7 +64,10 @@ public:
     class TypeIdSet {
     public:
         static constexpr int WORD_BITS = 64;
-        static constexpr int WORDS = ( PlayerParam::MAX_PLAYER_TYPES + WORD_BITS - 1 ) / WORD_BITS;
+        // One id past the last type id, never a type: the checks exclude a
+        // drawn parameter set under it (see forEachCandidate).
+        static constexpr int DRAWN_ID = PlayerParam::MAX_PLAYER_TYPES;
+        static constexpr int WORDS = ( DRAWN_ID + 1 + WORD_BITS - 1 ) / WORD_BITS;
 
         std::size_t size() const { return M_size; }
         int operator[]( const std::size_t j ) const
@@ -106,6 +114,10 @@ public:
         double M_body;   // body direction in the previous view; -360: none yet
         // the excluded type ids; sized to the number of types
         TypeIdSet M_excluded;
+        // The drawn parameter sets of the lost types (see
+        // setLostPlayerTypes) that no step excluded, one bit each, by the
+        // sets' order; empty while no type is known lost.
+        std::vector< std::uint64_t > M_open_draws;
         // 0: default type, not under analysis; -1: under analysis;
         // otherwise the determined type id
         int M_type;
@@ -114,12 +126,23 @@ public:
 
         // Clears the exclusions (n entries) and holds the default type.
         void setDefaultType( const int n );
-        // Clears the exclusions (n entries) and puts the player under
-        // analysis.
+        // Clears the exclusions (n entries), opens every drawn set again and
+        // puts the player under analysis.
         void setUnknownType( const int n );
     };
 
     static constexpr int MAX_UNUM = PLAYERS_PER_SIDE;
+
+    // The parameter sets drawn for each lost type. A set that explains an
+    // opponent's steps survives; the share that survive estimates the chance
+    // that the lost type explains them. With 4096 draws a share of 1 in 1000
+    // leaves about 4 sets, so that the rule below tells a risk under it from
+    // one over it by several sets, not by chance alone; a multiple of the
+    // word size, so that each type's sets fill whole words.
+    static constexpr int DRAWS_PER_LOST_TYPE = 4096;
+    // An opponent to whom a lost type is open is named only when the summed
+    // risk of the lost types open to him is below this.
+    static constexpr double MAX_LOST_TYPE_RISK = 0.001;
 
     // A range of decays [lo, hi]; empty when lo > hi.
     struct DecayRange {
@@ -159,6 +182,26 @@ public:
     // they are lost, no step is judged and no opponent is named.
     void setServerParamLost( const bool lost ) { M_server_param_lost = lost; }
     bool serverParamLost() const { return M_server_param_lost; }
+
+    // The player_type messages of these type ids were lost, and the server
+    // parameters and player_param in force are those it will play by (read
+    // or assumed): draws DRAWS_PER_LOST_TYPE parameter sets for each id as
+    // the server draws a type (drawPlayerType), each id from a fixed seed of
+    // its own so that a replay draws the same, and opens them all to every
+    // opponent. Ids outside 1 to player_types - 1 are left out (type 0 is
+    // the server parameters'). Allocates: called once, when the loss is
+    // known; a later call replaces the draws.
+    void setLostPlayerTypes( const std::vector< int > & ids );
+    // The ids of setLostPlayerTypes that were kept, ascending.
+    const std::vector< int > & lostPlayerTypes() const { return M_lost_ids; }
+
+    // The chance that a lost type open to opponent unum, under analysis,
+    // explains the steps judged so far: for each such type, the share of
+    // its drawn sets that no step excluded, summed. 0 when no lost type is
+    // open to him; -1 when a type open to him has missing parameters and is
+    // not known lost (its risk is not measured), or for a number outside 1
+    // to 11.
+    double lostTypeRisk( const int unum ) const;
 
     // Puts opponent unum (1 to 11) under analysis again, all types being
     // candidates; called when the server reports a hidden type change of
@@ -201,6 +244,8 @@ private:
         double decay_rounding = 0.0;  // the rounding of the printed decay
         double max_accel = 0.0;       // the largest dash acceleration
         double max_step = 0.0;        // the longest step, noise included
+        double kickable_area = 0.0;   // the kickable area
+        double inertia_moment = 0.0;  // inertia_moment
     };
     using Records = std::vector< const GlobalPlayerObject * >;
 
@@ -247,6 +292,21 @@ private:
     void checkPlayerSpeedMax();
     void checkTurnMoment();
 
+    // Draws the parameter sets of the lost type id into M_drawn_limits.
+    void drawLostType( const int id );
+    // Widens the bounds taken from the known types (refreshTypeLimits) by
+    // those of the drawn sets, so that no check passes a set over that it
+    // would have judged.
+    void widenByDrawnSets();
+    // lostTypeRisk of data's player.
+    double lostTypeRisk( const Data & data ) const;
+    // Writes the determination of the opponent: type, and, when risk is not
+    // negative, the risk of the lost types open to him.
+    void name( const GlobalPlayerObject & opponent, Data & data, const int type, const double risk );
+    // Writes the line that no type is left to the opponent and starts his
+    // analysis over.
+    void restart( const GlobalPlayerObject & opponent, Data & data );
+
     // Whether, at a set play of ours, the referee may have cleared an
     // opponent at pos away from the ball or out of the penalty area. Within
     // an analysis only: it reads M_our_set_play.
@@ -275,10 +335,14 @@ private:
     // The candidates of data in word w of the type ids: known, not
     // excluded, not taken by others.
     std::uint64_t candidateWord( const Data & data, const int w ) const;
-    // Calls f( j, limits of j ) for each candidate type j of data, by id;
-    // f may exclude j.
+    // Calls f( j, limits of j ) for each candidate type j of data, by id.
     template < typename F >
-    void forEachCandidate( const Data & data, F f ) const;
+    void forEachKnownCandidate( const Data & data, F f ) const;
+    // The same, then f( TypeIdSet::DRAWN_ID, limits of the set ) for each
+    // drawn set open to data; f may exclude j, and a drawn set it excludes
+    // is closed to data.
+    template < typename F >
+    void forEachCandidate( Data & data, F f ) const;
 
     const GlobalWorldModel & M_world;
     const ServerParam & M_server_param;
@@ -326,6 +390,24 @@ private:
     // From the smallest to the largest decay of those types. Refreshed with
     // them.
     DecayRange M_known_decays;
+
+    // The ids of the lost types (setLostPlayerTypes), ascending, and the
+    // same as a set.
+    std::vector< int > M_lost_ids;
+    TypeIdSet M_lost_types;
+    // The drawn sets: DRAWS_PER_LOST_TYPE for each id of M_lost_ids, in
+    // that order. Their type is null.
+    std::vector< TypeLimits > M_drawn_limits;
+    // What the checks take from the drawn sets as a whole, as the members
+    // above take it from the known types: the range of their decays, their
+    // largest decay rounding, their smallest largest dash acceleration and
+    // longest step, and their largest squared kickable area (-1: no set).
+    // Taken when they are drawn.
+    DecayRange M_drawn_decays;
+    double M_drawn_max_decay_rounding;
+    double M_drawn_least_max_accel;
+    double M_drawn_least_max_step;
+    double M_drawn_max_kickable_area2;
 };
 
 }  // namespace marl

@@ -1432,12 +1432,15 @@ TEST_F( CoachAgentTest, LostParameterMessagesAreReportedAndPlayerParamIsTheCurre
                                                    " player_types 18, pt_max 1, allow_mult_default_type 0\n"
                                                  + prefix()
                                                  + " ***WARNING*** player_type lost for id 5 9:"
-                                                   " no opponent who may hold such a type is named\n" );
+                                                   " an opponent who may hold such a type is named at a measured"
+                                                   " risk below 0.001\n" );
     EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), 18 );
     EXPECT_EQ( marl::PlayerParam::instance().ptMax(), 1 );
     EXPECT_FALSE( marl::PlayerParam::instance().allowMultDefaultType() );
     // the types beyond the older server's seven were kept
     EXPECT_EQ( marl::PlayerTypeSet::instance().playerTypeMap().count( 17 ), 1u );
+    // and the lost types are measured by drawn sets
+    EXPECT_EQ( M_coach.world().playerTypeAnalyzer().lostPlayerTypes(), ( std::vector< int >{ 5, 9 } ) );
 
     // said once
     o = outputOf( [&]() {
@@ -1454,7 +1457,7 @@ TEST_F( CoachAgentTest, EachLostParameterMessageIsSaidAtTheFirstViewOrRefereeWor
         const char * name;
         std::vector< std::string > messages;  // what arrives, in this order
         const char * moved_on;                // the message after which it is told
-        std::string told;                     // after the prefix
+        std::vector< std::string > told;      // the lines told, each after the prefix
     };
     const std::string view = see_global( 0 );
     const std::string server_param = marl::test::fixtureLine( "server/server_param.txt" );
@@ -1463,14 +1466,20 @@ TEST_F( CoachAgentTest, EachLostParameterMessageIsSaidAtTheFirstViewOrRefereeWor
     std::vector< std::string > reordered = types;
     reordered.insert( reordered.begin() + 3, player_param );
     reordered.push_back( server_param );
+    const std::string server_param_lost_line =
+        " ***WARNING*** server_param was lost: the built-in server parameters stay, and no opponent type is"
+        " inferred\n";
     const Case cases[] = {
-        { "all arrived", { server_param, player_param }, view.c_str(), "" },
-        { "player_param after some types, server_param last", reordered, "(hear 0 referee kick_off_l)", "" },
-        { "server_param lost",
-          { player_param },
+        { "all arrived", { server_param, player_param }, view.c_str(), {} },
+        { "player_param after some types, server_param last", reordered, "(hear 0 referee kick_off_l)", {} },
+        { "server_param lost", { player_param }, view.c_str(), { server_param_lost_line } },
+        // the types came, held for a player_param that never did: a loss
+        // of both, not a server below protocol 7
+        { "server_param and player_param lost",
+          {},
           view.c_str(),
-          " ***WARNING*** server_param was lost: the built-in server parameters stay, and no opponent type is"
-          " inferred\n" },
+          { server_param_lost_line, " ***WARNING*** player_param was lost: assuming the current server's player_types"
+                                    " 18, pt_max 1, allow_mult_default_type 0\n" } },
     };
     for ( const Case & c : cases )
     {
@@ -1490,14 +1499,14 @@ TEST_F( CoachAgentTest, EachLostParameterMessageIsSaidAtTheFirstViewOrRefereeWor
         EXPECT_EQ( withoutTypeOverflow( o.err ), "" ) << c.name;
         o = outputOf( [&]() { coach.parse( c.moved_on ); } );
         std::ostringstream expected;
-        if ( !c.told.empty() )
+        for ( const std::string & line : c.told )
         {
-            expected << "VELDOR_base coach: " << coach.world().time() << c.told;
+            expected << "VELDOR_base coach: " << coach.world().time() << line;
         }
-        EXPECT_EQ( o.err, expected.str() ) << c.name;
+        EXPECT_EQ( withoutTypeOverflow( o.err ), expected.str() ) << c.name;
         EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), 18 ) << c.name;
         // the analyzer's bounds need the server's noise: without it nobody is named
-        const bool server_param_lost = ( c.told.find( "server_param" ) != std::string::npos );
+        const bool server_param_lost = !c.told.empty() && c.told[0] == server_param_lost_line;
         EXPECT_EQ( coach.world().playerTypeAnalyzer().serverParamLost(), server_param_lost ) << c.name;
         if ( server_param_lost )
         {

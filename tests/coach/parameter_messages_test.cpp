@@ -69,6 +69,14 @@ TEST( ParameterMessagesTest, LossesAreJudgedOnlyOnceSomeParameterMessageArrived 
     EXPECT_TRUE( one_type.serverParamLost() );
     EXPECT_TRUE( one_type.playerParamLost() );
     EXPECT_EQ( one_type.lostPlayerTypes( 3 ), ( std::vector< int >{ 0, 2 } ) );
+
+    // a player_type held unread until player_param is decided shows it as
+    // well: the server is not one below protocol 7
+    ParameterMessages held_type;
+    held_type.playerTypeHeld();
+    held_type.settle();
+    EXPECT_TRUE( held_type.serverParamLost() );
+    EXPECT_TRUE( held_type.playerParamLost() );
 }
 
 // The text of a parameter set without its random seed, which the

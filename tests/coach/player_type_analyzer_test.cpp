@@ -2,6 +2,7 @@
 
 #include "marl/coach/global_visual_sensor.h"
 #include "marl/coach/global_world_model.h"
+#include "marl/coach/parameter_messages.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/player_param.h"
 #include "marl/common/player_type.h"
@@ -1005,6 +1006,61 @@ TEST_F( AnalyzerTest, NoOpponentIsNamedWhileATypeWithoutParametersIsOpen )
     EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "" );
 }
 
+// The player_type of types 4 and 5 was lost, and the sets drawn for them as
+// the server draws types measure the risk of naming an opponent to whom they
+// are open. The steps of the test above: 2's decay is pinned within about
+// 0.0002, which a few of the 2 x 4096 sets (decays from 0.3 to 0.5) still
+// explain, a risk over 1 in 1000; 4's within 0.00003, which hardly any
+// does: 4 is named, with his risk, and 2 is not; 3, whom no known type
+// explains, is not named either.
+TEST_F( AnalyzerTest, ALostTypeIsOpenAtTheRiskItsDrawnSetsMeasure )
+{
+    M_player_param.parse( marl::ParameterMessages::CURRENT_SERVER_PLAYER_PARAM, 13.0 );
+    M_player_param.parse( "(player_param (player_types 6)(allow_mult_default_type 1))", 13.0 );
+    start( 13 );
+    M_analyzer->setLostPlayerTypes( { 0, 5, 4, 4, 9 } );
+    EXPECT_EQ( M_analyzer->lostPlayerTypes(), ( std::vector< int >{ 4, 5 } ) );
+    warmUp();
+    for ( const int unum : { 2, 3, 4 } ) M_analyzer->reset( unum );
+    const auto numbered = []( ViewPlayer p, const int unum, const Vector2D & shift ) {
+        p.unum = unum;
+        p.pos += shift;
+        return p;
+    };
+    const Vector2D to_3( -40.0, -22.0 );
+    const Vector2D to_4( -18.0, -6.0 );
+    ViewPlayer third = numbered( decayedStep( 0.0 ), 3, to_3 );
+    third.vel = Vector2D( 0.5, -0.3 ) * 0.37;
+
+    ::testing::internal::CaptureStdout();
+    see( GameTime( 10, 0 ), ViewBall(),
+         { DECAY_BEFORE, numbered( DECAY_BEFORE, 3, to_3 ), numbered( DECAY_BEFORE, 4, to_4 ) } );
+    see( GameTime( 11, 0 ), ViewBall(), { decayedStep( 0.45 ), third, numbered( decayedStep( 0.45 ), 4, to_4 ) } );
+    const std::string told = ::testing::internal::GetCapturedStdout();
+
+    std::smatch line;
+    ASSERT_TRUE( std::regex_match( told, line,
+                                   std::regex( "\\[11, 0\\] OUR Coach: determined opponent 4 type = 3 \\(lost types "
+                                               "not excluded: risk ([0-9.e-]+), 4096 draws a type\\)\n" ) ) )
+        << told;
+    const double risk = std::stod( line[1] );
+    EXPECT_LT( risk, PlayerTypeAnalyzer::MAX_LOST_TYPE_RISK );
+    // printed to two digits
+    EXPECT_NEAR( risk, M_analyzer->lostTypeRisk( 4 ), 0.05 * risk );
+    EXPECT_EQ( M_analyzer->opponentType( 4 ), 3 );
+
+    EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
+    EXPECT_GE( M_analyzer->lostTypeRisk( 2 ), PlayerTypeAnalyzer::MAX_LOST_TYPE_RISK );
+    EXPECT_LT( M_analyzer->lostTypeRisk( 2 ), 0.01 );
+    EXPECT_EQ( M_analyzer->opponentType( 3 ), -1 );
+    EXPECT_GT( M_analyzer->lostTypeRisk( 3 ), 0.0 );
+
+    // a stoppage opens every set of both types again
+    setMode( "kick_in_l", GameTime( 12, 0 ) );
+    see( GameTime( 12, 0 ), ViewBall(), {} );
+    EXPECT_EQ( M_analyzer->lostTypeRisk( 2 ), 2.0 );
+}
+
 // Type 4's parameters never arrived. Opponent 3's steps exclude every known
 // type (a decay of 0.45 leaves type 3, whose inertia forbids his turn of 120
 // degrees): he holds type 4. With pt_max 1 and the default type the
@@ -1115,38 +1171,53 @@ TEST_F( AnalyzerTest, ReportsIllegalUniformNumbers )
     EXPECT_EQ( M_analyzer->opponentData( 12 ), nullptr );
 }
 
-// Once the number of types is known, an update allocates nothing.
+// Once the number of types is known, an update allocates nothing: with every
+// type known, and with a lost type whose drawn sets the checks judge.
 TEST_F( AnalyzerTest, UpdateAllocatesNothing )
 {
-    warmUp();
-    for ( int unum = 2; unum <= 11; ++unum ) M_analyzer->reset( unum );
-    std::vector< ViewPlayer > players;
-    for ( int unum = 2; unum <= 11; ++unum )
+    struct Setup {
+        const char * player_param;
+        std::vector< int > lost;
+    };
+    const Setup setups[] = {
+        { "(player_param (player_types 4))", {} },
+        { "(player_param (player_types 5))", { 4 } },
+    };
+    for ( const Setup & setup : setups )
     {
-        players.push_back( other( true, unum, Vector2D( -40.0 + 3.0 * unum, -20.0 ) ) );
-        players.push_back( them( Vector2D( -40.0 + 3.0 * unum, 20.0 ) ) );
-        players.back().unum = unum;
-    }
-    see( GameTime( 10, 0 ), ballAt( Vector2D( 0.0, 0.0 ) ), players );
-
-    long allocations = 0;
-    for ( int cycle = 11; cycle < 20; ++cycle )
-    {
-        for ( ViewPlayer & p : players )
+        M_player_param.parse( setup.player_param, 13.0 );
+        start( 13 );
+        M_analyzer->setLostPlayerTypes( setup.lost );
+        warmUp();
+        for ( int unum = 2; unum <= 11; ++unum ) M_analyzer->reset( unum );
+        std::vector< ViewPlayer > players;
+        for ( int unum = 2; unum <= 11; ++unum )
         {
-            p.pos.x += 0.3;
-            p.vel = Vector2D( 0.12, 0.0 );
-            p.body += ( cycle % 2 ) ? 20.0 : 0.0;
+            players.push_back( other( true, unum, Vector2D( -40.0 + 3.0 * unum, -20.0 ) ) );
+            players.push_back( them( Vector2D( -40.0 + 3.0 * unum, 20.0 ) ) );
+            players.back().unum = unum;
         }
-        const std::string text = viewText( cycle, ballAt( Vector2D( 0.1 * cycle, 0.0 ) ), players );
-        M_sensor.parse( text.c_str(), M_version, GameTime( cycle, 0 ) );
-        M_world->updateAfterSeeGlobal( M_sensor, GameTime( cycle, 0 ) );
+        see( GameTime( 10, 0 ), ballAt( Vector2D( 0.0, 0.0 ) ), players );
 
-        const long before = marl::test::allocationCount();
-        M_analyzer->update();
-        allocations += marl::test::allocationCount() - before;
+        long allocations = 0;
+        for ( int cycle = 11; cycle < 20; ++cycle )
+        {
+            for ( ViewPlayer & p : players )
+            {
+                p.pos.x += 0.3;
+                p.vel = Vector2D( 0.12, 0.0 );
+                p.body += ( cycle % 2 ) ? 20.0 : 0.0;
+            }
+            const std::string text = viewText( cycle, ballAt( Vector2D( 0.1 * cycle, 0.0 ) ), players );
+            M_sensor.parse( text.c_str(), M_version, GameTime( cycle, 0 ) );
+            M_world->updateAfterSeeGlobal( M_sensor, GameTime( cycle, 0 ) );
+
+            const long before = marl::test::allocationCount();
+            M_analyzer->update();
+            allocations += marl::test::allocationCount() - before;
+        }
+        EXPECT_EQ( allocations, 0 ) << setup.player_param;
     }
-    EXPECT_EQ( allocations, 0 );
 }
 
 }  // namespace
