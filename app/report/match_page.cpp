@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -368,6 +369,18 @@ writeLatencyBars( std::ostream & out, const MatchPage & page )
     out << "</svg>\n";
 }
 
+// " (risk R)" after the type of a determination made while lost types were
+// open to the opponent, R as the coach printed it to two digits; empty for
+// any other.
+std::string
+riskNote( const ChangeFollowUp & c )
+{
+    if ( !c.isDetermined() || c.determined_risk < 0.0 ) return std::string();
+    char text[48];
+    std::snprintf( text, sizeof( text ), " (risk %.2g)", c.determined_risk );
+    return text;
+}
+
 void
 writeChangeTable( std::ostream & out, const MatchPage & page )
 {
@@ -387,7 +400,7 @@ writeChangeTable( std::ostream & out, const MatchPage & page )
         out << "<tr><td>opponent " << c.unum << "</td><td>" << c.cycle << "</td>";
         if ( page.has_truth ) out << "<td>" << c.true_type << "</td>";
         out << "<td>" << c.resumed << "</td><td>" << cell( c.isDetermined(), c.determined ) << "</td><td>"
-            << cell( c.isDetermined(), c.determined_type ) << "</td>";
+            << cell( c.isDetermined(), c.determined_type ) << riskNote( c ) << "</td>";
         if ( page.has_truth )
         {
             out << "<td>" << ( !c.isDetermined() ? "not made" : c.isWrong() ? "WRONG" : "right" ) << "</td>";

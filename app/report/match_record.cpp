@@ -117,8 +117,10 @@ readRecording( std::istream & log )
 std::vector< Determination >
 readDeterminations( std::istream & coach_output )
 {
-    // "[CYCLE, STOPPED] TEAM Coach: determined opponent UNUM type = TYPE"
+    // "[CYCLE, STOPPED] TEAM Coach: determined opponent UNUM type = TYPE",
+    // and after it " (lost types not excluded: risk R, ...)" where there is one
     static const char * const MARK = " Coach: determined opponent ";
+    static const char * const RISK_MARK = " (lost types not excluded: risk ";
     std::vector< Determination > found;
     std::string line;
     while ( std::getline( coach_output, line ) )
@@ -128,6 +130,12 @@ readDeterminations( std::istream & coach_output )
         if ( mark != std::string::npos && std::sscanf( line.c_str(), "[%d", &d.cycle ) == 1
              && std::sscanf( line.c_str() + mark + std::strlen( MARK ), "%d type = %d", &d.unum, &d.type ) == 2 )
         {
+            const std::string::size_type risk = line.find( RISK_MARK, mark );
+            if ( risk != std::string::npos
+                 && std::sscanf( line.c_str() + risk + std::strlen( RISK_MARK ), "%lf", &d.risk ) != 1 )
+            {
+                d.risk = -1.0;
+            }
             found.push_back( d );
         }
     }
@@ -266,6 +274,7 @@ followChanges( const Recording & recording, const std::optional< std::vector< Tr
             {
                 change.determined = d.cycle;
                 change.determined_type = d.type;
+                change.determined_risk = d.risk;
                 break;
             }
         }

@@ -70,11 +70,14 @@ struct Recording {
 // Reads an offline client log line by line; a line it does not know is skipped.
 Recording readRecording( std::istream & log );
 
-// The coach's "determined opponent UNUM type = TYPE" lines of its standard output.
+// The coach's "determined opponent UNUM type = TYPE" lines of its standard
+// output; a line naming an opponent to whom lost types were open ends in
+// "(lost types not excluded: risk R, ...)".
 struct Determination {
     int cycle;
     int unum;
     int type;
+    double risk = -1.0;  // R; -1 for a line without it
 };
 std::vector< Determination > readDeterminations( std::istream & coach_output );
 
@@ -114,6 +117,7 @@ struct ChangeFollowUp {
     int resumed;
     int determined = -1;
     int determined_type = -1;
+    double determined_risk = -1.0;  // the risk the determination gave; -1 none
     int heard = -1;
 
     bool isDetermined() const { return determined >= 0; }

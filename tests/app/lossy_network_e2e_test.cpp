@@ -3,11 +3,13 @@
 // chosen message. A lossy network may cost the coach time, never
 // correctness: it connects, its players get the types it asked for, every
 // logo tile ends acknowledged, the server refuses none of its commands and
-// no opponent type is determined wrongly. Each case prints what the coach
-// determined and when.
+// no opponent type is determined wrongly; a lost player_type costs the
+// naming of no more than a few opponents. Each case prints what the coach
+// determined and when, and the risk it measured for lost types.
 
 #include "support/practice_match.h"
 #include "support/scripted_server.h"
+#include "support/told_types.h"
 #include "support/udp_relay.h"
 
 #include "marl/common/basic_client.h"
@@ -54,6 +56,9 @@ struct LossCase {
     int compression = 0;  // the level the coach asks for; 0 none
     int half_time = 0;    // cycles per half; 0: a short match
     int step_msec = 25;   // a step of the asynchronous server
+    // the fewest opponent types the coach must determine right; of the ten
+    // changes at kick-off and two in the short matches
+    int min_right = 0;
 };
 
 std::ostream &
@@ -345,6 +350,7 @@ TEST_P( LossyNetworkTest, CostsTimeNeverCorrectness )
     // never a wrong opponent type
     const Inference inference = checkInferences( run.coach_out, run.truth );
     EXPECT_EQ( inference.wrong, 0 ) << inference.report;
+    EXPECT_GE( inference.right, c.min_right ) << run.coach_err;
 
     // the clock never went back; every view that came after a later one
     // was left unread, so that no step was analysed across it
@@ -365,6 +371,17 @@ TEST_P( LossyNetworkTest, CostsTimeNeverCorrectness )
     }
     std::cout << "; inferred after " << medianAndMax( latencies.inferred ) << "; told after "
               << medianAndMax( latencies.told ) << ", " << latencies.never_told << " never told";
+    int at_risk = 0;
+    double summed_risk = 0.0;
+    for ( const Determination & d : determinations( run.coach_out ) )
+    {
+        if ( d.risk >= 0.0 )
+        {
+            ++at_risk;
+            summed_risk += d.risk;
+        }
+    }
+    std::cout << "; " << at_risk << " named while lost types were open, summed risk " << summed_risk;
     std::cout << "; " << overtaken << " views overtaken; " << refused[1] << " commands refused;" << relay_report
               << std::endl;
 }
@@ -373,13 +390,15 @@ INSTANTIATE_TEST_SUITE_P(
     Relay, LossyNetworkTest,
     ::testing::Values(
         LossCase{ "synch_2_percent", true, 0.02, 0.02, 0.02, 0.0, "", 11 },
-        LossCase{ "synch_10_percent", true, 0.10, 0.05, 0.05, 0.0, "", 12 },
+        LossCase{ "synch_10_percent", true, 0.10, 0.05, 0.05, 0.0, "", 12, 0, 0, 25, 8 },
         LossCase{ "asynch_2_percent", false, 0.02, 0.02, 0.02, 0.01, "", 13 },
-        LossCase{ "asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "", 14 },
+        LossCase{ "asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "", 14, 0, 0, 25, 8 },
         // the server compresses from its confirmation on, which is lost
         LossCase{ "compressed_synch_2_percent", true, 0.02, 0.02, 0.02, 0.0, "(ok compression 3)", 16, 3 },
-        LossCase{ "compressed_asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "(ok compression 3)", 17, 3 },
-        LossCase{ "one_player_type_lost", true, 0.0, 0.0, 0.0, 0.0, "(player_type (id 7)", 15 },
+        LossCase{ "compressed_asynch_10_percent", false, 0.10, 0.05, 0.05, 0.02, "(ok compression 3)", 17, 3, 0, 25,
+                  8 },
+        // the opponents to whom type 7 is open are named at a measured risk
+        LossCase{ "one_player_type_lost", true, 0.0, 0.0, 0.0, 0.0, "(player_type (id 7)", 15, 0, 0, 25, 8 },
         // the coach takes the current server's: its players get types 7 and up too
         LossCase{ "player_param_lost", true, 0.0, 0.0, 0.0, 0.0, "(player_param ", 22 },
         // whole matches of 6000 cycles, the server's own disturbances on

@@ -128,14 +128,25 @@ TEST( MatchRecordTest, DeterminationsAreReadFromTheCoachOutput )
 {
     std::istringstream out( "[12, 3] VELDOR_base Coach: determined opponent 4 type = 11\n"
                             "VELDOR_base coach: change player 2 to type 5\n"
-                            "[340, 0] VELDOR_base Coach: determined opponent 10 type = 2\n" );
+                            "[340, 0] VELDOR_base Coach: determined opponent 10 type = 2\n"
+                            "[402, 0] VELDOR_base Coach: determined opponent 6 type = 4 (lost types not excluded: "
+                            "risk 0.00024, 4096 draws a type)\n"
+                            "[410, 0] VELDOR_base Coach: determined opponent 7 type = 5 (lost types not excluded: "
+                            "risk 0, 4096 draws a type)\n" );
     const std::vector< Determination > found = readDeterminations( out );
-    ASSERT_EQ( found.size(), 2u );
+    ASSERT_EQ( found.size(), 4u );
     EXPECT_EQ( found[0].cycle, 12 );
     EXPECT_EQ( found[0].unum, 4 );
     EXPECT_EQ( found[0].type, 11 );
+    EXPECT_EQ( found[0].risk, -1.0 );
     EXPECT_EQ( found[1].cycle, 340 );
     EXPECT_EQ( found[1].unum, 10 );
+    // the risk of the lost types, where the line gives one
+    EXPECT_EQ( found[2].unum, 6 );
+    EXPECT_EQ( found[2].type, 4 );
+    EXPECT_EQ( found[2].risk, 0.00024 );
+    EXPECT_EQ( found[3].type, 5 );
+    EXPECT_EQ( found[3].risk, 0.0 );
 }
 
 struct TruthCase {
@@ -394,7 +405,7 @@ pageOf( const bool has_truth, const bool has_heard )
         page.recording,
         has_truth ? std::optional< std::vector< TrueChange > >( { { 0, 9, 3 }, { 0, 10, 6 }, { 300, 4, 8 } } )
                   : std::nullopt,
-        { { 25, 9, 3 }, { 24, 10, 7 } }, has_heard ? heard : std::vector< HeardTable >() );
+        { { 25, 9, 3, 0.00024 }, { 24, 10, 7 } }, has_heard ? heard : std::vector< HeardTable >() );
     page.result = summarise( page.name, page.recording, page.changes, has_truth );
     page.inputs = { "VELDOR_base-coach.ocl" };
     return page;
@@ -446,6 +457,9 @@ TEST( MatchPageTest, BarsStandWhereTheLatenciesPutThem )
     EXPECT_NE( html.find( "not determined" ), std::string::npos );
     EXPECT_NE( html.find( "WRONG (7)" ), std::string::npos );
     EXPECT_NE( html.find( "told +80" ), std::string::npos );
+    // opponent 9 was named at a measured risk of the lost types, 10 without
+    EXPECT_NE( html.find( "<td>3 (risk 0.00024)</td>" ), std::string::npos );
+    EXPECT_NE( html.find( "<td>7</td>" ), std::string::npos );
     EXPECT_NE( html.find( "No stamina file was given" ), std::string::npos );
     EXPECT_EQ( html.find( "No truth was given" ), std::string::npos );
 }

@@ -20,18 +20,23 @@ struct Determination {
     int cycle;
     int unum;
     int type;
+    // the risk of the lost types open to the opponent, as the line gives it;
+    // -1 for a line without one
+    double risk;
 };
 
 // The "determined opponent" lines of a coach's output, in order.
 inline std::vector< Determination >
 determinations( const std::string & coach_out )
 {
-    static const std::regex line( "\\[([0-9]+), *[0-9]+\\] \\S+ Coach: determined opponent ([0-9]+) type = ([0-9]+)" );
+    static const std::regex line( "\\[([0-9]+), *[0-9]+\\] \\S+ Coach: determined opponent ([0-9]+) type = ([0-9]+)"
+                                  "(?: \\(lost types not excluded: risk ([-+.e0-9]+),)?" );
     std::vector< Determination > found;
     for ( auto it = std::sregex_iterator( coach_out.begin(), coach_out.end(), line ); it != std::sregex_iterator();
           ++it )
     {
-        found.push_back( { std::stoi( ( *it )[1] ), std::stoi( ( *it )[2] ), std::stoi( ( *it )[3] ) } );
+        const double risk = ( *it )[4].matched ? std::stod( ( *it )[4] ) : -1.0;
+        found.push_back( { std::stoi( ( *it )[1] ), std::stoi( ( *it )[2] ), std::stoi( ( *it )[3] ), risk } );
     }
     return found;
 }
