@@ -15,11 +15,14 @@
 # names that opponent with that type ("never" when no such table came; a type
 # already in the table said before it counts 0); and the heard latency: for each
 # opponent change, the cycles from it to the first table its players heard that
-# names the type (the server's summary). Then what the coach said it lost: the
-# matches that named no opponent (and how many of them lost a player_type: an
-# opponent who may hold a type whose parameters are missing is not named), the
-# parameter messages lost, and the freeform messages that got no answer and were
-# said again.
+# names the type (the server's summary). Then the determinations made while
+# types whose player_type was lost were open to the opponent, and the sum of the
+# risks their lines give (each below 0.001: the chance, measured on parameter
+# sets drawn as the server draws types, that a lost type explains the
+# opponent's steps as well; the sum bounds the wrong ones to expect). Then what
+# the coach said it lost: the matches that named no opponent (and how many of
+# them lost a player_type), the parameter messages lost, and the freeform
+# messages that got no answer and were said again.
 #
 # Environment: SOAK_BUILD_DIR (default build), SOAK_LOSS (share lost in each
 # direction, default 0.05), SOAK_STEP_MSEC (default 20), SOAK_HALF_TIME
@@ -73,12 +76,14 @@ await_end() {
     wait "$pid" 2>/dev/null
 }
 
-# Judges one match's files in DIR: prints "right wrong refused told heard"
-# where told and heard are lists of latencies (cycles, or -1 for never) joined
-# by commas.
+# Judges one match's files in DIR: prints "right wrong refused told risk
+# at_risk heard" where told and heard are lists of latencies (cycles, or -1 for
+# never) joined by commas, at_risk the determinations whose line gives a risk of
+# lost types and risk the sum of those risks.
 judge_match() {
     local dir=$1
-    sed -n 's/^\[\([0-9]*\), *[0-9]*\] .* Coach: determined opponent \([0-9]*\) type = \([0-9]*\)$/D \1 \2 \3/p' \
+    # "D CYCLE UNUM TYPE[ RISK]"
+    sed -n 's/^\[\([0-9]*\), *[0-9]*\] .* Coach: determined opponent \([0-9]*\) type = \([0-9]*\)\( (lost types not excluded: risk \([-+.e0-9]*\),.*)\)\{0,1\}$/D \1 \2 \3 \5/p' \
         "$dir/coach.out" >"$dir/judged.txt"
     # accepted tables: T CYCLE then the type of players 1 to 11
     sed -n 's/^practice_server: \[\([0-9]*\), *[0-9]*\] l (say (freeform "(player_types \(.*\))")) -> (ok say)$/\1 \2/p' \
@@ -89,7 +94,7 @@ judge_match() {
     refused=$(sed -n 's/^practice_server: side l: [0-9]* tiles, [0-9]* freeform messages, \([0-9]*\) refused commands.*/\1/p' \
         "$dir/server.out")
     awk -v refused="${refused:-?}" '
-        $1 == "D" { nd++; dc[nd] = $2; du[nd] = $3; dt[nd] = $4 }
+        $1 == "D" { nd++; dc[nd] = $2; du[nd] = $3; dt[nd] = $4; if (NF >= 5) { risk += $5; at_risk++ } }
         $1 == "T" { nt++; tc[nt] = $2; for (u = 1; u <= 11; u++) tt[nt, u] = $(u + 2) }
         $1 == "C" { nc++; cc[nc] = $2; cu[nc] = $3; ct[nc] = $4 }
         END {
@@ -107,7 +112,7 @@ judge_match() {
                 if (latency < 0 && before > 0 && tt[before, du[i]] == dt[i]) latency = 0
                 told = told (told == "" ? "" : ",") latency
             }
-            printf "%d %d %s %s ", right, wrong, refused, (told == "" ? "-" : told)
+            printf "%d %d %s %s %.6g %d ", right, wrong, refused, (told == "" ? "-" : told), risk, at_risk
         }
     ' "$dir/judged.txt"
     sed -n 's/^practice_server: side r player [0-9]* type [0-9]* from cycle \([0-9]*\): \(.*\)$/\1 \2/p' "$dir/server.out" |
@@ -163,13 +168,13 @@ for i in $(seq "$matches"); do
     if [ "$coach_status" -eq 0 ] && [ "$server_status" -eq 0 ] && [ "${end_cycle:-0}" -ge $((2 * half_time)) ]; then
         finished=yes
     fi
-    read -r right wrong refused told heard <<<"$(judge_match "$dir")"
+    read -r right wrong refused told risk at_risk heard <<<"$(judge_match "$dir")"
     read -r lost_params lost_types unanswered <<<"$(lost_messages "$dir")"
     echo "$i $seed $label $finished $right $wrong $refused $rss $told $heard $lost_params $lost_types $unanswered" \
-        >>"$work/results.txt"
-    printf 'match %3d (seed %d, %s): finished %s at cycle %s; determined %d right, %d wrong; %s refused; peak RSS %s KiB; told after %s; heard after %s; lost %s, player_type ids %s; %s freeforms unanswered\n' \
-        "$i" "$seed" "$label" "$finished" "${end_cycle:-?}" "$right" "$wrong" "$refused" "$rss" "$told" "$heard" \
-        "$lost_params" "$lost_types" "$unanswered"
+        "$risk $at_risk" >>"$work/results.txt"
+    printf 'match %3d (seed %d, %s): finished %s at cycle %s; determined %d right, %d wrong, %d of them with lost types open (summed risk %s); %s refused; peak RSS %s KiB; told after %s; heard after %s; lost %s, player_type ids %s; %s freeforms unanswered\n' \
+        "$i" "$seed" "$label" "$finished" "${end_cycle:-?}" "$right" "$wrong" "$at_risk" "$risk" "$refused" "$rss" \
+        "$told" "$heard" "$lost_params" "$lost_types" "$unanswered"
     if [ "$finished" != yes ] || [ "$wrong" != 0 ] || [ "$refused" != 0 ]; then
         cp -r "$dir" "$kept/"
     fi
@@ -187,10 +192,11 @@ awk -v kept="$kept" '
       if ($5 + $6 == 0) { none++; if ($12 != "" && $12 != "-") none_lost++ }
       if ($11 ~ /player_param/) lost_pp++; if ($11 ~ /server_param/) lost_sp++
       if ($12 != "" && $12 != "-") { lost_type_matches++; lost_type_ids += split($12, t, ",") }
-      unanswered += $13 }
+      unanswered += $13; risk += $14; at_risk += $15 }
     END {
         printf "matches finished: %d of %d\n", finished, n
         printf "determinations: %d right, %d wrong\n", right, wrong
+        printf "determinations with lost types open: %d, summed risk %.4g\n", at_risk, risk
         printf "coach peak RSS: first match %d KiB, last match %d KiB, range %d to %d KiB", rss[1], rss[n], low, high
         for (kind in first_of) printf "; %s matches: first %d KiB, last %d KiB", kind, first_of[kind], last_of[kind]
         printf "\n"
