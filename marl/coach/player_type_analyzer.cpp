@@ -1332,11 +1332,13 @@ PlayerTypeAnalyzer::checkPlayerDecay()
         // A step that no candidate explains was disturbed (a collision, a
         // post, the referee, whose word may have been lost on the way): it
         // tells nothing about the type, and the speed check passes it over.
+        // Known candidates only: the drawn sets of lost types cover every
+        // decay the server draws, and would explain any disturbed step.
         range.intersect( M_known_decays );
         bool explained = false;
         if ( !range.empty() )
         {
-            forEachCandidate(
+            forEachKnownCandidate(
                 *d, [&]( const int, const TypeLimits & t ) { explained = explained || range.holds( t.decay ); } );
         }
         if ( !explained )

@@ -135,10 +135,12 @@ public:
 
     // The parameter sets drawn for each lost type. A set that explains an
     // opponent's steps survives; the share that survive estimates the chance
-    // that the lost type explains them. With 4096 draws a share of 1 in 1000
-    // leaves about 4 sets, so that the rule below tells a risk under it from
-    // one over it by several sets, not by chance alone; a multiple of the
-    // word size, so that each type's sets fill whole words.
+    // that the lost type explains them. The count of survivors is binomial:
+    // at a true share of 1 in 1000, 4096 sets leave about 4, give or take 2,
+    // so the estimate at the bound is good to about half itself, and the sum
+    // over many determinations far better; each further doubling would
+    // double the checks' work for a gain of sqrt(2). A multiple of the word
+    // size, so that each type's sets fill whole words.
     static constexpr int DRAWS_PER_LOST_TYPE = 4096;
     // An opponent to whom a lost type is open is named only when the summed
     // risk of the lost types open to him is below this.

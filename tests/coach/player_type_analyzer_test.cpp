@@ -1012,7 +1012,7 @@ TEST_F( AnalyzerTest, NoOpponentIsNamedWhileATypeWithoutParametersIsOpen )
 // 0.0002, which a few of the 2 x 4096 sets (decays from 0.3 to 0.5) still
 // explain, a risk over 1 in 1000; 4's within 0.00003, which hardly any
 // does: 4 is named, with his risk, and 2 is not; 3, whom no known type
-// explains, is not named either.
+// explains, is not named either, nor is anything excluded for him.
 TEST_F( AnalyzerTest, ALostTypeIsOpenAtTheRiskItsDrawnSetsMeasure )
 {
     M_player_param.parse( marl::ParameterMessages::CURRENT_SERVER_PLAYER_PARAM, 13.0 );
@@ -1052,8 +1052,11 @@ TEST_F( AnalyzerTest, ALostTypeIsOpenAtTheRiskItsDrawnSetsMeasure )
     EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
     EXPECT_GE( M_analyzer->lostTypeRisk( 2 ), PlayerTypeAnalyzer::MAX_LOST_TYPE_RISK );
     EXPECT_LT( M_analyzer->lostTypeRisk( 2 ), 0.01 );
+    // 3's step, which no known type explains, was disturbed as far as can
+    // be known: it excludes nothing, though drawn sets would explain it
     EXPECT_EQ( M_analyzer->opponentType( 3 ), -1 );
-    EXPECT_GT( M_analyzer->lostTypeRisk( 3 ), 0.0 );
+    EXPECT_TRUE( excluded( 3 ).empty() );
+    EXPECT_EQ( M_analyzer->lostTypeRisk( 3 ), 2.0 );
 
     // a stoppage opens every set of both types again
     setMode( "kick_in_l", GameTime( 12, 0 ) );
