@@ -66,8 +66,9 @@ fi
 sed -n 's/^practice_server: side r player \([0-9]*\) type \([0-9]*\) from cycle \([0-9]*\): heard by side l at cycle \([0-9]*\)$/\3 \1 \2 \4/p' \
     "$work/server.out" >"$work/heard_types.txt"
 echo "opponent type changes (truth), the coach's inference and when the players heard it:"
-# determined lines: "[CYCLE, STOPPED] TEAM Coach: determined opponent UNUM type = TYPE"
-sed -n 's/^\[\([0-9]*\), *[0-9]*\] .* Coach: determined opponent \([0-9]*\) type = \([0-9]*\)$/\1 \2 \3/p' \
+# determined lines: "[CYCLE, STOPPED] TEAM Coach: determined opponent UNUM type = TYPE", with
+# " (lost types not excluded: risk R, ...)" after it where types were lost
+sed -n 's/^\[\([0-9]*\), *[0-9]*\] .* Coach: determined opponent \([0-9]*\) type = \([0-9]*\)\( (.*)\)\{0,1\}$/\1 \2 \3/p' \
     "$work/coach.out" >"$work/inferred.txt"
 awk '
     FILENAME == ARGV[1] { n++; icycle[n] = $1; iunum[n] = $2; itype[n] = $3; next }
