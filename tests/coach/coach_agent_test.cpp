@@ -1532,7 +1532,9 @@ TEST_F( CoachAgentTest, ALostDefaultPlayerTypeIsNoLoss )
         const char * told;  // after the prefix
     } cases[] = {
         { { 0 }, "" },
-        { { 0, 7 }, " ***WARNING*** player_type lost for id 7: no opponent who may hold such a type is named\n" },
+        { { 0, 7 },
+          " ***WARNING*** player_type lost for id 7: an opponent who may hold such a type is named at a measured risk"
+          " below 0.001\n" },
     };
     for ( const auto & c : cases )
     {
