@@ -1,26 +1,32 @@
 #ifndef MARL_COACH_COACH_ABILITY_H
 #define MARL_COACH_COACH_ABILITY_H
 
-#include <string>
-#include <vector>
+#include "marl/coach/coach_events.h"
 
 namespace marl {
 
+class ParamMap;
+
 // One ability of a coach's strategy that the framework carries out for it:
 // the type assignment before kick-off, the announcement of the opponents'
-// types, the logo upload. A coach composes the abilities it wants with
-// CoachAgent::addAbility; the agent owns them, prepares them once its
-// options are read, runs each at every decision before actionImpl (in the
-// order added) and tells them of the server's refusals of their commands.
-// An ability keeps a reference to its agent, which outlives it.
-class CoachAbility {
+// types, the logo upload, a team's own. A coach composes the abilities it
+// wants with CoachAgent::addAbility; the agent owns them. Each ability
+// brings its own options (registerOptions: a group of their own in --help,
+// read from the configuration file and the command line like the agent's);
+// the agent prepares it once the options are read (init), runs it at every
+// decision before actionImpl (decide), and tells it every event the coach
+// hears (CoachEvents), before the coach's own handler of it; the
+// abilities are run and told in the order added. An ability keeps a
+// reference to its agent, which outlives it.
+class CoachAbility : public CoachEvents {
 public:
-    virtual ~CoachAbility() = default;
+    // The ability's name, the title of its options' group ("Type assignment").
+    virtual const char * name() const = 0;
 
-    // The coach options this ability acts on (their long names): named on
-    // the command line or in the configuration file of a coach without the
-    // ability, they are refused as doing nothing.
-    virtual std::vector< std::string > optionNames() const = 0;
+    // Registers the ability's options, whose values it keeps, into options:
+    // once, before the configuration file and the command line are read. An
+    // option no ability of the coach registers is unknown to it. None here.
+    virtual void registerOptions( ParamMap & /*options*/ ) {}
 
     // Once, after the options were read and checked. false ends the program
     // (after a line that says why).
@@ -28,25 +34,6 @@ public:
 
     // At every decision, before the coach's own actionImpl.
     virtual void decide() = 0;
-
-    // The server refused a freeform message of the coach (its whole reply).
-    virtual void onFreeformRefused( const char * /*reply*/ ) {}
-
-    // A freeform message of the coach got no answer within a few decisions:
-    // it or its answer was lost on the way. Told before the abilities
-    // decide.
-    virtual void onFreeformUnanswered() {}
-
-    // The server refused the coach's change of player unum to type (its
-    // whole reply).
-    virtual void onPlayerTypeRefused( const int /*unum*/, const int /*type*/, const char * /*reply*/ ) {}
-
-    // The server took the coach's appointment of player unum as goalie.
-    virtual void onGoalieAppointed( const int /*unum*/ ) {}
-
-    // The server refused the coach's appointment of player unum as goalie
-    // (its whole reply).
-    virtual void onGoalieRefused( const int /*unum*/, const char * /*reply*/ ) {}
 };
 
 }  // namespace marl

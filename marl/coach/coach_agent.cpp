@@ -60,7 +60,7 @@ CoachAgent::CoachAgent()
 {
     M_world.setAudioMemory( std::make_shared< AudioMemory >() );
     M_impl->M_audio_sensor.setHeardListener( [this]( const char kind, const int sender, const GameTime & time ) {
-        onSayMessageHeard( kind, sender, time );
+        tell( &CoachEvents::onSayMessageHeard, kind, sender, time );
     } );
 }
 
@@ -158,31 +158,47 @@ CoachAgent::initImpl( CmdLineParser & cmd_parser )
     system_param_map.add()( "help", "", BoolSwitch( &help ), "print help message." )(
         "coach-config", "", &coach_config_file, "specifies coach config file." );
 
-    ParamMap coach_param_map( "Coach options" );
-    M_config.createParamMap( coach_param_map );
+    // the agent's options, then each ability's in a group of its own
+    std::vector< std::unique_ptr< ParamMap > > option_groups;
+    option_groups.push_back( std::make_unique< ParamMap >( "Coach options" ) );
+    M_config.createParamMap( *option_groups.back() );
+    for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
+    {
+        option_groups.push_back( std::make_unique< ParamMap >( std::string( ability->name() ) + " options" ) );
+        ability->registerOptions( *option_groups.back() );
+    }
 
     cmd_parser.parse( system_param_map );
 
     if ( help )
     {
         system_param_map.printHelp( std::cout, true );
-        coach_param_map.printHelp( std::cout, true );
+        for ( const std::unique_ptr< ParamMap > & group : option_groups )
+        {
+            if ( !group->parameters().empty() ) group->printHelp( std::cout, true );
+        }
         return false;
     }
 
     if ( !coach_config_file.empty() )
     {
         M_impl->M_coach_config_file = coach_config_file;
-        if ( !readConfigFileInto( coach_param_map ) )
+        for ( const std::unique_ptr< ParamMap > & group : option_groups )
         {
-            std::cerr << "coach: ***ERROR*** cannot read the configuration file " << coach_config_file << std::endl;
-            M_impl->M_coach_config_file.clear();  // nobody else reads it
-            return false;
+            if ( !readConfigFileInto( *group ) )
+            {
+                std::cerr << "coach: ***ERROR*** cannot read the configuration file " << coach_config_file << std::endl;
+                M_impl->M_coach_config_file.clear();  // nobody else reads it
+                return false;
+            }
         }
     }
 
     // a value out of its range (the version among them) is refused here and reported by finishInit
-    cmd_parser.parse( coach_param_map );
+    for ( const std::unique_ptr< ParamMap > & group : option_groups )
+    {
+        cmd_parser.parse( *group );
+    }
 
     if ( M_config.debug() )
     {
@@ -226,14 +242,6 @@ CoachAgent::readConfigFileInto( ParamMap & param_map ) const
     return true;
 }
 
-namespace {
-
-// Coach options that act only through an ability (CoachAbility::optionNames).
-const char * const ABILITY_OPTIONS[] = { "use_hetero",        "use_freeform",     "use_team_graphic",
-                                         "team_graphic_file", "substitute_tired", "appoint_goalie" };
-
-}  // namespace
-
 bool
 CoachAgent::finishInit( const CmdLineParser & cmd_parser )
 {
@@ -262,12 +270,10 @@ CoachAgent::optionProblems( const CmdLineParser & cmd_parser ) const
     std::vector< std::string > problems = cmd_parser.problems();
     problems.insert( problems.end(), M_impl->M_config_problems.begin(), M_impl->M_config_problems.end() );
     const std::string & file = M_impl->M_coach_config_file;
-    std::set< std::string > named_in_file;
     if ( !file.empty() )
     {
         for ( const std::pair< std::string, int > & name : coachConfigParser( file ).optionNames() )
         {
-            named_in_file.insert( name.first );
             if ( M_impl->M_config_names.count( name.first ) == 0 )
             {
                 const std::string hint =
@@ -279,20 +285,6 @@ CoachAgent::optionProblems( const CmdLineParser & cmd_parser ) const
         }
     }
 
-    std::set< std::string > acted_on;
-    for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
-    {
-        const std::vector< std::string > names = ability->optionNames();
-        acted_on.insert( names.begin(), names.end() );
-    }
-    for ( const char * option : ABILITY_OPTIONS )
-    {
-        if ( acted_on.count( option ) == 0 && ( cmd_parser.count( option ) > 0 || named_in_file.count( option ) > 0 ) )
-        {
-            problems.push_back( std::string( "option " ) + option
-                                + " does nothing in this coach: none of its abilities uses it" );
-        }
-    }
     return problems;
 }
 

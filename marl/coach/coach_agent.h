@@ -2,6 +2,7 @@
 #define MARL_COACH_COACH_AGENT_H
 
 #include "marl/coach/coach_ability.h"
+#include "marl/coach/coach_events.h"
 #include "marl/coach/coach_config.h"
 #include "marl/coach/global_world_model.h"
 #include "marl/common/soccer_agent.h"
@@ -31,7 +32,7 @@ class TeamGraphic;
 // keyword, runs the strategy (actionImpl) at most once per GameTime, answers
 // "(think)" with "(done)", probes or gives up on a silent server and says
 // "(bye)" at the end. A derived class supplies the strategy.
-class CoachAgent : public SoccerAgent {
+class CoachAgent : public SoccerAgent, protected CoachEvents {
 public:
     // (x, y) tile indices of the own team graphic.
     typedef std::pair< int, int > TileIndex;
@@ -98,7 +99,7 @@ public:
     bool doChangePlayerType( const int unum, const int type );
     // Appoints own field player unum goalie, "(change_player_type UNUM
     // goalie)", from protocol 14 on when the own goalie was sent off. The
-    // answer reaches the abilities (onGoalieAppointed, onGoalieRefused).
+    // answer is told as an event (onGoalieAppointed, onGoalieRefused).
     // Refuses a unum outside 1..11.
     bool doAppointGoalie( const int unum );
     // One change_player_type message per pair; the result of the last one; false for an empty list.
@@ -119,8 +120,10 @@ public:
     void sendByeCommand();
 
     // Adds an ability of the coach's strategy (CoachAbility), which the agent
-    // owns and runs at each decision before actionImpl, in the order added.
-    // Call it from the derived coach's constructor. Returns the ability.
+    // owns, whose options it reads, which it runs at each decision before
+    // actionImpl and tells every event before the coach's own handler, in
+    // the order added. Call it from the derived coach's constructor. Returns
+    // the ability.
     template < typename Ability >
     Ability & addAbility( std::unique_ptr< Ability > ability )
     {
@@ -176,48 +179,6 @@ protected:
 
     // The coach strategy, called at most once per GameTime.
     virtual void actionImpl() = 0;
-
-    // The server refused a freeform message of the coach (reply is the
-    // server's whole message). Called from the message handlers; the
-    // strategy may say it again at its next chance. Does nothing here.
-    virtual void handleFreeformRefused( const char * /*reply*/ ) {}
-
-    // A freeform message of the coach got no answer, neither "(ok say)" nor
-    // a refusal, within a few decisions: it or its answer was lost on the
-    // way. Called from the decision, before the abilities decide; the
-    // strategy may say it again. Does nothing here.
-    virtual void handleFreeformUnanswered() {}
-
-    // The server refused the coach's change of player unum to type (reply is
-    // the server's whole message; the changes are matched to the replies in
-    // the order they were sent). Does nothing here.
-    virtual void handlePlayerTypeRefused( const int /*unum*/, const int /*type*/, const char * /*reply*/ ) {}
-
-    //
-    // events: called from the message handlers as the server's messages
-    // arrive, also between decisions and after the last one; each does
-    // nothing here
-    //
-
-    // Every referee word that names a play mode, each one of several heard
-    // together (half_time, then before_kick_off) and the last ones (time_up):
-    // mode is the new mode.
-    virtual void onPlayModeChanged( const GameMode & /*mode*/ ) {}
-    // A goal of scorer; mode holds the new score.
-    virtual void onGoal( const SideID /*scorer*/, const GameMode & /*mode*/ ) {}
-    // A player of side changed type, at the coach's time: before the first
-    // kick-off the team's choice, afterwards a substitution. type is -1 for
-    // an opponent: the server does not tell it.
-    virtual void onPlayerTypeChanged( const SideID /*side*/, const int /*unum*/, const int /*type*/ ) {}
-    // The type of opponent unum has been determined from its motion, in the
-    // view of time.
-    virtual void onOpponentTypeDetermined( const int /*unum*/, const int /*type*/, const GameTime & /*time*/ ) {}
-    // A say message of own player sender was heard and read, at time: kind
-    // is the header character of its parser.
-    virtual void onSayMessageHeard( const char /*kind*/, const int /*sender*/, const GameTime & /*time*/ ) {}
-    // The server answered a command with an error or a warning (its whole
-    // reply), after the coach was accepted.
-    virtual void onCommandRefused( const char * /*reply*/ ) {}
 
     //
     // protocol work, open to derived classes and tests
@@ -275,6 +236,17 @@ private:
 
     // Tells the strategy about a refusal that answers one of its commands.
     void handleRefusal( const char * msg );
+    // Tells every ability of an event, in the order added, then the coach
+    // itself.
+    template < typename... Params, typename... Args >
+    void tell( void ( CoachEvents::*event )( Params... ), const Args &... args )
+    {
+        for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
+        {
+            ( static_cast< CoachEvents * >( ability.get() )->*event )( args... );
+        }
+        ( static_cast< CoachEvents * >( this )->*event )( args... );
+    }
     // Calls onOpponentTypeDetermined for every opponent type the last view
     // made known.
     void reportDeterminedTypes();

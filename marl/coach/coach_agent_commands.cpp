@@ -205,11 +205,7 @@ CoachAgent::noticeUnansweredFreeforms()
                                  << " freeform messages in a row unanswered: not said again" << std::endl;
         return;
     }
-    for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
-    {
-        ability->onFreeformUnanswered();
-    }
-    handleFreeformUnanswered();
+    tell( &CoachEvents::onFreeformUnanswered );
 }
 
 bool

@@ -236,7 +236,7 @@ CoachAgent::reportDeterminedTypes()
         // a new change shows -1 until the analyzer determines it
         if ( type != reported[unum - 1] && type != -1 )
         {
-            onOpponentTypeDetermined( unum, type, M_world.time() );
+            tell( &CoachEvents::onOpponentTypeDetermined, unum, type, M_world.time() );
         }
         reported[unum - 1] = type;
     }
@@ -299,15 +299,15 @@ CoachAgent::analyzeHearReferee( const char * msg )
     M_world.updatePlayMode( now, M_impl->M_clock.time() );
     if ( now.isGameEndMode() )
     {
-        onPlayModeChanged( now );
+        tell( &CoachEvents::onPlayModeChanged, now );
         sendByeCommand();
         return;
     }
 
-    onPlayModeChanged( now );
+    tell( &CoachEvents::onPlayModeChanged, now );
     if ( now.type() == GameMode::AfterGoal )
     {
-        onGoal( now.side(), now );
+        tell( &CoachEvents::onGoal, now.side(), now );
     }
 }
 
@@ -388,7 +388,7 @@ CoachAgent::analyzeChangePlayerType( const char * msg )
         // our player has changed: that confirms our change too
         M_impl->M_unconfirmed_changes.answered( unum, type );
         M_world.setPlayerType( M_world.ourSide(), unum, type );
-        onPlayerTypeChanged( M_world.ourSide(), unum, type );
+        tell( &CoachEvents::onPlayerTypeChanged, M_world.ourSide(), unum, type );
         return;
     }
 
@@ -404,7 +404,7 @@ CoachAgent::analyzeChangePlayerType( const char * msg )
     if ( std::sscanf( msg, " ( change_player_type %d ) ", &unum ) == 1 )
     {
         M_world.setPlayerType( M_world.theirSide(), unum, -1 );
-        onPlayerTypeChanged( M_world.theirSide(), unum, -1 );
+        tell( &CoachEvents::onPlayerTypeChanged, M_world.theirSide(), unum, -1 );
         return;
     }
 
@@ -422,10 +422,7 @@ CoachAgent::goalieAppointed( const int unum )
         pending.erase( pending.begin(), confirmed + 1 );
     }
     M_world.setGoalie( M_world.ourSide(), unum );
-    for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
-    {
-        ability->onGoalieAppointed( unum );
-    }
+    tell( &CoachEvents::onGoalieAppointed, unum );
 }
 
 void
@@ -733,18 +730,14 @@ CoachAgent::analyzeWarning( const char * msg )
 void
 CoachAgent::handleRefusal( const char * msg )
 {
-    onCommandRefused( msg );
+    tell( &CoachEvents::onCommandRefused, msg );
     switch ( refused_command_of( msg ) )
     {
     case RefusedCommand::FREEFORM:
         freeformAnswered();
         // only an accepted message counts against the server's budget
         M_world.freeformRefused( starts_with( msg, "(error said_too_many_messages)" ) );
-        for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
-        {
-            ability->onFreeformRefused( msg );
-        }
-        handleFreeformRefused( msg );
+        tell( &CoachEvents::onFreeformRefused, msg );
         break;
     case RefusedCommand::TYPE_CHANGE:
     {
@@ -757,19 +750,12 @@ CoachAgent::handleRefusal( const char * msg )
         pending.pop_front();
         if ( refused.second == GOALIE_APPOINTMENT )
         {
-            for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
-            {
-                ability->onGoalieRefused( refused.first, msg );
-            }
+            tell( &CoachEvents::onGoalieRefused, refused.first, msg );
             break;
         }
         // the server would refuse it again: it is not sent again
         M_impl->M_unconfirmed_changes.answered( refused.first, refused.second );
-        for ( const std::unique_ptr< CoachAbility > & ability : M_abilities )
-        {
-            ability->onPlayerTypeRefused( refused.first, refused.second, msg );
-        }
-        handlePlayerTypeRefused( refused.first, refused.second, msg );
+        tell( &CoachEvents::onPlayerTypeRefused, refused.first, refused.second, msg );
         break;
     }
     case RefusedCommand::OTHER: break;

@@ -43,19 +43,6 @@ CoachConfig::paramTable()
             .means( "taken for older configuration files; the opponents' types are always analysed." ),
         F( "use_advise", &CoachConfig::M_use_advise, true )
             .means( "taken for older configuration files; this coach gives no advice." ),
-        F( "use_freeform", &CoachConfig::M_use_freeform, true )
-            .means( "announce the opponents' types to the own players in freeform messages." ),
-        F( "use_hetero", &CoachConfig::M_use_hetero, true )
-            .means( "assign heterogeneous player types before kick-off." ),
-        F( "substitute_tired", &CoachConfig::M_substitute_tired, false )
-            .means( "at stoppages of the second half, substitute the most tired field players." ),
-        F( "appoint_goalie", &CoachConfig::M_appoint_goalie, true )
-            .means( "from protocol 16, put the field player nearest the own goal in goal after a red card to the "
-                    "goalie." ),
-        F( "use_team_graphic", &CoachConfig::M_use_team_graphic, false )
-            .means( "upload the team logo before kick-off." ),
-        F( "team_graphic_file", &CoachConfig::M_team_graphic_file, "" )
-            .means( "the logo, an XPM file of at most 256 x 64 (empty: the built-in logo)." ),
         F( "max_team_graphic_per_cycle", &CoachConfig::M_max_team_graphic_per_cycle, 32 )
             .means( "logo tiles sent at most per cycle." )
             .within( { 1, NO_MAX } ),

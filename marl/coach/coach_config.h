@@ -9,8 +9,9 @@ class ParamMap;
 template < typename Owner >
 class ParamTable;
 
-// The coach's own settings: identity, server address, waiting, optional
-// behaviours, log files and debug output. Filled once at start-up through the
+// The agent's own settings: identity, server address, waiting, log files
+// and debug output (the abilities keep their own options:
+// CoachAbility::registerOptions). Filled once at start-up through the
 // option registry (built-in defaults, then the configuration file, then the
 // command line) and only read afterwards.
 class CoachConfig {
@@ -30,12 +31,6 @@ private:
     bool M_hear_say;
     bool M_analyze_player_type;
     bool M_use_advise;
-    bool M_use_freeform;
-    bool M_use_hetero;
-    bool M_substitute_tired;
-    bool M_appoint_goalie;
-    bool M_use_team_graphic;
-    std::string M_team_graphic_file;  // empty: the built-in logo
     int M_max_team_graphic_per_cycle;
     bool M_debug;
     std::string M_log_dir;
@@ -66,13 +61,12 @@ public:
     // Puts every field back to its built-in default.
     void setDefaultParam();
 
-    // Registers the 41 options, named after the fields, into param_map. The
-    // map writes into this object, which must outlive every use of the map.
+    // Registers every option of paramTable() into param_map. The map writes
+    // into this object, which must outlive every use of the map.
     void createParamMap( ParamMap & param_map );
 
     // Every option with its names, member and default: the one place an
-    // option is described. The table is a compile-time constant, usable
-    // during static initialisation (the coach object is a global).
+    // option is described. The table is a compile-time constant.
     static const ParamTable< CoachConfig > & paramTable();
 
     const std::string & teamName() const { return M_team_name; }
@@ -88,13 +82,6 @@ public:
     bool hearSay() const { return M_hear_say; }
     bool analyzePlayerType() const { return M_analyze_player_type; }
     bool useAdvise() const { return M_use_advise; }
-    bool useFreeform() const { return M_use_freeform; }
-    bool useHetero() const { return M_use_hetero; }
-    bool substituteTired() const { return M_substitute_tired; }
-    // a new goalie after a red card to the own one, from protocol 16 on
-    bool appointGoalie() const { return M_appoint_goalie; }
-    bool useTeamGraphic() const { return M_use_team_graphic; }
-    const std::string & teamGraphicFile() const { return M_team_graphic_file; }
     int maxTeamGraphicPerCycle() const { return M_max_team_graphic_per_cycle; }
     bool debug() const { return M_debug; }
     const std::string & logDir() const { return M_log_dir; }

@@ -4,18 +4,33 @@
 #include "marl/coach/coach_prefix.h"
 #include "marl/common/field.h"
 #include "marl/common/report_stream.h"
+#include "marl/param/param_table.h"
 
 #include <cstring>
 #include <string_view>
 
 namespace marl {
 
+const ParamField< GoalieAppointment > GoalieAppointment::OPTIONS[] = {
+    ParamField< GoalieAppointment >( "appoint_goalie", &GoalieAppointment::M_appoint_goalie, true )
+        .means( "from protocol 16, put the field player nearest the own goal in goal after a red card to the "
+                "goalie." ),
+};
+
 GoalieAppointment::GoalieAppointment( CoachAgent & coach )
     : M_coach( coach )
     , M_awaiting( false )
     , M_wait_for_stoppage( false )
     , M_given_up( false )
-{}
+{
+    ParamTable< GoalieAppointment >( OPTIONS ).setDefaults( *this );
+}
+
+void
+GoalieAppointment::registerOptions( ParamMap & options )
+{
+    ParamTable< GoalieAppointment >( OPTIONS ).registerNamed( *this, options );
+}
 
 int
 GoalieAppointment::nearestToOwnGoal() const
@@ -46,8 +61,7 @@ GoalieAppointment::nearestToOwnGoal() const
 void
 GoalieAppointment::decide()
 {
-    const CoachConfig & config = M_coach.config();
-    if ( !config.appointGoalie() || config.version() < MIN_VERSION )
+    if ( !M_appoint_goalie || M_coach.config().version() < MIN_VERSION )
     {
         return;
     }
@@ -75,7 +89,7 @@ GoalieAppointment::decide()
     {
         return;
     }
-    printCoachPrefix( reportStream(), config.teamName(), world.time() )
+    printCoachPrefix( reportStream(), M_coach.config().teamName(), world.time() )
         << " goalie sent off: appoint player " << unum << " goalie" << std::endl;
     M_awaiting = M_coach.doAppointGoalie( unum );
 }

@@ -6,6 +6,9 @@
 namespace marl {
 
 class CoachAgent;
+class ParamMap;
+template < typename Owner >
+class ParamField;
 
 // Puts a new goalie in goal when the own goalie has been sent off, with the
 // option appoint_goalie on and from protocol 16 on (where the server tells
@@ -27,7 +30,9 @@ public:
 
     explicit GoalieAppointment( CoachAgent & coach );
 
-    std::vector< std::string > optionNames() const override { return { "appoint_goalie" }; }
+    const char * name() const override { return "Goalie appointment"; }
+    // appoint_goalie
+    void registerOptions( ParamMap & options ) override;
     void decide() override;
     void onGoalieAppointed( const int unum ) override;
     void onGoalieRefused( const int unum, const char * reply ) override;
@@ -37,7 +42,11 @@ public:
     int nearestToOwnGoal() const;
 
 private:
+    // the ability's options: their members, defaults and meanings
+    static const ParamField< GoalieAppointment > OPTIONS[];
+
     CoachAgent & M_coach;
+    bool M_appoint_goalie;  // the option appoint_goalie
     // an appointment was sent and awaits its answer
     bool M_awaiting;
     // the server refused the appointment in play_on: wait for play_on to end

@@ -7,16 +7,29 @@
 #include "marl/common/game_time.h"
 #include "marl/common/player_types_table.h"
 #include "marl/common/report_stream.h"
+#include "marl/param/param_table.h"
 
 #include <ostream>
 
 namespace marl {
 
+const ParamField< OpponentTypeAnnouncement > OpponentTypeAnnouncement::OPTIONS[] = {
+    ParamField< OpponentTypeAnnouncement >( "use_freeform", &OpponentTypeAnnouncement::M_use_freeform, true )
+        .means( "announce the opponents' types to the own players in freeform messages." ),
+};
+
 OpponentTypeAnnouncement::OpponentTypeAnnouncement( CoachAgent & coach )
     : M_coach( coach )
     , M_announce_again( false )
 {
+    ParamTable< OpponentTypeAnnouncement >( OPTIONS ).setDefaults( *this );
     M_last_announced_types.fill( 0 );
+}
+
+void
+OpponentTypeAnnouncement::registerOptions( ParamMap & options )
+{
+    ParamTable< OpponentTypeAnnouncement >( OPTIONS ).registerNamed( *this, options );
 }
 
 bool
@@ -47,7 +60,7 @@ OpponentTypeAnnouncement::playerTypesMessage( const std::array< int, PLAYERS_PER
 void
 OpponentTypeAnnouncement::decide()
 {
-    if ( !M_coach.config().useFreeform() || !M_coach.world().canSendFreeform() )
+    if ( !M_use_freeform || !M_coach.world().canSendFreeform() )
     {
         return;
     }

@@ -10,6 +10,9 @@
 namespace marl {
 
 class CoachAgent;
+class ParamMap;
+template < typename Owner >
+class ParamField;
 
 // Tells the own players each opponent's player type as far as the coach
 // knows it: when some opponent's type has become known since the last table
@@ -24,7 +27,9 @@ public:
     // coach outlives the ability (it owns it).
     explicit OpponentTypeAnnouncement( CoachAgent & coach );
 
-    std::vector< std::string > optionNames() const override { return { "use_freeform" }; }
+    const char * name() const override { return "Type announcement"; }
+    // use_freeform
+    void registerOptions( ParamMap & options ) override;
     void decide() override;
     // The table is said again at the next chance.
     void onFreeformRefused( const char * reply ) override;
@@ -45,7 +50,11 @@ public:
     static std::string playerTypesMessage( const std::array< int, PLAYERS_PER_SIDE > & types );
 
 private:
+    // the ability's options: their members, defaults and meanings
+    static const ParamField< OpponentTypeAnnouncement > OPTIONS[];
+
     CoachAgent & M_coach;
+    bool M_use_freeform;  // the option use_freeform
     std::array< int, PLAYERS_PER_SIDE > M_last_announced_types;
     // the server refused the last table, or it went unanswered: say it again
     bool M_announce_again;

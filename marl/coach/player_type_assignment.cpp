@@ -11,6 +11,7 @@
 #include "marl/common/player_type.h"
 #include "marl/common/report_stream.h"
 #include "marl/common/server_param.h"
+#include "marl/param/param_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,15 +56,28 @@ PlayerTypeAssignment::RealSpeedMaxCmp::operator()( const PlayerType * lhs, const
     return lhs->realSpeedMax() < rhs->realSpeedMax();
 }
 
+const ParamField< PlayerTypeAssignment > PlayerTypeAssignment::OPTIONS[] = {
+    ParamField< PlayerTypeAssignment >( "use_hetero", &PlayerTypeAssignment::M_use_hetero, true )
+        .means( "assign heterogeneous player types before kick-off." ),
+};
+
 PlayerTypeAssignment::PlayerTypeAssignment( CoachAgent & coach )
     : M_coach( coach )
     , M_first_substituted( false )
-{}
+{
+    ParamTable< PlayerTypeAssignment >( OPTIONS ).setDefaults( *this );
+}
+
+void
+PlayerTypeAssignment::registerOptions( ParamMap & options )
+{
+    ParamTable< PlayerTypeAssignment >( OPTIONS ).registerNamed( *this, options );
+}
 
 void
 PlayerTypeAssignment::decide()
 {
-    if ( M_coach.config().useHetero() && !M_first_substituted && M_coach.currentTime().cycle() == 0
+    if ( M_use_hetero && !M_first_substituted && M_coach.currentTime().cycle() == 0
          && M_coach.currentTime().stopped() > 10 )
     {
         assignKickOffTypes();

@@ -14,7 +14,10 @@
 namespace marl {
 
 class CoachAgent;
+class ParamMap;
 class PlayerType;
+template < typename Owner >
+class ParamField;
 class ServerParam;
 
 // Gives the own field players heterogeneous player types before kick-off:
@@ -43,7 +46,9 @@ public:
     // coach outlives the ability (it owns it).
     explicit PlayerTypeAssignment( CoachAgent & coach );
 
-    std::vector< std::string > optionNames() const override { return { "use_hetero" }; }
+    const char * name() const override { return "Type assignment"; }
+    // use_hetero
+    void registerOptions( ParamMap & options ) override;
     void decide() override;
     void onPlayerTypeRefused( const int unum, const int type, const char * reply ) override;
 
@@ -99,7 +104,11 @@ private:
     // The "change player" line of an ordered change.
     void printChange( const Assignment & change ) const;
 
+    // the ability's options: their members, defaults and meanings
+    static const ParamField< PlayerTypeAssignment > OPTIONS[];
+
     CoachAgent & M_coach;
+    bool M_use_hetero;  // the option use_hetero
     std::vector< int > M_player_type_pool;
     // changes the server refused: never ordered again
     std::set< Assignment > M_refused_changes;

@@ -5,25 +5,41 @@
 #include "marl/coach/coach_prefix.h"
 #include "marl/common/game_time.h"
 #include "marl/common/report_stream.h"
+#include "marl/param/param_table.h"
 
 // The default logo, marl_logo_xpm: 200 x 56 pixels, 8 colours.
 #include "marl/coach/default_logo.xpm"
 
 namespace marl {
 
+const ParamField< TeamGraphicUpload > TeamGraphicUpload::OPTIONS[] = {
+    ParamField< TeamGraphicUpload >( "use_team_graphic", &TeamGraphicUpload::M_use_team_graphic, false )
+        .means( "upload the team logo before kick-off." ),
+    ParamField< TeamGraphicUpload >( "team_graphic_file", &TeamGraphicUpload::M_team_graphic_file, "" )
+        .means( "the logo, an XPM file of at most 256 x 64 (empty: the built-in logo)." ),
+};
+
 TeamGraphicUpload::TeamGraphicUpload( CoachAgent & coach )
     : M_coach( coach )
-{}
+{
+    ParamTable< TeamGraphicUpload >( OPTIONS ).setDefaults( *this );
+}
+
+void
+TeamGraphicUpload::registerOptions( ParamMap & options )
+{
+    ParamTable< TeamGraphicUpload >( OPTIONS ).registerNamed( *this, options );
+}
 
 bool
 TeamGraphicUpload::init()
 {
-    if ( M_coach.config().useTeamGraphic() )
+    if ( M_use_team_graphic )
     {
         // A failed load is reported by TeamGraphic and leaves no logo.
-        if ( !M_coach.config().teamGraphicFile().empty() )
+        if ( !M_team_graphic_file.empty() )
         {
-            M_team_graphic.readXpmFile( M_coach.config().teamGraphicFile().c_str() );
+            M_team_graphic.readXpmFile( M_team_graphic_file.c_str() );
         }
         else
         {
@@ -37,8 +53,7 @@ void
 TeamGraphicUpload::decide()
 {
     const GameTime & now = M_coach.currentTime();
-    if ( now.cycle() == 0 && M_coach.config().useTeamGraphic()
-         && M_team_graphic.tiles().size() != M_coach.teamGraphicOKSet().size() )
+    if ( now.cycle() == 0 && M_use_team_graphic && M_team_graphic.tiles().size() != M_coach.teamGraphicOKSet().size() )
     {
         sendTeamGraphic();
     }

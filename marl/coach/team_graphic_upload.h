@@ -5,10 +5,14 @@
 #include "marl/common/team_graphic.h"
 
 #include <functional>
+#include <string>
 
 namespace marl {
 
 class CoachAgent;
+class ParamMap;
+template < typename Owner >
+class ParamField;
 
 // Uploads the own team's logo before kick-off: the XPM file of the option
 // team_graphic_file, or the framework's default logo, cut into 8 x 8 tiles
@@ -21,10 +25,9 @@ public:
     // coach outlives the ability (it owns it).
     explicit TeamGraphicUpload( CoachAgent & coach );
 
-    std::vector< std::string > optionNames() const override
-    {
-        return { "use_team_graphic", "team_graphic_file", "max_team_graphic_per_cycle" };
-    }
+    const char * name() const override { return "Logo upload"; }
+    // use_team_graphic, team_graphic_file
+    void registerOptions( ParamMap & options ) override;
     // Loads the logo when the option asks for it.
     bool init() override;
     void decide() override;
@@ -43,7 +46,12 @@ private:
     // through in this coach time, and prints the count.
     void sendTeamGraphic();
 
+    // the ability's options: their members, defaults and meanings
+    static const ParamField< TeamGraphicUpload > OPTIONS[];
+
     CoachAgent & M_coach;
+    bool M_use_team_graphic;          // the option use_team_graphic
+    std::string M_team_graphic_file;  // the option team_graphic_file
     TeamGraphic M_team_graphic;
 };
 

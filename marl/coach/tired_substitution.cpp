@@ -8,6 +8,7 @@
 #include "marl/common/player_type.h"
 #include "marl/common/report_stream.h"
 #include "marl/common/server_param.h"
+#include "marl/param/param_table.h"
 
 #include <algorithm>
 
@@ -26,13 +27,25 @@ capacitySpent( const StaminaModel::Estimate & e, const PlayerType * type )
 
 }  // namespace
 
+const ParamField< TiredSubstitution > TiredSubstitution::OPTIONS[] = {
+    ParamField< TiredSubstitution >( "substitute_tired", &TiredSubstitution::M_substitute_tired, false )
+        .means( "at stoppages of the second half, substitute the most tired field players." ),
+};
+
 TiredSubstitution::TiredSubstitution( CoachAgent & coach, PlayerTypeAssignment & assignment )
     : M_coach( coach )
     , M_assignment( assignment )
     , M_ordered( 0 )
     , M_chosen_in_stoppage( false )
 {
+    ParamTable< TiredSubstitution >( OPTIONS ).setDefaults( *this );
     M_substituted.fill( false );
+}
+
+void
+TiredSubstitution::registerOptions( ParamMap & options )
+{
+    ParamTable< TiredSubstitution >( OPTIONS ).registerNamed( *this, options );
 }
 
 bool
@@ -77,7 +90,7 @@ TiredSubstitution::mostTiredPlayer() const
 void
 TiredSubstitution::decide()
 {
-    if ( !M_coach.config().substituteTired() )
+    if ( !M_substitute_tired )
     {
         return;
     }

@@ -9,6 +9,9 @@
 namespace marl {
 
 class CoachAgent;
+class ParamMap;
+template < typename Owner >
+class ParamField;
 class PlayerTypeAssignment;
 
 // Brings on fresh legs in the second half, when the option substitute_tired
@@ -28,7 +31,9 @@ class TiredSubstitution : public CoachAbility {
 public:
     TiredSubstitution( CoachAgent & coach, PlayerTypeAssignment & assignment );
 
-    std::vector< std::string > optionNames() const override { return { "substitute_tired" }; }
+    const char * name() const override { return "Tired substitution"; }
+    // substitute_tired
+    void registerOptions( ParamMap & options ) override;
     void decide() override;
 
     // The field player to bring off now: the most tired one not substituted
@@ -40,8 +45,12 @@ public:
     bool tired( const int unum ) const;
 
 private:
+    // the ability's options: their members, defaults and meanings
+    static const ParamField< TiredSubstitution > OPTIONS[];
+
     CoachAgent & M_coach;
     PlayerTypeAssignment & M_assignment;
+    bool M_substitute_tired;  // the option substitute_tired
     // the players this ability substituted, by uniform number - 1
     std::array< bool, PLAYERS_PER_SIDE > M_substituted;
     int M_ordered;              // changes ordered

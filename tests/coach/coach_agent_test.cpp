@@ -48,7 +48,7 @@ using marl::test::outputOf;
 class TestCoach : public marl::CoachAgent {
 public:
     std::vector< GameTime > M_decisions;
-    // freeform messages counted as lost, by the calls of handleFreeformUnanswered
+    // freeform messages counted as lost, by the calls of onFreeformUnanswered
     int M_unanswered_freeforms = 0;
 
     using CoachAgent::action;
@@ -61,7 +61,7 @@ public:
 
 protected:
     void actionImpl() override { M_decisions.push_back( currentTime() ); }
-    void handleFreeformUnanswered() override { ++M_unanswered_freeforms; }
+    void onFreeformUnanswered() override { ++M_unanswered_freeforms; }
 };
 
 // A global view with the goals and the ball only.

@@ -36,12 +36,6 @@ expectDefaults( const CoachConfig & c )
     EXPECT_TRUE( c.hearSay() );
     EXPECT_TRUE( c.analyzePlayerType() );
     EXPECT_TRUE( c.useAdvise() );
-    EXPECT_TRUE( c.useFreeform() );
-    EXPECT_TRUE( c.useHetero() );
-    EXPECT_FALSE( c.substituteTired() );
-    EXPECT_TRUE( c.appointGoalie() );
-    EXPECT_FALSE( c.useTeamGraphic() );
-    EXPECT_EQ( c.teamGraphicFile(), "" );
     EXPECT_EQ( c.maxTeamGraphicPerCycle(), 32 );
     EXPECT_FALSE( c.debug() );
     EXPECT_EQ( c.logDir(), "/tmp" );
@@ -90,18 +84,6 @@ TEST( CoachConfigTest, DefaultsAndTheirReset )
                                                     "off",
                                                     "--use_advise",
                                                     "off",
-                                                    "--use_freeform",
-                                                    "off",
-                                                    "--use_hetero",
-                                                    "off",
-                                                    "--substitute_tired",
-                                                    "on",
-                                                    "--appoint_goalie",
-                                                    "off",
-                                                    "--use_team_graphic",
-                                                    "on",
-                                                    "--team_graphic_file",
-                                                    "f",
                                                     "--max_team_graphic_per_cycle",
                                                     "2",
                                                     "--debug",
@@ -136,9 +118,7 @@ TEST( CoachConfigTest, DefaultsAndTheirReset )
     EXPECT_EQ( values.str(), "team_name\t\"x\"\nversion\t9\ncoach_name\t\"y\"\nuse_coach_name\ttrue\n"
                              "interval_msec\t10\nserver_wait_seconds\t1\nhost\t\"h\"\nport\t1\n"
                              "compression\t3\nuse_eye\tfalse\nhear_say\tfalse\nanalyze_player_type\tfalse\n"
-                             "use_advise\tfalse\nuse_freeform\tfalse\nuse_hetero\tfalse\n"
-                             "substitute_tired\ttrue\nappoint_goalie\tfalse\n"
-                             "use_team_graphic\ttrue\nteam_graphic_file\t\"f\"\n"
+                             "use_advise\tfalse\n"
                              "max_team_graphic_per_cycle\t2\ndebug\ton\nlog_dir\t\"d\"\n"
                              "offline_logging\ton\noffline_log_ext\t\".o\"\noffline_client_mode\ton\n"
                              "debug_log_ext\t\".l\"\ndebug_system\ton\ndebug_sensor\ton\ndebug_world\ton\n"
@@ -161,7 +141,7 @@ TEST( CoachConfigTest, HelpScreenListsTheOptionsInRegistrationOrder )
     testing::internal::CaptureStderr();
     config.createParamMap( map );
     EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );
-    EXPECT_EQ( map.parameters().size(), 41u );
+    EXPECT_EQ( map.parameters().size(), 35u );
 
     // every option has a meaning, in the help screen's description column, and its range when a number has one
     for ( const marl::ParamPtr & param : map.parameters() )
@@ -182,8 +162,6 @@ TEST( CoachConfigTest, HelpScreenListsTheOptionsInRegistrationOrder )
               "  --team_name [ -t ] <Value> (=\"VELDOR_base\") own team name. \n",
               "  --port [ -p ] <Value> (=6002)               the server's online coach port. \n"
               "                                              Range: 1 to 65535. \n",
-              "  --use_hetero <Value> (=true)                assign heterogeneous player types \n"
-              "                                              before kick-off. \n",
               "  --debug (=off)                              write the debug log \n",
           } )
     {
