@@ -276,9 +276,12 @@ expectBarsWhereTheDataPutsThem( const std::string & html_path, TempDir & dir, co
         {
             EXPECT_GE( shareOf( *image, middle, start + 2, end - 6, isDark ), 0.95 );
         }
-        // nothing before the change but the dashed line of play resumed
-        EXPECT_TRUE( isLight( image->at( start - 3, middle ) ) );
-        EXPECT_GE( shareOf( *image, middle, start - 8, start - 3, isLight ), 0.8 );
+        // nothing before the change (or before the marker, which reaches 5
+        // pixels left of the determination: over the change itself when the
+        // bar is short) but the dashed line of play resumed
+        const int left = std::min( start, end - 5 );
+        EXPECT_TRUE( isLight( image->at( left - 3, middle ) ) );
+        EXPECT_GE( shareOf( *image, middle, left - 8, left - 3, isLight ), 0.8 );
         // right after the marker (5 pixels), hatched (told: about half light
         // along a row) or empty
         EXPECT_GE( shareOf( *image, middle, end + 7, end + 14, isLight ), 0.3 );
