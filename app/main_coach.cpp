@@ -1,6 +1,6 @@
 #include "app/sample_coach.h"
 
-#include "marl/common/basic_client.h"
+#include "marl/client/basic_client.h"
 
 #include <cerrno>
 #include <csignal>

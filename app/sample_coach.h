@@ -1,12 +1,12 @@
 #ifndef MARL_APP_SAMPLE_COACH_H
 #define MARL_APP_SAMPLE_COACH_H
 
-#include "marl/coach/coach_agent.h"
-#include "marl/coach/goalie_appointment.h"
-#include "marl/coach/opponent_type_announcement.h"
-#include "marl/coach/player_type_assignment.h"
-#include "marl/coach/team_graphic_upload.h"
-#include "marl/coach/tired_substitution.h"
+#include "marl/coach/agent/coach_agent.h"
+#include "marl/coach/abilities/goalie_appointment.h"
+#include "marl/coach/abilities/opponent_type_announcement.h"
+#include "marl/coach/abilities/player_type_assignment.h"
+#include "marl/coach/abilities/team_graphic_upload.h"
+#include "marl/coach/abilities/tired_substitution.h"
 
 // The coaching strategy of the own team, made of the framework's abilities:
 // before kick-off it uploads the team logo and gives the field players

@@ -1,8 +1,8 @@
 #include "bench/fixtures.h"
 
-#include "marl/coach/coach_audio_sensor.h"
-#include "marl/coach/global_world_model.h"
-#include "marl/common/audio_memory.h"
+#include "marl/coach/world/coach_audio_sensor.h"
+#include "marl/coach/world/global_world_model.h"
+#include "marl/hearing/audio_memory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #ifndef MARL_BENCH_BENCH_COACH_H
 #define MARL_BENCH_BENCH_COACH_H
 
-#include "marl/coach/coach_agent.h"
-#include "marl/common/basic_client.h"
+#include "marl/coach/agent/coach_agent.h"
+#include "marl/client/basic_client.h"
 
 namespace marl_bench {
 

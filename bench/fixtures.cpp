@@ -2,13 +2,13 @@
 
 #include "tests/support/fixture_file.h"
 
-#include "marl/coach/global_world_model.h"
-#include "marl/common/audio_codec.h"
+#include "marl/coach/world/global_world_model.h"
+#include "marl/hearing/audio_codec.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
-#include "marl/common/player_param.h"
-#include "marl/common/player_type.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_param.h"
+#include "marl/param/player_type.h"
+#include "marl/param/server_param.h"
 #include "marl/geometry/vector_2d.h"
 
 namespace marl_bench {

@@ -1,8 +1,8 @@
 // Parsing one full global view (22 players) and taking it over into the
 // world model, in both grammars.
 
-#include "marl/coach/global_visual_sensor.h"
-#include "marl/coach/global_world_model.h"
+#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/world/global_world_model.h"
 #include "marl/common/game_time.h"
 
 #include <benchmark/benchmark.h>

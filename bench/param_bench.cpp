@@ -4,9 +4,9 @@
 
 #include "tests/support/fixture_file.h"
 
-#include "marl/common/player_param.h"
-#include "marl/common/player_type.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_param.h"
+#include "marl/param/player_type.h"
+#include "marl/param/server_param.h"
 
 #include <benchmark/benchmark.h>
 

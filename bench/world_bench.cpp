@@ -5,8 +5,8 @@
 #include "bench/circular_play.h"
 #include "bench/fixtures.h"
 
-#include "marl/coach/global_visual_sensor.h"
-#include "marl/coach/global_world_model.h"
+#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/world/global_world_model.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
 

@@ -1,8 +1,8 @@
 #ifndef MARL_FUZZ_ALL_SAY_PARSERS_H
 #define MARL_FUZZ_ALL_SAY_PARSERS_H
 
-#include "marl/common/audio_memory.h"
-#include "marl/common/say_message_parser.h"
+#include "marl/hearing/audio_memory.h"
+#include "marl/hearing/say_message_parser.h"
 
 #include <memory>
 

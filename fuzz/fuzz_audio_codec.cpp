@@ -3,7 +3,7 @@
 
 #include "fuzz_input.h"
 
-#include "marl/common/audio_codec.h"
+#include "marl/hearing/audio_codec.h"
 #include "marl/geometry/vector_2d.h"
 
 #include <cstring>

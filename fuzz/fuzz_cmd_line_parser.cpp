@@ -3,7 +3,7 @@
 
 #include "fuzz_input.h"
 
-#include "marl/coach/coach_config.h"
+#include "marl/coach/agent/coach_config.h"
 #include "marl/param/cmd_line_parser.h"
 #include "marl/param/param_map.h"
 

@@ -6,10 +6,10 @@
 #include "all_say_parsers.h"
 #include "fuzz_input.h"
 
-#include "marl/coach/coach_agent.h"
-#include "marl/common/basic_client.h"
-#include "marl/common/player_param.h"
-#include "marl/common/server_param.h"
+#include "marl/coach/agent/coach_agent.h"
+#include "marl/client/basic_client.h"
+#include "marl/param/player_param.h"
+#include "marl/param/server_param.h"
 #include "marl/common/team_graphic.h"
 
 #include <memory>

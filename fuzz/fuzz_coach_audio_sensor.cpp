@@ -6,9 +6,9 @@
 #include "all_say_parsers.h"
 #include "fuzz_input.h"
 
-#include "marl/coach/coach_audio_sensor.h"
-#include "marl/coach/global_world_model.h"
-#include "marl/common/audio_memory.h"
+#include "marl/coach/world/coach_audio_sensor.h"
+#include "marl/coach/world/global_world_model.h"
+#include "marl/hearing/audio_memory.h"
 #include "marl/common/game_time.h"
 
 #include <memory>

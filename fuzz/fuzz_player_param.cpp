@@ -3,7 +3,7 @@
 
 #include "fuzz_input.h"
 
-#include "marl/common/player_param.h"
+#include "marl/param/player_param.h"
 
 extern "C" int
 LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )

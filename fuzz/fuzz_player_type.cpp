@@ -3,9 +3,9 @@
 
 #include "fuzz_input.h"
 
-#include "marl/common/player_param.h"
-#include "marl/common/player_type.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_param.h"
+#include "marl/param/player_type.h"
+#include "marl/param/server_param.h"
 #include "marl/geometry/angle_deg.h"
 #include "marl/geometry/vector_2d.h"
 

@@ -4,7 +4,7 @@
 
 #include "fuzz_input.h"
 
-#include "marl/common/server_param.h"
+#include "marl/param/server_param.h"
 
 extern "C" int
 LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )

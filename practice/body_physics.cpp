@@ -2,8 +2,8 @@
 
 #include "practice/field.h"
 
-#include "marl/common/player_type.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_type.h"
+#include "marl/param/server_param.h"
 #include "marl/geometry/angle_deg.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "practice/coach_session.h"
 
-#include "marl/common/server_param.h"
+#include "marl/param/server_param.h"
 #include "practice/freeform_delivery.h"
 #include "practice/match.h"
 #include "practice/server_messages.h"

@@ -1,8 +1,8 @@
 #include "practice/match.h"
 
-#include "marl/common/player_param.h"
-#include "marl/common/player_type.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_param.h"
+#include "marl/param/player_type.h"
+#include "marl/param/server_param.h"
 #include "practice/collisions.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "practice/player_actions.h"
 
-#include "marl/common/server_param.h"
+#include "marl/param/server_param.h"
 #include "marl/geometry/angle_deg.h"
 #include "practice/field.h"
 

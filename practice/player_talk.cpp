@@ -1,8 +1,8 @@
 #include "practice/player_talk.h"
 
-#include "marl/common/audio_codec.h"
-#include "marl/common/say_message_format.h"
-#include "marl/common/server_param.h"
+#include "marl/hearing/audio_codec.h"
+#include "marl/hearing/say_message_format.h"
+#include "marl/param/server_param.h"
 #include "marl/geometry/angle_deg.h"
 #include "practice/field.h"
 

@@ -17,7 +17,7 @@ class ServerParam;
 namespace practice {
 
 // The sub-messages a team's players say to each other, in the formats that
-// the framework's say-message parsers read (marl/common/say_message_parser.h),
+// the framework's say-message parsers read (marl/hearing/say_message_parser.h),
 // written with its AudioCodec. Positions, velocities and directions are in
 // the speaker's own frame (its team plays towards +x); a value outside the
 // range of its field is clamped into it. Each returns the sub-message, its

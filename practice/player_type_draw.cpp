@@ -1,8 +1,8 @@
 #include "practice/player_type_draw.h"
 
-#include "marl/common/player_param.h"
-#include "marl/common/player_type_draw.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_param.h"
+#include "marl/param/player_type_draw.h"
+#include "marl/param/server_param.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #ifndef MARL_PRACTICE_PLAYER_TYPE_DRAW_H
 #define MARL_PRACTICE_PLAYER_TYPE_DRAW_H
 
-#include "marl/common/player_type.h"
+#include "marl/param/player_type.h"
 
 #include <random>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "practice/practice_params.h"
 
-#include "marl/common/player_param.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_param.h"
+#include "marl/param/server_param.h"
 
 #include <sstream>
 #include <string>

@@ -1,7 +1,7 @@
 #include "practice/practice_server.h"
 
-#include "marl/common/player_param.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_param.h"
+#include "marl/param/server_param.h"
 #include "practice/player_type_draw.h"
 #include "practice/server_messages.h"
 

@@ -1,7 +1,7 @@
 #ifndef MARL_PRACTICE_PRACTICE_SERVER_H
 #define MARL_PRACTICE_PRACTICE_SERVER_H
 
-#include "marl/common/player_type.h"
+#include "marl/param/player_type.h"
 #include "marl/network/udp_socket.h"
 #include "practice/body_physics.h"
 #include "practice/coach_session.h"

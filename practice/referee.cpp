@@ -4,8 +4,8 @@
 
 #include "practice/match.h"
 
-#include "marl/common/player_type.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_type.h"
+#include "marl/param/server_param.h"
 #include "marl/geometry/angle_deg.h"
 #include "practice/referee_moves.h"
 

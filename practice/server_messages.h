@@ -1,9 +1,9 @@
 #ifndef MARL_PRACTICE_SERVER_MESSAGES_H
 #define MARL_PRACTICE_SERVER_MESSAGES_H
 
-#include "marl/common/player_param.h"
-#include "marl/common/player_type.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_param.h"
+#include "marl/param/player_type.h"
+#include "marl/param/server_param.h"
 
 #include <string>
 

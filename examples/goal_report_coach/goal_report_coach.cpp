@@ -2,9 +2,9 @@
 // the match it prints the score and the player types it knows of the opponents, and writes the same to
 // the debug log at the TEAM level. The ability's option --report_tag (listed in --help under "Goal
 // report options") may also come from the --coach-config file.
-#include <marl/coach/coach_ability.h>
-#include <marl/coach/coach_agent.h>
-#include <marl/common/basic_client.h>
+#include <marl/coach/agent/coach_ability.h>
+#include <marl/coach/agent/coach_agent.h>
+#include <marl/client/basic_client.h>
 #include <marl/common/game_mode.h>
 #include <marl/common/logger.h>
 #include <marl/param/param_map.h>

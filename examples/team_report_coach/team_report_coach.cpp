@@ -3,10 +3,10 @@
 // framework's events. The framework's own report lines are turned off; at the end the coach prints
 // its report: goals, every player type change of both sides, the opponents' types it determined and
 // announced, and the say messages it heard from its players, counted by kind.
-#include <marl/coach/coach_agent.h>
-#include <marl/coach/opponent_type_announcement.h>
-#include <marl/coach/player_type_assignment.h>
-#include <marl/common/basic_client.h>
+#include <marl/coach/agent/coach_agent.h>
+#include <marl/coach/abilities/opponent_type_announcement.h>
+#include <marl/coach/abilities/player_type_assignment.h>
+#include <marl/client/basic_client.h>
 #include <marl/common/game_mode.h>
 #include <marl/common/report_stream.h>
 

@@ -1,7 +1,7 @@
 #ifndef MARL_COMMON_FIELD_H
 #define MARL_COMMON_FIELD_H
 
-#include "marl/common/server_param.h"
+#include "marl/param/server_param.h"
 
 namespace marl {
 

@@ -8,8 +8,8 @@
 #include "support/temp_file.h"
 
 #include "app/sample_coach.h"
-#include "marl/common/player_type.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_type.h"
+#include "marl/param/server_param.h"
 #include "marl/compression/gzcompressor.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "support/told_types.h"
 #include "support/udp_relay.h"
 
-#include "marl/common/basic_client.h"
+#include "marl/client/basic_client.h"
 
 #include <gtest/gtest.h>
 

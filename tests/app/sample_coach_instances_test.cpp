@@ -4,7 +4,7 @@
 #include "support/dlog_capture.h"
 #include "support/output_capture.h"
 
-#include "marl/common/basic_client.h"
+#include "marl/client/basic_client.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "support/output_capture.h"
 #include "support/temp_file.h"
 
-#include "marl/common/audio_memory.h"
-#include "marl/common/basic_client.h"
+#include "marl/hearing/audio_memory.h"
+#include "marl/client/basic_client.h"
 #include "marl/common/game_mode.h"
-#include "marl/common/player_param.h"
-#include "marl/common/player_type.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_param.h"
+#include "marl/param/player_type.h"
+#include "marl/param/server_param.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@
 #include <vector>
 
 // The built-in logo, marl_logo_xpm.
-#include "marl/coach/default_logo.xpm"
+#include "marl/coach/abilities/default_logo.xpm"
 
 using marl::PlayerType;
 using marl::TeamGraphic;
@@ -286,7 +286,7 @@ TEST( SampleCoachTest, BuiltInLogoHas175TilesOfItsEightColours )
 
     // The source file is an XPM file in its own right.
     TeamGraphic from_file;
-    ASSERT_TRUE( from_file.readXpmFile( MARL_TEST_FIXTURES "/../../marl/coach/default_logo.xpm" ) );
+    ASSERT_TRUE( from_file.readXpmFile( MARL_TEST_FIXTURES "/../../marl/coach/abilities/default_logo.xpm" ) );
     std::ostringstream a, b;
     logo.print( a );
     from_file.print( b );

@@ -3,16 +3,16 @@
 // options are read; each brings options of its own, which a coach without it
 // does not know.
 
-#include "marl/coach/coach_ability.h"
+#include "marl/coach/agent/coach_ability.h"
 
-#include "marl/coach/coach_agent.h"
+#include "marl/coach/agent/coach_agent.h"
 
 #include "support/coach_init.h"
 #include "support/loopback_peer.h"
 #include "support/output_capture.h"
 #include "support/temp_file.h"
 
-#include "marl/common/basic_client.h"
+#include "marl/client/basic_client.h"
 #include "marl/common/game_mode.h"
 #include "marl/param/param_map.h"
 

@@ -1,7 +1,7 @@
 // The events a coach of one's own overrides, the match totals and queries
 // that go with them, and where the framework's report lines go.
 
-#include "marl/coach/coach_agent.h"
+#include "marl/coach/agent/coach_agent.h"
 
 #include "support/coach_init.h"
 #include "support/fixture_file.h"
@@ -10,8 +10,8 @@
 #include "support/param_restorer.h"
 #include "support/temp_file.h"
 
-#include "marl/common/audio_memory.h"
-#include "marl/common/basic_client.h"
+#include "marl/hearing/audio_memory.h"
+#include "marl/client/basic_client.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
 #include "marl/common/report_stream.h"

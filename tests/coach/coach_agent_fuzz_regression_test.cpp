@@ -2,11 +2,11 @@
 // coach in offline client mode fed server messages that once crashed it or
 // made its memory grow without end.
 
-#include "marl/coach/coach_agent.h"
+#include "marl/coach/agent/coach_agent.h"
 
-#include "marl/common/basic_client.h"
-#include "marl/common/player_param.h"
-#include "marl/common/server_param.h"
+#include "marl/client/basic_client.h"
+#include "marl/param/player_param.h"
+#include "marl/param/server_param.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "marl/coach/coach_agent.h"
+#include "marl/coach/agent/coach_agent.h"
 
 #include "support/allocation_counter.h"
 #include "support/coach_init.h"
 #include "support/dlog_capture.h"
 
-#include "marl/coach/coach_command.h"
-#include "marl/common/basic_client.h"
+#include "marl/coach/agent/coach_command.h"
+#include "marl/client/basic_client.h"
 #include "marl/common/logger.h"
 #include "marl/common/team_graphic.h"
 

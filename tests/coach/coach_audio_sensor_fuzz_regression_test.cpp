@@ -2,11 +2,11 @@
 // while the clock stands: the sensor's list and the store stay bounded, and
 // the next time starts afresh.
 
-#include "marl/coach/coach_audio_sensor.h"
+#include "marl/coach/world/coach_audio_sensor.h"
 
-#include "marl/common/audio_memory.h"
+#include "marl/hearing/audio_memory.h"
 #include "marl/common/game_time.h"
-#include "marl/common/say_message_parser.h"
+#include "marl/hearing/say_message_parser.h"
 
 #include <gtest/gtest.h>
 

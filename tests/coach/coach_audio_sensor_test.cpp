@@ -1,9 +1,9 @@
-#include "marl/coach/coach_audio_sensor.h"
+#include "marl/coach/world/coach_audio_sensor.h"
 
-#include "marl/coach/global_world_model.h"
-#include "marl/common/audio_codec.h"
-#include "marl/common/audio_memory.h"
-#include "marl/common/say_message_parser.h"
+#include "marl/coach/world/global_world_model.h"
+#include "marl/hearing/audio_codec.h"
+#include "marl/hearing/audio_memory.h"
+#include "marl/hearing/say_message_parser.h"
 
 #include "support/allocation_counter.h"
 #include "support/dlog_capture.h"

@@ -1,4 +1,4 @@
-#include "marl/coach/coach_clock.h"
+#include "marl/coach/agent/coach_clock.h"
 
 #include "support/output_capture.h"
 

@@ -1,8 +1,8 @@
-#include "marl/coach/coach_command_buffer.h"
+#include "marl/coach/agent/coach_command_buffer.h"
 
 #include "support/allocation_counter.h"
 
-#include "marl/coach/coach_command.h"
+#include "marl/coach/agent/coach_command.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "marl/coach/coach_command.h"
+#include "marl/coach/agent/coach_command.h"
 
-#include "marl/common/player_param.h"
+#include "marl/param/player_param.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "marl/coach/coach_config.h"
+#include "marl/coach/agent/coach_config.h"
 
 #include "marl/param/cmd_line_parser.h"
 #include "marl/param/conf_file_parser.h"

@@ -1,8 +1,8 @@
-#include "marl/coach/global_world_model.h"
+#include "marl/coach/world/global_world_model.h"
 
-#include "marl/coach/global_visual_sensor.h"
-#include "marl/common/player_param.h"
-#include "marl/common/server_param.h"
+#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/param/player_param.h"
+#include "marl/param/server_param.h"
 
 #include "support/allocation_counter.h"
 #include "support/output_capture.h"

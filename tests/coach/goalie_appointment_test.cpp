@@ -3,9 +3,9 @@
 // from protocol 16 on, with the option on), what the coach does with each
 // answer of the server, and what it says.
 
-#include "marl/coach/goalie_appointment.h"
+#include "marl/coach/abilities/goalie_appointment.h"
 
-#include "marl/coach/coach_agent.h"
+#include "marl/coach/agent/coach_agent.h"
 
 #include "support/coach_init.h"
 #include "support/fixture_file.h"
@@ -13,7 +13,7 @@
 #include "support/output_capture.h"
 #include "support/param_restorer.h"
 
-#include "marl/common/basic_client.h"
+#include "marl/client/basic_client.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "marl/coach/parameter_messages.h"
+#include "marl/coach/agent/parameter_messages.h"
 
 #include "support/fixture_file.h"
 
-#include "marl/common/player_param.h"
+#include "marl/param/player_param.h"
 
 #include <gtest/gtest.h>
 

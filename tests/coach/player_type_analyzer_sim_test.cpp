@@ -3,13 +3,13 @@
 // through see_global texts taken over by the world model. It must never settle on a wrong type, never exclude the true
 // one, and work out most of them within a few hundred cycles.
 
-#include "marl/coach/global_visual_sensor.h"
-#include "marl/coach/global_world_model.h"
-#include "marl/coach/player_type_analyzer.h"
+#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/world/global_world_model.h"
+#include "marl/coach/world/player_type_analyzer.h"
 #include "marl/common/game_mode.h"
-#include "marl/common/player_param.h"
-#include "marl/common/player_type.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_param.h"
+#include "marl/param/player_type.h"
+#include "marl/param/server_param.h"
 #include "marl/geometry/angle_deg.h"
 #include "practice/body_physics.h"
 #include "practice/collisions.h"

@@ -5,12 +5,12 @@
 // show, and a substitution or a heard stamina or recovery message resets
 // what the model holds.
 
-#include "marl/coach/global_visual_sensor.h"
-#include "marl/coach/global_world_model.h"
-#include "marl/common/audio_memory.h"
+#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/world/global_world_model.h"
+#include "marl/hearing/audio_memory.h"
 #include "marl/common/field.h"
-#include "marl/common/player_type.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_type.h"
+#include "marl/param/server_param.h"
 #include "marl/geometry/angle_deg.h"
 
 #include "support/param_restorer.h"

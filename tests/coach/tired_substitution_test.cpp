@@ -3,10 +3,10 @@
 // off), how many at one stoppage (one), and a negative capacity, which is
 // unlimited, never spent.
 
-#include "marl/coach/tired_substitution.h"
+#include "marl/coach/abilities/tired_substitution.h"
 
-#include "marl/coach/coach_agent.h"
-#include "marl/coach/player_type_assignment.h"
+#include "marl/coach/agent/coach_agent.h"
+#include "marl/coach/abilities/player_type_assignment.h"
 
 #include "support/coach_init.h"
 #include "support/fixture_file.h"
@@ -14,8 +14,8 @@
 #include "support/output_capture.h"
 #include "support/param_restorer.h"
 
-#include "marl/common/basic_client.h"
-#include "marl/common/server_param.h"
+#include "marl/client/basic_client.h"
+#include "marl/param/server_param.h"
 
 #include <gtest/gtest.h>
 

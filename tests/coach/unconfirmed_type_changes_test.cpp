@@ -1,4 +1,4 @@
-#include "marl/coach/unconfirmed_type_changes.h"
+#include "marl/coach/agent/unconfirmed_type_changes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "marl/common/audio_codec.h"
+#include "marl/hearing/audio_codec.h"
 
-#include "marl/common/server_param.h"
+#include "marl/param/server_param.h"
 
 #include "support/output_capture.h"
 

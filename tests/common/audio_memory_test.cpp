@@ -1,4 +1,4 @@
-#include "marl/common/audio_memory.h"
+#include "marl/hearing/audio_memory.h"
 
 #include "support/dlog_capture.h"
 

@@ -1,5 +1,5 @@
-#include "marl/common/basic_client.h"
-#include "marl/common/soccer_agent.h"
+#include "marl/client/basic_client.h"
+#include "marl/client/soccer_agent.h"
 #include "marl/compression/gzcompressor.h"
 #include "marl/param/cmd_line_parser.h"
 

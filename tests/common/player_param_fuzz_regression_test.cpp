@@ -1,7 +1,7 @@
 // Inputs found by fuzz_coach_agent: a player_types that every reader would
 // size its tables by.
 
-#include "marl/common/player_param.h"
+#include "marl/param/player_param.h"
 
 #include "support/output_capture.h"
 

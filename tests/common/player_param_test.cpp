@@ -1,4 +1,4 @@
-#include "marl/common/player_param.h"
+#include "marl/param/player_param.h"
 
 #include "marl/param/param_map.h"
 

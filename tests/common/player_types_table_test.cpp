@@ -1,6 +1,6 @@
-#include "marl/common/player_types_table.h"
+#include "marl/hearing/player_types_table.h"
 
-#include "marl/coach/opponent_type_announcement.h"
+#include "marl/coach/abilities/opponent_type_announcement.h"
 
 #include "support/fixture_file.h"
 

@@ -1,4 +1,4 @@
-#include "marl/common/say_message_format.h"
+#include "marl/hearing/say_message_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "marl/common/say_message_parser.h"
+#include "marl/hearing/say_message_parser.h"
 
-#include "marl/common/audio_codec.h"
-#include "marl/common/free_message_parser.h"
-#include "marl/common/server_param.h"
+#include "marl/hearing/audio_codec.h"
+#include "marl/hearing/free_message_parser.h"
+#include "marl/param/server_param.h"
 
 #include "support/dlog_capture.h"
 #include "support/output_capture.h"

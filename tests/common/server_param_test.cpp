@@ -1,4 +1,4 @@
-#include "marl/common/server_param.h"
+#include "marl/param/server_param.h"
 
 #include "marl/param/param_map.h"
 

@@ -55,8 +55,8 @@ doc=./usr/share/doc/marl
 expect_contents "$runtime" yes ./usr/bin/sample_coach ./usr/bin/practice_server ./usr/bin/match_report \
     ./usr/bin/batch_report "$doc/README.md" \
     "$doc/practice/README.md"
-expect_contents "$runtime" no ./usr/lib/libmarl.a ./usr/include/marl/coach/coach_agent.h
-expect_contents "$development" yes ./usr/lib/libmarl.a ./usr/include/marl/coach/coach_agent.h \
+expect_contents "$runtime" no ./usr/lib/libmarl.a ./usr/include/marl/coach/agent/coach_agent.h
+expect_contents "$development" yes ./usr/lib/libmarl.a ./usr/include/marl/coach/agent/coach_agent.h \
     ./usr/lib/cmake/marl/marlConfig.cmake ./usr/lib/pkgconfig/marl.pc \
     "$doc/examples/goal_report_coach/goal_report_coach.cpp" "$doc/examples/team_report_coach/CMakeLists.txt"
 expect_contents "$development" no ./usr/bin/sample_coach ./usr/bin/practice_server "$doc/README.md"

@@ -1,8 +1,8 @@
 #include "marl/param/param_table.h"
 
-#include "marl/common/player_param.h"
-#include "marl/common/server_param.h"
-#include "marl/coach/coach_config.h"
+#include "marl/param/player_param.h"
+#include "marl/param/server_param.h"
+#include "marl/coach/agent/coach_config.h"
 #include "marl/param/param_map.h"
 
 #include <gtest/gtest.h>

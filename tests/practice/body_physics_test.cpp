@@ -1,7 +1,7 @@
 #include "practice/body_physics.h"
 
-#include "marl/common/player_type.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_type.h"
+#include "marl/param/server_param.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "practice/player_actions.h"
 
-#include "marl/common/server_param.h"
+#include "marl/param/server_param.h"
 #include "practice/field.h"
 #include "practice/practice_params.h"
 

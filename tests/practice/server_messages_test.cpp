@@ -1,8 +1,8 @@
 #include "practice/server_messages.h"
 
-#include "marl/common/player_param.h"
-#include "marl/common/player_type.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_param.h"
+#include "marl/param/player_type.h"
+#include "marl/param/server_param.h"
 #include "practice/match.h"
 #include "practice/player_type_draw.h"
 #include "practice/practice_params.h"

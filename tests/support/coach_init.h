@@ -3,8 +3,8 @@
 
 #include "support/output_capture.h"
 
-#include "marl/coach/coach_agent.h"
-#include "marl/common/basic_client.h"
+#include "marl/coach/agent/coach_agent.h"
+#include "marl/client/basic_client.h"
 
 #include <string>
 #include <vector>

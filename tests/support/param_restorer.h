@@ -1,8 +1,8 @@
 #ifndef MARL_TESTS_SUPPORT_PARAM_RESTORER_H
 #define MARL_TESTS_SUPPORT_PARAM_RESTORER_H
 
-#include "marl/common/player_param.h"
-#include "marl/common/server_param.h"
+#include "marl/param/player_param.h"
+#include "marl/param/server_param.h"
 
 #include <gtest/gtest.h>
 

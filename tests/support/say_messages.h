@@ -5,7 +5,7 @@
 // sub-messages, and the records each sub-message leaves in a coach's audio
 // memory.
 
-#include "marl/common/say_message_parser.h"
+#include "marl/hearing/say_message_parser.h"
 
 #include <cstddef>
 #include <string>

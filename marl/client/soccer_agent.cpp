@@ -1,0 +1,43 @@
+#include "marl/client/soccer_agent.h"
+
+#include "marl/client/basic_client.h"
+#include "marl/common/report_stream.h"
+#include "marl/common/version.h"
+#include "marl/param/cmd_line_parser.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace marl {
+
+SoccerAgent::SoccerAgent()
+    : M_client( nullptr )
+{}
+
+SoccerAgent::~SoccerAgent() {}
+
+bool
+SoccerAgent::init( BasicClient * client, const int argc, const char * const * argv )
+{
+    reportStream() << copyright() << std::flush;
+
+    if ( !client )
+    {
+        // a programming error: there is nothing the agent could run on
+        std::cerr << "***ERROR*** SoccerAgent::init() client is null." << std::endl;
+        std::abort();
+    }
+
+    M_client = client;
+
+    CmdLineParser cmd_parser( argc, argv );
+    if ( !initImpl( cmd_parser ) || !finishInit( cmd_parser ) )
+    {
+        M_client->setServerAlive( false );
+        return false;
+    }
+    return true;
+}
+
+}  // namespace marl

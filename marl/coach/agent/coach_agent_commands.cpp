@@ -1,0 +1,279 @@
+// The commands of the coach: their checks, their per-decision limits and
+// the sending of their text.
+#include "marl/coach/agent/coach_agent.h"
+
+#include "marl/coach/agent/coach_agent_impl.h"
+#include "marl/coach/agent/coach_command.h"
+#include "marl/client/basic_client.h"
+#include "marl/common/field.h"
+#include "marl/common/game_mode.h"
+#include "marl/param/player_param.h"
+#include "marl/param/server_param.h"
+#include "marl/common/team_graphic.h"
+
+#include <deque>
+#include <iostream>
+#include <memory>
+
+namespace marl {
+
+//
+// per-decision limits
+//
+
+bool
+CoachAgentImpl::countTeamGraphic( const GameTime & now, const int limit )
+{
+    if ( M_team_graphic_time != now )
+    {
+        M_team_graphic_count = 0;
+    }
+    M_team_graphic_time = now;
+    // counting stops one past the limit: every further call is refused all the same
+    if ( M_team_graphic_count <= limit )
+    {
+        ++M_team_graphic_count;
+    }
+    return M_team_graphic_count <= limit;
+}
+
+//
+// commands
+//
+
+bool
+CoachAgent::sendText( const char * text )
+{
+    return M_client && M_client->sendMessage( text ) > 0;
+}
+
+bool
+CoachAgent::sendCommand( const CoachCommand & command )
+{
+    CoachCommandBuffer & text = M_impl->M_command_text;
+    command.toStr( text.start() );
+    if ( text.empty() )
+    {
+        return false;
+    }
+    return sendText( text.text() );
+}
+
+bool
+CoachAgent::doChangePlayerType( const int unum, const int type )
+{
+    if ( !isValidUnum( unum ) )
+    {
+        // this line has kept its own prefix, without the blank before "coach:"
+        std::cerr << M_config.teamName() << "coach: " << M_world.time()
+                  << " doChangePlayerType. Illegal player number = " << unum << std::endl;
+        return false;
+    }
+
+    if ( type < 0 || PlayerParam::instance().playerTypes() <= type )
+    {
+        printPrefix( std::cerr ) << "doChangePlayerType. Illegal player type = " << type << std::endl;
+        return false;
+    }
+
+    if ( !sendCommand( CoachChangePlayerTypeCommand( unum, type ) ) )
+    {
+        return false;
+    }
+    M_impl->M_pending_type_changes.emplace_back( unum, type );
+    M_impl->M_unconfirmed_changes.sent( unum, type, M_impl->M_decision_steps );
+    return true;
+}
+
+bool
+CoachAgent::doAppointGoalie( const int unum )
+{
+    if ( !isValidUnum( unum ) )
+    {
+        printPrefix( std::cerr ) << " doAppointGoalie. Illegal player number = " << unum << std::endl;
+        return false;
+    }
+    if ( !sendCommand( CoachAppointGoalieCommand( unum ) ) )
+    {
+        return false;
+    }
+    // answered in turn with the type changes: the refusals are the same words
+    M_impl->M_pending_type_changes.emplace_back( unum, GOALIE_APPOINTMENT );
+    return true;
+}
+
+bool
+CoachAgent::doChangePlayerTypes( const std::vector< TypePair > & types )
+{
+    if ( types.empty() )
+    {
+        return false;
+    }
+
+    bool result = false;
+    for ( const TypePair & p : types )
+    {
+        result = doChangePlayerType( p.first, p.second );
+    }
+    return result;
+}
+
+bool
+CoachAgent::doSayFreeform( const std::string & msg )
+{
+    if ( msg.empty() || static_cast< long >( msg.length() ) > ServerParam::instance().sayCoachMsgSize() )
+    {
+        printPrefix( std::cerr ) << " ***WARNING** invalid free form message length = " << msg.length() << std::endl;
+        return false;
+    }
+
+    if ( M_config.version() < 7.0 )
+    {
+        if ( M_world.gameMode().type() == GameMode::PlayOn )
+        {
+            printPrefix( std::cerr ) << " ***WARNING*** cannot send message while playon. " << std::endl;
+            return false;
+        }
+        M_world.incFreeformSent();
+        if ( !sendCommand( CoachSayCommand( msg ) ) )
+        {
+            return false;
+        }
+        awaitFreeformAnswer();
+        return true;
+    }
+
+    if ( !M_world.canSendFreeform() )
+    {
+        printPrefix( std::cerr ) << " ***WARNING*** cannot send freeform now. " << std::endl;
+        return false;
+    }
+
+    M_world.incFreeformSent();
+    CoachCommandBuffer & text = M_impl->M_command_text;
+    text.start() << "(say (freeform \"" << msg << "\"))";
+    if ( !sendText( text.text() ) )
+    {
+        return false;
+    }
+    awaitFreeformAnswer();
+    return true;
+}
+
+void
+CoachAgent::awaitFreeformAnswer()
+{
+    M_impl->M_unanswered_freeforms.push_back( M_impl->M_decision_steps );
+}
+
+void
+CoachAgent::freeformAnswered()
+{
+    if ( !M_impl->M_unanswered_freeforms.empty() )
+    {
+        M_impl->M_unanswered_freeforms.pop_front();
+    }
+    M_impl->M_unanswered_in_a_row = 0;
+}
+
+void
+CoachAgent::noticeUnansweredFreeforms()
+{
+    std::deque< long > & unanswered = M_impl->M_unanswered_freeforms;
+    int lost = 0;
+    while ( !unanswered.empty()
+            && unanswered.front() + CoachAgentImpl::FREEFORM_ANSWER_STEPS <= M_impl->M_decision_steps )
+    {
+        unanswered.pop_front();
+        ++lost;
+    }
+    if ( lost == 0 )
+    {
+        return;
+    }
+
+    // The message or its answer was lost: the server may or may not have
+    // counted it, so its count stays spent here (the coach's count never
+    // falls below the server's, and the server refuses nothing for budget).
+    printPrefix( std::cerr ) << " ***WARNING*** " << lost << " freeform message" << ( lost == 1 ? "" : "s" )
+                             << " unanswered after " << CoachAgentImpl::FREEFORM_ANSWER_STEPS
+                             << " decisions: counted as lost" << std::endl;
+    M_impl->M_unanswered_in_a_row += lost;
+    if ( M_impl->M_unanswered_in_a_row > CoachAgentImpl::FREEFORM_RESAYS_IN_A_ROW )
+    {
+        printPrefix( std::cerr ) << " ***WARNING*** " << M_impl->M_unanswered_in_a_row
+                                 << " freeform messages in a row unanswered: not said again" << std::endl;
+        return;
+    }
+    tell( &CoachEvents::onFreeformUnanswered );
+}
+
+bool
+CoachAgent::doTeamGraphic( const int x, const int y, const TeamGraphic & graphic )
+{
+    if ( !M_impl->countTeamGraphic( M_impl->M_clock.time(), M_config.maxTeamGraphicPerCycle() ) )
+    {
+        return false;
+    }
+
+    const TeamGraphic::Map::const_iterator tile = graphic.tiles().find( TeamGraphic::Index( x, y ) );
+    if ( tile == graphic.tiles().end() )
+    {
+        printPrefix( std::cerr ) << " ***WARNING*** The xpm tile (" << x << "," << y
+                                 << ") does not found in the team graphic." << std::endl;
+        return false;
+    }
+
+    CoachCommandBuffer & text = M_impl->M_command_text;
+    std::ostream & os = text.start();
+    os << "(team_graphic (" << x << ' ' << y << ' ';
+    tile->second->print( os );
+    os << "))";
+    return sendText( text.text() );
+}
+
+bool
+CoachAgent::doEye( const bool on )
+{
+    return sendCommand( CoachEyeCommand( on ) );
+}
+
+bool
+CoachAgent::doLook()
+{
+    return sendCommand( CoachLookCommand() );
+}
+
+bool
+CoachAgent::doTeamNames()
+{
+    return sendCommand( CoachTeamNamesCommand() );
+}
+
+bool
+CoachAgent::doCheckBall()
+{
+    return sendCommand( CoachCheckBallCommand() );
+}
+
+bool
+CoachAgent::doCompression( const int level )
+{
+    if ( M_client )
+    {
+        M_client->requestCompressionLevel( level );
+    }
+    return sendCommand( CoachCompressionCommand( level ) );
+}
+
+void
+CoachAgent::sendByeCommand()
+{
+    sendCommand( CoachByeCommand() );
+    if ( M_client )
+    {
+        M_client->setServerAlive( false );
+    }
+}
+
+}  // namespace marl

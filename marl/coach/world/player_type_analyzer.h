@@ -1,0 +1,417 @@
+#ifndef MARL_COACH_WORLD_PLAYER_TYPE_ANALYZER_H
+#define MARL_COACH_WORLD_PLAYER_TYPE_ANALYZER_H
+
+#include "marl/common/field.h"
+#include "marl/common/game_mode.h"
+#include "marl/common/game_time.h"
+#include "marl/param/player_param.h"
+#include "marl/geometry/vector_2d.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace marl {
+
+class GlobalPlayerObject;
+class GlobalWorldModel;
+class PlayerType;
+class PlayerTypeSet;
+class ServerParam;
+
+// Infers the hidden player types of substituted opponents by elimination.
+//
+// An opponent whose type the server hid is put under analysis (reset) with
+// every type as a candidate. After each view of ordinary play that follows
+// the previous one by one step in the same play mode, the motion between
+// the two views (position, velocity, body direction, kicks, tackles) is
+// compared with what each candidate could have produced; a candidate that
+// cannot explain it is excluded. One candidate left: the type is determined
+// and a line goes to standard output. None left: the line "no player type"
+// goes out and the analysis of that opponent starts over. A type whose
+// parameters never arrived cannot be told from motion: while such a type is
+// open to an opponent, he is not named, unless other opponents provably
+// hold it (missingTypesHeldByOthers), or the type is known lost and its
+// risk is measured (setLostPlayerTypes): parameter sets drawn as the server
+// draws them go through the same checks as the known types, and he is named
+// when the share of them that still explain his steps, summed over the
+// lost types open to him, is below MAX_LOST_TYPE_RISK; the line then says
+// that risk.
+//
+// Every exclusion must hold for all motion the server can produce, so the
+// bounds allow for its noise as it is drawn (each velocity component
+// uniformly within +-player_rand x speed, the moment of a turn within
+// +-player_rand of itself), for the rounding of the view's numbers, and the
+// checks pass over a player whenever a collision, a tackle or the referee
+// may have moved it or the ball. The referee's word may be lost on the way,
+// so that a placement comes within one play mode: the speed check judges
+// only steps whose velocity some candidate's decay explains. The turn and
+// kick checks read nothing the referee moves (the body direction, the
+// velocity and positions before the step) and judge every step.
+//
+// Owned by the world model, which calls update() after each view it takes
+// over and reset() when the server reports a hidden change. update()
+// allocates nothing once the number of player types is stable.
+class PlayerTypeAnalyzer {
+public:
+    // A set of type ids, one bit each, sized to the current number of types
+    // (at most PlayerParam::MAX_PLAYER_TYPES). It reads like a vector of
+    // flags by type id: [j] is 1 when j is in the set, else 0. Whole words of
+    // 64 ids let the checks take the candidates of a player at once.
+    class TypeIdSet {
+    public:
+        static constexpr int WORD_BITS = 64;
+        // One id past the last type id, never a type: the checks exclude a
+        // drawn parameter set under it (see forEachCandidate).
+        static constexpr int DRAWN_ID = PlayerParam::MAX_PLAYER_TYPES;
+        static constexpr int WORDS = ( DRAWN_ID + 1 + WORD_BITS - 1 ) / WORD_BITS;
+
+        std::size_t size() const { return M_size; }
+        int operator[]( const std::size_t j ) const
+        {
+            return static_cast< int >( ( M_words[j / WORD_BITS] >> ( j % WORD_BITS ) ) & 1u );
+        }
+        // The same after a check of j: std::out_of_range from size() on.
+        int at( const std::size_t j ) const;
+
+        // The words that hold ids below size(), and the ids of word w that
+        // are below size().
+        int wordCount() const { return static_cast< int >( ( M_size + WORD_BITS - 1 ) / WORD_BITS ); }
+        std::uint64_t word( const int w ) const { return M_words[w]; }
+        std::uint64_t wordRange( const int w ) const;
+
+        // Adds (in true) or removes id j, below size().
+        void assign( const int j, const bool in );
+        void insert( const int j ) { assign( j, true ); }
+        // Empties the set and sizes it to n ids (0 to MAX_PLAYER_TYPES).
+        void clear( const int n );
+        // Sizes the set to n ids (0 to MAX_PLAYER_TYPES), keeping those
+        // below n.
+        void resize( const int n );
+
+    private:
+        std::array< std::uint64_t, WORDS > M_words{};
+        std::size_t M_size = 0;
+    };
+
+    // What the analyzer keeps of one player between two views. Teammate
+    // entries use only the motion and the turned, kicked and tackling flags.
+    struct Data {
+        bool M_turned;          // the body direction changed in this step
+        bool M_kicked;          // the player kicked in this step
+        bool M_tackling;        // the player is tackling in this view
+        bool M_maybe_referee;   // the referee may have moved the player
+        bool M_maybe_collided;  // the player may have collided
+        // no candidate's decay explains the step: something other than the
+        // player moved it (a collision, a post, the referee), and the speed
+        // check passes it over
+        bool M_broke_decay_law;
+        Vector2D M_pos;  // position in the previous view
+        Vector2D M_vel;  // velocity in the previous view
+        double M_body;   // body direction in the previous view; -360: none yet
+        // the excluded type ids; sized to the number of types
+        TypeIdSet M_excluded;
+        // The drawn parameter sets of the lost types (see
+        // setLostPlayerTypes) that no step excluded, one bit each, by the
+        // sets' order; empty while no type is known lost.
+        std::vector< std::uint64_t > M_open_draws;
+        // 0: default type, not under analysis; -1: under analysis;
+        // otherwise the determined type id
+        int M_type;
+
+        Data();
+
+        // Clears the exclusions (n entries) and holds the default type.
+        void setDefaultType( const int n );
+        // Clears the exclusions (n entries), opens every drawn set again and
+        // puts the player under analysis.
+        void setUnknownType( const int n );
+    };
+
+    static constexpr int MAX_UNUM = PLAYERS_PER_SIDE;
+
+    // The parameter sets drawn for each lost type. A set that explains an
+    // opponent's steps survives; the share that survive estimates the chance
+    // that the lost type explains them. The count of survivors is binomial:
+    // at a true share of 1 in 1000, 4096 sets leave about 4, give or take 2,
+    // so the estimate at the bound is good to about half itself, and the sum
+    // over many determinations far better; each further doubling would
+    // double the checks' work for a gain of sqrt(2). A multiple of the word
+    // size, so that each type's sets fill whole words.
+    static constexpr int DRAWS_PER_LOST_TYPE = 4096;
+    // An opponent to whom a lost type is open is named only when the summed
+    // risk of the lost types open to him is below this.
+    static constexpr double MAX_LOST_TYPE_RISK = 0.001;
+
+    // A range of decays [lo, hi]; empty when lo > hi.
+    struct DecayRange {
+        double lo = 0.0;
+        double hi = std::numeric_limits< double >::infinity();
+
+        void intersect( const DecayRange & other )
+        {
+            lo = std::max( lo, other.lo );
+            hi = std::min( hi, other.hi );
+        }
+        bool empty() const { return lo > hi; }
+        bool holds( const double decay ) const { return lo <= decay && decay <= hi; }
+    };
+
+    // Reads the process-wide ServerParam, PlayerParam and PlayerTypeSet.
+    // world must outlive the analyzer (the world model owns it).
+    explicit PlayerTypeAnalyzer( const GlobalWorldModel & world );
+
+    // The same on given parameter sets (tests use their own); every
+    // reference must outlive the analyzer. The sets are read at each update,
+    // so later changes to them are seen.
+    PlayerTypeAnalyzer( const GlobalWorldModel & world, const ServerParam & server_param,
+                        const PlayerParam & player_param, const PlayerTypeSet & player_types );
+
+    PlayerTypeAnalyzer( const PlayerTypeAnalyzer & ) = delete;
+    PlayerTypeAnalyzer & operator=( const PlayerTypeAnalyzer & ) = delete;
+
+    // Called by the world model after every view it takes over; does
+    // nothing when called again for the same time.
+    void update();
+
+    // The server's parameters were lost (true), or have arrived after all.
+    // The checks' bounds rest on the server's noise and sizes, and the
+    // built-in values are an older server's (player_rand 0.05 where the
+    // server has 0.1): no exclusion made with them could be trusted. While
+    // they are lost, no step is judged and no opponent is named.
+    void setServerParamLost( const bool lost ) { M_server_param_lost = lost; }
+    bool serverParamLost() const { return M_server_param_lost; }
+
+    // The player_type messages of these type ids were lost, and the server
+    // parameters and player_param in force are those it will play by (read
+    // or assumed): draws DRAWS_PER_LOST_TYPE parameter sets for each id as
+    // the server draws a type (drawPlayerType), each id from a fixed seed of
+    // its own so that a replay draws the same, and opens them all to every
+    // opponent. Ids outside 1 to player_types - 1 are left out (type 0 is
+    // the server parameters'). Allocates: called once, when the loss is
+    // known; a later call replaces the draws.
+    void setLostPlayerTypes( const std::vector< int > & ids );
+    // The ids of setLostPlayerTypes that were kept, ascending.
+    const std::vector< int > & lostPlayerTypes() const { return M_lost_ids; }
+
+    // The chance that a lost type open to opponent unum, under analysis,
+    // explains the steps judged so far: for each such type, the share of
+    // its drawn sets that no step excluded, summed. 0 when no lost type is
+    // open to him; -1 when a type open to him has missing parameters and is
+    // not known lost (its risk is not measured), or for a number outside 1
+    // to 11.
+    double lostTypeRisk( const int unum ) const;
+
+    // Puts opponent unum (1 to 11) under analysis again, all types being
+    // candidates; called when the server reports a hidden type change of
+    // that opponent. The step to the next view is not judged: it may still
+    // be the old type's. Another number is reported on standard error.
+    void reset( const int unum );
+
+    // The type held for opponent unum: 0 the default type, -1 unknown (under
+    // analysis), otherwise the inferred type id. -1 for a uniform number
+    // outside 1 to 11.
+    int opponentType( const int unum ) const;
+
+    // The type ids opponent unum may still hold, ascending: its type alone
+    // once known (the default type, or the one determined); while it is
+    // under analysis, the known types that no step excluded and no other
+    // opponent holds up to pt_max. Empty for a number outside 1 to 11.
+    // Allocates: not for the hot path.
+    std::vector< int > candidateTypes( const int unum ) const;
+
+    // What is kept of teammate or opponent unum (1 to 11); null for another
+    // number.
+    const Data * teammateData( const int unum ) const;
+    const Data * opponentData( const int unum ) const;
+
+    // Number of opponents holding each type id as far as determined, counted
+    // at each analysis (entry 0 counts the goalie's use of the default type).
+    // A type held pt_max times is no candidate for anyone else; it is free
+    // again once a holder is put under analysis.
+    const std::vector< int > & typeUseCount() const { return M_type_use_count; }
+
+    const GameTime & updatedTime() const { return M_updated_time; }
+
+private:
+    using DataArray = std::array< Data, MAX_UNUM >;
+
+    // A known type and what the checks take from it.
+    struct TypeLimits {
+        const PlayerType * type = nullptr;
+        double decay = 0.0;           // player_decay
+        double decay_rounding = 0.0;  // the rounding of the printed decay
+        double max_accel = 0.0;       // the largest dash acceleration
+        double max_step = 0.0;        // the longest step, noise included
+        double kickable_area = 0.0;   // the kickable area
+        double inertia_moment = 0.0;  // inertia_moment
+    };
+    using Records = std::vector< const GlobalPlayerObject * >;
+
+    // player_types of the player parameters, within 0 to MAX_PLAYER_TYPES.
+    int typeCount() const;
+    // Fits every exclusion vector, the use counts and the table of known
+    // types to the current number of types.
+    void fitToTypeCount( const int n );
+    // Takes the known types and their limits anew from the type set.
+    void refreshTypeLimits();
+    // Whether some opponent is under analysis.
+    bool anyUnderAnalysis() const;
+
+    // Stores the ball and every listed player's motion for the next step.
+    void updateLastData();
+    // Clears the exclusions of every opponent under analysis: at a
+    // stoppage, where a substitution whose word was lost may have come.
+    void forgetStepsOfUndetermined();
+    // Runs the checks and decides for every opponent under analysis.
+    void analyze();
+    // Counts the current holders of each type into M_type_use_count.
+    void countTypeHolders();
+    // Marks type j taken (held by pt_max opponents already, so no candidate
+    // for anyone else) when its use count has reached pt_max.
+    void markIfTaken( const int j );
+    void decide( const GlobalPlayerObject & opponent, Data & data );
+    // The types data's player may still hold in word w of the type ids,
+    // whether their parameters arrived or not: not excluded, not taken.
+    std::uint64_t openWord( const Data & data, const int w ) const;
+    // Whether every type whose parameters are missing and that opponent
+    // self may still hold is provably held by other opponents: some k of
+    // them under analysis may hold k types between them, all of them, and
+    // no type is held twice (pt_max 1, the default type the goalie's).
+    // False where that rule does not hold, or where the types open to a
+    // group number fewer than its players (a wrong exclusion).
+    bool missingTypesHeldByOthers( const Data & self );
+
+    // Marks who turned in this step and who is tackling in this view.
+    void checkTurnAndTackle();
+    void checkReferee();
+    void checkCollisions();
+    void checkKick();
+    void checkPlayerDecay();
+    void checkPlayerSpeedMax();
+    void checkTurnMoment();
+
+    // Draws the parameter sets of the lost type id into M_drawn_limits.
+    void drawLostType( const int id );
+    // Widens the bounds taken from the known types (refreshTypeLimits) by
+    // those of the drawn sets, so that no check passes a set over that it
+    // would have judged.
+    void widenByDrawnSets();
+    // lostTypeRisk of data's player.
+    double lostTypeRisk( const Data & data ) const;
+    // Writes the determination of the opponent: type, and, when risk is not
+    // negative, the risk of the lost types open to him.
+    void name( const GlobalPlayerObject & opponent, Data & data, const int type, const double risk );
+    // Writes the line that no type is left to the opponent and starts his
+    // analysis over.
+    void restart( const GlobalPlayerObject & opponent, Data & data );
+
+    // Whether, at a set play of ours, the referee may have cleared an
+    // opponent at pos away from the ball or out of the penalty area. Within
+    // an analysis only: it reads M_our_set_play.
+    bool maybeClearedAtOurSetPlay( const Vector2D & pos ) const;
+
+    // Whether, at a set play of the other side, the referee may have moved
+    // away a teammate that had just collided with this opponent. Within an
+    // analysis only, like maybeClearedAtOurSetPlay.
+    bool nearTeammateClearedAway( const GlobalPlayerObject & opponent ) const;
+    // Whether a player at pos in the last view may have been inside what
+    // the referee clears at a set play of play mode mode after one step.
+    bool withinStepOfClearance( const Vector2D & pos, GameMode::Type mode ) const;
+
+    // Whether a tackle or a collision may have moved the ball, which views
+    // without kick marks cannot tell from a kick.
+    bool ballMaybeMovedOtherwise() const;
+
+    // Whether the ball moved otherwise than rolling freely since the
+    // previous view.
+    bool ballKicked() const;
+
+    const Records & teammates() const;
+    const Records & opponents() const;
+    // The entry of a record's uniform number in data; null outside 1 to 11.
+    static Data * entryOf( DataArray & data, const GlobalPlayerObject & player );
+    // The candidates of data in word w of the type ids: known, not
+    // excluded, not taken by others.
+    std::uint64_t candidateWord( const Data & data, const int w ) const;
+    // Calls f( j, limits of j ) for each candidate type j of data, by id.
+    template < typename F >
+    void forEachKnownCandidate( const Data & data, F f ) const;
+    // The same, then f( TypeIdSet::DRAWN_ID, limits of the set ) for each
+    // drawn set open to data; f may exclude j, and a drawn set it excludes
+    // is closed to data.
+    template < typename F >
+    void forEachCandidate( Data & data, F f ) const;
+
+    const GlobalWorldModel & M_world;
+    const ServerParam & M_server_param;
+    const PlayerParam & M_player_param;
+    const PlayerTypeSet & M_player_types;
+
+    GameTime M_updated_time;
+    int M_play_mode;
+    Vector2D M_prev_ball_pos;
+    Vector2D M_prev_ball_vel;
+    DataArray M_teammate_data;
+    DataArray M_opponent_data;
+    std::vector< int > M_type_use_count;
+
+    // The known types by id below the current number of types (type null
+    // for an id the type set does not know), with the limits the checks
+    // take from them. Refreshed at each analysis.
+    std::vector< TypeLimits > M_type_limits;
+    // The ids of those known types. Refreshed with them.
+    TypeIdSet M_known_types;
+    // The types held pt_max times, as marked by markIfTaken.
+    TypeIdSet M_taken_types;
+    // Scratch of missingTypesHeldByOthers: the types open to each group of
+    // the other opponents, by the group's bits; sized once, for ten.
+    std::vector< std::array< std::uint64_t, TypeIdSet::WORDS > > M_group_types;
+    // The smallest largest dash acceleration and longest step of the known
+    // types: a step within both excludes none. Refreshed with them.
+    double M_least_max_accel;
+    double M_least_max_step;
+    // The longest step of any type: how far a teammate may have run in one
+    // step. Infinite while a type's parameters are missing. Refreshed with
+    // them.
+    double M_greatest_max_step;
+    // Whether the play mode is a set play of ours; taken at each analysis.
+    bool M_our_set_play;
+    // see setServerParamLost
+    bool M_server_param_lost;
+
+    // The largest squared kickable area of those types; -1 when none is
+    // known. Refreshed with them.
+    double M_max_kickable_area2;
+    // The largest rounding of those types' printed decays. Refreshed with
+    // them.
+    double M_max_decay_rounding;
+    // From the smallest to the largest decay of those types. Refreshed with
+    // them.
+    DecayRange M_known_decays;
+
+    // The ids of the lost types (setLostPlayerTypes), ascending, and the
+    // same as a set.
+    std::vector< int > M_lost_ids;
+    TypeIdSet M_lost_types;
+    // The drawn sets: DRAWS_PER_LOST_TYPE for each id of M_lost_ids, in
+    // that order. Their type is null.
+    std::vector< TypeLimits > M_drawn_limits;
+    // What the checks take from the drawn sets as a whole, as the members
+    // above take it from the known types: the range of their decays, their
+    // largest decay rounding, their smallest largest dash acceleration and
+    // longest step, and their largest squared kickable area (-1: no set).
+    // Taken when they are drawn.
+    DecayRange M_drawn_decays;
+    double M_drawn_max_decay_rounding;
+    double M_drawn_least_max_accel;
+    double M_drawn_least_max_step;
+    double M_drawn_max_kickable_area2;
+};
+
+}  // namespace marl
+
+#endif
