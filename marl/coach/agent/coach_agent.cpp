@@ -88,12 +88,6 @@ CoachAgent::currentTime() const
     return M_impl->M_clock.time();
 }
 
-const GameMode &
-CoachAgent::gameMode() const
-{
-    return M_impl->M_game_mode;
-}
-
 void
 CoachAgent::addSayMessageParser( std::shared_ptr< SayMessageParser > parser )
 {
@@ -536,7 +530,7 @@ CoachAgent::resendUnconfirmedTypeChanges()
     due.clear();
     // Only before the first kick-off are changes free: afterwards a second
     // copy of a change that did arrive would spend a substitution.
-    if ( M_impl->M_game_mode.type() != GameMode::BeforeKickOff || M_impl->M_clock.time().cycle() != 0 )
+    if ( M_world.gameMode().type() != GameMode::BeforeKickOff || M_impl->M_clock.time().cycle() != 0 )
     {
         unconfirmed.collectDue( std::numeric_limits< long >::max(), due );
         for ( const UnconfirmedTypeChanges::Change & c : due )

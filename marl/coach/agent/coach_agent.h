@@ -76,7 +76,8 @@ public:
     const std::set< TileIndex > & teamGraphicOKSet() const { return M_team_graphic_ok_set; }
     // the coach's clock: the server cycle and the steps counted while it stood still
     const GameTime & currentTime() const;
-    const GameMode & gameMode() const;
+    // the play mode, which the world model keeps (world().gameMode())
+    const GameMode & gameMode() const { return M_world.gameMode(); }
 
     // Forwarded to the audio sensor (shared ownership of the parser).
     void addSayMessageParser( std::shared_ptr< SayMessageParser > parser );

@@ -285,18 +285,19 @@ CoachAgent::analyzeHearReferee( const char * msg )
         return;
     }
 
-    if ( !M_impl->M_game_mode.update( mode, M_impl->M_clock.time() ) )
+    GameMode changed = M_world.gameMode();
+    if ( !changed.update( mode, M_impl->M_clock.time() ) )
     {
         // fouls without a free kick, cards and other announcements
         analyzeCard( mode );
         return;
     }
 
-    M_impl->updateServerStatus();
+    M_impl->M_clock.setServerCycleStopped( changed.isServerCycleStoppedMode() );
     settleParameterMessages();
 
-    const GameMode & now = M_impl->M_game_mode;
-    M_world.updatePlayMode( now, M_impl->M_clock.time() );
+    M_world.updatePlayMode( changed, M_impl->M_clock.time() );
+    const GameMode & now = M_world.gameMode();
     if ( now.isGameEndMode() )
     {
         tell( &CoachEvents::onPlayModeChanged, now );

@@ -22,7 +22,7 @@ namespace marl {
 
 // The protocol state of one CoachAgent, shared by the files that implement
 // it (the agent, its message handlers and its commands) and by no one else:
-// the connection's progress, the clock, the play mode, the two sensors, the
+// the connection's progress, the clock, the two sensors, the
 // type changes awaiting an answer and the per-decision limits of the
 // commands. Every counter lives here, one set per agent, so that agents in
 // one process never share them.
@@ -78,7 +78,6 @@ public:
     std::vector< std::string > M_held_player_types;
     GameTime M_last_decision_time;
     CoachClock M_clock;
-    GameMode M_game_mode;
     GlobalVisualSensor M_visual_sensor;
     CoachAudioSensor M_audio_sensor;
     // the --coach-config file; empty when none was named
@@ -125,8 +124,6 @@ public:
     // Counts one team_graphic call at now; false once more than limit
     // calls have been counted at this coach time.
     bool countTeamGraphic( const GameTime & now, const int limit );
-
-    void updateServerStatus() { M_clock.setServerCycleStopped( M_game_mode.isServerCycleStoppedMode() ); }
 };
 
 }  // namespace marl
