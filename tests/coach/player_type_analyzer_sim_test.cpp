@@ -420,7 +420,7 @@ watchMatch( const ServerParam & sp, const PlayerParam & pp, const PlayerTypeSet 
     std::unique_ptr< PlayerTypeAnalyzer > own;
     if ( watcher == Watcher::OWN_ANALYZER )
     {
-        own.reset( new PlayerTypeAnalyzer( world, sp, pp, type_set ) );
+        own.reset( new PlayerTypeAnalyzer( sp, pp, type_set ) );
     }
     const PlayerTypeAnalyzer & analyzer = ( own ? *own : world.playerTypeAnalyzer() );
 
@@ -464,7 +464,7 @@ watchMatch( const ServerParam & sp, const PlayerParam & pp, const PlayerTypeSet 
             const std::string text = match.view();
             sensor.parse( text.c_str(), version, now );
             world.updateAfterSeeGlobal( sensor, now );
-            if ( own ) own->update();
+            if ( own ) own->update( world.matchView() );
         }
 
         // play_on after a kick arrives after the view of that step

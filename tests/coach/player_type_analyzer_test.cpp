@@ -99,7 +99,7 @@ protected:
         M_analyzer.reset();
         M_world.reset( new GlobalWorldModel );
         M_world->init( marl::LEFT, version );
-        M_analyzer.reset( new PlayerTypeAnalyzer( *M_world, M_server_param, M_player_param, *M_types ) );
+        M_analyzer.reset( new PlayerTypeAnalyzer( M_server_param, M_player_param, *M_types ) );
         M_version = version;
         setMode( "play_on", GameTime( 0, 0 ) );
     }
@@ -125,7 +125,7 @@ protected:
         const std::string text = viewText( now.cycle(), ball, players );
         M_sensor.parse( text.c_str(), M_version, now );
         M_world->updateAfterSeeGlobal( M_sensor, now );
-        M_analyzer->update();
+        M_analyzer->update( M_world->matchView() );
     }
 
     // The type ids excluded for opponent unum.
@@ -748,7 +748,7 @@ TEST_F( AnalyzerTest, SecondUpdateForTheSameTimeDoesNothing )
     see( GameTime( 10, 0 ), ViewBall(), { DASH_BEFORE } );
     see( GameTime( 11, 0 ), ViewBall(), { DASH_AFTER } );
     M_analyzer->reset( 2 );
-    M_analyzer->update();
+    M_analyzer->update( M_world->matchView() );
     EXPECT_TRUE( excluded( 2 ).empty() );
     // nothing stored either: the reset's clean start stays
     EXPECT_FALSE( M_analyzer->opponentData( 2 )->M_pos.valid() );
@@ -1216,7 +1216,7 @@ TEST_F( AnalyzerTest, UpdateAllocatesNothing )
             M_world->updateAfterSeeGlobal( M_sensor, GameTime( cycle, 0 ) );
 
             const long before = marl::test::allocationCount();
-            M_analyzer->update();
+            M_analyzer->update( M_world->matchView() );
             allocations += marl::test::allocationCount() - before;
         }
         EXPECT_EQ( allocations, 0 ) << setup.player_param;

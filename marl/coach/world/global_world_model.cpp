@@ -63,8 +63,8 @@ GlobalWorldModel::GlobalWorldModel()
     , M_our_side( NEUTRAL )
     , M_ball_pos( 0.0, 0.0 )
     , M_ball_vel( 0.0, 0.0 )
-    , M_player_type_analyzer( *this )
-    , M_stamina_model( *this )
+    , M_player_type_analyzer()
+    , M_stamina_model()
     , M_left_type_change_count( 0 )
     , M_right_type_change_count( 0 )
     , M_substitutions{ { 0, 0 } }
@@ -177,8 +177,9 @@ GlobalWorldModel::updateAfterSeeGlobal( const GlobalVisualSensor & view, const G
     rebuildSideVectors();
     takeOverDiscipline();
 
-    M_player_type_analyzer.update();
-    M_stamina_model.update();
+    const MatchView match = matchView();
+    M_player_type_analyzer.update( match );
+    M_stamina_model.update( match );
 
     const SideID their_side = theirSide();
     std::array< int, MAX_UNUM > & their_ids = heteroTable( their_side );
@@ -191,6 +192,26 @@ GlobalWorldModel::updateAfterSeeGlobal( const GlobalVisualSensor & view, const G
         }
     }
     recountTypes( their_side );
+}
+
+MatchView
+GlobalWorldModel::matchView() const
+{
+    const SideDiscipline & left = discipline( LEFT );
+    const SideDiscipline & right = discipline( RIGHT );
+    return MatchView{ M_time,
+                      M_game_mode,
+                      M_our_side,
+                      M_our_side == LEFT ? M_left_team_name : M_right_team_name,
+                      M_client_version,
+                      M_left_players,
+                      M_right_players,
+                      M_ball_pos,
+                      M_ball_vel,
+                      M_our_side == RIGHT ? M_right_hetero_id : M_left_hetero_id,
+                      left.goalie_appointed ? left.goalie : 0,
+                      right.goalie_appointed ? right.goalie : 0,
+                      M_audio_memory.get() };
 }
 
 void
@@ -298,7 +319,7 @@ GlobalWorldModel::setPlayerType( const SideID side, const int unum, const int ty
     if ( side == M_our_side && M_time.cycle() > 0 )
     {
         // a substitute comes on fresh
-        M_stamina_model.restore( unum );
+        M_stamina_model.restore( unum, type );
     }
 }
 

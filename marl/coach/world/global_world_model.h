@@ -169,6 +169,10 @@ public:
     // Records of each side, in list order; valid until the next view.
     const std::vector< const GlobalPlayerObject * > & leftPlayers() const { return M_left_players; }
     const std::vector< const GlobalPlayerObject * > & rightPlayers() const { return M_right_players; }
+    // The match as it stands in the last view, as handed to the models:
+    // valid while the world model is not changed.
+    MatchView matchView() const;
+
     const PlayerTypeAnalyzer & playerTypeAnalyzer() const { return M_player_type_analyzer; }
     const StaminaModel & staminaModel() const { return M_stamina_model; }
     // The stamina model's estimate for own player unum; null outside 1 to 11.

@@ -1,7 +1,6 @@
 #include "marl/coach/world/player_type_analyzer.h"
 
 #include "marl/coach/world/global_object.h"
-#include "marl/coach/world/global_world_model.h"
 #include "marl/common/game_mode.h"
 #include "marl/param/player_param.h"
 #include "marl/param/player_type.h"
@@ -311,13 +310,13 @@ PlayerTypeAnalyzer::Data::setUnknownType( const int n )
     M_type = -1;
 }
 
-PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world )
-    : PlayerTypeAnalyzer( world, ServerParam::instance(), PlayerParam::instance(), PlayerTypeSet::instance() )
+PlayerTypeAnalyzer::PlayerTypeAnalyzer()
+    : PlayerTypeAnalyzer( ServerParam::instance(), PlayerParam::instance(), PlayerTypeSet::instance() )
 {}
 
-PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world, const ServerParam & server_param,
-                                        const PlayerParam & player_param, const PlayerTypeSet & player_types )
-    : M_world( world )
+PlayerTypeAnalyzer::PlayerTypeAnalyzer( const ServerParam & server_param, const PlayerParam & player_param,
+                                        const PlayerTypeSet & player_types )
+    : M_view( nullptr )
     , M_server_param( server_param )
     , M_player_param( player_param )
     , M_player_types( player_types )
@@ -393,13 +392,13 @@ PlayerTypeAnalyzer::opponentData( const int unum ) const
 const PlayerTypeAnalyzer::Records &
 PlayerTypeAnalyzer::teammates() const
 {
-    return M_world.ourSide() == LEFT ? M_world.leftPlayers() : M_world.rightPlayers();
+    return M_view->our_side == LEFT ? M_view->left_players : M_view->right_players;
 }
 
 const PlayerTypeAnalyzer::Records &
 PlayerTypeAnalyzer::opponents() const
 {
-    return M_world.ourSide() == LEFT ? M_world.rightPlayers() : M_world.leftPlayers();
+    return M_view->our_side == LEFT ? M_view->right_players : M_view->left_players;
 }
 
 PlayerTypeAnalyzer::Data *
@@ -677,14 +676,20 @@ PlayerTypeAnalyzer::lostTypeRisk( const Data & data ) const
 }
 
 void
-PlayerTypeAnalyzer::update()
+PlayerTypeAnalyzer::update( const MatchView & view )
 {
-    const GameTime & now = M_world.time();
-    if ( M_updated_time == now )
+    if ( M_updated_time == view.time )
     {
         return;
     }
+    M_view = &view;
+    judge( view.time );
+    M_view = nullptr;
+}
 
+void
+PlayerTypeAnalyzer::judge( const GameTime & now )
+{
     fitToTypeCount( typeCount() );
 
     if ( !followsDirectly( M_updated_time, now ) )
@@ -696,12 +701,12 @@ PlayerTypeAnalyzer::update()
     }
 
     M_updated_time = now;
-    const int play_mode = M_world.gameMode().getServerPlayMode();
+    const int play_mode = M_view->mode.getServerPlayMode();
     if ( play_mode != M_play_mode )
     {
         // the referee may have placed players at the change
         M_play_mode = play_mode;
-        if ( M_world.gameMode().type() != GameMode::PlayOn )
+        if ( M_view->mode.type() != GameMode::PlayOn )
         {
             forgetStepsOfUndetermined();
         }
@@ -709,7 +714,7 @@ PlayerTypeAnalyzer::update()
         return;
     }
 
-    if ( isAnalyzedMode( M_world.gameMode().type() ) )
+    if ( isAnalyzedMode( M_view->mode.type() ) )
     {
         analyze();
     }
@@ -734,8 +739,8 @@ PlayerTypeAnalyzer::forgetStepsOfUndetermined()
 void
 PlayerTypeAnalyzer::updateLastData()
 {
-    M_prev_ball_pos = M_world.ballPos();
-    M_prev_ball_vel = M_world.ballVel();
+    M_prev_ball_pos = M_view->ball_pos;
+    M_prev_ball_vel = M_view->ball_vel;
 
     const auto store = [&]( DataArray & data, const Records & records ) {
         // A player missing from this view (sent off, or left out) keeps his
@@ -810,7 +815,7 @@ PlayerTypeAnalyzer::analyze()
     const bool analyzing = anyUnderAnalysis() && !M_server_param_lost;
     if ( analyzing )
     {
-        M_our_set_play = M_world.gameMode().isOurSetPlay( M_world.ourSide() );
+        M_our_set_play = M_view->mode.isOurSetPlay( M_view->our_side );
         refreshTypeLimits();
         countTypeHolders();
         checkTurnAndTackle();
@@ -843,7 +848,7 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
     {
         // the goalie holds the default type; one appointed after a red card
         // keeps the type he had on the field
-        if ( !M_world.appointedGoalie( opponent.side(), opponent.unum() ) )
+        if ( !M_view->appointedGoalie( opponent.side(), opponent.unum() ) )
         {
             data.M_type = 0;
         }
@@ -907,8 +912,8 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
 void
 PlayerTypeAnalyzer::restart( const GlobalPlayerObject & opponent, Data & data )
 {
-    const std::string & our_name = ( M_world.ourSide() == LEFT ? M_world.leftTeamName() : M_world.rightTeamName() );
-    reportStream() << M_world.time() << ' ' << our_name << " Coach: no player type for opponent " << opponent.unum()
+    const std::string & our_name = M_view->our_team_name;
+    reportStream() << M_view->time << ' ' << our_name << " Coach: no player type for opponent " << opponent.unum()
                    << ". restart analysis.\n";
     data.setUnknownType( typeCount() );
 }
@@ -916,9 +921,9 @@ PlayerTypeAnalyzer::restart( const GlobalPlayerObject & opponent, Data & data )
 void
 PlayerTypeAnalyzer::name( const GlobalPlayerObject & opponent, Data & data, const int type, const double risk )
 {
-    const std::string & our_name = ( M_world.ourSide() == LEFT ? M_world.leftTeamName() : M_world.rightTeamName() );
+    const std::string & our_name = M_view->our_team_name;
     std::ostream & os = reportStream();
-    os << M_world.time() << ' ' << our_name << " Coach: determined opponent " << opponent.unum() << " type = " << type;
+    os << M_view->time << ' ' << our_name << " Coach: determined opponent " << opponent.unum() << " type = " << type;
     if ( risk >= 0.0 )
     {
         // two digits tell a risk from the bound; the same text in every run
@@ -1037,7 +1042,7 @@ PlayerTypeAnalyzer::maybeClearedAtOurSetPlay( const Vector2D & pos ) const
     {
         return false;
     }
-    return inRefereeClearance( pos, M_world.ballPos(), M_world.gameMode().type() );
+    return inRefereeClearance( pos, M_view->ball_pos, M_view->mode.type() );
 }
 
 void
@@ -1059,7 +1064,7 @@ PlayerTypeAnalyzer::checkReferee()
 bool
 PlayerTypeAnalyzer::nearTeammateClearedAway( const GlobalPlayerObject & opponent ) const
 {
-    const GameMode & mode = M_world.gameMode();
+    const GameMode & mode = M_view->mode;
     if ( mode.type() == GameMode::PlayOn || M_our_set_play )
     {
         return false;
@@ -1068,7 +1073,7 @@ PlayerTypeAnalyzer::nearTeammateClearedAway( const GlobalPlayerObject & opponent
     // At a set play of theirs the referee clears our players from where
     // they may just have run into this opponent: near the ball, or, at
     // their goal kick, in the penalty area.
-    if ( !inRefereeClearance( opponent.pos(), M_world.ballPos(), mode.type() ) )
+    if ( !inRefereeClearance( opponent.pos(), M_view->ball_pos, mode.type() ) )
     {
         return false;
     }
@@ -1101,7 +1106,7 @@ PlayerTypeAnalyzer::withinStepOfClearance( const Vector2D & pos, const GameMode:
     // real server, the players it holds back stand offside_kick_margin +
     // player_size from the ball to the printed digits.
     const double circle = M_server_param.offsideKickMargin() + M_server_param.playerSize() + M_greatest_max_step;
-    if ( closerThan( pos, M_world.ballPos(), circle, circle * circle ) )
+    if ( closerThan( pos, M_view->ball_pos, circle, circle * circle ) )
     {
         return true;
     }
@@ -1127,7 +1132,7 @@ PlayerTypeAnalyzer::checkCollisions()
     const double post_dist2 = post_dist * post_dist;
 
     const Records & opps = opponents();
-    const Vector2D & ball = M_world.ballPos();
+    const Vector2D & ball = M_view->ball_pos;
 
     // A pair of opponents marks both.
     for ( std::size_t i = 0; i < opps.size(); ++i )
@@ -1173,8 +1178,8 @@ PlayerTypeAnalyzer::ballKicked() const
 {
     const double decay = M_server_param.ballDecay();
     const double r = M_prev_ball_vel.length() * M_server_param.ballRand();
-    const Vector2D & pos = M_world.ballPos();
-    const Vector2D & vel = M_world.ballVel();
+    const Vector2D & pos = M_view->ball_pos;
+    const Vector2D & vel = M_view->ball_vel;
     // A ball rolling freely moves by its velocity plus the noise, on both
     // axes; positions are rounded: a slow ball's free roll must not look
     // kicked.
@@ -1189,7 +1194,7 @@ PlayerTypeAnalyzer::ballMaybeMovedOtherwise() const
 {
     const double touch = M_server_param.playerSize() + M_server_param.ballSize() + COLLISION_GAP;
     const double touch2 = touch * touch;
-    const Vector2D & ball = M_world.ballPos();
+    const Vector2D & ball = M_view->ball_pos;
     for ( const Records * records : { &teammates(), &opponents() } )
     {
         for ( const GlobalPlayerObject * p : *records )
@@ -1215,7 +1220,7 @@ PlayerTypeAnalyzer::checkKick()
 
     int kickers = 0;
     Data * opponent_kicker = nullptr;
-    if ( M_world.clientVersion() >= 13 )
+    if ( M_view->client_version >= 13 )
     {
         // the view marks who kicked
         const auto mark = [&]( DataArray & data, const Records & records, const bool opponent ) {

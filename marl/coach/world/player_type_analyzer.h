@@ -1,6 +1,7 @@
 #ifndef MARL_COACH_WORLD_PLAYER_TYPE_ANALYZER_H
 #define MARL_COACH_WORLD_PLAYER_TYPE_ANALYZER_H
 
+#include "marl/coach/world/match_view.h"
 #include "marl/common/field.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
@@ -17,7 +18,6 @@
 namespace marl {
 
 class GlobalPlayerObject;
-class GlobalWorldModel;
 class PlayerType;
 class PlayerTypeSet;
 class ServerParam;
@@ -52,9 +52,10 @@ class ServerParam;
 // kick checks read nothing the referee moves (the body direction, the
 // velocity and positions before the step) and judge every step.
 //
-// Owned by the world model, which calls update() after each view it takes
-// over and reset() when the server reports a hidden change. update()
-// allocates nothing once the number of player types is stable.
+// Owned by the world model, which hands it each view it takes over
+// (update) and calls reset() when the server reports a hidden change; the
+// analyzer judges what it is handed and keeps no reference to its owner.
+// update() allocates nothing once the number of player types is stable.
 class PlayerTypeAnalyzer {
 public:
     // A set of type ids, one bit each, sized to the current number of types
@@ -161,21 +162,20 @@ public:
     };
 
     // Reads the process-wide ServerParam, PlayerParam and PlayerTypeSet.
-    // world must outlive the analyzer (the world model owns it).
-    explicit PlayerTypeAnalyzer( const GlobalWorldModel & world );
+    PlayerTypeAnalyzer();
 
     // The same on given parameter sets (tests use their own); every
     // reference must outlive the analyzer. The sets are read at each update,
     // so later changes to them are seen.
-    PlayerTypeAnalyzer( const GlobalWorldModel & world, const ServerParam & server_param,
-                        const PlayerParam & player_param, const PlayerTypeSet & player_types );
+    PlayerTypeAnalyzer( const ServerParam & server_param, const PlayerParam & player_param,
+                        const PlayerTypeSet & player_types );
 
     PlayerTypeAnalyzer( const PlayerTypeAnalyzer & ) = delete;
     PlayerTypeAnalyzer & operator=( const PlayerTypeAnalyzer & ) = delete;
 
-    // Called by the world model after every view it takes over; does
-    // nothing when called again for the same time.
-    void update();
+    // Judges the step to view, handed by the world model after every view
+    // it takes over; does nothing when called again for the same time.
+    void update( const MatchView & view );
 
     // The server's parameters were lost (true), or have arrived after all.
     // The checks' bounds rest on the server's noise and sizes, and the
@@ -238,6 +238,9 @@ public:
 
 private:
     using DataArray = std::array< Data, MAX_UNUM >;
+
+    // update's work on the view M_view, at its time now.
+    void judge( const GameTime & now );
 
     // A known type and what the checks take from it.
     struct TypeLimits {
@@ -346,7 +349,8 @@ private:
     template < typename F >
     void forEachCandidate( Data & data, F f ) const;
 
-    const GlobalWorldModel & M_world;
+    // the view of the update in progress; null between updates
+    const MatchView * M_view;
     const ServerParam & M_server_param;
     const PlayerParam & M_player_param;
     const PlayerTypeSet & M_player_types;

@@ -1,7 +1,6 @@
 #include "marl/coach/world/stamina_model.h"
 
 #include "marl/coach/world/global_object.h"
-#include "marl/coach/world/global_world_model.h"
 #include "marl/hearing/audio_memory.h"
 #include "marl/common/logger.h"
 #include "marl/param/player_type.h"
@@ -87,13 +86,12 @@ growth( const double stamina, const double capacity, const double recovery, cons
 
 }  // namespace
 
-StaminaModel::StaminaModel( const GlobalWorldModel & world )
-    : StaminaModel( world, ServerParam::instance(), PlayerTypeSet::instance() )
+StaminaModel::StaminaModel()
+    : StaminaModel( ServerParam::instance(), PlayerTypeSet::instance() )
 {}
 
-StaminaModel::StaminaModel( const GlobalWorldModel & world, const ServerParam & server_param,
-                            const PlayerTypeSet & player_types )
-    : M_world( world )
+StaminaModel::StaminaModel( const ServerParam & server_param, const PlayerTypeSet & player_types )
+    : M_view( nullptr )
     , M_server_param( server_param )
     , M_player_types( player_types )
     , M_updated_time( -1, 0 )
@@ -111,11 +109,11 @@ StaminaModel::StaminaModel( const GlobalWorldModel & world, const ServerParam & 
 const PlayerType *
 StaminaModel::typeOf( const int unum ) const
 {
-    if ( M_world.ourSide() == NEUTRAL )
+    if ( M_view->our_side == NEUTRAL )
     {
         return nullptr;  // the coach has no side yet
     }
-    const int id = M_world.heteroID( M_world.ourSide(), unum );
+    const int id = M_view->our_types[unum - 1];
     return id >= 0 ? M_player_types.get( id ) : nullptr;
 }
 
@@ -142,11 +140,11 @@ StaminaModel::restoreAll()
 }
 
 void
-StaminaModel::restore( const int unum )
+StaminaModel::restore( const int unum, const int type )
 {
     if ( 1 <= unum && unum <= MAX_UNUM )
     {
-        restorePlayer( M_players[unum - 1], typeOf( unum ) );
+        restorePlayer( M_players[unum - 1], type >= 0 ? M_player_types.get( type ) : nullptr );
     }
 }
 
@@ -167,13 +165,20 @@ StaminaModel::updatePlayMode( const GameMode & mode, const GameTime & now )
 }
 
 void
-StaminaModel::update()
+StaminaModel::update( const MatchView & view )
 {
-    const GameTime & now = M_world.seeTime();
-    if ( now == M_updated_time )
+    if ( view.time == M_updated_time )
     {
         return;
     }
+    M_view = &view;
+    judge( view.time );
+    M_view = nullptr;
+}
+
+void
+StaminaModel::judge( const GameTime & now )
+{
     const bool step = isStep( M_updated_time, now );
     const bool first = ( M_updated_time.cycle() < 0 );
     M_updated_time = now;
@@ -191,13 +196,13 @@ StaminaModel::update()
         M_kick_off_cycle = -1;
     }
 
-    if ( M_world.ourSide() == NEUTRAL )
+    if ( M_view->our_side == NEUTRAL )
     {
         return;
     }
 
     std::array< bool, MAX_UNUM > seen{};
-    const auto & mates = ( M_world.ourSide() == RIGHT ? M_world.rightPlayers() : M_world.leftPlayers() );
+    const auto & mates = ( M_view->our_side == RIGHT ? M_view->right_players : M_view->left_players );
     for ( const GlobalPlayerObject * record : mates )
     {
         const int unum = record->unum();
@@ -252,15 +257,15 @@ StaminaModel::log() const
 bool
 StaminaModel::maybeMovedByReferee( const Vector2D & prev_pos, const Vector2D & pos ) const
 {
-    const GameMode & mode = M_world.gameMode();
-    if ( mode.type() == GameMode::PlayOn || mode.isOurSetPlay( M_world.ourSide() ) )
+    const GameMode & mode = M_view->mode;
+    if ( mode.type() == GameMode::PlayOn || mode.isOurSetPlay( M_view->our_side ) )
     {
         return false;
     }
     // The referee keeps players of the side not taking a set play out of
     // the ball's circle (plus the distance of one step).
     const double reach = M_server_param.offsideKickMargin() + 2.35;
-    const Vector2D & ball = M_world.ballPos();
+    const Vector2D & ball = M_view->ball_pos;
     return prev_pos.squaredDistanceTo( ball ) < reach * reach || pos.squaredDistanceTo( ball ) < reach * reach;
 }
 
@@ -369,7 +374,7 @@ StaminaModel::judgeStep( const Player & player, const Vector2D & pos, const Vect
     const double effort = std::max( e.effort.estimate, dash.effort_floor );
     const double effort_min = std::max( e.effort.min, dash.effort_floor );
     dash.raw = std::max( 0.0, along ) / rate;
-    const Vector2D to_ball = M_world.ballPos() - player.prev_pos;
+    const Vector2D to_ball = M_view->ball_pos - player.prev_pos;
     dash.at_ball = std::fabs( AngleDeg::normalize( std::atan2( to_ball.y, to_ball.x ) * AngleDeg::RAD2DEG - body ) )
                    <= BALL_CHASE_ANGLE;
     dash.estimate = dash.raw / effort;
@@ -663,7 +668,7 @@ StaminaModel::applyStep( Estimate & e, const Dash & dash, const PlayerType & typ
 void
 StaminaModel::hearMessages()
 {
-    const AudioMemory * memory = M_world.audioMemory().get();
+    const AudioMemory * memory = M_view->audio_memory;
     if ( !memory )
     {
         return;

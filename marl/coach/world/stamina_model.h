@@ -1,6 +1,7 @@
 #ifndef MARL_COACH_WORLD_STAMINA_MODEL_H
 #define MARL_COACH_WORLD_STAMINA_MODEL_H
 
+#include "marl/coach/world/match_view.h"
 #include "marl/common/field.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
@@ -10,7 +11,6 @@
 
 namespace marl {
 
-class GlobalWorldModel;
 class PlayerType;
 class PlayerTypeSet;
 class ServerParam;
@@ -73,9 +73,10 @@ class ServerParam;
 // at the kick-off that opens each half, applied with the step after it,
 // and by restore() when it is substituted.
 //
-// Owned by the world model, which calls update() after each view it takes
-// over, updatePlayMode() with each play mode and restore() for a
-// substitution. update() allocates nothing.
+// Owned by the world model, which hands it each view it takes over
+// (update) and calls updatePlayMode() with each play mode and restore() for
+// a substitution; the model judges what it is handed and keeps no
+// reference to its owner. update() allocates nothing.
 class StaminaModel {
 public:
     // An estimate with its bounds.
@@ -103,32 +104,34 @@ public:
     // The last dashes, of the window, that show a rise of the effort.
     static constexpr int EFFORT_RISE_WINDOW = 8;
 
-    // Reads the process-wide ServerParam and PlayerTypeSet. world must
-    // outlive the model (the world model owns it).
-    explicit StaminaModel( const GlobalWorldModel & world );
+    // Reads the process-wide ServerParam and PlayerTypeSet.
+    StaminaModel();
 
     // The same on given parameter sets, which must outlive the model.
-    StaminaModel( const GlobalWorldModel & world, const ServerParam & server_param,
-                  const PlayerTypeSet & player_types );
+    StaminaModel( const ServerParam & server_param, const PlayerTypeSet & player_types );
 
     StaminaModel( const StaminaModel & ) = delete;
     StaminaModel & operator=( const StaminaModel & ) = delete;
 
-    // Called by the world model after every view it takes over; does
-    // nothing when called again for the same time.
-    void update();
+    // Judges the own players' steps to view, handed by the world model after
+    // every view it takes over; does nothing when called again for the same
+    // time.
+    void update( const MatchView & view );
 
     // A play mode heard at time now: a kick-off after before_kick_off
     // opens a half, and every player is restored with the next step.
     void updatePlayMode( const GameMode & mode, const GameTime & now );
 
-    // Own player unum (1 to 11) comes on fresh: it was substituted.
-    void restore( const int unum );
+    // Own player unum (1 to 11) comes on fresh as type (-1 unknown): he was
+    // substituted.
+    void restore( const int unum, const int type );
 
     // The estimate for own player unum; null outside 1 to 11.
     const Estimate * teammate( const int unum ) const;
 
 private:
+    // update's work on the view M_view, at its time now.
+    void judge( const GameTime & now );
     // The motion, the effort reading and the estimate of one player.
     struct Player {
         Estimate estimate;
@@ -193,7 +196,8 @@ private:
     void applyStep( Estimate & e, const Dash & dash, const PlayerType & type ) const;
     const PlayerType * typeOf( const int unum ) const;
 
-    const GlobalWorldModel & M_world;
+    // the view of the update in progress; null between updates
+    const MatchView * M_view;
     const ServerParam & M_server_param;
     const PlayerTypeSet & M_player_types;
 
