@@ -14,7 +14,7 @@
 #include "tests/support/allocation_counter.h"
 #include "tests/support/fixture_file.h"
 
-#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/coach/world/global_world_model.h"
 #include "marl/hearing/audio_codec.h"
 #include "marl/common/game_mode.h"

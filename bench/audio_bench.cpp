@@ -1,11 +1,11 @@
 #include "bench/fixtures.h"
 
-#include "marl/coach/world/coach_audio_sensor.h"
-#include "marl/coach/world/global_world_model.h"
+#include "marl/coach/sensors/coach_audio_sensor.h"
 #include "marl/hearing/audio_memory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -15,12 +15,12 @@ using namespace marl;
 void
 BM_HearThreeSubMessages( benchmark::State & state )
 {
-    // the sensor and the world model as the coach agent sets them up
+    // the sensor and the memory as the coach agent sets them up
     CoachAudioSensor sensor;
-    GlobalWorldModel world;
+    const std::shared_ptr< AudioMemory > heard = std::make_shared< AudioMemory >();
     sensor.setTeamName( "VELDOR_base" );
-    addStandardSayMessageParsers( sensor, world );
-    const AudioMemory & memory = *world.audioMemory();
+    addStandardSayMessageParsers( sensor, heard );
+    const AudioMemory & memory = *heard;
 
     // the ball, a pass (receiver and ball again) and an opponent seen at a position
     const std::string message = "(hear 120 (p \"VELDOR_base\" 7) \"" + marl_bench::teammateSay() + "\")";

@@ -1,7 +1,7 @@
 // Parsing one full global view (22 players) and taking it over into the
 // world model, in both grammars.
 
-#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/coach/world/global_world_model.h"
 #include "marl/common/game_time.h"
 

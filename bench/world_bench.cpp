@@ -5,7 +5,7 @@
 #include "bench/circular_play.h"
 #include "bench/fixtures.h"
 
-#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/coach/world/global_world_model.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"

@@ -6,8 +6,7 @@
 #include "all_say_parsers.h"
 #include "fuzz_input.h"
 
-#include "marl/coach/world/coach_audio_sensor.h"
-#include "marl/coach/world/global_world_model.h"
+#include "marl/coach/sensors/coach_audio_sensor.h"
 #include "marl/hearing/audio_memory.h"
 #include "marl/common/game_time.h"
 
@@ -18,10 +17,9 @@ extern "C" int
 LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     marl::CoachAudioSensor sensor;
-    marl::GlobalWorldModel world;
     sensor.setTeamName( "VELDOR_base" );
-    marl::addStandardSayMessageParsers( sensor, world );
-    const std::shared_ptr< marl::AudioMemory > & memory = world.audioMemory();
+    const std::shared_ptr< marl::AudioMemory > memory = std::make_shared< marl::AudioMemory >();
+    marl::addStandardSayMessageParsers( sensor, memory );
     marl_fuzz::add_left_out_say_parsers(
         [&sensor]( std::shared_ptr< marl::SayMessageParser > parser ) { sensor.addParser( parser ); }, memory );
 

@@ -3,7 +3,7 @@
 
 #include "fuzz_input.h"
 
-#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/common/game_time.h"
 
 #include <sstream>

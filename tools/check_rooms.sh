@@ -15,7 +15,9 @@ ranks=(
     "param"                         # options, the server's parameters and player types
     "common"                        # field, play modes, time, logs
     "client hearing"                # the client loop; say messages
-    "coach/world"                   # the world as the coach sees it, its sensors and models
+    "coach/sensors"                 # the global view's and the heard messages' parse
+    "coach/models"                  # what the coach infers: opponent types, own stamina
+    "coach/world"                   # the world model, owner of the models
     "coach/agent"                   # the coach agent: protocol, commands, events
     "coach/abilities"               # what a coach does with them
 )

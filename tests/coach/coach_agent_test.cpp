@@ -8,7 +8,7 @@
 #include "support/param_restorer.h"
 #include "support/temp_file.h"
 
-#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/client/basic_client.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"

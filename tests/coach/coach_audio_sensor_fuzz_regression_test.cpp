@@ -2,7 +2,7 @@
 // while the clock stands: the sensor's list and the store stay bounded, and
 // the next time starts afresh.
 
-#include "marl/coach/world/coach_audio_sensor.h"
+#include "marl/coach/sensors/coach_audio_sensor.h"
 
 #include "marl/hearing/audio_memory.h"
 #include "marl/common/game_time.h"

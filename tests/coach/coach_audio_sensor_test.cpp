@@ -1,6 +1,5 @@
-#include "marl/coach/world/coach_audio_sensor.h"
+#include "marl/coach/sensors/coach_audio_sensor.h"
 
-#include "marl/coach/world/global_world_model.h"
 #include "marl/hearing/audio_codec.h"
 #include "marl/hearing/audio_memory.h"
 #include "marl/hearing/say_message_parser.h"
@@ -94,17 +93,12 @@ playerSub( const int unum, const Vector2D & pos )
 class CoachAudioSensorTest : public ::testing::Test {
 protected:
     CoachAudioSensor M_sensor;
-    GlobalWorldModel M_world;
     std::shared_ptr< AudioMemory > M_memory = std::make_shared< AudioMemory >();
 
     void SetUp() override { M_sensor.setTeamName( "VELDOR_base" ); }
 
-    // The parsers a coach registers, writing to the memory its world model holds.
-    void addCoachParsers()
-    {
-        addStandardSayMessageParsers( M_sensor, M_world );
-        M_memory = M_world.audioMemory();
-    }
+    // The parsers a coach registers, writing to the memory its world model reads.
+    void addCoachParsers() { addStandardSayMessageParsers( M_sensor, M_memory ); }
 };
 
 TEST_F( CoachAudioSensorTest, RecordedServerMessagesKeepOnlyTheOwnTeam )

@@ -1,4 +1,4 @@
-#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/sensors/global_visual_sensor.h"
 
 #include "support/allocation_counter.h"
 #include "support/output_capture.h"

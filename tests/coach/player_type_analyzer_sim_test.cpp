@@ -3,9 +3,9 @@
 // through see_global texts taken over by the world model. It must never settle on a wrong type, never exclude the true
 // one, and work out most of them within a few hundred cycles.
 
-#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/coach/world/global_world_model.h"
-#include "marl/coach/world/player_type_analyzer.h"
+#include "marl/coach/models/player_type_analyzer.h"
 #include "marl/common/game_mode.h"
 #include "marl/param/player_param.h"
 #include "marl/param/player_type.h"

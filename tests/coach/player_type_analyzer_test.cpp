@@ -1,6 +1,6 @@
-#include "marl/coach/world/player_type_analyzer.h"
+#include "marl/coach/models/player_type_analyzer.h"
 
-#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/coach/world/global_world_model.h"
 #include "marl/coach/agent/parameter_messages.h"
 #include "marl/common/game_mode.h"

@@ -5,7 +5,7 @@
 // show, and a substitution or a heard stamina or recovery message resets
 // what the model holds.
 
-#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/coach/world/global_world_model.h"
 #include "marl/hearing/audio_memory.h"
 #include "marl/common/field.h"

@@ -1,7 +1,6 @@
 #include "practice/player_talk.h"
 
-#include "marl/coach/world/coach_audio_sensor.h"
-#include "marl/coach/world/global_world_model.h"
+#include "marl/coach/sensors/coach_audio_sensor.h"
 #include "marl/hearing/audio_memory.h"
 #include "marl/param/player_param.h"
 #include "marl/hearing/say_message_parser.h"
@@ -34,9 +33,9 @@ class Listener {
 public:
     Listener()
     {
-        marl::addStandardSayMessageParsers( sensor, world );
-        sensor.addParser( std::make_shared< marl::StaminaMessageParser >( world.audioMemory() ) );
-        sensor.addParser( std::make_shared< marl::RecoveryMessageParser >( world.audioMemory() ) );
+        marl::addStandardSayMessageParsers( sensor, memory );
+        sensor.addParser( std::make_shared< marl::StaminaMessageParser >( memory ) );
+        sensor.addParser( std::make_shared< marl::RecoveryMessageParser >( memory ) );
         sensor.setTeamName( "TEAM" );
     }
 
@@ -45,11 +44,11 @@ public:
         ++cycle;
         sensor.parsePlayerMessage( practice::playerHearMessage( cycle, "TEAM", { LEFT, sender, false, text } ).c_str(),
                                    marl::GameTime( cycle, 0 ) );
-        return *world.audioMemory();
+        return *memory;
     }
 
     marl::CoachAudioSensor sensor;
-    marl::GlobalWorldModel world;
+    std::shared_ptr< marl::AudioMemory > memory = std::make_shared< marl::AudioMemory >();
     int cycle = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include "support/loopback_socket.h"
 
-#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/compression/gzcompressor.h"
 #include "practice/practice_params.h"
 

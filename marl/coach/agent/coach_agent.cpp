@@ -107,7 +107,7 @@ CoachAgent::addStandardSayMessageParsers()
     {
         return;
     }
-    marl::addStandardSayMessageParsers( M_impl->M_audio_sensor, M_world );
+    marl::addStandardSayMessageParsers( M_impl->M_audio_sensor, M_world.audioMemory() );
     M_impl->M_standard_parsers_added = true;
 }
 

@@ -2,10 +2,10 @@
 #define MARL_COACH_AGENT_COACH_AGENT_IMPL_H
 
 #include "marl/coach/agent/coach_agent.h"
-#include "marl/coach/world/coach_audio_sensor.h"
+#include "marl/coach/sensors/coach_audio_sensor.h"
 #include "marl/coach/agent/coach_clock.h"
 #include "marl/coach/agent/coach_command_buffer.h"
-#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/coach/agent/parameter_messages.h"
 #include "marl/coach/agent/unconfirmed_type_changes.h"
 #include "marl/common/field.h"

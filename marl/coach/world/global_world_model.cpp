@@ -1,6 +1,6 @@
 #include "marl/coach/world/global_world_model.h"
 
-#include "marl/coach/world/global_visual_sensor.h"
+#include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/param/player_param.h"
 #include "marl/param/player_type.h"
 #include "marl/param/server_param.h"

@@ -1,9 +1,9 @@
 #ifndef MARL_COACH_WORLD_GLOBAL_WORLD_MODEL_H
 #define MARL_COACH_WORLD_GLOBAL_WORLD_MODEL_H
 
-#include "marl/coach/world/global_object.h"
-#include "marl/coach/world/player_type_analyzer.h"
-#include "marl/coach/world/stamina_model.h"
+#include "marl/coach/sensors/global_object.h"
+#include "marl/coach/models/player_type_analyzer.h"
+#include "marl/coach/models/stamina_model.h"
 #include "marl/common/field.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"

@@ -1,5 +1,5 @@
-#ifndef MARL_COACH_WORLD_GLOBAL_OBJECT_H
-#define MARL_COACH_WORLD_GLOBAL_OBJECT_H
+#ifndef MARL_COACH_SENSORS_GLOBAL_OBJECT_H
+#define MARL_COACH_SENSORS_GLOBAL_OBJECT_H
 
 #include "marl/common/types.h"
 #include "marl/geometry/angle_deg.h"

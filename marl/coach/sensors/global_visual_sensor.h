@@ -1,7 +1,7 @@
-#ifndef MARL_COACH_WORLD_GLOBAL_VISUAL_SENSOR_H
-#define MARL_COACH_WORLD_GLOBAL_VISUAL_SENSOR_H
+#ifndef MARL_COACH_SENSORS_GLOBAL_VISUAL_SENSOR_H
+#define MARL_COACH_SENSORS_GLOBAL_VISUAL_SENSOR_H
 
-#include "marl/coach/world/global_object.h"
+#include "marl/coach/sensors/global_object.h"
 #include "marl/common/game_time.h"
 #include "marl/geometry/vector_2d.h"
 

@@ -1,4 +1,4 @@
-#include "marl/coach/world/global_object.h"
+#include "marl/coach/sensors/global_object.h"
 
 #include <ostream>
 

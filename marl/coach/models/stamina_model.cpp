@@ -1,6 +1,6 @@
-#include "marl/coach/world/stamina_model.h"
+#include "marl/coach/models/stamina_model.h"
 
-#include "marl/coach/world/global_object.h"
+#include "marl/coach/sensors/global_object.h"
 #include "marl/hearing/audio_memory.h"
 #include "marl/common/logger.h"
 #include "marl/param/player_type.h"

@@ -1,5 +1,5 @@
-#ifndef MARL_COACH_WORLD_COACH_AUDIO_SENSOR_H
-#define MARL_COACH_WORLD_COACH_AUDIO_SENSOR_H
+#ifndef MARL_COACH_SENSORS_COACH_AUDIO_SENSOR_H
+#define MARL_COACH_SENSORS_COACH_AUDIO_SENSOR_H
 
 #include "marl/common/game_time.h"
 #include "marl/hearing/say_message_parser.h"
@@ -103,10 +103,10 @@ public:
 };
 
 // Hears the own players as a coach does: registers the standard say-message parsers
-// (standardSayMessageParsers) on `sensor`, all writing to the AudioMemory that `world` holds
-// (world.audioMemory()), which is made when `world` holds none. Call it once per sensor: a
-// second call's parsers are refused as duplicates, and the memory stays the one they write to.
-void addStandardSayMessageParsers( CoachAudioSensor & sensor, GlobalWorldModel & world );
+// (standardSayMessageParsers) on `sensor`, all writing to `memory` (the one the coach's world
+// model reads). Call it once per sensor: a second call's parsers are refused as duplicates, and
+// the memory stays the one they write to.
+void addStandardSayMessageParsers( CoachAudioSensor & sensor, const std::shared_ptr< AudioMemory > & memory );
 
 }  // namespace marl
 

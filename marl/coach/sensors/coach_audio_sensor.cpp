@@ -1,6 +1,5 @@
-#include "marl/coach/world/coach_audio_sensor.h"
+#include "marl/coach/sensors/coach_audio_sensor.h"
 
-#include "marl/coach/world/global_world_model.h"
 #include "marl/common/field.h"
 #include "marl/common/logger.h"
 
@@ -235,14 +234,8 @@ CoachAudioSensor::parseTeammateMessage( const HearMessage & message )
 }
 
 void
-addStandardSayMessageParsers( CoachAudioSensor & sensor, GlobalWorldModel & world )
+addStandardSayMessageParsers( CoachAudioSensor & sensor, const std::shared_ptr< AudioMemory > & memory )
 {
-    std::shared_ptr< AudioMemory > memory = world.audioMemory();
-    if ( !memory )
-    {
-        memory = std::make_shared< AudioMemory >();
-        world.setAudioMemory( memory );
-    }
     for ( std::shared_ptr< SayMessageParser > & parser : standardSayMessageParsers( memory ) )
     {
         sensor.addParser( std::move( parser ) );

@@ -1,7 +1,7 @@
-#ifndef MARL_COACH_WORLD_PLAYER_TYPE_ANALYZER_H
-#define MARL_COACH_WORLD_PLAYER_TYPE_ANALYZER_H
+#ifndef MARL_COACH_MODELS_PLAYER_TYPE_ANALYZER_H
+#define MARL_COACH_MODELS_PLAYER_TYPE_ANALYZER_H
 
-#include "marl/coach/world/match_view.h"
+#include "marl/coach/models/match_view.h"
 #include "marl/common/field.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"

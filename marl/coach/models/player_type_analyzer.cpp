@@ -1,6 +1,6 @@
-#include "marl/coach/world/player_type_analyzer.h"
+#include "marl/coach/models/player_type_analyzer.h"
 
-#include "marl/coach/world/global_object.h"
+#include "marl/coach/sensors/global_object.h"
 #include "marl/common/game_mode.h"
 #include "marl/param/player_param.h"
 #include "marl/param/player_type.h"

@@ -1,7 +1,7 @@
-#ifndef MARL_COACH_WORLD_MATCH_VIEW_H
-#define MARL_COACH_WORLD_MATCH_VIEW_H
+#ifndef MARL_COACH_MODELS_MATCH_VIEW_H
+#define MARL_COACH_MODELS_MATCH_VIEW_H
 
-#include "marl/coach/world/global_object.h"
+#include "marl/coach/sensors/global_object.h"
 #include "marl/common/field.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
@@ -55,7 +55,10 @@ struct MatchView {
     bool appointedGoalie( const SideID side, const int unum ) const
     {
         return unum > 0
-               && unum == ( side == LEFT ? left_appointed_goalie : side == RIGHT ? right_appointed_goalie : 0 );
+               && unum
+                      == ( side == LEFT    ? left_appointed_goalie
+                           : side == RIGHT ? right_appointed_goalie
+                                           : 0 );
     }
 };
 
