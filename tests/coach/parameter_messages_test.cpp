@@ -73,10 +73,15 @@ TEST( ParameterMessagesTest, LossesAreJudgedOnlyOnceSomeParameterMessageArrived 
     // a player_type held unread until player_param is decided shows it as
     // well: the server is not one below protocol 7
     ParameterMessages held_type;
-    held_type.playerTypeHeld();
+    held_type.holdPlayerType( "(player_type (id 3))" );
     held_type.settle();
     EXPECT_TRUE( held_type.serverParamLost() );
     EXPECT_TRUE( held_type.playerParamLost() );
+    // held texts are handed back once, in the order they came
+    held_type.holdPlayerType( "(player_type (id 4))" );
+    EXPECT_EQ( held_type.takeHeldPlayerTypes(),
+               ( std::vector< std::string >{ "(player_type (id 3))", "(player_type (id 4))" } ) );
+    EXPECT_TRUE( held_type.takeHeldPlayerTypes().empty() );
 }
 
 // The text of a parameter set without its random seed, which the

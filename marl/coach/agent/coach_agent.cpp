@@ -13,7 +13,6 @@
 #include "marl/param/server_param.h"
 #include "marl/common/version.h"
 #include "marl/param/cmd_line_parser.h"
-#include "marl/param/conf_file_parser.h"
 #include "marl/param/param_map.h"
 
 #include <cstdint>
@@ -24,14 +23,6 @@
 namespace marl {
 
 namespace {
-
-// The reader of a coach configuration file: "name value" lines, ':' or '='
-// allowed between them, no group prefix.
-ConfFileParser
-coachConfigParser( const std::string & path )
-{
-    return ConfFileParser( path, ":=", "" );
-}
 
 // False, with the error line of the entry point, when the agent has no client.
 bool
@@ -176,13 +167,13 @@ CoachAgent::initImpl( CmdLineParser & cmd_parser )
 
     if ( !coach_config_file.empty() )
     {
-        M_impl->M_coach_config_file = coach_config_file;
+        M_impl->M_option_check.setFile( coach_config_file );
         for ( const std::unique_ptr< ParamMap > & group : option_groups )
         {
-            if ( !readConfigFileInto( *group ) )
+            if ( !M_impl->M_option_check.readInto( *group ) )
             {
                 std::cerr << "coach: ***ERROR*** cannot read the configuration file " << coach_config_file << std::endl;
-                M_impl->M_coach_config_file.clear();  // nobody else reads it
+                M_impl->M_option_check.setFile( std::string() );  // nobody else reads it
                 return false;
             }
         }
@@ -213,33 +204,13 @@ CoachAgent::initImpl( CmdLineParser & cmd_parser )
 void
 CoachAgent::readCoachConfig( ParamMap & param_map ) const
 {
-    if ( !M_impl->M_coach_config_file.empty() )
-    {
-        readConfigFileInto( param_map );
-    }
-}
-
-bool
-CoachAgent::readConfigFileInto( ParamMap & param_map ) const
-{
-    ConfFileParser parser = coachConfigParser( M_impl->M_coach_config_file );
-    if ( !parser.parse( param_map ) )
-    {
-        return false;
-    }
-    M_impl->M_config_problems.insert( M_impl->M_config_problems.end(), parser.problems().begin(),
-                                      parser.problems().end() );
-    for ( const ParamPtr & param : param_map.parameters() )
-    {
-        M_impl->M_config_names.insert( param->longName() );
-    }
-    return true;
+    M_impl->M_option_check.readInto( param_map );
 }
 
 bool
 CoachAgent::finishInit( const CmdLineParser & cmd_parser )
 {
-    const std::vector< std::string > problems = optionProblems( cmd_parser );
+    const std::vector< std::string > problems = M_impl->M_option_check.problems( cmd_parser );
     for ( const std::string & problem : problems )
     {
         std::cerr << "coach: ***ERROR*** " << problem << std::endl;
@@ -256,30 +227,6 @@ CoachAgent::finishInit( const CmdLineParser & cmd_parser )
         }
     }
     return true;
-}
-
-std::vector< std::string >
-CoachAgent::optionProblems( const CmdLineParser & cmd_parser ) const
-{
-    std::vector< std::string > problems = cmd_parser.problems();
-    problems.insert( problems.end(), M_impl->M_config_problems.begin(), M_impl->M_config_problems.end() );
-    const std::string & file = M_impl->M_coach_config_file;
-    if ( !file.empty() )
-    {
-        for ( const std::pair< std::string, int > & name : coachConfigParser( file ).optionNames() )
-        {
-            if ( M_impl->M_config_names.count( name.first ) == 0 )
-            {
-                const std::string hint =
-                    nearestName( name.first, std::vector< std::string >( M_impl->M_config_names.begin(),
-                                                                         M_impl->M_config_names.end() ) );
-                problems.push_back( file + ':' + std::to_string( name.second ) + ": unknown option " + name.first
-                                    + ( hint.empty() ? "" : ": did you mean " + hint + "?" ) );
-            }
-        }
-    }
-
-    return problems;
 }
 
 //
@@ -353,13 +300,13 @@ CoachAgent::sendInitCommand()
         M_client->setServerAlive( false );
         return;
     }
-    ++M_impl->M_init_sends;
+    M_impl->M_handshake.initSent();
 }
 
 bool
 CoachAgent::neverConnected() const
 {
-    return M_client && M_client->clientMode() == BasicClient::ONLINE && !M_impl->M_init_replied;
+    return M_client && M_client->clientMode() == BasicClient::ONLINE && !M_impl->M_handshake.hasReplied();
 }
 
 int
@@ -388,20 +335,15 @@ CoachAgent::waitForInitReply( const int waited_msec )
         return;
     }
 
-    // The init or its reply may have been lost: ask again while the server
-    // has said nothing at all. Once it has spoken, another init would only
-    // be answered (error already_have_coach): the side is asked for instead.
-    if ( !M_impl->M_heard_before_reply
-         && waited_msec >= static_cast< long long >( CoachAgentImpl::INIT_RESEND_MSEC ) * M_impl->M_init_sends )
+    switch ( M_impl->M_handshake.dueAfterWaiting( waited_msec ) )
     {
+    case InitHandshake::Due::INIT:
         printCoachPrefix( std::cerr, M_config.teamName() )
             << "no reply to the init within " << waited_msec << " ms, sending it again" << std::endl;
         sendInitCommand();
-    }
-    else if ( M_impl->M_heard_before_reply
-              && waited_msec >= static_cast< long long >( CoachAgentImpl::INIT_RESEND_MSEC ) * M_impl->M_side_asks )
-    {
-        askForSide();
+        break;
+    case InitHandshake::Due::SIDE_QUESTION: askForSide(); break;
+    case InitHandshake::Due::NOTHING: break;
     }
 }
 
@@ -411,8 +353,7 @@ CoachAgent::askForSide()
     printCoachPrefix( std::cerr, M_config.teamName() ) << "the server has spoken without the init reply;"
                                                        << " asking for the team names" << std::endl;
     M_client->acceptOnlyLastSender();
-    ++M_impl->M_side_asks;
-    M_impl->M_heard_since_side_ask = 0;
+    M_impl->M_handshake.sideAsked();
     doTeamNames();
 }
 
@@ -436,14 +377,11 @@ CoachAgent::handleMessage()
         ++count;
     }
 
-    if ( !M_impl->M_init_replied )
+    if ( !M_impl->M_handshake.hasReplied() )
     {
         // nothing is decided or commanded before the server has accepted the coach
-        M_impl->M_heard_before_reply = M_impl->M_heard_before_reply || count > 0;
         M_impl->M_think_received = false;
-        M_impl->M_heard_since_side_ask += count;
-        if ( count > 0 && M_client->isServerAlive()
-             && ( M_impl->M_side_asks == 0 || M_impl->M_heard_since_side_ask >= CoachAgentImpl::SIDE_ASK_MESSAGES ) )
+        if ( M_impl->M_handshake.heardBeforeReply( count ) && M_client->isServerAlive() )
         {
             askForSide();
         }
@@ -559,7 +497,7 @@ CoachAgent::handleTimeout( const int /*timeout_count*/, const int waited_msec )
         return;
     }
 
-    if ( !M_impl->M_init_replied )
+    if ( !M_impl->M_handshake.hasReplied() )
     {
         waitForInitReply( waited_msec );
         return;

@@ -251,11 +251,6 @@ private:
     // Calls onOpponentTypeDetermined for every opponent type the last view
     // made known.
     void reportDeterminedTypes();
-    // The faults of the options, one line each (see finishInit).
-    std::vector< std::string > optionProblems( const CmdLineParser & cmd_parser ) const;
-    // Reads the --coach-config file into param_map: its faults and names are
-    // kept for finishInit. False when the file cannot be read.
-    bool readConfigFileInto( ParamMap & param_map ) const;
 
     // Before the init reply: sends the init again every few hundred
     // milliseconds while the server has said nothing, asks for the side as
@@ -279,9 +274,9 @@ private:
     void awaitFreeformAnswer();
     // The server answered the oldest freeform message awaiting an answer.
     void freeformAnswered();
-    // Counts the freeform messages unanswered for FREEFORM_ANSWER_STEPS
-    // decisions as lost, says so and tells the abilities and the strategy,
-    // up to FREEFORM_RESAYS_IN_A_ROW lost since the last answer.
+    // Counts the freeform messages unanswered for a few decisions as lost,
+    // says so and tells the abilities and the strategy, up to a few lost in
+    // a row (FreeformAnswers).
     void noticeUnansweredFreeforms();
     // The server has moved on from its parameter messages (a global view, a
     // play mode): at the first call, the lost ones are reported, a lost

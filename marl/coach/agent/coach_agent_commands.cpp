@@ -11,31 +11,10 @@
 #include "marl/param/server_param.h"
 #include "marl/common/team_graphic.h"
 
-#include <deque>
 #include <iostream>
 #include <memory>
 
 namespace marl {
-
-//
-// per-decision limits
-//
-
-bool
-CoachAgentImpl::countTeamGraphic( const GameTime & now, const int limit )
-{
-    if ( M_team_graphic_time != now )
-    {
-        M_team_graphic_count = 0;
-    }
-    M_team_graphic_time = now;
-    // counting stops one past the limit: every further call is refused all the same
-    if ( M_team_graphic_count <= limit )
-    {
-        ++M_team_graphic_count;
-    }
-    return M_team_graphic_count <= limit;
-}
 
 //
 // commands
@@ -80,7 +59,7 @@ CoachAgent::doChangePlayerType( const int unum, const int type )
     {
         return false;
     }
-    M_impl->M_pending_type_changes.emplace_back( unum, type );
+    M_impl->M_type_change_answers.sent( TypePair( unum, type ) );
     M_impl->M_unconfirmed_changes.sent( unum, type, M_impl->M_decision_steps );
     return true;
 }
@@ -98,7 +77,7 @@ CoachAgent::doAppointGoalie( const int unum )
         return false;
     }
     // answered in turn with the type changes: the refusals are the same words
-    M_impl->M_pending_type_changes.emplace_back( unum, GOALIE_APPOINTMENT );
+    M_impl->M_type_change_answers.sent( TypePair( unum, GOALIE_APPOINTMENT ) );
     return true;
 }
 
@@ -163,30 +142,20 @@ CoachAgent::doSayFreeform( const std::string & msg )
 void
 CoachAgent::awaitFreeformAnswer()
 {
-    M_impl->M_unanswered_freeforms.push_back( M_impl->M_decision_steps );
+    M_impl->M_freeform_answers.said( M_impl->M_decision_steps );
 }
 
 void
 CoachAgent::freeformAnswered()
 {
-    if ( !M_impl->M_unanswered_freeforms.empty() )
-    {
-        M_impl->M_unanswered_freeforms.pop_front();
-    }
-    M_impl->M_unanswered_in_a_row = 0;
+    M_impl->M_freeform_answers.answered();
 }
 
 void
 CoachAgent::noticeUnansweredFreeforms()
 {
-    std::deque< long > & unanswered = M_impl->M_unanswered_freeforms;
-    int lost = 0;
-    while ( !unanswered.empty()
-            && unanswered.front() + CoachAgentImpl::FREEFORM_ANSWER_STEPS <= M_impl->M_decision_steps )
-    {
-        unanswered.pop_front();
-        ++lost;
-    }
+    FreeformAnswers & answers = M_impl->M_freeform_answers;
+    const int lost = answers.collectLost( M_impl->M_decision_steps );
     if ( lost == 0 )
     {
         return;
@@ -196,12 +165,11 @@ CoachAgent::noticeUnansweredFreeforms()
     // counted it, so its count stays spent here (the coach's count never
     // falls below the server's, and the server refuses nothing for budget).
     printPrefix( std::cerr ) << " ***WARNING*** " << lost << " freeform message" << ( lost == 1 ? "" : "s" )
-                             << " unanswered after " << CoachAgentImpl::FREEFORM_ANSWER_STEPS
+                             << " unanswered after " << FreeformAnswers::FREEFORM_ANSWER_STEPS
                              << " decisions: counted as lost" << std::endl;
-    M_impl->M_unanswered_in_a_row += lost;
-    if ( M_impl->M_unanswered_in_a_row > CoachAgentImpl::FREEFORM_RESAYS_IN_A_ROW )
+    if ( answers.givenUp() )
     {
-        printPrefix( std::cerr ) << " ***WARNING*** " << M_impl->M_unanswered_in_a_row
+        printPrefix( std::cerr ) << " ***WARNING*** " << answers.lostInARow()
                                  << " freeform messages in a row unanswered: not said again" << std::endl;
         return;
     }
@@ -211,7 +179,7 @@ CoachAgent::noticeUnansweredFreeforms()
 bool
 CoachAgent::doTeamGraphic( const int x, const int y, const TeamGraphic & graphic )
 {
-    if ( !M_impl->countTeamGraphic( M_impl->M_clock.time(), M_config.maxTeamGraphicPerCycle() ) )
+    if ( !M_impl->M_team_graphic_budget.take( M_impl->M_clock.time(), M_config.maxTeamGraphicPerCycle() ) )
     {
         return false;
     }

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 namespace marl {
@@ -140,7 +141,7 @@ CoachAgent::analyzeCycle( const char * msg, const bool by_see_global )
 void
 CoachAgent::analyzeInit( const char * msg )
 {
-    if ( M_impl->M_init_replied )
+    if ( M_impl->M_handshake.hasReplied() )
     {
         // a duplicate of the reply (the network may deliver one twice)
         return;
@@ -173,7 +174,7 @@ CoachAgent::beginOnSide( const SideID side )
     // the message comes from the port the server keeps for this coach: from
     // now on only that address and port is listened to and spoken to
     M_client->acceptOnlyLastSender();
-    M_impl->M_init_replied = true;
+    M_impl->M_handshake.replied();
 
     M_world.init( side, static_cast< int >( M_config.version() ) );
 
@@ -373,13 +374,7 @@ CoachAgent::analyzeChangePlayerType( const char * msg )
     {
         // the server confirms one of our own changes: it and any older one
         // whose answer went missing are answered
-        std::deque< TypePair > & pending = M_impl->M_pending_type_changes;
-        const std::deque< TypePair >::iterator confirmed =
-            std::find( pending.begin(), pending.end(), TypePair( unum, type ) );
-        if ( confirmed != pending.end() )
-        {
-            pending.erase( pending.begin(), confirmed + 1 );
-        }
+        M_impl->M_type_change_answers.confirmed( TypePair( unum, type ) );
         M_impl->M_unconfirmed_changes.answered( unum, type );
         return;
     }
@@ -415,13 +410,7 @@ CoachAgent::analyzeChangePlayerType( const char * msg )
 void
 CoachAgent::goalieAppointed( const int unum )
 {
-    std::deque< TypePair > & pending = M_impl->M_pending_type_changes;
-    const std::deque< TypePair >::iterator confirmed =
-        std::find( pending.begin(), pending.end(), TypePair( unum, GOALIE_APPOINTMENT ) );
-    if ( confirmed != pending.end() )
-    {
-        pending.erase( pending.begin(), confirmed + 1 );
-    }
+    M_impl->M_type_change_answers.confirmed( TypePair( unum, GOALIE_APPOINTMENT ) );
     M_world.setGoalie( M_world.ourSide(), unum );
     tell( &CoachEvents::onGoalieAppointed, unum );
 }
@@ -431,10 +420,7 @@ CoachAgent::analyzePlayerType( const char * msg )
 {
     if ( !M_impl->M_parameter_messages.playerParamDecided() )
     {
-        // the type set takes no more than player_types types, and the
-        // built-in number is an older server's
-        M_impl->M_held_player_types.emplace_back( msg );
-        M_impl->M_parameter_messages.playerTypeHeld();
+        M_impl->M_parameter_messages.holdPlayerType( msg );
         return;
     }
     takePlayerType( msg );
@@ -451,12 +437,10 @@ CoachAgent::takePlayerType( const char * msg )
 void
 CoachAgent::takeHeldPlayerTypes()
 {
-    for ( const std::string & text : M_impl->M_held_player_types )
+    for ( const std::string & text : M_impl->M_parameter_messages.takeHeldPlayerTypes() )
     {
         takePlayerType( text.c_str() );
     }
-    M_impl->M_held_player_types.clear();
-    M_impl->M_held_player_types.shrink_to_fit();
 }
 
 void
@@ -647,7 +631,7 @@ CoachAgent::analyzeTeamNames( const char * msg )
         }
     }
 
-    if ( !M_impl->M_init_replied )
+    if ( !M_impl->M_handshake.hasReplied() )
     {
         // the answer to askForSide (live, or in the replay of its
         // recording): the side is the one of our name
@@ -742,21 +726,19 @@ CoachAgent::handleRefusal( const char * msg )
         break;
     case RefusedCommand::TYPE_CHANGE:
     {
-        std::deque< TypePair > & pending = M_impl->M_pending_type_changes;
-        if ( pending.empty() )
+        const std::optional< TypePair > refused = M_impl->M_type_change_answers.refused();
+        if ( !refused )
         {
             break;
         }
-        const TypePair refused = pending.front();
-        pending.pop_front();
-        if ( refused.second == GOALIE_APPOINTMENT )
+        if ( refused->second == GOALIE_APPOINTMENT )
         {
-            tell( &CoachEvents::onGoalieRefused, refused.first, msg );
+            tell( &CoachEvents::onGoalieRefused, refused->first, msg );
             break;
         }
         // the server would refuse it again: it is not sent again
-        M_impl->M_unconfirmed_changes.answered( refused.first, refused.second );
-        tell( &CoachEvents::onPlayerTypeRefused, refused.first, refused.second, msg );
+        M_impl->M_unconfirmed_changes.answered( refused->first, refused->second );
+        tell( &CoachEvents::onPlayerTypeRefused, refused->first, refused->second, msg );
         break;
     }
     case RefusedCommand::OTHER: break;

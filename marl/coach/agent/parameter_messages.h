@@ -4,6 +4,7 @@
 #include "marl/param/player_param.h"
 
 #include <bitset>
+#include <string>
 #include <vector>
 
 namespace marl {
@@ -18,8 +19,8 @@ namespace marl {
 // arrived. A lost player_param is replaced by what the current server sends
 // (assumeCurrentServerPlayerParam), since the built-in
 // defaults are an older server's, whose seven types and pt_max 3 would have
-// the coach order types the server refuses. Fixed size: nothing allocated
-// after construction but by lostPlayerTypes.
+// the coach order types the server refuses. Nothing allocated after
+// construction but by lostPlayerTypes and the held player_type messages.
 class ParameterMessages {
 public:
     // The player_param message of the current server (protocol 8 and later
@@ -32,9 +33,23 @@ public:
     // A player_type of id arrived; an id outside 0 to MAX_PLAYER_TYPES - 1 is ignored.
     void playerTypeArrived( const int id );
     // A player_type arrived that is held, unread, until player_param is
-    // decided: its id is told later (playerTypeArrived), but it shows at
-    // once that the server sends parameter messages.
-    void playerTypeHeld() { M_player_type_held = true; }
+    // decided (the type set takes no more than player_types types, and the
+    // built-in number is an older server's): its id is told later
+    // (playerTypeArrived), but it shows at once that the server sends
+    // parameter messages.
+    void holdPlayerType( const char * msg )
+    {
+        M_held_player_types.emplace_back( msg );
+        M_player_type_held = true;
+    }
+    // The held player_type messages, in the order they came; none are held
+    // afterwards.
+    std::vector< std::string > takeHeldPlayerTypes()
+    {
+        std::vector< std::string > held;
+        held.swap( M_held_player_types );
+        return held;
+    }
 
     // The server has moved on: from now on a message that has not arrived
     // counts as lost. True at the first call only: the caller then acts on
@@ -76,6 +91,7 @@ private:
     bool M_settled = false;
     bool M_player_type_held = false;
     std::bitset< PlayerParam::MAX_PLAYER_TYPES > M_player_types;
+    std::vector< std::string > M_held_player_types;
 };
 
 }  // namespace marl
