@@ -27,9 +27,11 @@ namespace marl {
 // each of the agent's jobs as an object of its own (the handshake, the
 // answers awaited, the option check, the parameter messages), the clock,
 // the two sensors and the few marks of the message stream. One set per
-// agent, so that agents in one process never share them.
+// agent, so that agents in one process never share them. All of it is
+// the agent's alone: nothing else may reach it.
 class CoachAgentImpl {
-public:
+    friend class CoachAgent;
+
     // the init handshake and the recovery of a lost reply
     InitHandshake M_handshake;
     // offline: the recording to replay could not be opened
@@ -67,6 +69,7 @@ public:
     // the text of the command being sent, reused from one command to the next
     CoachCommandBuffer M_command_text;
 
+public:
     CoachAgentImpl() { M_due_changes.reserve( PLAYERS_PER_SIDE ); }
 };
 
