@@ -413,16 +413,17 @@ TEST_F( CoachAgentTest, MalformedAndUnknownMessagesAreReportedAndDropped )
         { "(see_global", " received unsupported Message : [(see_global]", "" },
         { "(clang (ver (p \"VELDOR_base\" 2) 7 20))", "", "" },
         { "(see_global abc ((b) 0 0 0 0))",
-          "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global abc ((b) 0 0 0 0))]", "" },
+          "!VELDOR_base coach: [-1, 0] ***ERROR*** failed to parse time msg=[(see_global abc ((b) 0 0 0 0))]", "" },
         { "(see_global 99999999999999999999999 ((b) 0 0 0 0))",
-          "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global 99999999999999999999999 ((b) 0 "
+          "!VELDOR_base coach: [-1, 0] ***ERROR*** failed to parse time msg=[(see_global 99999999999999999999999 ((b) "
+          "0 "
           "0 0 0))]",
           "" },
         { "(see_global 3000000000 ((b) 0 0 0 0))",
-          "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global 3000000000 ((b) 0 0 0 0))]",
+          "!VELDOR_base coach: [-1, 0] ***ERROR*** failed to parse time msg=[(see_global 3000000000 ((b) 0 0 0 0))]",
           "" },
         { "(hear x referee play_on)",
-          "!VELDOR_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(hear x referee play_on)]", "" },
+          "!VELDOR_base coach: [-1, 0] ***ERROR*** failed to parse time msg=[(hear x referee play_on)]", "" },
         { "(hear 0", " Error. failed to parse audio sender. [(hear 0", "" },
         { "(hear 0 referee )", " ***ERROR*** Failed to scan playmode.(hear 0 referee )", "" },
         { "(hear 0 referee red_card_x_5)", " ***ERROR*** Failed to read the card red_card_x_5", "" },
@@ -1181,11 +1182,11 @@ TEST_F( CoachAgentTest, ChangePlayerTypeChecksItsArguments )
         std::string err;
     };
     const std::vector< Case > cases = {
-        { 12, 0, "VELDOR_basecoach: [-1, 0] doChangePlayerType. Illegal player number = 12\n" },
-        { 0, 0, "VELDOR_basecoach: [-1, 0] doChangePlayerType. Illegal player number = 0\n" },
+        { 12, 0, "VELDOR_base coach: [-1, 0] doChangePlayerType. Illegal player number = 12\n" },
+        { 0, 0, "VELDOR_base coach: [-1, 0] doChangePlayerType. Illegal player number = 0\n" },
         { 3, types,
-          "VELDOR_base coach: [-1, 0]doChangePlayerType. Illegal player type = " + std::to_string( types ) + "\n" },
-        { 3, -1, "VELDOR_base coach: [-1, 0]doChangePlayerType. Illegal player type = -1\n" },
+          "VELDOR_base coach: [-1, 0] doChangePlayerType. Illegal player type = " + std::to_string( types ) + "\n" },
+        { 3, -1, "VELDOR_base coach: [-1, 0] doChangePlayerType. Illegal player type = -1\n" },
     };
     for ( const Case & c : cases )
     {

@@ -43,15 +43,13 @@ CoachAgent::doChangePlayerType( const int unum, const int type )
 {
     if ( !isValidUnum( unum ) )
     {
-        // this line has kept its own prefix, without the blank before "coach:"
-        std::cerr << M_config.teamName() << "coach: " << M_world.time()
-                  << " doChangePlayerType. Illegal player number = " << unum << std::endl;
+        printPrefix( std::cerr ) << " doChangePlayerType. Illegal player number = " << unum << std::endl;
         return false;
     }
 
     if ( type < 0 || PlayerParam::instance().playerTypes() <= type )
     {
-        printPrefix( std::cerr ) << "doChangePlayerType. Illegal player type = " << type << std::endl;
+        printPrefix( std::cerr ) << " doChangePlayerType. Illegal player type = " << type << std::endl;
         return false;
     }
 

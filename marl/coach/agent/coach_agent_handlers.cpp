@@ -115,8 +115,7 @@ CoachAgent::readMessageCycle( const char * msg, long * cycle ) const
 {
     if ( !CoachClock::readCycle( msg, cycle ) )
     {
-        std::cerr << M_config.teamName() << " coach:" << M_world.time() << " ***ERROR*** failed to parse time msg=["
-                  << msg << "]" << std::endl;
+        printPrefix( std::cerr ) << " ***ERROR*** failed to parse time msg=[" << msg << "]" << std::endl;
         return false;
     }
     return true;
