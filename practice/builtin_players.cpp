@@ -84,6 +84,16 @@ constexpr double THROUGH_PASS_CHANCE = 0.25;
 // How far beyond a set play's circle the built-in players of the other side
 // aim to stand.
 constexpr double SET_PLAY_KEEP_OFF = 1.0;
+// How an edge runner runs: at full power towards a point LEAD metres ahead
+// along its touchline and PUSH metres beyond the edge of the area the server
+// holds players in, so that on the edge it pushes outward at about 17 degrees
+// (atan(3 / 10)) and moves along the line, its velocity across it some 0.1
+// to 0.2 outward as a player held there shows on the simulator; it turns back
+// TURN_BACK_OFF_GOAL_LINE inside either goal line, away from the corners.
+constexpr double EDGE_RUN_LEAD = 10.0;
+constexpr double EDGE_RUN_PUSH = 3.0;
+constexpr double EDGE_RUN_POWER = 100.0;
+constexpr double EDGE_RUN_TURN_BACK_OFF_GOAL_LINE = 10.0;
 // In the second half the even-numbered field players stop chasing once
 // tired (their effort fell) and stand until it is whole again, which it
 // only becomes at a high stamina: they tire, recover and tire again within
@@ -107,7 +117,7 @@ Match::nearestToBall( SideID side, bool with_goalie ) const
     {
         const MatchPlayer & candidate = player( side, unum );
         // The centre forward waits for passes instead of chasing.
-        if ( candidate.sent_off || ( candidate.goalie && !with_goalie )
+        if ( candidate.sent_off || ( candidate.goalie && !with_goalie ) || edgeRunner( side, unum )
              || ( unum == CENTRE_FORWARD && M_mode == Mode::PLAY_ON ) || resting( candidate ) )
         {
             continue;
@@ -176,6 +186,20 @@ Match::goTo( MatchPlayer & player, const Vector2D & target, double tolerance, do
     }
     const double slowing = std::max( LEAST_APPROACH_POWER_SHARE, distance / SLOW_DOWN_DISTANCE );
     M_physics.dash( player.body, type, distance > SLOW_DOWN_DISTANCE ? power : power * slowing );
+}
+
+void
+Match::runAlongEdge( MatchPlayer & player )
+{
+    double & way = M_edge_run_way[playerIndex( player.side, player.unum )];
+    if ( way * player.body.pos.x > PITCH_HALF_LENGTH - EDGE_RUN_TURN_BACK_OFF_GOAL_LINE )
+    {
+        way = -way;
+    }
+    const double outward = player.body.pos.y < 0.0 ? -1.0 : 1.0;
+    const Vector2D target( player.body.pos.x + way * EDGE_RUN_LEAD,
+                           outward * ( PLAYER_AREA_HALF_WIDTH + EDGE_RUN_PUSH ) );
+    goTo( player, target, 0.0, EDGE_RUN_POWER );
 }
 
 double
@@ -290,6 +314,11 @@ Match::act( MatchPlayer & player, const BySide< int > & chasers )
     if ( player.body.tackle_cycles > 0 || player.sent_off )
     {
         return;  // still lying after a tackle, or off the pitch for good
+    }
+    if ( edgeRunner( player.side, player.unum ) )
+    {
+        runAlongEdge( player );
+        return;
     }
     if ( M_settings.disturbances && M_mode == Mode::PLAY_ON
          && ( player.goalie ? tryCatch( player ) : tryTackle( player ) ) )

@@ -63,6 +63,8 @@ Match::Match( const MatchSettings & settings, const std::vector< marl::PlayerTyp
             player.goalie = unum == 1;
             player.type = 0;
             M_physics.resetStamina( player.body, typeOf( player ) );
+            // an edge runner sets off towards the goal it attacks
+            M_edge_run_way[playerIndex( side, unum )] = attackSign( side );
         }
     }
     placeForKickOff();

@@ -110,6 +110,11 @@ struct MatchSettings {
     // Off by default: no card.
     CardPlan yellow_card;
     CardPlan red_card;
+    // The field players who run along the touchline nearest them, pushing
+    // outward, by playerIndex (none by default): the server holds them on
+    // the field's edge by position only, as the simulator holds a player
+    // who runs into it. They take no part in play.
+    std::array< bool, 2 * PLAYERS_PER_SIDE > edge_runners{};
 };
 
 // The match itself: 11 built-in players a side that run to their positions,
@@ -156,6 +161,8 @@ public:
     // Left team first, uniform numbers ascending.
     const std::array< MatchPlayer, 2 * PLAYERS_PER_SIDE > & players() const { return M_players; }
     const MatchPlayer & player( SideID side, int unum ) const { return M_players[playerIndex( side, unum )]; }
+    // Whether side's player unum is one of the settings' edge runners.
+    bool edgeRunner( SideID side, int unum ) const { return M_settings.edge_runners[playerIndex( side, unum )]; }
 
     // The check_ball answer: in_field, goal_l, goal_r or out_of_field.
     const char * ballPlace() const;
@@ -189,6 +196,8 @@ private:
     std::array< bool, 2 * PLAYERS_PER_SIDE > M_offside_marked;
     BySide< int > M_score{ 0, 0 };
     BySide< int > M_subs_used{ 0, 0 };
+    // The way each edge runner runs along its touchline: +1 towards +x, -1 towards -x.
+    std::array< double, 2 * PLAYERS_PER_SIDE > M_edge_run_way;
     bool M_yellow_card_shown = false;
     bool M_red_card_shown = false;
 
@@ -231,6 +240,9 @@ private:
     bool tryTackle( MatchPlayer & player );
     bool tryCatch( MatchPlayer & player );
     void goTo( MatchPlayer & player, const marl::Vector2D & target, double tolerance, double power );
+    // An edge runner's step: along the touchline nearest it, pushing outward,
+    // turning back near either end of the pitch.
+    void runAlongEdge( MatchPlayer & player );
     marl::Vector2D homePosition( const MatchPlayer & player ) const;
     // Whether a built-in player stands to recover instead of playing.
     bool resting( const MatchPlayer & player ) const;

@@ -61,7 +61,11 @@ parsePracticeOptions( int argc, const char * const * argv, PracticeOptions & opt
         marl::ParamRange{ 0, PLAYERS_PER_SIDE } )( "red_card", "", &options.red_card,
                                                    "uniform number of a player sent off with a red card in the "
                                                    "first half (0: none).",
-                                                   marl::ParamRange{ 0, PLAYERS_PER_SIDE } );
+                                                   marl::ParamRange{ 0, PLAYERS_PER_SIDE } )(
+        "edge_runners", "", &options.edge_runners,
+        "field players of each side, drawn from the seed, who run along the touchline nearest them pushing "
+        "outward, held at the field's edge; the stand-in coach's changes after the kick-off take them (0: none).",
+        marl::ParamRange{ 0, PLAYERS_PER_SIDE - 1 } );
 
     marl::CmdLineParser parser( argc, argv );
     const bool all_read = parser.parse( map );

@@ -37,6 +37,9 @@ struct PracticeOptions {
     std::string card_side = "l";
     int yellow_card = 0;
     int red_card = 0;
+    // Field players of each side, drawn from the seed, who run along the
+    // touchline nearest them pushing outward (0: none, the default).
+    int edge_runners = 0;
 };
 
 // Reads the options from the command line. Returns false, with the reason

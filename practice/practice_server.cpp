@@ -7,6 +7,8 @@
 
 #include <poll.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,34 @@ constexpr SideID INIT_PORT = marl::NEUTRAL;  // receiveAll's side for the init p
 // Added to the seed for the cards' generator: any constant gives a stream
 // apart from the match's.
 constexpr std::uint32_t CARD_SEED_OFFSET = 0x9e3779b9u;
+// Likewise for the draw of the edge runners.
+constexpr std::uint32_t EDGE_RUNNER_SEED_OFFSET = 0x7f4a7c15u;
+
+// count field players of each side, drawn by a generator of their own.
+std::array< bool, 2 * PLAYERS_PER_SIDE >
+drawEdgeRunners( const int count, const std::uint32_t seed )
+{
+    std::array< bool, 2 * PLAYERS_PER_SIDE > runners{};
+    if ( count <= 0 )
+    {
+        return runners;
+    }
+    std::mt19937 rng( seed + EDGE_RUNNER_SEED_OFFSET );
+    for ( SideID side : { LEFT, RIGHT } )
+    {
+        std::vector< int > field_players;
+        for ( int unum = 2; unum <= PLAYERS_PER_SIDE; ++unum )
+        {
+            field_players.push_back( unum );
+        }
+        std::shuffle( field_players.begin(), field_players.end(), rng );
+        for ( int i = 0; i < count && i < static_cast< int >( field_players.size() ); ++i )
+        {
+            runners[playerIndex( side, field_players[i] )] = true;
+        }
+    }
+    return runners;
+}
 
 MatchSettings
 matchSettings( const PracticeOptions & options )
@@ -41,6 +71,7 @@ matchSettings( const PracticeOptions & options )
     const SideID card_side = options.card_side == "r" ? RIGHT : LEFT;
     settings.yellow_card = CardPlan{ card_side, options.yellow_card, card_cycle( card_rng ) };
     settings.red_card = CardPlan{ card_side, options.red_card, card_cycle( card_rng ) };
+    settings.edge_runners = drawEdgeRunners( options.edge_runners, options.seed );
     return settings;
 }
 

@@ -21,24 +21,41 @@ StandInCoach::StandInCoach( SideID side, int changes, int kick_off_wait, int sub
     std::sort( M_before_steps.begin(), M_before_steps.end() );
 }
 
-void
-StandInCoach::changeOnePlayer( Match & match )
+std::vector< int >
+StandInCoach::candidates( const Match & match ) const
 {
-    std::vector< int > unums;
+    // After the kick-off the side's edge runners are changed, when it has any.
+    std::vector< int > field_players;
     for ( int unum = 2; unum <= PLAYERS_PER_SIDE; ++unum )
+    {
+        if ( match.edgeRunner( M_side, unum ) && match.kickedOff() )
+        {
+            field_players.push_back( unum );
+        }
+    }
+    if ( field_players.empty() )
+    {
+        for ( int unum = 2; unum <= PLAYERS_PER_SIDE; ++unum )
+        {
+            field_players.push_back( unum );
+        }
+    }
+    // the players not changed yet, or, once all were, any of them
+    std::vector< int > unums;
+    for ( int unum : field_players )
     {
         if ( std::find( M_changed_unums.begin(), M_changed_unums.end(), unum ) == M_changed_unums.end() )
         {
             unums.push_back( unum );
         }
     }
-    if ( unums.empty() )
-    {
-        for ( int unum = 2; unum <= PLAYERS_PER_SIDE; ++unum )
-        {
-            unums.push_back( unum );
-        }
-    }
+    return unums.empty() ? field_players : unums;
+}
+
+void
+StandInCoach::changeOnePlayer( Match & match )
+{
+    const std::vector< int > unums = candidates( match );
     const int unum = unums[std::uniform_int_distribution< std::size_t >( 0, unums.size() - 1 )( M_rng )];
     std::vector< int > types;
     for ( int type = 1; type < 64; ++type )

@@ -10,7 +10,8 @@ namespace practice {
 
 // Plays the coach of a side that has none: hidden type changes of its field
 // players, some during before_kick_off and the rest (at most subs_max) at
-// stoppages after the kick-off. The generator must outlive this object.
+// stoppages after the kick-off; those after the kick-off take the side's edge
+// runners when it has any. The generator must outlive this object.
 class StandInCoach {
 public:
     StandInCoach( SideID side, int changes, int kick_off_wait, int subs_max, std::mt19937 & rng );
@@ -31,6 +32,8 @@ private:
     std::vector< int > M_changed_unums;
     int M_changes_made = 0;
 
+    // The field players the next change may take.
+    std::vector< int > candidates( const Match & match ) const;
     void changeOnePlayer( Match & match );
 };
 

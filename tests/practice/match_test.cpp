@@ -5,11 +5,13 @@
 #include "practice/player_type_draw.h"
 #include "practice/practice_params.h"
 #include "practice/referee_moves.h"
+#include "practice/stand_in_coach.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -432,3 +434,103 @@ TEST_F( MatchTest, EveryKickOffFindsEachPlayerWhereTheRulesAllow )
 }
 
 }  // namespace
+
+// A match with edge runners: left 4 and right 7 and 9.
+class EdgeRunnerMatchTest : public MatchTest {
+protected:
+    EdgeRunnerMatchTest()
+        : MatchTest( edgeRunnerSettings() )
+    {}
+
+    static practice::MatchSettings edgeRunnerSettings()
+    {
+        practice::MatchSettings s = settings();
+        for ( const auto & [side, unum] : RUNNERS )
+        {
+            s.edge_runners[practice::playerIndex( side, unum )] = true;
+        }
+        return s;
+    }
+
+    static constexpr std::pair< practice::SideID, int > RUNNERS[] = { { LEFT, 4 }, { RIGHT, 7 }, { RIGHT, 9 } };
+};
+
+// Each runner reaches its touchline and runs along it both ways, held on the
+// edge of the players' area by position only: on a step from the edge to the
+// edge his velocity across it is what the step left it, not the decay times
+// the move (nought), while x moves freely.
+TEST_F( EdgeRunnerMatchTest, RunnersAreHeldOnTheEdgeByPositionOnly )
+{
+    for ( const auto & [side, unum] : RUNNERS )
+    {
+        EXPECT_TRUE( match.edgeRunner( side, unum ) );
+    }
+    EXPECT_FALSE( match.edgeRunner( LEFT, 7 ) );
+
+    struct Run {
+        int held = 0;      // steps of play from the edge to the edge
+        int moved_on = 0;  // of them, steps that moved him along it
+        int outward = 0;   // of them, steps that left his velocity outward
+        double least_x = 1.0e9;
+        double most_x = -1.0e9;
+    };
+    Run runs[std::size( RUNNERS )];
+    const double edge = practice::PLAYER_AREA_HALF_WIDTH;
+    stepUntil( Mode::PLAY_ON );
+    for ( int i = 0; i < 2000 && match.cycle() < settings().half_time; ++i )
+    {
+        const auto before = match.players();
+        match.step();
+        for ( std::size_t k = 0; k < std::size( RUNNERS ); ++k )
+        {
+            const auto & [side, unum] = RUNNERS[k];
+            const practice::PlayerBody & was = before[practice::playerIndex( side, unum )].body;
+            const practice::PlayerBody & now = match.player( side, unum ).body;
+            if ( std::fabs( was.pos.y ) != edge || std::fabs( now.pos.y ) != edge || was.pos == now.pos )
+            {
+                continue;  // off the edge, or a stopped step
+            }
+            Run & run = runs[k];
+            ++run.held;
+            EXPECT_NE( now.vel.y, 0.0 ) << "cycle " << match.cycle() << " runner " << k;
+            run.outward += ( now.vel.y * now.pos.y > 0.0 ) ? 1 : 0;
+            run.moved_on += ( now.pos.x != was.pos.x ) ? 1 : 0;
+            run.least_x = std::min( run.least_x, now.pos.x );
+            run.most_x = std::max( run.most_x, now.pos.x );
+        }
+    }
+    for ( std::size_t k = 0; k < std::size( RUNNERS ); ++k )
+    {
+        SCOPED_TRACE( k );
+        EXPECT_GT( runs[k].held, settings().half_time / 2 );
+        EXPECT_EQ( runs[k].moved_on, runs[k].held );
+        // pushing outward, but for a turn now and then
+        EXPECT_GT( runs[k].outward, runs[k].held * 9 / 10 );
+        // a run along the line, not a stand at one spot
+        EXPECT_GT( runs[k].most_x - runs[k].least_x, practice::PITCH_HALF_LENGTH / 2 );
+    }
+    EXPECT_EQ( listener.disturbance_kinds.count( practice::Disturbance::EDGE_HOLD ), 1u );
+}
+
+// The stand-in coach's changes after the kick-off take the side's edge
+// runners: a player changed while he runs along the edge.
+TEST_F( EdgeRunnerMatchTest, StandInCoachChangesTheRunnersAfterTheKickOff )
+{
+    practice::StandInCoach stand_in( RIGHT, 6, settings().kick_off_wait, marl::PlayerParam::instance().subsMax(), rng );
+    for ( int i = 0; i < 2000 && !match.isOver(); ++i )
+    {
+        stand_in.beforeStep( match, false );
+        match.step();
+    }
+    ASSERT_TRUE( match.isOver() );
+    int after_kick_off = 0;
+    for ( const Change & change : listener.changes )
+    {
+        if ( change.side == RIGHT && change.cycle > 0 )
+        {
+            ++after_kick_off;
+            EXPECT_TRUE( match.edgeRunner( RIGHT, change.unum ) ) << change.unum << " at " << change.cycle;
+        }
+    }
+    EXPECT_GT( after_kick_off, 0 );
+}
