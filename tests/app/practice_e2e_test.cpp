@@ -369,4 +369,56 @@ TEST( PracticeToldLateTest, RefusedTableIsSaidAgainAtTheNextChance )
     EXPECT_EQ( heard_again->cycle, again.cycle );
 }
 
+// A player changed while he runs along the field's edge, held there by
+// position only (--edge_runners: the stand-in coach changes the runners after
+// the kick-off): the axis along the edge still moves freely and tells his
+// type, so the coach names him within a few cycles of play after play
+// resumes, as any other, and names nobody wrong. A coach that judged such a
+// step on neither axis named these players 12 to 200 cycles late or never.
+class PracticeEdgeRunnerTest : public ::testing::TestWithParam< const char * > {};
+
+TEST_P( PracticeEdgeRunnerTest, NamesAPlayerChangedWhileHeldAtTheEdgeSoonAfterPlayResumes )
+{
+    MatchSetup setup;
+    setup.seed = GetParam();
+    setup.half_time = 300;
+    setup.server_options = { "--edge_runners", "2" };
+    const MatchRun run = marl::test::playPracticeMatch( setup );
+    ASSERT_EQ( run.coach_status, 0 ) << run.coach_err;
+
+    const Inference inference = checkInferences( run.coach_out, run.truth );
+    EXPECT_EQ( inference.wrong, 0 ) << inference.report;
+
+    std::istringstream recording( run.coach_log );
+    const std::vector< int > play_on = playOnCycles( recording );
+    const std::vector< Determination > found = determinations( run.coach_out );
+    const std::vector< TruthChange > changes = truthChanges( run.truth, 'r' );
+    int after_kick_off = 0;
+    for ( std::size_t i = 0; i < changes.size(); ++i )
+    {
+        const TruthChange & change = changes[i];
+        const bool changed_again = std::any_of( changes.begin() + i + 1, changes.end(), [&]( const TruthChange & c ) {
+            return c.unum == change.unum && c.cycle == change.cycle;
+        } );
+        if ( change.cycle == 0 || changed_again )
+        {
+            continue;  // at the kick-off, or replaced in the same stoppage
+        }
+        ++after_kick_off;
+        const auto resume = std::lower_bound( play_on.begin(), play_on.end(), change.cycle );
+        ASSERT_NE( resume, play_on.end() );
+        const auto named = std::find_if( found.begin(), found.end(), [&]( const Determination & d ) {
+            return d.unum == change.unum && d.cycle >= change.cycle;
+        } );
+        ASSERT_NE( named, found.end() ) << "player " << change.unum << " changed at cycle " << change.cycle;
+        EXPECT_LE( named->cycle - *resume, 5 )
+            << "player " << change.unum << " changed at cycle " << change.cycle << ", play resumed at " << *resume;
+    }
+    EXPECT_GE( after_kick_off, 2 ) << run.truth;
+}
+
+// Seeds whose runners are changed at stoppages within the halves as well as
+// at the half-time break.
+INSTANTIATE_TEST_SUITE_P( Seeds, PracticeEdgeRunnerTest, ::testing::Values( "1", "4", "6" ) );
+
 }  // namespace

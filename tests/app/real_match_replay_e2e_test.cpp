@@ -20,7 +20,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,25 +45,6 @@ readTruth( const std::string & path )
         changes.push_back( c );
     }
     return changes;
-}
-
-// The cycles at which the referee called play_on, from the recorded messages.
-std::vector< int >
-playOnCycles( const std::string & log_path )
-{
-    static const std::regex play_on( "^\\(hear ([0-9]+) referee play_on\\)" );
-    std::vector< int > cycles;
-    std::ifstream in( log_path );
-    std::string line;
-    std::smatch m;
-    while ( std::getline( in, line ) )
-    {
-        if ( line.compare( 0, 6, "(hear " ) == 0 && std::regex_search( line, m, play_on ) )
-        {
-            cycles.push_back( std::stoi( m[1] ) );
-        }
-    }
-    return cycles;
 }
 
 // The type the opponent held at the cycle by the truth; -1 before any change.
@@ -117,7 +97,8 @@ TEST_P( RealMatchReplay, DeterminesEveryHiddenChangeRightSoonAfterPlayResumes )
 {
     const Replay & replay = replayOf( GetParam() );
     const std::string & output = replay.output;
-    const std::vector< int > play_on = playOnCycles( replay.log );
+    std::ifstream recording( replay.log );
+    const std::vector< int > play_on = marl::test::playOnCycles( recording );
 
     ASSERT_EQ( replay.status, 0 );
     EXPECT_EQ( output.find( "no player type" ), std::string::npos );

@@ -80,6 +80,25 @@ heardTables( const std::string & heard_text, const char side )
     return heard;
 }
 
+// The cycles at which the referee called play_on in a recorded match (an
+// offline client log), in order.
+inline std::vector< int >
+playOnCycles( std::istream & recording )
+{
+    static const std::regex play_on( "^\\(hear ([0-9]+) referee play_on\\)" );
+    std::vector< int > cycles;
+    std::string line;
+    std::smatch m;
+    while ( std::getline( recording, line ) )
+    {
+        if ( line.compare( 0, 6, "(hear " ) == 0 && std::regex_search( line, m, play_on ) )
+        {
+            cycles.push_back( std::stoi( m[1] ) );
+        }
+    }
+    return cycles;
+}
+
 // The cycles, ascending, of the decisions (each "(think)") of a recorded
 // match at which the server takes a freeform message: play has not begun at
 // the server, or a window of the freeform clock is open. Play has begun in
