@@ -21,7 +21,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -267,6 +269,52 @@ TEST( StaminaPractice, EstimatesTheFieldPlayersStaminaAndCapacityInAPracticeMatc
     // effort is whole again: the model follows each player back up.
     expectWithinTargets( f );
     EXPECT_LE( f.worst_player_p95, 0.3 * STAMINA_MAX ) << "player " << f.worst_player;
+}
+
+// Players held at the field's edge while they run along it (--edge_runners):
+// the server moves only their position, so the axis across the edge breaks
+// the motion law while the one along it shows its share of each dash. The
+// estimate of each held player stays as close as the others'. Measured
+// (seed 1, three runners of the left side, each held some 1500 of the 2000
+// cycles): 95th percentiles of 350 to 550; a model that took every such step
+// as one it cannot judge gave 380 to 1640.
+TEST( StaminaPractice, FollowsPlayersHeldAtTheFieldsEdge )
+{
+    marl::test::MatchSetup setup;
+    setup.half_time = 1000;
+    setup.server_options = { "--edge_runners", "3" };
+    setup.coach_options = { "--debug", "--debug_world" };
+    const marl::test::MatchRun run = marl::test::playPracticeMatch( setup );
+    ASSERT_EQ( run.coach_status, 0 ) << run.coach_err;
+    ASSERT_EQ( run.server_status, 0 ) << run.server_err;
+
+    // the own players held most of the match: the runners
+    std::map< int, int > held_steps;
+    std::istringstream disturbances( run.disturbances );
+    int cycle = 0;
+    char side = '?';
+    int unum = 0;
+    std::string kind;
+    while ( disturbances >> cycle >> side >> unum >> kind )
+    {
+        if ( side == 'l' && kind == "edge_hold" ) ++held_steps[unum];
+    }
+    std::set< int > runners;
+    for ( const auto & [player, steps] : held_steps )
+    {
+        if ( steps > setup.half_time ) runners.insert( player );
+    }
+    std::map< PlayerCycle, Truth > truth = readPracticeTruth( run.stamina );
+    for ( auto it = truth.begin(); it != truth.end(); )
+    {
+        it = runners.count( it->first.second ) ? std::next( it ) : truth.erase( it );
+    }
+    ASSERT_EQ( runners.size(), 3u );
+
+    const Figures f = measure( truth, readEstimates( run.coach_debug ) );
+    ASSERT_GE( f.player_cycles, 3u * 1990u );
+    expectWithinTargets( f );
+    EXPECT_LE( f.worst_player_p95, 0.1 * STAMINA_MAX ) << "player " << f.worst_player;
 }
 
 }  // namespace

@@ -67,9 +67,10 @@ struct MatchRun {
     std::string server_out;
     std::string server_err;
     std::string truth;
-    std::string heard;    // the freeform messages each side's players heard
-    std::string said;     // the say messages of the built-in players
-    std::string stamina;  // the server's stamina file
+    std::string heard;         // the freeform messages each side's players heard
+    std::string said;          // the say messages of the built-in players
+    std::string stamina;       // the server's stamina file
+    std::string disturbances;  // the server's disturbances file
     // the coach of the other side, when there is one
     int other_status = -1;
     std::string other_out;
@@ -87,6 +88,7 @@ playPracticeMatch( const MatchSetup & setup )
     const std::string heard = dir.file( "heard.txt" );
     const std::string said = dir.file( "said.txt" );
     const std::string stamina = dir.file( "stamina.txt" );
+    const std::string disturbances = dir.file( "disturbances.txt" );
     const std::string coach_log = dir.file( std::string( team ) + "-coach.ocl" );
     const std::string coach_debug = dir.file( std::string( team ) + "-coach.log" );
     MatchRun run;
@@ -110,6 +112,8 @@ playPracticeMatch( const MatchSetup & setup )
                                                    said,
                                                    "--stamina",
                                                    stamina,
+                                                   "--disturbances",
+                                                   disturbances,
                                                    "--coaches",
                                                    setup.two_coaches ? "2" : "1" };
         if ( setup.synch )
@@ -161,6 +165,7 @@ playPracticeMatch( const MatchSetup & setup )
     run.heard = readFile( heard );
     run.said = readFile( said );
     run.stamina = readFile( stamina );
+    run.disturbances = readFile( disturbances );
     return run;
 }
 
