@@ -539,7 +539,14 @@ GlobalVisualSensor::parse( const char * msg, const double & version, const GameT
     parseObjects( msg, version >= 7.0 );
 }
 
-void
+// The parse's loops are a few instructions each and run once per character:
+// where they fall on the processor's 32- and 64-byte fetch blocks weighs on
+// their speed, and that is set by where the function starts, which the link
+// decides from all the code before it. The same function placed 16 bytes past
+// a 64-byte boundary took 880 to 980 ns for the full v7 view where at a
+// boundary it took 810 to 880 (in alternating runs of both builds on one
+// machine). So it starts at a 64-byte boundary, whatever comes before it.
+[[gnu::aligned( 64 )]] void
 GlobalVisualSensor::parseObjects( const char * msg, const bool v7 )
 {
     Cursor cur( msg );
