@@ -130,9 +130,9 @@ TEST( MatchRecordTest, DeterminationsAreReadFromTheCoachOutput )
                             "VELDOR_base coach: change player 2 to type 5\n"
                             "[340, 0] VELDOR_base Coach: determined opponent 10 type = 2\n"
                             "[402, 0] VELDOR_base Coach: determined opponent 6 type = 4 (lost types not excluded: "
-                            "risk 0.00024, 4096 draws a type)\n"
+                            "risk 0.00024, below 0.00051 at 95 %, 65536 draws)\n"
                             "[410, 0] VELDOR_base Coach: determined opponent 7 type = 5 (lost types not excluded: "
-                            "risk 0, 4096 draws a type)\n" );
+                            "risk 0, below 4.6e-05 at 95 %, 65536 draws)\n" );
     const std::vector< Determination > found = readDeterminations( out );
     ASSERT_EQ( found.size(), 4u );
     EXPECT_EQ( found[0].cycle, 12 );

@@ -1433,8 +1433,8 @@ TEST_F( CoachAgentTest, LostParameterMessagesAreReportedAndPlayerParamIsTheCurre
                                                    " player_types 18, pt_max 1, allow_mult_default_type 0\n"
                                                  + prefix()
                                                  + " ***WARNING*** player_type lost for id 5 9:"
-                                                   " an opponent who may hold such a type is named at a measured"
-                                                   " risk below 0.001\n" );
+                                                   " an opponent who may hold such a type is named at a risk"
+                                                   " whose 95 % bound is below 0.001\n" );
     EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), 18 );
     EXPECT_EQ( marl::PlayerParam::instance().ptMax(), 1 );
     EXPECT_FALSE( marl::PlayerParam::instance().allowMultDefaultType() );
@@ -1534,8 +1534,8 @@ TEST_F( CoachAgentTest, ALostDefaultPlayerTypeIsNoLoss )
     } cases[] = {
         { { 0 }, "" },
         { { 0, 7 },
-          " ***WARNING*** player_type lost for id 7: an opponent who may hold such a type is named at a measured risk"
-          " below 0.001\n" },
+          " ***WARNING*** player_type lost for id 7: an opponent who may hold such a type is named at a risk whose"
+          " 95 % bound is below 0.001\n" },
     };
     for ( const auto & c : cases )
     {

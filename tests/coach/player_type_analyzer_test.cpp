@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -1006,20 +1007,38 @@ TEST_F( AnalyzerTest, NoOpponentIsNamedWhileATypeWithoutParametersIsOpen )
     EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "" );
 }
 
-// The player_type of types 4 and 5 was lost, and the sets drawn for them as
-// the server draws types measure the risk of naming an opponent to whom they
-// are open. The steps of the test above: 2's decay is pinned within about
-// 0.0002, which a few of the 2 x 4096 sets (decays from 0.3 to 0.5) still
-// explain, a risk over 1 in 1000; 4's within 0.00003, which hardly any
-// does: 4 is named, with his risk, and 2 is not; 3, whom no known type
-// explains, is not named either, nor is anything excluded for him.
+// P(X <= s) for X binomial with n draws and chance p, term by term.
+double
+binomialAtMost( const int s, const int n, const double p )
+{
+    double sum = 0.0;
+    for ( int k = 0; k <= s; ++k )
+    {
+        sum += std::exp( std::lgamma( n + 1.0 ) - std::lgamma( k + 1.0 ) - std::lgamma( n - k + 1.0 )
+                         + k * std::log( p ) + ( n - k ) * std::log1p( -p ) );
+    }
+    return sum;
+}
+
+// The player_type of types 4 to 8 was lost, and parameter sets drawn as the
+// server draws types measure the risk of naming an opponent to whom they are
+// open. The steps of the test above: 2's decay is pinned within about
+// 0.0002, which dozens of the sets (decays from 0.3 to 0.5) still explain;
+// 4's within 0.00003, which a few do: five lost types times their share is
+// below 1 in 1000, but so few survivors do not make it sure (the 95 % bound
+// is above): a lost type of decay 0.45001 would show the same step, and
+// naming him type 3 would be wrong. He is not named yet. His kick from
+// 1.084 m, which type 3 reaches (1.085), shuts out the sets that do not: he
+// is then named, with the risk and its bound. 3, whom no known type
+// explains, is not named, nor is anything excluded for him.
 TEST_F( AnalyzerTest, ALostTypeIsOpenAtTheRiskItsDrawnSetsMeasure )
 {
     M_player_param.parse( marl::ParameterMessages::CURRENT_SERVER_PLAYER_PARAM, 13.0 );
-    M_player_param.parse( "(player_param (player_types 6)(allow_mult_default_type 1))", 13.0 );
+    M_player_param.parse( "(player_param (player_types 9)(allow_mult_default_type 1))", 13.0 );
     start( 13 );
-    M_analyzer->setLostPlayerTypes( { 0, 5, 4, 4, 9 } );
-    EXPECT_EQ( M_analyzer->lostPlayerTypes(), ( std::vector< int >{ 4, 5 } ) );
+    M_analyzer->setLostPlayerTypes( { 0, 5, 4, 4, 6, 7, 8, 9 } );
+    const std::vector< int > lost = { 4, 5, 6, 7, 8 };
+    EXPECT_EQ( M_analyzer->lostPlayerTypes(), lost );
     warmUp();
     for ( const int unum : { 2, 3, 4 } ) M_analyzer->reset( unum );
     const auto numbered = []( ViewPlayer p, const int unum, const Vector2D & shift ) {
@@ -1031,37 +1050,63 @@ TEST_F( AnalyzerTest, ALostTypeIsOpenAtTheRiskItsDrawnSetsMeasure )
     const Vector2D to_4( -18.0, -6.0 );
     ViewPlayer third = numbered( decayedStep( 0.0 ), 3, to_3 );
     third.vel = Vector2D( 0.5, -0.3 ) * 0.37;
+    const ViewPlayer fourth = numbered( decayedStep( 0.45 ), 4, to_4 );
+    const ViewBall ball_near_fourth = ballAt( fourth.pos + Vector2D( 1.084, 0.0 ) );
 
     ::testing::internal::CaptureStdout();
     see( GameTime( 10, 0 ), ViewBall(),
          { DECAY_BEFORE, numbered( DECAY_BEFORE, 3, to_3 ), numbered( DECAY_BEFORE, 4, to_4 ) } );
-    see( GameTime( 11, 0 ), ViewBall(), { decayedStep( 0.45 ), third, numbered( decayedStep( 0.45 ), 4, to_4 ) } );
-    const std::string told = ::testing::internal::GetCapturedStdout();
+    see( GameTime( 11, 0 ), ball_near_fourth, { decayedStep( 0.45 ), third, fourth } );
+    EXPECT_EQ( ::testing::internal::GetCapturedStdout(), "" );
 
-    std::smatch line;
-    ASSERT_TRUE( std::regex_match( told, line,
-                                   std::regex( "\\[11, 0\\] OUR Coach: determined opponent 4 type = 3 \\(lost types "
-                                               "not excluded: risk ([0-9.e-]+), 4096 draws a type\\)\n" ) ) )
-        << told;
-    const double risk = std::stod( line[1] );
-    EXPECT_LT( risk, PlayerTypeAnalyzer::MAX_LOST_TYPE_RISK );
-    // printed to two digits
-    EXPECT_NEAR( risk, M_analyzer->lostTypeRisk( 4 ), 0.05 * risk );
-    EXPECT_EQ( M_analyzer->opponentType( 4 ), 3 );
+    constexpr double MAX_RISK = PlayerTypeAnalyzer::MAX_LOST_TYPE_RISK;
+    constexpr int DRAWS = PlayerTypeAnalyzer::LOST_TYPE_DRAWS;
+    const double open_types = static_cast< double >( lost.size() );
+    const double risk_4 = M_analyzer->lostTypeRisk( 4 );
+    const double bound_4 = M_analyzer->lostTypeRiskBound( 4 );
+    EXPECT_GT( risk_4, 0.0 );
+    EXPECT_LT( risk_4, MAX_RISK );
+    EXPECT_GE( bound_4, MAX_RISK );
+    EXPECT_EQ( M_analyzer->opponentType( 4 ), -1 );
+    // the bound is the chance per type at which as few survivors come 5 %
+    // of the time
+    const int survivors_4 = static_cast< int >( std::lround( risk_4 / open_types * DRAWS ) );
+    EXPECT_NEAR( binomialAtMost( survivors_4, DRAWS, bound_4 / open_types ), 0.05, 1e-9 );
 
     EXPECT_EQ( M_analyzer->opponentType( 2 ), -1 );
-    EXPECT_GE( M_analyzer->lostTypeRisk( 2 ), PlayerTypeAnalyzer::MAX_LOST_TYPE_RISK );
+    EXPECT_GE( M_analyzer->lostTypeRisk( 2 ), MAX_RISK );
     EXPECT_LT( M_analyzer->lostTypeRisk( 2 ), 0.01 );
     // 3's step, which no known type explains, was disturbed as far as can
     // be known: it excludes nothing, though drawn sets would explain it
     EXPECT_EQ( M_analyzer->opponentType( 3 ), -1 );
     EXPECT_TRUE( excluded( 3 ).empty() );
-    EXPECT_EQ( M_analyzer->lostTypeRisk( 3 ), 2.0 );
+    EXPECT_EQ( M_analyzer->lostTypeRisk( 3 ), open_types );
+    EXPECT_EQ( M_analyzer->lostTypeRiskBound( 3 ), 1.0 );
 
-    // a stoppage opens every set of both types again
-    setMode( "kick_in_l", GameTime( 12, 0 ) );
-    see( GameTime( 12, 0 ), ViewBall(), {} );
-    EXPECT_EQ( M_analyzer->lostTypeRisk( 2 ), 2.0 );
+    // the kick: the ball goes on, he rolls on by his velocity
+    ViewPlayer kicker = kicking( fourth );
+    kicker.pos += fourth.vel;
+    kicker.vel = fourth.vel * 0.45;
+    ::testing::internal::CaptureStdout();
+    see( GameTime( 12, 0 ), ballAt( ball_near_fourth.pos + Vector2D( 1.0, 0.0 ), Vector2D( 0.94, 0.0 ) ), { kicker } );
+    const std::string told = ::testing::internal::GetCapturedStdout();
+    std::smatch line;
+    ASSERT_TRUE( std::regex_match( told, line,
+                                   std::regex( "\\[12, 0\\] OUR Coach: determined opponent 4 type = 3 \\(lost types "
+                                               "not excluded: risk ([0-9.e-]+), below ([0-9.e-]+) at 95 %, 65536 "
+                                               "draws\\)\n" ) ) )
+        << told;
+    EXPECT_EQ( M_analyzer->opponentType( 4 ), 3 );
+    // printed to two digits
+    EXPECT_NEAR( std::stod( line[1] ), M_analyzer->lostTypeRisk( 4 ), 0.05 * M_analyzer->lostTypeRisk( 4 ) );
+    EXPECT_LT( M_analyzer->lostTypeRisk( 4 ), risk_4 );
+    EXPECT_NEAR( std::stod( line[2] ), M_analyzer->lostTypeRiskBound( 4 ), 0.05 * M_analyzer->lostTypeRiskBound( 4 ) );
+    EXPECT_LT( M_analyzer->lostTypeRiskBound( 4 ), MAX_RISK );
+
+    // a stoppage opens every set again
+    setMode( "kick_in_l", GameTime( 13, 0 ) );
+    see( GameTime( 13, 0 ), ViewBall(), {} );
+    EXPECT_EQ( M_analyzer->lostTypeRisk( 2 ), open_types );
 }
 
 // Type 4's parameters never arrived. Opponent 3's steps exclude every known

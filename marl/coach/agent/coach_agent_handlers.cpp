@@ -498,7 +498,8 @@ CoachAgent::settleParameterMessages()
         {
             os << ' ' << id;
         }
-        os << ": an opponent who may hold such a type is named at a measured risk below "
+        os << ": an opponent who may hold such a type is named at a risk whose "
+           << PlayerTypeAnalyzer::LOST_TYPE_RISK_CONFIDENCE * 100.0 << " % bound is below "
            << PlayerTypeAnalyzer::MAX_LOST_TYPE_RISK << std::endl;
     }
     M_world.setLostPlayerTypes( lost );

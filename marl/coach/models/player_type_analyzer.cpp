@@ -228,6 +228,45 @@ idCountUpToTwo( const std::uint64_t word )
     return word == 0 ? 0 : ( ( word & ( word - 1 ) ) == 0 ? 1 : 2 );
 }
 
+// P(X <= s) for X binomial with n draws and chance p (0 < p < 1): the terms
+// C(n, k) p^k (1 - p)^(n - k), each taken from the one before, summed from
+// k = 0.
+double
+binomialAtMost( const int s, const int n, const double p )
+{
+    double term = std::exp( n * std::log1p( -p ) );
+    double sum = term;
+    const double odds = p / ( 1.0 - p );
+    for ( int k = 0; k < s; ++k )
+    {
+        term *= static_cast< double >( n - k ) / ( k + 1 ) * odds;
+        sum += term;
+    }
+    return sum;
+}
+
+// The upper confidence bound of Clopper and Pearson for the chance p of a
+// binomial count: s survivors out of n at the given confidence. It is the
+// p at which s or fewer survivors come with a chance of 1 - confidence
+// (alpha): P(X <= s) falls as p grows, so for any true p0 the bound is
+// below p0 only when the count is at or below the alpha quantile of p0's
+// counts, which happens with a chance of at most alpha. For s = 0 it is
+// 1 - alpha^(1/n). Found by halving [0, 1]: 60 halvings leave less than
+// 1e-18, far below the digits the bound is compared or printed with.
+double
+shareUpperBound( const int s, const int n, const double confidence )
+{
+    const double alpha = 1.0 - confidence;
+    double lo = 0.0;
+    double hi = 1.0;
+    for ( int i = 0; i < 60; ++i )
+    {
+        const double mid = 0.5 * ( lo + hi );
+        ( binomialAtMost( s, n, mid ) > alpha ? lo : hi ) = mid;
+    }
+    return hi;
+}
+
 }  // namespace
 
 int
@@ -440,7 +479,14 @@ PlayerTypeAnalyzer::forEachCandidate( Data & data, F f ) const
         for ( std::uint64_t sets = data.M_open_draws[w]; sets != 0; sets &= sets - 1 )
         {
             const int bit = lowestId( sets );
-            f( DRAWN_ID, M_drawn_limits[w * TypeIdSet::WORD_BITS + bit] );
+            const DrawnLimits & drawn = M_drawn_limits[w * TypeIdSet::WORD_BITS + bit];
+            TypeLimits limits;
+            limits.decay = drawn.decay;
+            limits.max_accel = drawn.max_accel;
+            limits.max_step = drawn.max_step;
+            limits.kickable_area = drawn.kickable_area;
+            limits.inertia_moment = drawn.inertia_moment;
+            f( DRAWN_ID, limits );
             if ( data.M_excluded[DRAWN_ID] )
             {
                 data.M_open_draws[w] &= ~( std::uint64_t( 1 ) << bit );
@@ -589,18 +635,8 @@ PlayerTypeAnalyzer::setLostPlayerTypes( const std::vector< int > & ids )
         if ( M_lost_types[id] ) M_lost_ids.push_back( id );
     }
 
-    M_drawn_limits.clear();
-    M_drawn_limits.reserve( M_lost_ids.size() * DRAWS_PER_LOST_TYPE );
-    M_drawn_decays = DecayRange{ std::numeric_limits< double >::infinity(), 0.0 };
-    M_drawn_max_decay_rounding = 0.0;
-    M_drawn_least_max_accel = std::numeric_limits< double >::infinity();
-    M_drawn_least_max_step = std::numeric_limits< double >::infinity();
-    M_drawn_max_kickable_area2 = -1.0;
-    for ( const int id : M_lost_ids )
-    {
-        drawLostType( id );
-    }
-
+    drawLostTypes();
+    tabulateShareBounds();
     const std::size_t words = M_drawn_limits.size() / TypeIdSet::WORD_BITS;
     for ( Data & d : M_opponent_data )
     {
@@ -609,70 +645,142 @@ PlayerTypeAnalyzer::setLostPlayerTypes( const std::vector< int > & ids )
 }
 
 void
-PlayerTypeAnalyzer::drawLostType( const int id )
+PlayerTypeAnalyzer::drawLostTypes()
 {
-    // Any fixed seed serves; one of each id's own keeps an id's sets the
-    // same whatever else was lost.
+    M_drawn_limits.clear();
+    M_drawn_decays = DecayRange{ std::numeric_limits< double >::infinity(), 0.0 };
+    M_drawn_max_decay_rounding = 0.0;
+    M_drawn_least_max_accel = std::numeric_limits< double >::infinity();
+    M_drawn_least_max_step = std::numeric_limits< double >::infinity();
+    M_drawn_max_kickable_area2 = -1.0;
+    if ( M_lost_ids.empty() )
+    {
+        return;
+    }
+
+    // Any fixed seed serves: the sets stand for every lost type alike.
     constexpr std::uint32_t LOST_TYPE_SEED = 20260101;
-    std::mt19937 rng( LOST_TYPE_SEED + static_cast< std::uint32_t >( id ) );
+    std::mt19937 rng( LOST_TYPE_SEED );
     const double spread = M_server_param.playerRand() * NOISE_SPREAD;
     const double max_dash_power = M_server_param.maxDashPower();
-    for ( int i = 0; i < DRAWS_PER_LOST_TYPE; ++i )
+    M_drawn_limits.reserve( LOST_TYPE_DRAWS );
+    for ( int i = 0; i < LOST_TYPE_DRAWS; ++i )
     {
         const DrawnPlayerType t = drawPlayerType( M_server_param, M_player_param, rng );
-        TypeLimits limits;
-        limits.decay = t.player_decay;
-        limits.decay_rounding = printedRounding( t.player_decay );
-        limits.max_accel = t.effort_max * t.dash_power_rate * max_dash_power;
-        limits.max_step = maxStepLength( t.player_speed_max, t.player_decay, limits.max_accel, spread );
-        limits.kickable_area = t.player_size + t.kickable_margin + M_server_param.ballSize();
-        limits.inertia_moment = t.inertia_moment;
+        const double max_accel = t.effort_max * t.dash_power_rate * max_dash_power;
+        DrawnLimits limits;
+        limits.decay = static_cast< float >( t.player_decay );
+        limits.max_accel = static_cast< float >( max_accel );
+        limits.max_step =
+            static_cast< float >( maxStepLength( t.player_speed_max, t.player_decay, max_accel, spread ) );
+        limits.kickable_area = static_cast< float >( t.player_size + t.kickable_margin + M_server_param.ballSize() );
+        limits.inertia_moment = static_cast< float >( t.inertia_moment );
         M_drawn_limits.push_back( limits );
 
-        M_drawn_decays.lo = std::min( M_drawn_decays.lo, limits.decay );
-        M_drawn_decays.hi = std::max( M_drawn_decays.hi, limits.decay );
-        M_drawn_max_decay_rounding = std::max( M_drawn_max_decay_rounding, limits.decay_rounding );
-        M_drawn_least_max_accel = std::min( M_drawn_least_max_accel, limits.max_accel );
-        M_drawn_least_max_step = std::min( M_drawn_least_max_step, limits.max_step );
-        M_drawn_max_kickable_area2 =
-            std::max( M_drawn_max_kickable_area2, limits.kickable_area * limits.kickable_area );
+        // the bounds of the sets as the checks see them
+        M_drawn_decays.lo = std::min< double >( M_drawn_decays.lo, limits.decay );
+        M_drawn_decays.hi = std::max< double >( M_drawn_decays.hi, limits.decay );
+        M_drawn_max_decay_rounding = std::max( M_drawn_max_decay_rounding, printedRounding( limits.decay ) );
+        M_drawn_least_max_accel = std::min< double >( M_drawn_least_max_accel, limits.max_accel );
+        M_drawn_least_max_step = std::min< double >( M_drawn_least_max_step, limits.max_step );
+        const double area = limits.kickable_area;
+        M_drawn_max_kickable_area2 = std::max( M_drawn_max_kickable_area2, area * area );
+    }
+}
+
+void
+PlayerTypeAnalyzer::tabulateShareBounds()
+{
+    M_share_bounds.clear();
+    if ( M_drawn_limits.empty() )
+    {
+        return;
+    }
+    const int n = static_cast< int >( M_drawn_limits.size() );
+    for ( int survivors = 0; survivors < n; ++survivors )
+    {
+        const double bound = shareUpperBound( survivors, n, LOST_TYPE_RISK_CONFIDENCE );
+        if ( bound >= MAX_LOST_TYPE_RISK )
+        {
+            break;
+        }
+        M_share_bounds.push_back( bound );
     }
 }
 
 double
-PlayerTypeAnalyzer::lostTypeRisk( const int unum ) const
+PlayerTypeAnalyzer::LostTypeOdds::risk() const
 {
-    return isValidUnum( unum ) ? lostTypeRisk( M_opponent_data[unum - 1] ) : -1.0;
+    return open_types * static_cast< double >( survivors ) / LOST_TYPE_DRAWS;
 }
 
 double
-PlayerTypeAnalyzer::lostTypeRisk( const Data & data ) const
+PlayerTypeAnalyzer::LostTypeOdds::bound( const std::vector< double > & share_bounds ) const
 {
+    if ( open_types == 0 )
+    {
+        return 0.0;
+    }
+    // Each lost type open to him explains his steps with the same chance
+    // p, the types being drawn alike and independently: the risk is
+    // open_types x p, and open_types x the bound of p bounds it with the
+    // same confidence.
+    if ( survivors >= static_cast< int >( share_bounds.size() ) )
+    {
+        return 1.0;
+    }
+    return std::min( 1.0, open_types * share_bounds[survivors] );
+}
+
+PlayerTypeAnalyzer::LostTypeOdds
+PlayerTypeAnalyzer::lostTypeOdds( const Data & data ) const
+{
+    LostTypeOdds odds;
     for ( int w = 0; w < data.M_excluded.wordCount(); ++w )
     {
         const std::uint64_t missing = openWord( data, w ) & ~M_known_types.word( w );
         if ( ( missing & ~M_lost_types.word( w ) ) != 0 )
         {
             // parameters that may still come, or whose loss is not known
-            return -1.0;
+            odds.measured = false;
+            return odds;
         }
     }
-    constexpr int WORDS_PER_TYPE = DRAWS_PER_LOST_TYPE / TypeIdSet::WORD_BITS;
-    int open_sets = 0;
-    for ( std::size_t k = 0; k < M_lost_ids.size(); ++k )
+    for ( const int id : M_lost_ids )
     {
-        const int id = M_lost_ids[k];
-        const int w = id / TypeIdSet::WORD_BITS;
-        if ( ( openWord( data, w ) >> ( id % TypeIdSet::WORD_BITS ) & 1u ) == 0 )
+        if ( openWord( data, id / TypeIdSet::WORD_BITS ) >> ( id % TypeIdSet::WORD_BITS ) & 1u )
         {
-            continue;
-        }
-        for ( std::size_t i = k * WORDS_PER_TYPE; i < ( k + 1 ) * WORDS_PER_TYPE && i < data.M_open_draws.size(); ++i )
-        {
-            open_sets += __builtin_popcountll( data.M_open_draws[i] );
+            ++odds.open_types;
+            odds.open_type = id;
         }
     }
-    return static_cast< double >( open_sets ) / DRAWS_PER_LOST_TYPE;
+    for ( const std::uint64_t sets : data.M_open_draws )
+    {
+        odds.survivors += __builtin_popcountll( sets );
+    }
+    return odds;
+}
+
+double
+PlayerTypeAnalyzer::lostTypeRisk( const int unum ) const
+{
+    if ( !isValidUnum( unum ) )
+    {
+        return -1.0;
+    }
+    const LostTypeOdds odds = lostTypeOdds( M_opponent_data[unum - 1] );
+    return odds.measured ? odds.risk() : -1.0;
+}
+
+double
+PlayerTypeAnalyzer::lostTypeRiskBound( const int unum ) const
+{
+    if ( !isValidUnum( unum ) )
+    {
+        return -1.0;
+    }
+    const LostTypeOdds odds = lostTypeOdds( M_opponent_data[unum - 1] );
+    return odds.measured ? odds.bound( M_share_bounds ) : -1.0;
 }
 
 void
@@ -863,9 +971,9 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
     }
 
     // Types whose parameters have not arrived cannot be told from motion:
-    // they are never the result, and while the opponent may hold one, he
-    // is named only when other opponents provably hold them, or at a
-    // measured risk of the lost ones.
+    // while the opponent may hold one, he is named a known type only when
+    // other opponents provably hold them, or at a bounded risk of the lost
+    // ones; and a lost type only when it alone is left.
     // candidates counted up to two: none, one, more
     int candidates = 0;
     bool unknown = false;
@@ -888,24 +996,38 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
         }
         else if ( candidates == 1 )
         {
-            name( opponent, data, remaining, -1.0 );
+            name( opponent, data, remaining, "" );
         }
         return;
     }
 
-    const double risk = lostTypeRisk( data );
-    if ( risk < 0.0 || candidates == 2 )
+    const LostTypeOdds odds = lostTypeOdds( data );
+    if ( !odds.measured || candidates == 2 )
     {
         return;
     }
-    if ( candidates == 1 && risk < MAX_LOST_TYPE_RISK )
+    if ( candidates == 1 )
     {
-        name( opponent, data, remaining, risk );
+        const double bound = odds.bound( M_share_bounds );
+        if ( bound < MAX_LOST_TYPE_RISK )
+        {
+            // two digits tell a risk from the threshold; the same text in every run
+            char note[96];
+            std::snprintf( note, sizeof( note ), "lost types not excluded: risk %.2g, below %.2g at %.0f %%, %d draws",
+                           odds.risk(), bound, LOST_TYPE_RISK_CONFIDENCE * 100.0, LOST_TYPE_DRAWS );
+            name( opponent, data, remaining, note );
+        }
     }
-    else if ( candidates == 0 && risk == 0.0 )
+    else if ( odds.survivors == 0 )
     {
         // no lost type explains his steps either
         restart( opponent, data );
+    }
+    else if ( odds.open_types == 1 )
+    {
+        // Every known type is excluded, and he holds a type: the one lost
+        // type open to him, which some drawn sets confirm.
+        name( opponent, data, odds.open_type, "a lost type: the only one left" );
     }
 }
 
@@ -919,17 +1041,14 @@ PlayerTypeAnalyzer::restart( const GlobalPlayerObject & opponent, Data & data )
 }
 
 void
-PlayerTypeAnalyzer::name( const GlobalPlayerObject & opponent, Data & data, const int type, const double risk )
+PlayerTypeAnalyzer::name( const GlobalPlayerObject & opponent, Data & data, const int type, const char * note )
 {
     const std::string & our_name = M_view->our_team_name;
     std::ostream & os = reportStream();
     os << M_view->time << ' ' << our_name << " Coach: determined opponent " << opponent.unum() << " type = " << type;
-    if ( risk >= 0.0 )
+    if ( *note != '\0' )
     {
-        // two digits tell a risk from the bound; the same text in every run
-        char text[32];
-        std::snprintf( text, sizeof( text ), "%.2g", risk );
-        os << " (lost types not excluded: risk " << text << ", " << DRAWS_PER_LOST_TYPE << " draws a type)";
+        os << " (" << note << ')';
     }
     os << '\n';
     data.M_type = type;

@@ -36,10 +36,14 @@ class ServerParam;
 // open to an opponent, he is not named, unless other opponents provably
 // hold it (missingTypesHeldByOthers), or the type is known lost and its
 // risk is measured (setLostPlayerTypes): parameter sets drawn as the server
-// draws them go through the same checks as the known types, and he is named
-// when the share of them that still explain his steps, summed over the
-// lost types open to him, is below MAX_LOST_TYPE_RISK; the line then says
-// that risk.
+// draws a type go through the same checks as the known types. The share of
+// them that still explain an opponent's steps, times the number of lost
+// types open to him, is the risk that he holds one of those; he is named
+// when the 95 % upper confidence bound of that risk is below
+// MAX_LOST_TYPE_RISK, and the line then says the risk and its bound. When
+// every known type is excluded and one lost type alone is left open to him
+// (and some drawn set still explains his steps), he holds that one: he is
+// named it, the line saying so.
 //
 // Every exclusion must hold for all motion the server can produce, so the
 // bounds allow for its noise as it is drawn (each velocity component
@@ -134,18 +138,25 @@ public:
 
     static constexpr int MAX_UNUM = PLAYERS_PER_SIDE;
 
-    // The parameter sets drawn for each lost type. A set that explains an
-    // opponent's steps survives; the share that survive estimates the chance
-    // that the lost type explains them. The count of survivors is binomial:
-    // at a true share of 1 in 1000, 4096 sets leave about 4, give or take 2,
-    // so the estimate at the bound is good to about half itself, and the sum
-    // over many determinations far better; each further doubling would
-    // double the checks' work for a gain of sqrt(2). A multiple of the word
-    // size, so that each type's sets fill whole words.
-    static constexpr int DRAWS_PER_LOST_TYPE = 4096;
-    // An opponent to whom a lost type is open is named only when the summed
-    // risk of the lost types open to him is below this.
+    // The parameter sets drawn for the lost types, one pool for all of them:
+    // the server draws every type alike and independently, so the share of
+    // the pool that explains an opponent's steps estimates the same chance
+    // p for each lost type. The survivors of n sets are binomial (n, p);
+    // the rule takes the 95 % upper confidence bound of p they give
+    // (lostTypeRiskBound). With no survivor it is 1 - 0.05^(1/n), about
+    // 3 / n: 0.000046 here, low enough for 21 lost types open at once; with
+    // one open, up to 52 survivors (a share of 0.0008) keep the bound below
+    // 1 in 1000, so that the bound costs little beside the share itself. A
+    // set takes 20 bytes (1.3 MB in all) and a bit per opponent; the checks
+    // judge the sets still open, most of which go at the first step the
+    // decay law judges. A multiple of the word size, so that the sets fill
+    // whole words.
+    static constexpr int LOST_TYPE_DRAWS = 65536;
+    // An opponent to whom lost types are open is named only when the 95 %
+    // upper confidence bound of their summed risk is below this.
     static constexpr double MAX_LOST_TYPE_RISK = 0.001;
+    // The confidence of that bound.
+    static constexpr double LOST_TYPE_RISK_CONFIDENCE = 0.95;
 
     // A range of decays [lo, hi]; empty when lo > hi.
     struct DecayRange {
@@ -187,23 +198,26 @@ public:
 
     // The player_type messages of these type ids were lost, and the server
     // parameters and player_param in force are those it will play by (read
-    // or assumed): draws DRAWS_PER_LOST_TYPE parameter sets for each id as
-    // the server draws a type (drawPlayerType), each id from a fixed seed of
-    // its own so that a replay draws the same, and opens them all to every
-    // opponent. Ids outside 1 to player_types - 1 are left out (type 0 is
-    // the server parameters'). Allocates: called once, when the loss is
-    // known; a later call replaces the draws.
+    // or assumed): draws LOST_TYPE_DRAWS parameter sets as the server draws
+    // a type (drawPlayerType), from a fixed seed so that a replay draws the
+    // same, and opens them all to every opponent. Ids outside 1 to
+    // player_types - 1 are left out (type 0 is the server parameters').
+    // Allocates: called once, when the loss is known; a later call replaces
+    // the draws.
     void setLostPlayerTypes( const std::vector< int > & ids );
     // The ids of setLostPlayerTypes that were kept, ascending.
     const std::vector< int > & lostPlayerTypes() const { return M_lost_ids; }
 
     // The chance that a lost type open to opponent unum, under analysis,
-    // explains the steps judged so far: for each such type, the share of
-    // its drawn sets that no step excluded, summed. 0 when no lost type is
-    // open to him; -1 when a type open to him has missing parameters and is
-    // not known lost (its risk is not measured), or for a number outside 1
-    // to 11.
+    // explains the steps judged so far, as the drawn sets measure it: the
+    // share of them that no step excluded, times the number of lost types
+    // open to him. 0 when no lost type is open to him; -1 when a type open
+    // to him has missing parameters and is not known lost (its risk is not
+    // measured), or for a number outside 1 to 11.
     double lostTypeRisk( const int unum ) const;
+    // The 95 % upper confidence bound of that chance (see LOST_TYPE_DRAWS);
+    // 1 where it is MAX_LOST_TYPE_RISK or more. 0 and -1 as lostTypeRisk.
+    double lostTypeRiskBound( const int unum ) const;
 
     // Puts opponent unum (1 to 11) under analysis again, all types being
     // candidates; called when the server reports a hidden type change of
@@ -252,6 +266,17 @@ private:
         double kickable_area = 0.0;   // the kickable area
         double inertia_moment = 0.0;  // inertia_moment
     };
+    // A drawn parameter set: what the checks take from it (as TypeLimits
+    // does), in single precision so that many fit in little memory. Each
+    // set is one sample of the continuous draw; one a change in the eighth
+    // digit away is as good a sample.
+    struct DrawnLimits {
+        float decay;
+        float max_accel;
+        float max_step;
+        float kickable_area;
+        float inertia_moment;
+    };
     using Records = std::vector< const GlobalPlayerObject * >;
 
     // player_types of the player parameters, within 0 to MAX_PLAYER_TYPES.
@@ -297,17 +322,30 @@ private:
     void checkPlayerSpeedMax();
     void checkTurnMoment();
 
-    // Draws the parameter sets of the lost type id into M_drawn_limits.
-    void drawLostType( const int id );
+    // Draws the LOST_TYPE_DRAWS parameter sets into M_drawn_limits.
+    void drawLostTypes();
+    // Fills M_share_bounds (see there).
+    void tabulateShareBounds();
     // Widens the bounds taken from the known types (refreshTypeLimits) by
     // those of the drawn sets, so that no check passes a set over that it
     // would have judged.
     void widenByDrawnSets();
-    // lostTypeRisk of data's player.
-    double lostTypeRisk( const Data & data ) const;
-    // Writes the determination of the opponent: type, and, when risk is not
-    // negative, the risk of the lost types open to him.
-    void name( const GlobalPlayerObject & opponent, Data & data, const int type, const double risk );
+    // What the drawn sets tell of the lost types open to data's player.
+    struct LostTypeOdds {
+        // false: a type open to him has missing parameters and is not known
+        // lost; the rest is then meaningless
+        bool measured = true;
+        int open_types = 0;  // the lost types open to him
+        int open_type = -1;  // the highest of them by id; -1: none
+        int survivors = 0;   // the drawn sets no step of his excluded
+        // lostTypeRisk and lostTypeRiskBound of these
+        double risk() const;
+        double bound( const std::vector< double > & share_bounds ) const;
+    };
+    LostTypeOdds lostTypeOdds( const Data & data ) const;
+    // Writes the determination of the opponent: type, and after it note
+    // (" (...)") when not empty.
+    void name( const GlobalPlayerObject & opponent, Data & data, const int type, const char * note );
     // Writes the line that no type is left to the opponent and starts his
     // analysis over.
     void restart( const GlobalPlayerObject & opponent, Data & data );
@@ -401,9 +439,14 @@ private:
     // same as a set.
     std::vector< int > M_lost_ids;
     TypeIdSet M_lost_types;
-    // The drawn sets: DRAWS_PER_LOST_TYPE for each id of M_lost_ids, in
-    // that order. Their type is null.
-    std::vector< TypeLimits > M_drawn_limits;
+    // The LOST_TYPE_DRAWS drawn sets, one pool for every lost id (see
+    // there); empty while no type is known lost.
+    std::vector< DrawnLimits > M_drawn_limits;
+    // The 95 % upper confidence bound of the share p of the drawn sets that
+    // explain an opponent's steps, by the number of survivors s, for each s
+    // whose bound is below MAX_LOST_TYPE_RISK: more survivors bound the
+    // risk beyond it. Taken when the sets are drawn.
+    std::vector< double > M_share_bounds;
     // What the checks take from the drawn sets as a whole, as the members
     // above take it from the known types: the range of their decays, their
     // largest decay rounding, their smallest largest dash acceleration and
