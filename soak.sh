@@ -17,10 +17,11 @@
 # opponent change, the cycles from it to the first table its players heard that
 # names the type (the server's summary). Then the determinations made while
 # types whose player_type was lost were open to the opponent, and the sum of the
-# risks their lines give (each below 0.001: the chance, measured on parameter
-# sets drawn as the server draws types, that a lost type explains the
-# opponent's steps as well; the sum bounds the wrong ones to expect). Then what
-# the coach said it lost: the matches that named no opponent (and how many of
+# risks their lines give (each with a 95 % upper bound below 0.001: the chance,
+# measured on parameter sets drawn as the server draws types, that a lost type
+# explains the opponent's steps as well; the sum is the count of wrong ones to
+# expect), and those that named a lost type, the only one left to the opponent.
+# Then what the coach said it lost: the matches that named no opponent (and how many of
 # them lost a player_type), the parameter messages lost, and the freeform
 # messages that got no answer and were said again.
 #
@@ -77,13 +78,15 @@ await_end() {
 }
 
 # Judges one match's files in DIR: prints "right wrong refused told risk
-# at_risk heard" where told and heard are lists of latencies (cycles, or -1 for
-# never) joined by commas, at_risk the determinations whose line gives a risk of
-# lost types and risk the sum of those risks.
+# at_risk lost_named heard" where told and heard are lists of latencies (cycles,
+# or -1 for never) joined by commas, at_risk the determinations whose line gives
+# a risk of lost types, risk the sum of those risks and lost_named the
+# determinations of a lost type, the only one left.
 judge_match() {
     local dir=$1
-    # "D CYCLE UNUM TYPE[ RISK]"
-    sed -n 's/^\[\([0-9]*\), *[0-9]*\] .* Coach: determined opponent \([0-9]*\) type = \([0-9]*\)\( (lost types not excluded: risk \([-+.e0-9]*\),.*)\)\{0,1\}$/D \1 \2 \3 \5/p' \
+    # "D CYCLE UNUM TYPE[ RISK]", RISK "L" for a lost type, the only one left
+    sed -n -e 's/^\[\([0-9]*\), *[0-9]*\] .* Coach: determined opponent \([0-9]*\) type = \([0-9]*\)\( (lost types not excluded: risk \([-+.e0-9]*\),.*)\)\{0,1\}$/D \1 \2 \3 \5/p' \
+        -e 's/^\[\([0-9]*\), *[0-9]*\] .* Coach: determined opponent \([0-9]*\) type = \([0-9]*\) (a lost type: the only one left)$/D \1 \2 \3 L/p' \
         "$dir/coach.out" >"$dir/judged.txt"
     # accepted tables: T CYCLE then the type of players 1 to 11
     sed -n 's/^practice_server: \[\([0-9]*\), *[0-9]*\] l (say (freeform "(player_types \(.*\))")) -> (ok say)$/\1 \2/p' \
@@ -94,7 +97,8 @@ judge_match() {
     refused=$(sed -n 's/^practice_server: side l: [0-9]* tiles, [0-9]* freeform messages, \([0-9]*\) refused commands.*/\1/p' \
         "$dir/server.out")
     awk -v refused="${refused:-?}" '
-        $1 == "D" { nd++; dc[nd] = $2; du[nd] = $3; dt[nd] = $4; if (NF >= 5) { risk += $5; at_risk++ } }
+        $1 == "D" { nd++; dc[nd] = $2; du[nd] = $3; dt[nd] = $4
+                    if ($5 == "L") lost_named++; else if (NF >= 5) { risk += $5; at_risk++ } }
         $1 == "T" { nt++; tc[nt] = $2; for (u = 1; u <= 11; u++) tt[nt, u] = $(u + 2) }
         $1 == "C" { nc++; cc[nc] = $2; cu[nc] = $3; ct[nc] = $4 }
         END {
@@ -112,7 +116,7 @@ judge_match() {
                 if (latency < 0 && before > 0 && tt[before, du[i]] == dt[i]) latency = 0
                 told = told (told == "" ? "" : ",") latency
             }
-            printf "%d %d %s %s %.6g %d ", right, wrong, refused, (told == "" ? "-" : told), risk, at_risk
+            printf "%d %d %s %s %.6g %d %d ", right, wrong, refused, (told == "" ? "-" : told), risk, at_risk, lost_named
         }
     ' "$dir/judged.txt"
     sed -n 's/^practice_server: side r player [0-9]* type [0-9]* from cycle \([0-9]*\): \(.*\)$/\1 \2/p' "$dir/server.out" |
@@ -168,12 +172,12 @@ for i in $(seq "$matches"); do
     if [ "$coach_status" -eq 0 ] && [ "$server_status" -eq 0 ] && [ "${end_cycle:-0}" -ge $((2 * half_time)) ]; then
         finished=yes
     fi
-    read -r right wrong refused told risk at_risk heard <<<"$(judge_match "$dir")"
+    read -r right wrong refused told risk at_risk lost_named heard <<<"$(judge_match "$dir")"
     read -r lost_params lost_types unanswered <<<"$(lost_messages "$dir")"
     echo "$i $seed $label $finished $right $wrong $refused $rss $told $heard $lost_params $lost_types $unanswered" \
-        "$risk $at_risk" >>"$work/results.txt"
-    printf 'match %3d (seed %d, %s): finished %s at cycle %s; determined %d right, %d wrong, %d of them with lost types open (summed risk %s); %s refused; peak RSS %s KiB; told after %s; heard after %s; lost %s, player_type ids %s; %s freeforms unanswered\n' \
-        "$i" "$seed" "$label" "$finished" "${end_cycle:-?}" "$right" "$wrong" "$at_risk" "$risk" "$refused" "$rss" \
+        "$risk $at_risk $lost_named" >>"$work/results.txt"
+    printf 'match %3d (seed %d, %s): finished %s at cycle %s; determined %d right, %d wrong, %d of them with lost types open (summed risk %s), %d a lost type; %s refused; peak RSS %s KiB; told after %s; heard after %s; lost %s, player_type ids %s; %s freeforms unanswered\n' \
+        "$i" "$seed" "$label" "$finished" "${end_cycle:-?}" "$right" "$wrong" "$at_risk" "$risk" "$lost_named" "$refused" "$rss" \
         "$told" "$heard" "$lost_params" "$lost_types" "$unanswered"
     if [ "$finished" != yes ] || [ "$wrong" != 0 ] || [ "$refused" != 0 ]; then
         cp -r "$dir" "$kept/"
@@ -192,11 +196,12 @@ awk -v kept="$kept" '
       if ($5 + $6 == 0) { none++; if ($12 != "" && $12 != "-") none_lost++ }
       if ($11 ~ /player_param/) lost_pp++; if ($11 ~ /server_param/) lost_sp++
       if ($12 != "" && $12 != "-") { lost_type_matches++; lost_type_ids += split($12, t, ",") }
-      unanswered += $13; risk += $14; at_risk += $15 }
+      unanswered += $13; risk += $14; at_risk += $15; lost_named += $16 }
     END {
         printf "matches finished: %d of %d\n", finished, n
         printf "determinations: %d right, %d wrong\n", right, wrong
         printf "determinations with lost types open: %d, summed risk %.4g\n", at_risk, risk
+        printf "determinations of a lost type, the only one left: %d\n", lost_named
         printf "coach peak RSS: first match %d KiB, last match %d KiB, range %d to %d KiB", rss[1], rss[n], low, high
         for (kind in first_of) printf "; %s matches: first %d KiB, last %d KiB", kind, first_of[kind], last_of[kind]
         printf "\n"

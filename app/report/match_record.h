@@ -72,7 +72,8 @@ Recording readRecording( std::istream & log );
 
 // The coach's "determined opponent UNUM type = TYPE" lines of its standard
 // output; a line naming an opponent to whom lost types were open ends in
-// "(lost types not excluded: risk R, ...)".
+// "(lost types not excluded: risk R, ...)", one naming a lost type, the only
+// one left to him, in "(a lost type: the only one left)" (no R).
 struct Determination {
     int cycle;
     int unum;

@@ -132,9 +132,11 @@ TEST( MatchRecordTest, DeterminationsAreReadFromTheCoachOutput )
                             "[402, 0] VELDOR_base Coach: determined opponent 6 type = 4 (lost types not excluded: "
                             "risk 0.00024, below 0.00051 at 95 %, 65536 draws)\n"
                             "[410, 0] VELDOR_base Coach: determined opponent 7 type = 5 (lost types not excluded: "
-                            "risk 0, below 4.6e-05 at 95 %, 65536 draws)\n" );
+                            "risk 0, below 4.6e-05 at 95 %, 65536 draws)\n"
+                            "[433, 0] VELDOR_base Coach: determined opponent 8 type = 13 (a lost type: the only one "
+                            "left)\n" );
     const std::vector< Determination > found = readDeterminations( out );
-    ASSERT_EQ( found.size(), 4u );
+    ASSERT_EQ( found.size(), 5u );
     EXPECT_EQ( found[0].cycle, 12 );
     EXPECT_EQ( found[0].unum, 4 );
     EXPECT_EQ( found[0].type, 11 );
@@ -147,6 +149,10 @@ TEST( MatchRecordTest, DeterminationsAreReadFromTheCoachOutput )
     EXPECT_EQ( found[2].risk, 0.00024 );
     EXPECT_EQ( found[3].type, 5 );
     EXPECT_EQ( found[3].risk, 0.0 );
+    // a lost type, the only one left: no risk of other lost types
+    EXPECT_EQ( found[4].unum, 8 );
+    EXPECT_EQ( found[4].type, 13 );
+    EXPECT_EQ( found[4].risk, -1.0 );
 }
 
 struct TruthCase {

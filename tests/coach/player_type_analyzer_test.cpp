@@ -1109,6 +1109,56 @@ TEST_F( AnalyzerTest, ALostTypeIsOpenAtTheRiskItsDrawnSetsMeasure )
     EXPECT_EQ( M_analyzer->lostTypeRisk( 2 ), open_types );
 }
 
+// An opponent whose steps exclude every known type holds a type whose
+// parameters were lost. His decay is 0.45 (types 0 to 2 out) and he kicks
+// from 1.12 m, beyond type 3's kickable area of 1.085. With one lost type,
+// which drawn sets of decay 0.45 and a larger area still explain, that is
+// his: he is named it. With two lost, either may be his. A kick from 1.19 m
+// is beyond every area the server draws (1.185 at most): no type, known or
+// lost, explains him, and his analysis starts over.
+TEST_F( AnalyzerTest, TheOnlyTypeLeftIsALostOne )
+{
+    struct Case {
+        int player_types;
+        std::vector< int > lost;
+        double kick_distance;
+        const char * told;  // at the kick
+        int type;
+    };
+    const Case cases[] = {
+        { 5, { 4 }, 1.12, "[12, 0] OUR Coach: determined opponent 2 type = 4 (a lost type: the only one left)\n", 4 },
+        { 6, { 4, 5 }, 1.12, "", -1 },
+        { 5, { 4 }, 1.19, "[12, 0] OUR Coach: no player type for opponent 2. restart analysis.\n", -1 },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.told );
+        M_player_param.parse( marl::ParameterMessages::CURRENT_SERVER_PLAYER_PARAM, 13.0 );
+        M_player_param.parse(
+            ( "(player_param (player_types " + std::to_string( c.player_types ) + ")(allow_mult_default_type 1))" )
+                .c_str(),
+            13.0 );
+        start( 13 );
+        M_analyzer->setLostPlayerTypes( c.lost );
+        warmUp();
+        M_analyzer->reset( 2 );
+        const ViewPlayer stepped = decayedStep( 0.45 );
+        const ViewBall ball = ballAt( stepped.pos + Vector2D( c.kick_distance, 0.0 ) );
+        see( GameTime( 10, 0 ), ViewBall(), { DECAY_BEFORE } );
+        see( GameTime( 11, 0 ), ball, { stepped } );
+        ASSERT_EQ( excluded( 2 ), ( std::vector< int >{ 0, 1, 2 } ) );
+
+        // he kicks and rolls on by his velocity
+        ViewPlayer kicker = kicking( stepped );
+        kicker.pos += stepped.vel;
+        kicker.vel = stepped.vel * 0.45;
+        ::testing::internal::CaptureStdout();
+        see( GameTime( 12, 0 ), ballAt( ball.pos + Vector2D( 1.0, 0.0 ), Vector2D( 0.94, 0.0 ) ), { kicker } );
+        EXPECT_EQ( ::testing::internal::GetCapturedStdout(), c.told );
+        EXPECT_EQ( M_analyzer->opponentType( 2 ), c.type );
+    }
+}
+
 // Type 4's parameters never arrived. Opponent 3's steps exclude every known
 // type (a decay of 0.45 leaves type 3, whose inertia forbids his turn of 120
 // degrees): he holds type 4. With pt_max 1 and the default type the
