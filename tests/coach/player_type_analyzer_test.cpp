@@ -1159,6 +1159,68 @@ TEST_F( AnalyzerTest, TheOnlyTypeLeftIsALostOne )
     }
 }
 
+// An opponent who holds a lost type of decay 0.42, which no known type has
+// (0.3, 0.4, 0.45 and 0.5), shows steps that no known type explains: each
+// alone is taken for a disturbed one and excludes nothing, but three whose
+// decays agree are his type's. They exclude every known type: with one
+// lost type he is named it at the third; with two, he is not named. Steps
+// that disagree (a third of 0.35) exclude nothing, and with nothing lost
+// neither do steps that agree.
+TEST_F( AnalyzerTest, StepsAgreeingOnADecayNoKnownTypeHasAreALostTypes )
+{
+    struct Case {
+        const char * name;
+        int player_types;
+        std::vector< int > lost;
+        double third_decay;
+        const char * told;  // at the third step
+        std::vector< int > excluded;
+    };
+    const Case cases[] = {
+        { "one lost type",
+          5,
+          { 4 },
+          0.42,
+          "[13, 0] OUR Coach: determined opponent 2 type = 4 (a lost type: the only one left)\n",
+          { 0, 1, 2, 3 } },
+        { "two lost types", 6, { 4, 5 }, 0.42, "", { 0, 1, 2, 3 } },
+        { "steps that disagree", 5, { 4 }, 0.35, "", {} },
+        { "nothing lost", 4, {}, 0.42, "", {} },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        M_player_param.parse( marl::ParameterMessages::CURRENT_SERVER_PLAYER_PARAM, 13.0 );
+        M_player_param.parse(
+            ( "(player_param (player_types " + std::to_string( c.player_types ) + ")(allow_mult_default_type 1))" )
+                .c_str(),
+            13.0 );
+        start( 13 );
+        M_analyzer->setLostPlayerTypes( c.lost );
+        warmUp();
+        M_analyzer->reset( 2 );
+        // steps of (0.5, -0.3), each ending at the velocity decay x the step
+        const Vector2D step( 0.5, -0.3 );
+        const double decays[] = { 0.42, 0.42, c.third_decay };
+        Vector2D pos( 20.0, 11.0 );
+        see( GameTime( 10, 0 ), ViewBall(), { them( pos ) } );
+        std::string told;
+        for ( int i = 0; i < 3; ++i )
+        {
+            pos += step;
+            ::testing::internal::CaptureStdout();
+            see( GameTime( 11 + i, 0 ), ViewBall(), { them( pos, step * decays[i] ) } );
+            told += ::testing::internal::GetCapturedStdout();
+            if ( i < 2 )
+            {
+                EXPECT_TRUE( excluded( 2 ).empty() ) << "after step " << i + 1;
+            }
+        }
+        EXPECT_EQ( told, c.told );
+        EXPECT_EQ( excluded( 2 ), c.excluded );
+    }
+}
+
 // Type 4's parameters never arrived. Opponent 3's steps exclude every known
 // type (a decay of 0.45 leaves type 3, whose inertia forbids his turn of 120
 // degrees): he holds type 4. With pt_max 1 and the default type the

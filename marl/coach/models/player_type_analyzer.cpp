@@ -123,6 +123,23 @@ printedRounding( const double x )
     return half_unit;
 }
 
+// A step that no known candidate's decay explains is taken for a disturbed
+// one (a collision the checks could not see, a placement whose word was
+// lost): it excludes nothing. But an opponent who holds a lost type shows
+// such steps at every move the decay law judges, all of them explained by
+// his one decay. LOST_TYPE_STEPS of them whose decay ranges meet, each
+// range at most MAX_LOST_TYPE_STEP_DECAYS wide, while a drawn set still has
+// a decay where they meet, are taken as his. Disturbed steps meet so only
+// by chance: a collision or a placement rarely leaves a velocity that
+// decays from 0.3 to 0.5 of the move explain at all, and given one, another
+// meets its range with a chance of about 0.001 / 0.2 (the range over the
+// decays the server draws), two more with about 0.005^2 = 0.000025, far
+// below the 0.001 risk the analyzer takes for lost types. A step judged on
+// positions of four decimals (10 to 100 m) moves at least 0.1 m for its
+// range to be that narrow, and most running steps do.
+constexpr int LOST_TYPE_STEPS = 3;
+constexpr double MAX_LOST_TYPE_STEP_DECAYS = 0.001;
+
 // The double arithmetic on the read numbers, far below their rounding.
 constexpr double ARITHMETIC_SLACK = 1.0e-9;
 
@@ -228,6 +245,28 @@ idCountUpToTwo( const std::uint64_t word )
     return word == 0 ? 0 : ( ( word & ( word - 1 ) ) == 0 ? 1 : 2 );
 }
 
+// Whether any of the bits first to last - 1 of words is set.
+bool
+anyBitIn( const std::vector< std::uint64_t > & words, const std::size_t first, const std::size_t last )
+{
+    constexpr std::size_t BITS = PlayerTypeAnalyzer::TypeIdSet::WORD_BITS;
+    for ( std::size_t i = first; i < last; )
+    {
+        const std::size_t w = i / BITS;
+        const std::size_t end = std::min( last, ( w + 1 ) * BITS );
+        // bits i % BITS to end - 1 of word w
+        const std::uint64_t high =
+            ( end - w * BITS == BITS ) ? ~std::uint64_t( 0 ) : ( std::uint64_t( 1 ) << ( end - w * BITS ) ) - 1;
+        const std::uint64_t mask = high & ~( ( std::uint64_t( 1 ) << ( i % BITS ) ) - 1 );
+        if ( ( words[w] & mask ) != 0 )
+        {
+            return true;
+        }
+        i = end;
+    }
+    return false;
+}
+
 // P(X <= s) for X binomial with n draws and chance p (0 < p < 1): the terms
 // C(n, k) p^k (1 - p)^(n - k), each taken from the one before, summed from
 // k = 0.
@@ -331,6 +370,7 @@ PlayerTypeAnalyzer::Data::Data()
     , M_vel( 0.0, 0.0 )
     , M_body( NO_BODY )
     , M_excluded()
+    , M_lost_decay_steps( 0 )
     , M_type( 0 )
 {}
 
@@ -346,6 +386,8 @@ PlayerTypeAnalyzer::Data::setUnknownType( const int n )
 {
     M_excluded.clear( n );
     std::fill( M_open_draws.begin(), M_open_draws.end(), ~std::uint64_t( 0 ) );
+    M_lost_decay_steps = 0;
+    M_lost_decays = DecayRange();
     M_type = -1;
 }
 
@@ -686,6 +728,10 @@ PlayerTypeAnalyzer::drawLostTypes()
         const double area = limits.kickable_area;
         M_drawn_max_kickable_area2 = std::max( M_drawn_max_kickable_area2, area * area );
     }
+    // in the order of their decays, for noteLostTypeStep; the draws are
+    // alike, so their order tells nothing
+    std::sort( M_drawn_limits.begin(), M_drawn_limits.end(),
+               []( const DrawnLimits & a, const DrawnLimits & b ) { return a.decay < b.decay; } );
 }
 
 void
@@ -1468,6 +1514,7 @@ PlayerTypeAnalyzer::checkPlayerDecay()
         if ( !explained )
         {
             d->M_broke_decay_law = true;
+            noteLostTypeStep( *d, range );
             continue;
         }
         forEachCandidate( *d, [&]( const int j, const TypeLimits & t ) {
@@ -1477,6 +1524,53 @@ PlayerTypeAnalyzer::checkPlayerDecay()
             }
         } );
     }
+}
+
+void
+PlayerTypeAnalyzer::noteLostTypeStep( Data & data, const DecayRange & range )
+{
+    if ( data.M_open_draws.empty() || range.empty() || range.hi - range.lo > MAX_LOST_TYPE_STEP_DECAYS )
+    {
+        return;
+    }
+    DecayRange met = data.M_lost_decays;
+    met.intersect( range );
+    if ( data.M_lost_decay_steps == 0 || met.empty() )
+    {
+        // the steps before disagree with this one: it starts anew
+        data.M_lost_decays = range;
+        data.M_lost_decay_steps = 1;
+    }
+    else
+    {
+        data.M_lost_decays = met;
+        ++data.M_lost_decay_steps;
+    }
+    if ( data.M_lost_decay_steps < LOST_TYPE_STEPS )
+    {
+        return;
+    }
+    // His steps agree on decays no known candidate has (each step's range
+    // held none): they are his type's if an open drawn set has one of them.
+    // The sets are in the order of their decays.
+    const DecayRange decays = data.M_lost_decays;
+    const auto first =
+        std::lower_bound( M_drawn_limits.begin(), M_drawn_limits.end(), decays.lo,
+                          []( const DrawnLimits & set, const double decay ) { return set.decay < decay; } );
+    const auto last =
+        std::upper_bound( first, M_drawn_limits.end(), decays.hi,
+                          []( const double decay, const DrawnLimits & set ) { return decay < set.decay; } );
+    if ( !anyBitIn( data.M_open_draws, static_cast< std::size_t >( first - M_drawn_limits.begin() ),
+                    static_cast< std::size_t >( last - M_drawn_limits.begin() ) ) )
+    {
+        return;
+    }
+    forEachCandidate( data, [&]( const int j, const TypeLimits & t ) {
+        if ( !decays.holds( t.decay ) )
+        {
+            data.M_excluded.insert( j );
+        }
+    } );
 }
 
 void

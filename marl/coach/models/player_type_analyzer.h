@@ -102,6 +102,20 @@ public:
         std::size_t M_size = 0;
     };
 
+    // A range of decays [lo, hi]; empty when lo > hi.
+    struct DecayRange {
+        double lo = 0.0;
+        double hi = std::numeric_limits< double >::infinity();
+
+        void intersect( const DecayRange & other )
+        {
+            lo = std::max( lo, other.lo );
+            hi = std::min( hi, other.hi );
+        }
+        bool empty() const { return lo > hi; }
+        bool holds( const double decay ) const { return lo <= decay && decay <= hi; }
+    };
+
     // What the analyzer keeps of one player between two views. Teammate
     // entries use only the motion and the turned, kicked and tackling flags.
     struct Data {
@@ -123,6 +137,11 @@ public:
         // setLostPlayerTypes) that no step excluded, one bit each, by the
         // sets' order; empty while no type is known lost.
         std::vector< std::uint64_t > M_open_draws;
+        // The steps that no known candidate explained while types were
+        // known lost (see checkPlayerDecay), since the analysis began, and
+        // the decays that all of them allow.
+        int M_lost_decay_steps;
+        DecayRange M_lost_decays;
         // 0: default type, not under analysis; -1: under analysis;
         // otherwise the determined type id
         int M_type;
@@ -131,8 +150,9 @@ public:
 
         // Clears the exclusions (n entries) and holds the default type.
         void setDefaultType( const int n );
-        // Clears the exclusions (n entries), opens every drawn set again and
-        // puts the player under analysis.
+        // Clears the exclusions (n entries) and the steps taken for a lost
+        // type's, opens every drawn set again and puts the player under
+        // analysis.
         void setUnknownType( const int n );
     };
 
@@ -157,20 +177,6 @@ public:
     static constexpr double MAX_LOST_TYPE_RISK = 0.001;
     // The confidence of that bound.
     static constexpr double LOST_TYPE_RISK_CONFIDENCE = 0.95;
-
-    // A range of decays [lo, hi]; empty when lo > hi.
-    struct DecayRange {
-        double lo = 0.0;
-        double hi = std::numeric_limits< double >::infinity();
-
-        void intersect( const DecayRange & other )
-        {
-            lo = std::max( lo, other.lo );
-            hi = std::min( hi, other.hi );
-        }
-        bool empty() const { return lo > hi; }
-        bool holds( const double decay ) const { return lo <= decay && decay <= hi; }
-    };
 
     // Reads the process-wide ServerParam, PlayerParam and PlayerTypeSet.
     PlayerTypeAnalyzer();
@@ -326,6 +332,11 @@ private:
     void drawLostTypes();
     // Fills M_share_bounds (see there).
     void tabulateShareBounds();
+    // Takes a step of data's player that no known candidate explains, with
+    // the decays range that explain it, as one of a lost type's (see
+    // checkPlayerDecay); excludes what does not explain them once enough
+    // such steps agree.
+    void noteLostTypeStep( Data & data, const DecayRange & range );
     // Widens the bounds taken from the known types (refreshTypeLimits) by
     // those of the drawn sets, so that no check passes a set over that it
     // would have judged.
@@ -440,7 +451,8 @@ private:
     std::vector< int > M_lost_ids;
     TypeIdSet M_lost_types;
     // The LOST_TYPE_DRAWS drawn sets, one pool for every lost id (see
-    // there); empty while no type is known lost.
+    // there), in the order of their decays; empty while no type is known
+    // lost.
     std::vector< DrawnLimits > M_drawn_limits;
     // The 95 % upper confidence bound of the share p of the drawn sets that
     // explain an opponent's steps, by the number of survivors s, for each s
