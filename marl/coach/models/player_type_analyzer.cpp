@@ -132,9 +132,10 @@ printedRounding( const double x )
 // a decay where they meet, are taken as his. Disturbed steps meet so only
 // by chance: a collision or a placement rarely leaves a velocity that
 // decays from 0.3 to 0.5 of the move explain at all, and given one, another
-// meets its range with a chance of about 0.001 / 0.2 (the range over the
-// decays the server draws), two more with about 0.005^2 = 0.000025, far
-// below the 0.001 risk the analyzer takes for lost types. A step judged on
+// meets its range with a chance of at most about 0.001 / 0.2 = 0.005 (the
+// widest range a step counted here has, over the decays the server draws),
+// two more with about 0.005^2 = 0.000025, far below the 0.001 risk the
+// analyzer takes for lost types. A step judged on
 // positions of four decimals (10 to 100 m) moves at least 0.1 m for its
 // range to be that narrow, and most running steps do.
 constexpr int LOST_TYPE_STEPS = 3;

@@ -43,10 +43,14 @@ class ServerParam;
 // MAX_LOST_TYPE_RISK, and the line then says the risk and its bound. When
 // every known type is excluded and one lost type alone is left open to him
 // (and some drawn set still explains his steps), he holds that one: he is
-// named it, the line saying so.
+// named it, the line saying so. Steps that no known type explains are
+// taken for disturbed ones, unless a lost type is open and three of them
+// agree on a decay no known type has (noteLostTypeStep): those are taken as
+// his type's, and exclude every known type.
 //
-// Every exclusion must hold for all motion the server can produce, so the
-// bounds allow for its noise as it is drawn (each velocity component
+// Every exclusion but that one, whose chance of being wrong is derived
+// beside LOST_TYPE_STEPS, must hold for all motion the server can produce,
+// so the bounds allow for its noise as it is drawn (each velocity component
 // uniformly within +-player_rand x speed, the moment of a turn within
 // +-player_rand of itself), for the rounding of the view's numbers, and the
 // checks pass over a player whenever a collision, a tackle or the referee
@@ -221,8 +225,9 @@ public:
     // to him has missing parameters and is not known lost (its risk is not
     // measured), or for a number outside 1 to 11.
     double lostTypeRisk( const int unum ) const;
-    // The 95 % upper confidence bound of that chance (see LOST_TYPE_DRAWS);
-    // 1 where it is MAX_LOST_TYPE_RISK or more. 0 and -1 as lostTypeRisk.
+    // The 95 % upper confidence bound of that chance (see LOST_TYPE_DRAWS):
+    // worked out only below MAX_LOST_TYPE_RISK for one lost type, 1 where
+    // the count of open sets is beyond that. 0 and -1 as lostTypeRisk.
     double lostTypeRiskBound( const int unum ) const;
 
     // Puts opponent unum (1 to 11) under analysis again, all types being
