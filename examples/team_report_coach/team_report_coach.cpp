@@ -41,7 +41,8 @@ protected:
                  << '\n';
     }
 
-    void onOpponentTypeDetermined( const int unum, const int type, const marl::GameTime & time ) override
+    void onOpponentTypeDetermined( const int unum, const int type, const double /*lost_type_risk*/,
+                                   const marl::GameTime & time ) override
     {
         M_events << "their player " << unum << " has type " << type << " (seen at " << time.cycle() << ")\n";
     }

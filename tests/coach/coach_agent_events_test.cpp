@@ -54,7 +54,8 @@ protected:
         M_events.push_back( "type " + std::to_string( side ) + ' ' + std::to_string( unum ) + ' '
                             + std::to_string( type ) );
     }
-    void onOpponentTypeDetermined( const int unum, const int type, const GameTime & time ) override
+    void onOpponentTypeDetermined( const int unum, const int type, const double /*lost_type_risk*/,
+                                   const GameTime & time ) override
     {
         M_events.push_back( "determined " + std::to_string( time.cycle() ) + ' ' + std::to_string( unum ) + ' '
                             + std::to_string( type ) );

@@ -1097,6 +1097,9 @@ TEST_F( AnalyzerTest, ALostTypeIsOpenAtTheRiskItsDrawnSetsMeasure )
                                                "draws\\)\n" ) ) )
         << told;
     EXPECT_EQ( M_analyzer->opponentType( 4 ), 3 );
+    // the determination keeps the risk its line gives
+    EXPECT_NEAR( M_analyzer->determinationRisk( 4 ), std::stod( line[1] ), 0.05 * std::stod( line[1] ) );
+    EXPECT_EQ( M_analyzer->determinationRisk( 2 ), -1.0 );
     // printed to two digits
     EXPECT_NEAR( std::stod( line[1] ), M_analyzer->lostTypeRisk( 4 ), 0.05 * M_analyzer->lostTypeRisk( 4 ) );
     EXPECT_LT( M_analyzer->lostTypeRisk( 4 ), risk_4 );

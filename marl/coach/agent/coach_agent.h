@@ -251,6 +251,9 @@ private:
     // Calls onOpponentTypeDetermined for every opponent type the last view
     // made known.
     void reportDeterminedTypes();
+    // Calls onStaminaEstimated for every own player once the stamina model
+    // has judged a new view.
+    void reportStaminaEstimates();
 
     // Before the init reply: sends the init again every few hundred
     // milliseconds while the server has said nothing, asks for the side as
@@ -270,8 +273,9 @@ private:
     // server has not confirmed within a few decisions; afterwards reports
     // and forgets them (another copy would spend a substitution).
     void resendUnconfirmedTypeChanges();
-    // A freeform message went out: it awaits the server's answer.
-    void awaitFreeformAnswer();
+    // The freeform message msg went out: it awaits the server's answer, and
+    // the abilities and the strategy are told.
+    void freeformSaid( const std::string & msg );
     // The server answered the oldest freeform message awaiting an answer.
     void freeformAnswered();
     // Counts the freeform messages unanswered for a few decisions as lost,

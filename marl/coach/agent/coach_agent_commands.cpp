@@ -116,7 +116,7 @@ CoachAgent::doSayFreeform( const std::string & msg )
         {
             return false;
         }
-        awaitFreeformAnswer();
+        freeformSaid( msg );
         return true;
     }
 
@@ -133,14 +133,15 @@ CoachAgent::doSayFreeform( const std::string & msg )
     {
         return false;
     }
-    awaitFreeformAnswer();
+    freeformSaid( msg );
     return true;
 }
 
 void
-CoachAgent::awaitFreeformAnswer()
+CoachAgent::freeformSaid( const std::string & msg )
 {
     M_impl->M_freeform_answers.said( M_impl->M_decision_steps );
+    tell( &CoachEvents::onFreeformSaid, msg, currentTime() );
 }
 
 void

@@ -219,8 +219,13 @@ CoachAgent::analyzeSeeGlobal( const char * msg )
 
     if ( M_impl->M_visual_sensor.time() == M_impl->M_clock.time() )
     {
+        const GameTime last_view = M_world.seeTime();
         M_world.updateAfterSeeGlobal( M_impl->M_visual_sensor, M_impl->M_clock.time() );
         reportDeterminedTypes();
+        if ( M_world.seeTime() != last_view )
+        {
+            reportStaminaEstimates();
+        }
     }
 }
 
@@ -236,9 +241,24 @@ CoachAgent::reportDeterminedTypes()
         // a new change shows -1 until the analyzer determines it
         if ( type != reported[unum - 1] && type != -1 )
         {
-            tell( &CoachEvents::onOpponentTypeDetermined, unum, type, M_world.time() );
+            tell( &CoachEvents::onOpponentTypeDetermined, unum, type,
+                  M_world.playerTypeAnalyzer().determinationRisk( unum ), M_world.time() );
         }
         reported[unum - 1] = type;
+    }
+}
+
+void
+CoachAgent::reportStaminaEstimates()
+{
+    // the stamina model judges the views of a known side only
+    if ( M_world.ourSide() == NEUTRAL )
+    {
+        return;
+    }
+    for ( int unum = 1; unum <= PLAYERS_PER_SIDE; ++unum )
+    {
+        tell( &CoachEvents::onStaminaEstimated, unum, *M_world.teammateStamina( unum ), M_world.time() );
     }
 }
 

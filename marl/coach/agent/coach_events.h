@@ -1,7 +1,10 @@
 #ifndef MARL_COACH_AGENT_COACH_EVENTS_H
 #define MARL_COACH_AGENT_COACH_EVENTS_H
 
+#include "marl/coach/models/stamina_model.h"
 #include "marl/common/types.h"
+
+#include <string>
 
 namespace marl {
 
@@ -27,14 +30,27 @@ public:
     // an opponent: the server does not tell it.
     virtual void onPlayerTypeChanged( const SideID /*side*/, const int /*unum*/, const int /*type*/ ) {}
     // The type of opponent unum has been determined from its motion, in the
-    // view of time.
-    virtual void onOpponentTypeDetermined( const int /*unum*/, const int /*type*/, const GameTime & /*time*/ ) {}
+    // view of time. lost_type_risk is the chance, measured when types were
+    // lost on the way, that a lost type explains his steps as well; -1 when
+    // no lost type was open to him (see PlayerTypeAnalyzer).
+    virtual void onOpponentTypeDetermined( const int /*unum*/, const int /*type*/, const double /*lost_type_risk*/,
+                                           const GameTime & /*time*/ )
+    {}
+    // The stamina model has judged the view of time: estimate holds what it
+    // now holds of own player unum (1 to 11), told for each in turn.
+    virtual void onStaminaEstimated( const int /*unum*/, const StaminaModel::Estimate & /*estimate*/,
+                                     const GameTime & /*time*/ )
+    {}
     // A say message of own player sender was heard and read, at time: kind
     // is the header character of its parser.
     virtual void onSayMessageHeard( const char /*kind*/, const int /*sender*/, const GameTime & /*time*/ ) {}
     // The server answered a command with an error or a warning (its whole
     // reply), after the coach was accepted.
     virtual void onCommandRefused( const char * /*reply*/ ) {}
+    // The coach sent the freeform message text (what goes between the quotes)
+    // at time; the server's answer is told apart (onFreeformRefused,
+    // onFreeformUnanswered).
+    virtual void onFreeformSaid( const std::string & /*text*/, const GameTime & /*time*/ ) {}
     // The server refused a freeform message of the coach (its whole reply);
     // the strategy may say it again at its next chance.
     virtual void onFreeformRefused( const char * /*reply*/ ) {}

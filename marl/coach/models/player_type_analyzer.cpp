@@ -373,6 +373,7 @@ PlayerTypeAnalyzer::Data::Data()
     , M_excluded()
     , M_lost_decay_steps( 0 )
     , M_type( 0 )
+    , M_named_risk( -1.0 )
 {}
 
 void
@@ -380,6 +381,7 @@ PlayerTypeAnalyzer::Data::setDefaultType( const int n )
 {
     M_excluded.clear( n );
     M_type = 0;
+    M_named_risk = -1.0;
 }
 
 void
@@ -390,6 +392,7 @@ PlayerTypeAnalyzer::Data::setUnknownType( const int n )
     M_lost_decay_steps = 0;
     M_lost_decays = DecayRange();
     M_type = -1;
+    M_named_risk = -1.0;
 }
 
 PlayerTypeAnalyzer::PlayerTypeAnalyzer()
@@ -457,6 +460,12 @@ int
 PlayerTypeAnalyzer::opponentType( const int unum ) const
 {
     return isValidUnum( unum ) ? M_opponent_data[unum - 1].M_type : -1;
+}
+
+double
+PlayerTypeAnalyzer::determinationRisk( const int unum ) const
+{
+    return isValidUnum( unum ) ? M_opponent_data[unum - 1].M_named_risk : -1.0;
 }
 
 const PlayerTypeAnalyzer::Data *
@@ -1043,7 +1052,7 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
         }
         else if ( candidates == 1 )
         {
-            name( opponent, data, remaining, "" );
+            name( opponent, data, remaining, "", -1.0 );
         }
         return;
     }
@@ -1062,7 +1071,7 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
             char note[96];
             std::snprintf( note, sizeof( note ), "lost types not excluded: risk %.2g, below %.2g at %.0f %%, %d draws",
                            odds.risk(), bound, LOST_TYPE_RISK_CONFIDENCE * 100.0, LOST_TYPE_DRAWS );
-            name( opponent, data, remaining, note );
+            name( opponent, data, remaining, note, odds.risk() );
         }
     }
     else if ( odds.survivors == 0 )
@@ -1074,7 +1083,7 @@ PlayerTypeAnalyzer::decide( const GlobalPlayerObject & opponent, Data & data )
     {
         // Every known type is excluded, and he holds a type: the one lost
         // type open to him, which some drawn sets confirm.
-        name( opponent, data, odds.open_type, "a lost type: the only one left" );
+        name( opponent, data, odds.open_type, "a lost type: the only one left", -1.0 );
     }
 }
 
@@ -1088,7 +1097,8 @@ PlayerTypeAnalyzer::restart( const GlobalPlayerObject & opponent, Data & data )
 }
 
 void
-PlayerTypeAnalyzer::name( const GlobalPlayerObject & opponent, Data & data, const int type, const char * note )
+PlayerTypeAnalyzer::name( const GlobalPlayerObject & opponent, Data & data, const int type, const char * note,
+                          const double risk )
 {
     const std::string & our_name = M_view->our_team_name;
     std::ostream & os = reportStream();
@@ -1099,6 +1109,7 @@ PlayerTypeAnalyzer::name( const GlobalPlayerObject & opponent, Data & data, cons
     }
     os << '\n';
     data.M_type = type;
+    data.M_named_risk = risk;
     ++M_type_use_count[type];
     markIfTaken( type );
 }

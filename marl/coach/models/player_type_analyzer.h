@@ -149,6 +149,9 @@ public:
         // 0: default type, not under analysis; -1: under analysis;
         // otherwise the determined type id
         int M_type;
+        // the risk of the lost types that the determination gave (see
+        // name); -1 when it gave none or the type is not determined
+        double M_named_risk;
 
         Data();
 
@@ -240,6 +243,11 @@ public:
     // analysis), otherwise the inferred type id. -1 for a uniform number
     // outside 1 to 11.
     int opponentType( const int unum ) const;
+
+    // The risk of the lost types open to opponent unum that his
+    // determination gave, as its line says it; -1 when the line gave none,
+    // when he is not determined, or for a number outside 1 to 11.
+    double determinationRisk( const int unum ) const;
 
     // The type ids opponent unum may still hold, ascending: its type alone
     // once known (the default type, or the one determined); while it is
@@ -360,8 +368,9 @@ private:
     };
     LostTypeOdds lostTypeOdds( const Data & data ) const;
     // Writes the determination of the opponent: type, and after it note
-    // (" (...)") when not empty.
-    void name( const GlobalPlayerObject & opponent, Data & data, const int type, const char * note );
+    // (" (...)") when not empty; keeps risk, the risk of the lost types
+    // that note says (-1 for a note that says none), as determinationRisk.
+    void name( const GlobalPlayerObject & opponent, Data & data, const int type, const char * note, const double risk );
     // Writes the line that no type is left to the opponent and starts his
     // analysis over.
     void restart( const GlobalPlayerObject & opponent, Data & data );
