@@ -1,0 +1,16 @@
+#ifndef MARL_COMPRESSION_GZIP_FILE_H
+#define MARL_COMPRESSION_GZIP_FILE_H
+
+#include <optional>
+#include <string>
+
+namespace marl {
+
+// The whole content of the file at path, unpacked when it is gzip and as it
+// is otherwise; nothing when it cannot be opened or read to its end (a gzip
+// file cut short among them).
+std::optional< std::string > readGzipOrPlainFile( const std::string & path );
+
+}  // namespace marl
+
+#endif
