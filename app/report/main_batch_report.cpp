@@ -2,9 +2,10 @@
 // match_report --result) into an aggregate in JSON and CSV and a report page.
 
 #include "app/report/batch_page.h"
-#include "app/report/coach_replay.h"
+#include "app/report/report_files.h"
 #include "app/report/match_result.h"
 
+#include "marl/compression/gzip_file.h"
 #include "marl/param/cmd_line_parser.h"
 #include "marl/param/param_map.h"
 
@@ -79,7 +80,7 @@ main( int argc, char ** argv )
             std::cerr << PROGRAM << ": no result file " << path << " (its match failed?); left out" << std::endl;
             continue;
         }
-        const std::optional< std::string > text = readInputFile( path );
+        const std::optional< std::string > text = marl::readGzipOrPlainFile( path );
         if ( !text ) return fail( "cannot read " + path );
         std::istringstream in( *text );
         const std::optional< MatchResult > result = readResult( in );

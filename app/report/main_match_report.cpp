@@ -1,14 +1,18 @@
 // match_report: the report page of one match, from the coach's recording
-// (offline client log, gzip or plain) replayed through the coach program, and,
-// when given, the true type changes, what the players heard and what their
-// bodies sensed of their stamina.
+// (offline client log, gzip or plain) replayed through the sample coach in
+// this process, and, when given, the true type changes, what the players
+// heard and what their bodies sensed of their stamina.
 
-#include "app/report/coach_replay.h"
 #include "app/report/match_page.h"
 #include "app/report/match_record.h"
 #include "app/report/match_result.h"
+#include "app/report/report_files.h"
 #include "app/report/stamina_record.h"
+#include "app/sample_coach.h"
 
+#include "marl/coach/agent/coach_replay.h"
+#include "marl/common/report_stream.h"
+#include "marl/compression/gzip_file.h"
 #include "marl/param/cmd_line_parser.h"
 #include "marl/param/param_map.h"
 
@@ -30,7 +34,6 @@ struct Options {
     std::string result;
     std::string name;
     std::string team;
-    std::string coach;
 };
 
 int
@@ -58,8 +61,7 @@ parseOptions( int argc, char ** argv, Options & options, int & exit_status )
                                                                                   "the page to write." )(
         "result", "", &options.result, "also write the match's figures to this file (for batch_report)." )(
         "name", "", &options.name, "the match's name (default: the recording's folder)." )(
-        "team_name", "", &options.team, "the coach's team (default: from the name TEAM-coach.ocl[.gz])." )(
-        "coach", "", &options.coach, "the coach program to replay with (default: sample_coach beside this one)." );
+        "team_name", "", &options.team, "the coach's team (default: from the name TEAM-coach.ocl[.gz])." );
     marl::CmdLineParser parser( argc, argv );
     parser.parse( map );
     exit_status = EXIT_FAILURE;
@@ -102,7 +104,6 @@ parseOptions( int argc, char ** argv, Options & options, int & exit_status )
     {
         options.name = std::filesystem::absolute( options.recording ).parent_path().filename().string();
     }
-    if ( options.coach.empty() ) options.coach = marl::report::coachBesideThisProgram();
     return true;
 }
 
@@ -113,7 +114,7 @@ bool
 readOptional( const std::string & path, const char * form, Reader reader, std::optional< T > & value )
 {
     if ( path.empty() ) return true;
-    const std::optional< std::string > text = marl::report::readInputFile( path );
+    const std::optional< std::string > text = marl::readGzipOrPlainFile( path );
     if ( !text )
     {
         fail( "cannot read " + path );
@@ -139,7 +140,7 @@ main( int argc, char ** argv )
     int exit_status = EXIT_FAILURE;
     if ( !parseOptions( argc, argv, options, exit_status ) ) return exit_status;
 
-    const std::optional< std::string > log = readInputFile( options.recording );
+    const std::optional< std::string > log = marl::readGzipOrPlainFile( options.recording );
     if ( !log ) return fail( "cannot read " + options.recording );
     std::istringstream log_in( *log );
     MatchPage page;
@@ -166,20 +167,21 @@ main( int argc, char ** argv )
         return EXIT_FAILURE;
     }
 
+    // the page holds what the coach determined; its own lines would only crowd the output
+    marl::setReportStream( nullptr );
     std::string error;
-    const std::optional< CoachReplay > replay = replayThroughCoach( *log, options.team, options.coach, error );
+    const std::optional< marl::ReplayRecords > replay = marl::replayRecording(
+        options.recording, options.team, []() { return std::make_unique< SampleCoach >(); }, {}, error );
     if ( !replay ) return fail( options.recording + ": " + error );
-    std::istringstream coach_in( replay->output );
-    std::istringstream debug_in( replay->debug_log );
 
     page.name = options.name;
     page.team = options.team;
     page.has_truth = truth.has_value();
     page.has_heard = heard.has_value();
     page.has_stamina_truth = stamina.has_value();
-    page.stamina = trackStamina( readStaminaEstimates( debug_in ), stamina.value_or( std::vector< StaminaTruth >() ) );
-    page.changes = followChanges( page.recording, truth, readDeterminations( coach_in ),
-                                  heard.value_or( std::vector< HeardTable >() ) );
+    page.stamina = trackStamina( replay->stamina, stamina.value_or( std::vector< StaminaTruth >() ) );
+    page.changes =
+        followChanges( page.recording, truth, replay->determinations, heard.value_or( std::vector< HeardTable >() ) );
     page.result = summarise( page.name, page.recording, page.changes, page.has_truth );
     page.inputs = { options.recording };
     if ( page.has_truth ) page.inputs.push_back( options.truth );

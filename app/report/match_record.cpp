@@ -114,34 +114,6 @@ readRecording( std::istream & log )
     return recording;
 }
 
-std::vector< Determination >
-readDeterminations( std::istream & coach_output )
-{
-    // "[CYCLE, STOPPED] TEAM Coach: determined opponent UNUM type = TYPE",
-    // and after it " (lost types not excluded: risk R, ...)" where there is one
-    static const char * const MARK = " Coach: determined opponent ";
-    static const char * const RISK_MARK = " (lost types not excluded: risk ";
-    std::vector< Determination > found;
-    std::string line;
-    while ( std::getline( coach_output, line ) )
-    {
-        const std::string::size_type mark = line.find( MARK );
-        Determination d;
-        if ( mark != std::string::npos && std::sscanf( line.c_str(), "[%d", &d.cycle ) == 1
-             && std::sscanf( line.c_str() + mark + std::strlen( MARK ), "%d type = %d", &d.unum, &d.type ) == 2 )
-        {
-            const std::string::size_type risk = line.find( RISK_MARK, mark );
-            if ( risk != std::string::npos
-                 && std::sscanf( line.c_str() + risk + std::strlen( RISK_MARK ), "%lf", &d.risk ) != 1 )
-            {
-                d.risk = -1.0;
-            }
-            found.push_back( d );
-        }
-    }
-    return found;
-}
-
 std::optional< std::vector< TrueChange > >
 readTruth( std::istream & in, const char our_side )
 {
@@ -245,7 +217,7 @@ nextChangeOf( const std::vector< ChangeFollowUp > & changes, const std::size_t i
 
 std::vector< ChangeFollowUp >
 followChanges( const Recording & recording, const std::optional< std::vector< TrueChange > > & truth,
-               const std::vector< Determination > & determinations, const std::vector< HeardTable > & heard )
+               const std::vector< DeterminationRecord > & determinations, const std::vector< HeardTable > & heard )
 {
     std::vector< ChangeFollowUp > changes;
     if ( truth )
@@ -268,13 +240,14 @@ followChanges( const Recording & recording, const std::optional< std::vector< Tr
     {
         ChangeFollowUp & change = changes[i];
         const int until = nextChangeOf( changes, i );
-        for ( const Determination & d : determinations )
+        for ( const DeterminationRecord & d : determinations )
         {
-            if ( d.unum == change.unum && d.cycle >= change.cycle && d.cycle <= until )
+            const int cycle = d.time.cycle();
+            if ( d.unum == change.unum && cycle >= change.cycle && cycle <= until )
             {
-                change.determined = d.cycle;
+                change.determined = cycle;
                 change.determined_type = d.type;
-                change.determined_risk = d.risk;
+                change.determined_risk = d.lost_type_risk;
                 break;
             }
         }

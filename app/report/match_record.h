@@ -1,12 +1,14 @@
 #ifndef MARL_APP_REPORT_MATCH_RECORD_H
 #define MARL_APP_REPORT_MATCH_RECORD_H
 
-// What one match was, read from the files a match leaves: the coach's offline
-// client log (what the coach received), the coach's own words in a replay of
-// that log, and, when given, the true type changes and what the players heard.
-// The readers take text streams so that a test gives them a few lines; the
-// caller opens the files and names the one that cannot be read.
+// What one match was, from what a match leaves: the coach's offline client
+// log (what the coach received), the determinations of a replay of that log
+// (marl/coach/agent/coach_replay.h), and, when given, the true type changes
+// and what the players heard. The readers take text streams so that a test
+// gives them a few lines; the caller opens the files and names the one that
+// cannot be read.
 
+#include "marl/coach/agent/coach_replay.h"
 #include "marl/common/field.h"
 
 #include <array>
@@ -70,18 +72,6 @@ struct Recording {
 // Reads an offline client log line by line; a line it does not know is skipped.
 Recording readRecording( std::istream & log );
 
-// The coach's "determined opponent UNUM type = TYPE" lines of its standard
-// output; a line naming an opponent to whom lost types were open ends in
-// "(lost types not excluded: risk R, ...)", one naming a lost type, the only
-// one left to him, in "(a lost type: the only one left)" (no R).
-struct Determination {
-    int cycle;
-    int unum;
-    int type;
-    double risk = -1.0;  // R; -1 for a line without it
-};
-std::vector< Determination > readDeterminations( std::istream & coach_output );
-
 // A true type change of an opponent.
 struct TrueChange {
     int cycle;
@@ -133,7 +123,7 @@ struct ChangeFollowUp {
 // that player's next change.
 std::vector< ChangeFollowUp > followChanges( const Recording & recording,
                                              const std::optional< std::vector< TrueChange > > & truth,
-                                             const std::vector< Determination > & determinations,
+                                             const std::vector< DeterminationRecord > & determinations,
                                              const std::vector< HeardTable > & heard );
 
 }  // namespace report

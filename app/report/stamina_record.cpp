@@ -8,27 +8,6 @@
 namespace marl {
 namespace report {
 
-std::vector< StaminaEstimate >
-readStaminaEstimates( std::istream & debug_log )
-{
-    std::vector< StaminaEstimate > found;
-    std::string line;
-    while ( std::getline( debug_log, line ) )
-    {
-        StaminaEstimate e{};
-        long cycle = 0;
-        int level = 0;
-        if ( std::sscanf( line.c_str(), "%ld %d M stamina %d %lf %lf %lf", &cycle, &level, &e.unum, &e.estimate, &e.min,
-                          &e.max )
-             == 6 )
-        {
-            e.cycle = static_cast< int >( cycle );
-            found.push_back( e );
-        }
-    }
-    return found;
-}
-
 std::optional< std::vector< StaminaTruth > >
 readStaminaTruth( std::istream & in, const char our_side )
 {
@@ -92,19 +71,19 @@ quantile( const std::vector< double > & sorted, const double q )
 }  // namespace
 
 std::vector< StaminaTrack >
-trackStamina( const std::vector< StaminaEstimate > & estimates, const std::vector< StaminaTruth > & truth )
+trackStamina( const std::vector< StaminaRecord > & estimates, const std::vector< StaminaTruth > & truth )
 {
     std::vector< StaminaTrack > tracks;
     for ( int unum = 1; unum <= PLAYERS; ++unum ) tracks.push_back( { unum, {} } );
-    for ( const StaminaEstimate & e : estimates )
+    for ( const StaminaRecord & e : estimates )
     {
         StaminaTrack * track = trackOf( tracks, e.unum );
-        StaminaPoint * p = track ? pointAt( *track, e.cycle ) : nullptr;
+        StaminaPoint * p = track ? pointAt( *track, e.time.cycle() ) : nullptr;
         if ( !p ) continue;
         p->has_estimate = true;
-        p->estimate = e.estimate;
-        p->min = e.min;
-        p->max = e.max;
+        p->estimate = e.estimate.stamina.estimate;
+        p->min = e.estimate.stamina.min;
+        p->max = e.estimate.stamina.max;
     }
     for ( const StaminaTruth & t : truth )
     {

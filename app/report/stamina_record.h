@@ -2,12 +2,13 @@
 #define MARL_APP_REPORT_STAMINA_RECORD_H
 
 // The own players' stamina over one match: what the coach estimated, with its
-// bounds, as the world records of its debug log in a replay hold it, and, when
-// given, what each player's body sensed (the truth the coach never sees). The
-// readers take text streams; the caller opens the files and names the one that
-// cannot be read.
+// bounds, in a replay of its recording (marl/coach/agent/coach_replay.h), and,
+// when given, what each player's body sensed (the truth the coach never
+// sees). The reader takes a text stream; the caller opens the file and names
+// it when it cannot be read.
 
 #include "app/report/match_record.h"
+#include "marl/coach/agent/coach_replay.h"
 
 #include <cstddef>
 #include <istream>
@@ -16,19 +17,6 @@
 
 namespace marl {
 namespace report {
-
-// One record of the coach's stamina model for one own player.
-struct StaminaEstimate {
-    int cycle;
-    int unum;
-    double estimate;
-    double min;
-    double max;
-};
-
-// Reads the "CYCLE LEVEL M stamina UNUM ESTIMATE MIN MAX ..." records of a
-// debug log; every other line is skipped.
-std::vector< StaminaEstimate > readStaminaEstimates( std::istream & debug_log );
 
 // What one own player's body sensed of its stamina.
 struct StaminaTruth {
@@ -53,9 +41,14 @@ struct StaminaPoint {
     bool has_truth = false;
     double truth = 0.0;
 
+    // Half the last digit of the truth as the recordings and the practice
+    // server print it (six significant digits, a stream's default: two
+    // decimals for a stamina from 1000 to 9999, more below): the slack of the
+    // bounds' check. The estimate and its bounds come unrounded.
+    static constexpr double TRUTH_ROUNDING = 0.005;
+
     bool isCompared() const { return has_estimate && has_truth; }
-    // the log prints one decimal, so the bounds are read with half of it as slack
-    bool isInside() const { return min - 0.05 <= truth && truth <= max + 0.05; }
+    bool isInside() const { return min - TRUTH_ROUNDING <= truth && truth <= max + TRUTH_ROUNDING; }
 };
 
 // One own player's stamina, indexed by cycle from 0.
@@ -66,7 +59,7 @@ struct StaminaTrack {
 
 // The PLAYERS tracks of the own side, unum 1 first; records of another number
 // are dropped.
-std::vector< StaminaTrack > trackStamina( const std::vector< StaminaEstimate > & estimates,
+std::vector< StaminaTrack > trackStamina( const std::vector< StaminaRecord > & estimates,
                                           const std::vector< StaminaTruth > & truth );
 
 // The estimate's absolute error over the player-cycles that have both an

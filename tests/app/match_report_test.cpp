@@ -124,37 +124,6 @@ TEST( MatchRecordTest, OpponentsOfTheRightSideAreTheLeft )
     EXPECT_EQ( rec.substitutions[1].side, 'l' );
 }
 
-TEST( MatchRecordTest, DeterminationsAreReadFromTheCoachOutput )
-{
-    std::istringstream out( "[12, 3] VELDOR_base Coach: determined opponent 4 type = 11\n"
-                            "VELDOR_base coach: change player 2 to type 5\n"
-                            "[340, 0] VELDOR_base Coach: determined opponent 10 type = 2\n"
-                            "[402, 0] VELDOR_base Coach: determined opponent 6 type = 4 (lost types not excluded: "
-                            "risk 0.00024, below 0.00051 at 95 %, 65536 draws)\n"
-                            "[410, 0] VELDOR_base Coach: determined opponent 7 type = 5 (lost types not excluded: "
-                            "risk 0, below 4.6e-05 at 95 %, 65536 draws)\n"
-                            "[433, 0] VELDOR_base Coach: determined opponent 8 type = 13 (a lost type: the only one "
-                            "left)\n" );
-    const std::vector< Determination > found = readDeterminations( out );
-    ASSERT_EQ( found.size(), 5u );
-    EXPECT_EQ( found[0].cycle, 12 );
-    EXPECT_EQ( found[0].unum, 4 );
-    EXPECT_EQ( found[0].type, 11 );
-    EXPECT_EQ( found[0].risk, -1.0 );
-    EXPECT_EQ( found[1].cycle, 340 );
-    EXPECT_EQ( found[1].unum, 10 );
-    // the risk of the lost types, where the line gives one
-    EXPECT_EQ( found[2].unum, 6 );
-    EXPECT_EQ( found[2].type, 4 );
-    EXPECT_EQ( found[2].risk, 0.00024 );
-    EXPECT_EQ( found[3].type, 5 );
-    EXPECT_EQ( found[3].risk, 0.0 );
-    // a lost type, the only one left: no risk of other lost types
-    EXPECT_EQ( found[4].unum, 8 );
-    EXPECT_EQ( found[4].type, 13 );
-    EXPECT_EQ( found[4].risk, -1.0 );
-}
-
 struct TruthCase {
     const char * text;
     char our_side;
@@ -209,6 +178,13 @@ TEST( MatchRecordTest, HeardTablesInEitherFormKeepOurSidesTables )
     EXPECT_FALSE( readHeard( broken, 'l' ) );
 }
 
+// A determination of a replay; without a risk of lost types by default.
+marl::DeterminationRecord
+determined( const int cycle, const int unum, const int type, const double risk = -1.0 )
+{
+    return { marl::GameTime( cycle, 0 ), unum, type, risk };
+}
+
 std::vector< HeardTable >
 tablesOf( const std::string & text )
 {
@@ -220,17 +196,17 @@ TEST( MatchRecordTest, EachChangeIsFollowedToItsDeterminationAndTheFirstTableHea
 {
     const Recording rec = recordingOf( LOG );
     const std::vector< TrueChange > truth = { { 0, 9, 3 }, { 0, 10, 6 }, { 300, 4, 8 }, { 500, 9, 2 } };
-    const std::vector< Determination > determined = {
-        { 25, 9, 3 },   // right, 5 cycles into play
-        { 24, 10, 7 },  // wrong
-        { 335, 4, 8 },  // right, during play after the stoppage
-        { 510, 9, 2 },  // opponent 9's second change
+    const std::vector< marl::DeterminationRecord > determinations = {
+        determined( 25, 9, 3 ),   // right, 5 cycles into play
+        determined( 24, 10, 7 ),  // wrong
+        determined( 335, 4, 8 ),  // right, during play after the stoppage
+        determined( 510, 9, 2 ),  // opponent 9's second change
     };
     const std::vector< HeardTable > heard =
         tablesOf( "100 (freeform \"(player_types (9 3)(10 7))\")\n"
                   "320 (freeform \"(player_types (4 1))\")\n"  // before the determination and not its type
                   "400 (freeform \"(player_types (4 8))\")\n" );
-    const std::vector< ChangeFollowUp > changes = followChanges( rec, truth, determined, heard );
+    const std::vector< ChangeFollowUp > changes = followChanges( rec, truth, determinations, heard );
     ASSERT_EQ( changes.size(), 4u );
 
     struct Expected {
@@ -260,7 +236,7 @@ TEST( MatchRecordTest, ADeterminationAfterThePlayersNextChangeBelongsToThatChang
 {
     const Recording rec = recordingOf( LOG );
     const std::vector< TrueChange > truth = { { 0, 4, 3 }, { 300, 4, 8 } };
-    const std::vector< ChangeFollowUp > changes = followChanges( rec, truth, { { 340, 4, 8 } }, {} );
+    const std::vector< ChangeFollowUp > changes = followChanges( rec, truth, { determined( 340, 4, 8 ) }, {} );
     ASSERT_EQ( changes.size(), 2u );
     EXPECT_FALSE( changes[0].isDetermined() );
     EXPECT_EQ( changes[1].determined, 340 );
@@ -274,8 +250,8 @@ TEST( MatchRecordTest, TheCyclesAtBothEndsOfAChangeCount )
 {
     const Recording rec = recordingOf( LOG );
     const std::vector< TrueChange > truth = { { 0, 4, 3 }, { 170, 7, 2 }, { 300, 4, 8 } };
-    const std::vector< ChangeFollowUp > changes =
-        followChanges( rec, truth, { { 300, 4, 3 } }, tablesOf( "300 (freeform \"(player_types (4 3))\")\n" ) );
+    const std::vector< ChangeFollowUp > changes = followChanges(
+        rec, truth, { determined( 300, 4, 3 ) }, tablesOf( "300 (freeform \"(player_types (4 3))\")\n" ) );
     ASSERT_EQ( changes.size(), 3u );
     EXPECT_EQ( changes[1].resumed, 170 ) << "play_on in the change's cycle";
     EXPECT_EQ( changes[0].determined, 300 ) << "determined in the cycle of the next change";
@@ -286,7 +262,7 @@ TEST( MatchRecordTest, TheCyclesAtBothEndsOfAChangeCount )
 TEST( MatchRecordTest, WithoutTruthTheChangesAreThoseTheCoachWasTold )
 {
     const Recording rec = recordingOf( LOG );
-    const std::vector< ChangeFollowUp > changes = followChanges( rec, std::nullopt, { { 22, 9, 3 } }, {} );
+    const std::vector< ChangeFollowUp > changes = followChanges( rec, std::nullopt, { determined( 22, 9, 3 ) }, {} );
     ASSERT_EQ( changes.size(), 3u );
     EXPECT_EQ( changes[0].unum, 9 );
     EXPECT_EQ( changes[2].unum, 4 );
@@ -411,7 +387,7 @@ pageOf( const bool has_truth, const bool has_heard )
         page.recording,
         has_truth ? std::optional< std::vector< TrueChange > >( { { 0, 9, 3 }, { 0, 10, 6 }, { 300, 4, 8 } } )
                   : std::nullopt,
-        { { 25, 9, 3, 0.00024 }, { 24, 10, 7 } }, has_heard ? heard : std::vector< HeardTable >() );
+        { determined( 25, 9, 3, 0.00024 ), determined( 24, 10, 7 ) }, has_heard ? heard : std::vector< HeardTable >() );
     page.result = summarise( page.name, page.recording, page.changes, has_truth );
     page.inputs = { "VELDOR_base-coach.ocl" };
     return page;
@@ -514,6 +490,15 @@ TEST( StaminaRecordTest, TruthInEitherFormKeepsOurSidesPlayers )
     EXPECT_DOUBLE_EQ( t.stamina, 7421.5 );
 }
 
+// A record of the stamina model: estimate and bounds of own player unum.
+marl::StaminaRecord
+estimated( const int cycle, const int unum, const double estimate, const double min, const double max )
+{
+    marl::StaminaRecord record{ marl::GameTime( cycle, 0 ), unum, {} };
+    record.estimate.stamina = { estimate, min, max };
+    return record;
+}
+
 // Player 2 over cycles 1 to 20: the estimate 7900 - 10 c with bounds of
 // +-15, the truth above it by c (the errors 1 to 20, the last five outside
 // the bounds). A stale record of cycle 5 comes before the one that holds;
@@ -521,22 +506,18 @@ TEST( StaminaRecordTest, TruthInEitherFormKeepsOurSidesPlayers )
 std::vector< StaminaTrack >
 staminaTracks( const bool with_truth )
 {
-    std::ostringstream log;
+    std::vector< marl::StaminaRecord > estimates = { estimated( 5, 2, 100.0, 0.0, 200.0 ),
+                                                     estimated( 3, 12, 7000.0, 6000.0, 8000.0 ) };
     std::ostringstream truth;
-    log << "1 1 M coach_agent: Got think message: decide action\n5 4 M stamina 2 100.0 0.0 200.0 effort 1\n"
-        << "3 4 M stamina 12 7000.0 6000.0 8000.0 effort 1\n";
     truth << "5 l 2 1000 1 130600\n5 r 2 7000 1 130600\n7 l 3 6000 1 130600\n";
     for ( int c = 1; c <= 20; ++c )
     {
         const double estimate = 7900 - 10 * c;
-        log << c << " 4 M stamina 2 " << estimate << ' ' << estimate - 15 << ' ' << estimate + 15
-            << " effort 1.0000 0.9 1.0 recovery 1 1 1 capacity 130000 129000 131000\n";
+        estimates.push_back( estimated( c, 2, estimate, estimate - 15, estimate + 15 ) );
         truth << c << " l 2 " << estimate + c << " 1 130600\n";
     }
-    std::istringstream log_in( log.str() );
     std::istringstream truth_in( truth.str() );
-    return trackStamina( readStaminaEstimates( log_in ),
-                         with_truth ? *readStaminaTruth( truth_in, 'l' ) : std::vector< StaminaTruth >() );
+    return trackStamina( estimates, with_truth ? *readStaminaTruth( truth_in, 'l' ) : std::vector< StaminaTruth >() );
 }
 
 TEST( StaminaRecordTest, ErrorsCountEveryPlayerCycleWithBothTheLastRecordOfACycleHolding )
