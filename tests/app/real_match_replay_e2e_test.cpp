@@ -1,11 +1,12 @@
-// Whole matches recorded on the simulator server, replayed through the coach
-// program offline: every hidden type change of the opponents is determined,
-// none wrongly, soon after play resumes, and told to the players at the first
-// chance the server gives.
+// Whole matches recorded on the simulator server, replayed offline through the
+// sample coach in this process: every hidden type change of the opponents is
+// determined, none wrongly, soon after play resumes, and told to the players
+// at the first chance the server gives.
 
-#include "support/child_process.h"
+#include "app/sample_coach.h"
+
 #include "support/fixture_file.h"
-#include "support/programs.h"
+#include "support/recording_replay.h"
 #include "support/temp_file.h"
 #include "support/told_types.h"
 
@@ -15,7 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -26,7 +26,7 @@
 
 namespace {
 
-const std::string TEAM = "VELDOR_base";
+const std::string TEAM = marl::test::REPLAY_TEAM;
 
 struct TypeChange {
     int cycle;
@@ -59,13 +59,17 @@ trueType( const std::vector< TypeChange > & changes, const int unum, const int c
     return type;
 }
 
-// One replay of a recording, kept for every test of it.
+// One replay of a recording through the sample coach in this process, kept
+// for every test of it: its records in the form of the coach's printed
+// lines, and those lines.
 struct Replay {
     marl::test::TempDir dir;
     std::string log;
     std::string fixture;
-    int status = -1;
-    std::string output;
+    bool replayed = false;
+    std::string report;
+    std::vector< marl::test::Determination > determinations;
+    std::vector< marl::test::SaidTable > said;
 };
 
 const Replay &
@@ -80,13 +84,26 @@ replayOf( const std::string & name )
     replay = std::make_unique< Replay >();
     replay->fixture = std::string( MARL_TEST_FIXTURES ) + "/real-matches/" + name;
     replay->log = replay->dir.file( TEAM + "-coach.ocl" );
-    if ( marl::test::gunzip( replay->fixture + "/" + TEAM + "-coach.ocl.gz", replay->log ) )
+    if ( !marl::test::gunzip( replay->fixture + "/" + TEAM + "-coach.ocl.gz", replay->log ) )
     {
-        marl::test::ChildProcess coach(
-            marl::test::coachProgram(),
-            { "--offline_client_mode", "--log_dir", replay->dir.path(), "--team_name", TEAM }, replay->dir, "replay" );
-        replay->status = coach.wait( std::chrono::seconds( 60 ) );
-        replay->output = coach.out();
+        return *replay;
+    }
+    const marl::test::RecordingReplay run =
+        marl::test::replayRecordingOf( replay->log, []() { return std::make_unique< SampleCoach >(); } );
+    if ( !run.records )
+    {
+        return *replay;
+    }
+    replay->replayed = true;
+    replay->report = run.report;
+    for ( const marl::DeterminationRecord & d : run.records->determinations )
+    {
+        replay->determinations.push_back( { d.time.cycle(), d.unum, d.type, d.lost_type_risk } );
+    }
+    for ( const marl::FreeformRecord & f : run.records->freeforms )
+    {
+        // the tables of opponent types, as saidTables reads them from the printed lines
+        if ( f.text.compare( 0, 14, "(player_types " ) == 0 ) replay->said.push_back( { f.time.cycle(), f.text } );
     }
     return *replay;
 }
@@ -96,16 +113,15 @@ class RealMatchReplay : public ::testing::TestWithParam< const char * > {};
 TEST_P( RealMatchReplay, DeterminesEveryHiddenChangeRightSoonAfterPlayResumes )
 {
     const Replay & replay = replayOf( GetParam() );
-    const std::string & output = replay.output;
     std::ifstream recording( replay.log );
     const std::vector< int > play_on = marl::test::playOnCycles( recording );
 
-    ASSERT_EQ( replay.status, 0 );
-    EXPECT_EQ( output.find( "no player type" ), std::string::npos );
+    ASSERT_TRUE( replay.replayed );
+    EXPECT_EQ( replay.report.find( "no player type" ), std::string::npos );
 
     const std::string & fixture = replay.fixture;
     const std::vector< TypeChange > truth = readTruth( fixture + "/truth.txt" );
-    const std::vector< marl::test::Determination > found = marl::test::determinations( output );
+    const std::vector< marl::test::Determination > & found = replay.determinations;
     ASSERT_FALSE( truth.empty() );
 
     // No determination is ever wrong.
@@ -155,11 +171,10 @@ TEST_P( RealMatchReplay, DeterminesEveryHiddenChangeRightSoonAfterPlayResumes )
 TEST_P( RealMatchReplay, TellsEveryDeterminedTypeAtTheFirstChance )
 {
     const Replay & replay = replayOf( GetParam() );
-    ASSERT_EQ( replay.status, 0 );
+    ASSERT_TRUE( replay.replayed );
     std::ifstream recording( replay.log );
-    const std::vector< marl::test::Told > told = marl::test::toldDeterminations(
-        marl::test::determinations( replay.output ), marl::test::freeformChances( recording ),
-        marl::test::saidTables( replay.output ) );
+    const std::vector< marl::test::Told > told =
+        marl::test::toldDeterminations( replay.determinations, marl::test::freeformChances( recording ), replay.said );
     ASSERT_FALSE( told.empty() );
 
     std::vector< int > latencies;

@@ -1,28 +1,27 @@
 // The coach's estimate of its field players' stamina and capacity, read from
 // their motion alone, against the truth: whole matches recorded on the
-// simulator server with the players' sensed stamina, replayed offline (one
-// where players tire, recover and tire again in a half), and a practice
-// match whose server writes every player's stamina. The estimate stays close
-// to the truth for the side and for every player, and the truth within the
-// estimate's bounds.
+// simulator server with the players' sensed stamina, replayed offline through
+// the sample coach in this process (one where players tire, recover and tire
+// again in a half), and a practice match whose server writes every player's
+// stamina. The estimate stays close to the truth for the side and for every
+// player, and the truth within the estimate's bounds.
 
-#include "support/child_process.h"
-#include "support/fixture_file.h"
+#include "app/sample_coach.h"
+
 #include "support/practice_match.h"
-#include "support/programs.h"
-#include "support/temp_file.h"
+#include "support/recording_replay.h"
 
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,8 +29,6 @@
 #include <vector>
 
 namespace {
-
-const std::string TEAM = "VELDOR_base";
 
 // stamina_max and stamina_capacity of the recorded match's server.
 constexpr double STAMINA_MAX = 8000.0;
@@ -92,6 +89,21 @@ readPracticeTruth( const std::string & text )
         if ( side == 'l' ) truth[{ cycle, unum }] = { stamina, capacity };
     }
     return truth;
+}
+
+// The coach's estimate from the records of a replay, the last one of each
+// cycle.
+std::map< PlayerCycle, Estimate >
+estimatesOf( const std::vector< marl::StaminaRecord > & records )
+{
+    std::map< PlayerCycle, Estimate > estimates;
+    for ( const marl::StaminaRecord & r : records )
+    {
+        const marl::StaminaModel::Estimate & e = r.estimate;
+        estimates[{ r.time.cycle(), r.unum }] = { e.stamina.estimate, e.stamina.min, e.stamina.max,
+                                                  e.capacity.estimate };
+    }
+    return estimates;
 }
 
 // The coach's estimate from the text of its debug log, the last record of
@@ -168,7 +180,8 @@ measure( const std::map< PlayerCycle, Truth > & truth, const std::map< PlayerCyc
         stamina_errors.push_back( std::fabs( e->second.stamina - t.stamina ) );
         player_errors[unum].push_back( stamina_errors.back() );
         capacity_errors.push_back( std::fabs( e->second.capacity - t.capacity ) );
-        // the log prints one decimal
+        // the debug log prints one decimal (the records of a replay come
+        // unrounded, and the truth's own rounding is within it)
         if ( e->second.stamina_min - 0.05 <= t.stamina && t.stamina <= e->second.stamina_max + 0.05 )
         {
             ++inside;
@@ -220,17 +233,11 @@ TEST_P( StaminaReplay, EstimatesTheFieldPlayersStaminaAndCapacityFromTheirMotion
 {
     const Recording & r = GetParam();
     const std::string fixture = std::string( MARL_TEST_FIXTURES ) + "/real-matches/" + r.folder;
-    marl::test::TempDir dir;
-    ASSERT_TRUE( marl::test::gunzip( fixture + "/" + TEAM + "-coach.ocl.gz", dir.file( TEAM + "-coach.ocl" ) ) );
+    const marl::test::RecordingReplay replay = marl::test::replayRecordingOf(
+        fixture + "/" + marl::test::REPLAY_TEAM + "-coach.ocl.gz", []() { return std::make_unique< SampleCoach >(); } );
+    ASSERT_TRUE( replay.records ) << replay.error;
 
-    marl::test::ChildProcess replay(
-        marl::test::coachProgram(),
-        { "--offline_client_mode", "--log_dir", dir.path(), "--team_name", TEAM, "--debug", "--debug_world" }, dir,
-        "replay" );
-    ASSERT_EQ( replay.wait( std::chrono::seconds( 90 ) ), 0 );
-
-    const Figures f = measure( readTruth( fixture + "/stamina.txt.gz" ),
-                               readEstimates( marl::test::readFile( dir.file( TEAM + "-coach.log" ) ) ) );
+    const Figures f = measure( readTruth( fixture + "/stamina.txt.gz" ), estimatesOf( replay.records->stamina ) );
     ASSERT_GE( f.player_cycles, 10u * 5990u );
     EXPECT_EQ( f.missing, 0 );
     EXPECT_LE( f.median, r.median );

@@ -6,13 +6,11 @@
 
 #include "marl/coach/agent/coach_replay.h"
 
-#include "support/output_capture.h"
-#include "support/param_restorer.h"
+#include "support/recording_replay.h"
 #include "support/told_types.h"
 
 #include "marl/coach/agent/coach_agent.h"
 #include "marl/coach/abilities/opponent_type_announcement.h"
-#include "marl/common/report_stream.h"
 #include "marl/compression/gzip_file.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +25,7 @@
 namespace {
 
 const std::string REAL_MATCHES = std::string( MARL_TEST_FIXTURES ) + "/real-matches/";
-const std::string TEAM = "VELDOR_base";
+const std::string TEAM = marl::test::REPLAY_TEAM;
 
 std::string
 recordingOf( const std::string & match )
@@ -55,24 +53,10 @@ makeCoach()
     return std::make_unique< AnnouncingCoach >();
 }
 
-// A replay of match with its report lines.
-struct Replay {
-    std::optional< marl::ReplayRecords > records;
-    std::string error;
-    std::string report;
-};
-
-Replay
+marl::test::RecordingReplay
 replay( const std::string & path, const std::vector< std::string > & options = {} )
 {
-    const marl::test::ParamRestorer restorer;  // the recording sets the process-wide parameters
-    Replay r;
-    std::ostringstream report;
-    marl::setReportStream( &report );
-    marl::test::outputOf( [&]() { r.records = marl::replayRecording( path, TEAM, makeCoach, options, r.error ); } );
-    marl::setReportStream( &std::cout );
-    r.report = report.str();
-    return r;
+    return marl::test::replayRecordingOf( path, makeCoach, options );
 }
 
 // The play modes the referee named in a recording, cycle and mode, up to the
@@ -97,7 +81,7 @@ namedPlayModes( const std::string & log )
 
 TEST( CoachReplayTest, RecordsAreWhatTheCoachPrintsAndTheRefereeNamed )
 {
-    const Replay r = replay( recordingOf( "seed7" ) );
+    const marl::test::RecordingReplay r = replay( recordingOf( "seed7" ) );
     ASSERT_TRUE( r.records ) << r.error;
     const marl::ReplayRecords & records = *r.records;
 
@@ -138,7 +122,7 @@ TEST( CoachReplayTest, RecordsAreWhatTheCoachPrintsAndTheRefereeNamed )
 // player in order, each estimate within its bounds.
 TEST( CoachReplayTest, EachViewGivesTheEstimateOfEveryOwnPlayer )
 {
-    const Replay r = replay( recordingOf( "edge-1200" ) );
+    const marl::test::RecordingReplay r = replay( recordingOf( "edge-1200" ) );
     ASSERT_TRUE( r.records ) << r.error;
     const std::vector< marl::StaminaRecord > & stamina = r.records->stamina;
     const std::size_t players = marl::PLAYERS_PER_SIDE;
@@ -161,14 +145,39 @@ TEST( CoachReplayTest, EachViewGivesTheEstimateOfEveryOwnPlayer )
     }
 }
 
-// Each replay makes its own coach: one after another replay gives the same
-// records as the first.
-TEST( CoachReplayTest, AReplayAfterAnotherGivesTheSameRecords )
+// The type each opponent held at cycle by a real match's truth.txt; -1
+// before his first change.
+int
+trueType( const std::string & match, const int unum, const int cycle )
 {
-    const Replay first = replay( recordingOf( "edge-1200" ) );
-    const Replay other = replay( recordingOf( "seed7" ) );
-    const Replay again = replay( recordingOf( "edge-1200" ) );
+    std::istringstream truth( marl::readGzipOrPlainFile( REAL_MATCHES + match + "/truth.txt" ).value_or( "" ) );
+    int type = -1;
+    int c = 0;
+    int u = 0;
+    int t = 0;
+    while ( truth >> c >> u >> t )
+    {
+        if ( u == unum && c <= cycle ) type = t;
+    }
+    return type;
+}
+
+// Each replay makes its own coach: a replay after another of a match with
+// other types determines its own types, and the first match again gives the
+// same records as the first time.
+TEST( CoachReplayTest, AReplayAfterAnotherGivesItsOwnRecords )
+{
+    const marl::test::RecordingReplay first = replay( recordingOf( "edge-1200" ) );
+    const marl::test::RecordingReplay other = replay( recordingOf( "seed7" ) );
+    const marl::test::RecordingReplay again = replay( recordingOf( "edge-1200" ) );
     ASSERT_TRUE( first.records && other.records && again.records );
+
+    ASSERT_EQ( other.records->determinations.size(), 13u );
+    for ( const marl::DeterminationRecord & d : other.records->determinations )
+    {
+        EXPECT_EQ( d.type, trueType( "seed7", d.unum, d.time.cycle() ) ) << d.unum << " at " << d.time;
+    }
+
     ASSERT_EQ( first.records->determinations.size(), again.records->determinations.size() );
     for ( std::size_t i = 0; i < first.records->determinations.size(); ++i )
     {
@@ -198,7 +207,7 @@ TEST( CoachReplayTest, ARecordingOrAnOptionThatDoesNotServeIsSaid )
     };
     for ( const auto & c : cases )
     {
-        const Replay r = replay( c.path, c.options );
+        const marl::test::RecordingReplay r = replay( c.path, c.options );
         EXPECT_FALSE( r.records ) << c.error;
         EXPECT_EQ( r.error, c.error );
     }
