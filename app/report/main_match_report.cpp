@@ -167,12 +167,20 @@ main( int argc, char ** argv )
         return EXIT_FAILURE;
     }
 
-    // the page holds what the coach determined; its own lines would only crowd the output
+    // The page holds what the coach determined: its report lines would only crowd the output, and
+    // its warnings (a replay's freeform messages go unanswered) are said only when the replay fails.
     marl::setReportStream( nullptr );
+    std::ostringstream coach_warnings;
+    std::streambuf * const err = std::cerr.rdbuf( coach_warnings.rdbuf() );
     std::string error;
     const std::optional< marl::ReplayRecords > replay = marl::replayRecording(
         options.recording, options.team, []() { return std::make_unique< SampleCoach >(); }, {}, error );
-    if ( !replay ) return fail( options.recording + ": " + error );
+    std::cerr.rdbuf( err );
+    if ( !replay )
+    {
+        std::cerr << coach_warnings.str();
+        return fail( options.recording + ": " + error );
+    }
 
     page.name = options.name;
     page.team = options.team;
