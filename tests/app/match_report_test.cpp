@@ -542,6 +542,26 @@ TEST( StaminaRecordTest, ErrorsCountEveryPlayerCycleWithBothTheLastRecordOfACycl
     EXPECT_EQ( staminaErrors( { &staminaTracks( false )[1] } ).player_cycles, 0u );
 }
 
+// The estimate's bounds come unrounded: a truth is inside them within its
+// own rounding (half its last printed digit) and no further.
+TEST( StaminaRecordTest, TruthIsInsideTheBoundsWithinItsOwnRounding )
+{
+    const struct {
+        double truth;
+        bool inside;
+    } cases[] = { { 99.994, false }, { 99.996, true }, { 150.0, true }, { 200.004, true }, { 200.006, false } };
+    for ( const auto & c : cases )
+    {
+        StaminaPoint p;
+        p.has_estimate = p.has_truth = true;
+        p.estimate = 150.0;
+        p.min = 100.0;
+        p.max = 200.0;
+        p.truth = c.truth;
+        EXPECT_EQ( p.isInside(), c.inside ) << c.truth;
+    }
+}
+
 TEST( MatchPageTest, StaminaIsDrawnWithTheTruthAndItsErrorsOrSaysTheTruthIsAbsent )
 {
     MatchPage with = pageOf( true, true );
