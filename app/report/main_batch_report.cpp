@@ -102,7 +102,7 @@ main( int argc, char ** argv )
     for ( const auto & file : { std::make_pair( json, json_text.str() ), std::make_pair( csv, csv_text.str() ),
                                 std::make_pair( html, html_text.str() ) } )
     {
-        if ( !writeOutputFile( file.first, file.second ) ) return fail( "cannot write " + file.first );
+        if ( !marl::writeWholeFile( file.first, file.second ) ) return fail( "cannot write " + file.first );
     }
     std::cout << PROGRAM << ": wrote " << json << ", " << csv << " and " << html << std::endl;
     return EXIT_SUCCESS;

@@ -198,12 +198,12 @@ main( int argc, char ** argv )
 
     std::ostringstream html;
     writeMatchPage( html, page );
-    if ( !writeOutputFile( options.html, html.str() ) ) return fail( "cannot write " + options.html );
+    if ( !marl::writeWholeFile( options.html, html.str() ) ) return fail( "cannot write " + options.html );
     if ( !options.result.empty() )
     {
         std::ostringstream result;
         writeResult( result, page.result );
-        if ( !writeOutputFile( options.result, result.str() ) ) return fail( "cannot write " + options.result );
+        if ( !marl::writeWholeFile( options.result, result.str() ) ) return fail( "cannot write " + options.result );
     }
     std::cout << PROGRAM << ": wrote " << options.html << std::endl;
     return EXIT_SUCCESS;

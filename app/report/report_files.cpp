@@ -1,19 +1,9 @@
 #include "app/report/report_files.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace marl {
 namespace report {
-
-bool
-writeOutputFile( const std::string & path, const std::string & text )
-{
-    std::ofstream out( path, std::ios::binary );
-    out << text;
-    out.close();
-    return static_cast< bool >( out );
-}
 
 std::string
 teamOfRecording( const std::string & path )

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstddef>
+#include <fstream>
 
 namespace marl {
 
@@ -22,6 +23,15 @@ readGzipOrPlainFile( const std::string & path )
     const bool whole = ( n == 0 );
     if ( gzclose( in ) != Z_OK || !whole ) return std::nullopt;
     return text;
+}
+
+bool
+writeWholeFile( const std::string & path, const std::string & text )
+{
+    std::ofstream out( path, std::ios::binary );
+    out << text;
+    out.close();
+    return static_cast< bool >( out );
 }
 
 }  // namespace marl

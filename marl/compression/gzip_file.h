@@ -11,6 +11,10 @@ namespace marl {
 // file cut short among them).
 std::optional< std::string > readGzipOrPlainFile( const std::string & path );
 
+// Writes text to path as it is, replacing what the file held; false when it
+// cannot be written whole.
+bool writeWholeFile( const std::string & path, const std::string & text );
+
 }  // namespace marl
 
 #endif

@@ -105,6 +105,22 @@ protected:
         setMode( "play_on", GameTime( 0, 0 ) );
     }
 
+    // As start( 13 ) under the current server's player_param with
+    // player_types types, the default type open to many, and the types lost
+    // lost; opponent 2 under analysis after warmUp.
+    void startWithLostTypes( const int player_types, const std::vector< int > & lost )
+    {
+        M_player_param.parse( marl::ParameterMessages::CURRENT_SERVER_PLAYER_PARAM, 13.0 );
+        M_player_param.parse(
+            ( "(player_param (player_types " + std::to_string( player_types ) + ")(allow_mult_default_type 1))" )
+                .c_str(),
+            13.0 );
+        start( 13 );
+        M_analyzer->setLostPlayerTypes( lost );
+        warmUp();
+        M_analyzer->reset( 2 );
+    }
+
     // The first view and the first in a new play mode are not compared with
     // the one before; after these two views (cycles 8 and 9) the next one is.
     void warmUp()
@@ -1136,15 +1152,7 @@ TEST_F( AnalyzerTest, TheOnlyTypeLeftIsALostOne )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.told );
-        M_player_param.parse( marl::ParameterMessages::CURRENT_SERVER_PLAYER_PARAM, 13.0 );
-        M_player_param.parse(
-            ( "(player_param (player_types " + std::to_string( c.player_types ) + ")(allow_mult_default_type 1))" )
-                .c_str(),
-            13.0 );
-        start( 13 );
-        M_analyzer->setLostPlayerTypes( c.lost );
-        warmUp();
-        M_analyzer->reset( 2 );
+        startWithLostTypes( c.player_types, c.lost );
         const ViewPlayer stepped = decayedStep( 0.45 );
         const ViewBall ball = ballAt( stepped.pos + Vector2D( c.kick_distance, 0.0 ) );
         see( GameTime( 10, 0 ), ViewBall(), { DECAY_BEFORE } );
@@ -1193,15 +1201,7 @@ TEST_F( AnalyzerTest, StepsAgreeingOnADecayNoKnownTypeHasAreALostTypes )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.name );
-        M_player_param.parse( marl::ParameterMessages::CURRENT_SERVER_PLAYER_PARAM, 13.0 );
-        M_player_param.parse(
-            ( "(player_param (player_types " + std::to_string( c.player_types ) + ")(allow_mult_default_type 1))" )
-                .c_str(),
-            13.0 );
-        start( 13 );
-        M_analyzer->setLostPlayerTypes( c.lost );
-        warmUp();
-        M_analyzer->reset( 2 );
+        startWithLostTypes( c.player_types, c.lost );
         // steps of (0.5, -0.3), each ending at the velocity decay x the step
         const Vector2D step( 0.5, -0.3 );
         const double decays[] = { 0.42, 0.42, c.third_decay };

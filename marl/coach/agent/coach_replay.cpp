@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace marl {
 
@@ -63,16 +62,6 @@ private:
     std::string M_path;
 };
 
-// Writes text to path whole; false when it could not.
-bool
-writeFile( const std::string & path, const std::string & text )
-{
-    std::ofstream out( path, std::ios::binary );
-    out << text;
-    out.close();
-    return static_cast< bool >( out );
-}
-
 }  // namespace
 
 std::optional< ReplayRecords >
@@ -93,7 +82,7 @@ replayRecording( const std::string & path, const std::string & team_name, const 
     }
     // the offline client reads the recording where --log_dir and --team_name name it
     const std::string log_path = folder.path() + "/" + team_name + "-coach.ocl";
-    if ( !writeFile( log_path, *log ) )
+    if ( !writeWholeFile( log_path, *log ) )
     {
         error = "cannot write " + log_path;
         return std::nullopt;
