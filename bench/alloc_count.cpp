@@ -99,8 +99,6 @@ run( const Case & c )
 int
 main()
 {
-    marl_bench::loadParameterSets();
-
     const std::string view_v7 = marl::test::fixtureLine( "see_global/full_v7.txt" );
     const std::string view_v6 = marl::test::fixtureLine( "see_global/full_v6.txt" );
     const std::string view_v19 = marl::test::fixtureLine( "see_global/full_v19.txt" );
@@ -116,9 +114,9 @@ main()
         parsed[t].parse( play.view( t ), 13.0, marl::GameTime( t, 0 ) );
     }
 
-    marl::GlobalWorldModel world_only;
+    marl::GlobalWorldModel world_only( marl_bench::fixtureParams() );
     startPlay( world_only );
-    marl::GlobalWorldModel world_parsed;
+    marl::GlobalWorldModel world_parsed( marl_bench::fixtureParams() );
     startPlay( world_parsed );
     marl::GlobalVisualSensor sensor_play;
 

@@ -19,7 +19,7 @@ BM_HearThreeSubMessages( benchmark::State & state )
     CoachAudioSensor sensor;
     const std::shared_ptr< AudioMemory > heard = std::make_shared< AudioMemory >();
     sensor.setTeamName( "VELDOR_base" );
-    addStandardSayMessageParsers( sensor, heard );
+    addStandardSayMessageParsers( sensor, heard, marl_bench::fixtureParams().server() );
     const AudioMemory & memory = *heard;
 
     // the ball, a pass (receiver and ball again) and an opponent seen at a position

@@ -38,8 +38,11 @@ BenchCoach::BenchCoach()
 
     addStandardSayMessageParsers();
 
-    loadParameterSets();
     parse( "(init l ok)" );
+    for ( const std::string & message : parameterMessages() )
+    {
+        parse( message.c_str() );
+    }
     parse( "(hear 0 referee play_on)" );
     for ( int unum = 2; unum <= 11; ++unum )
     {

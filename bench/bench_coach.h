@@ -9,7 +9,7 @@ namespace marl_bench {
 // A coach agent as the program runs it, in offline client mode so that its
 // commands go nowhere, with an empty strategy.
 // After construction it runs as "VELDOR_base" on the left side over the
-// parameter sets of the fixtures (loadParameterSets), with the say-message
+// parameter sets of the fixtures (parameterMessages, read as the server's), with the say-message
 // parsers of the ball, pass and one-player messages, and has heard the
 // referee's "play_on" at cycle 0 and hidden type changes of opponents 2 to
 // 11, so that the next views are ordinary play with ten opponents under

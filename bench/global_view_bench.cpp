@@ -3,6 +3,7 @@
 
 #include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/coach/world/global_world_model.h"
+#include "bench/fixtures.h"
 #include "marl/common/game_time.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +45,7 @@ parseAndUpdate( benchmark::State & state, const char * file, const double versio
 {
     const std::string view = readView( file );
     marl::GlobalVisualSensor sensor;
-    marl::GlobalWorldModel world;
+    marl::GlobalWorldModel world( marl_bench::fixtureParams() );
     world.init( marl::LEFT, static_cast< int >( version ) );
     int cycle = -1;  // the first view is at cycle 0, right after the model's start
     for ( auto _ : state )

@@ -41,7 +41,7 @@ checkStillAnalyzing( benchmark::State & state, const marl::GlobalWorldModel & wo
 void
 BM_WorldUpdateAnalyzer( benchmark::State & state )
 {
-    marl::GlobalWorldModel world;
+    marl::GlobalWorldModel world( marl_bench::fixtureParams() );
     startPlay( world );
 
     // each phase of the play parsed once, taken over again and again
@@ -66,7 +66,7 @@ BENCHMARK( BM_WorldUpdateAnalyzer );
 void
 BM_GlobalViewParseUpdateAnalyzer( benchmark::State & state )
 {
-    marl::GlobalWorldModel world;
+    marl::GlobalWorldModel world( marl_bench::fixtureParams() );
     startPlay( world );
     CircularPlay play;
     marl::GlobalVisualSensor sensor;

@@ -3,6 +3,7 @@
 
 #include "marl/hearing/audio_memory.h"
 #include "marl/hearing/say_message_parser.h"
+#include "marl/param/server_param.h"
 
 #include <memory>
 
@@ -13,15 +14,16 @@ namespace marl_fuzz {
 // kind is heard.
 template < typename Add >
 void
-add_left_out_say_parsers( Add add, const std::shared_ptr< marl::AudioMemory > & memory )
+add_left_out_say_parsers( Add add, const std::shared_ptr< marl::AudioMemory > & memory,
+                          const marl::ServerParam & param )
 {
-    add( std::make_shared< marl::StaminaMessageParser >( memory ) );
-    add( std::make_shared< marl::RecoveryMessageParser >( memory ) );
-    add( std::make_shared< marl::TwoPlayerMessageParser >( memory ) );
-    add( std::make_shared< marl::ThreePlayerMessageParser >( memory ) );
-    add( std::make_shared< marl::SelfMessageParser >( memory ) );
-    add( std::make_shared< marl::TeammateMessageParser >( memory ) );
-    add( std::make_shared< marl::OpponentMessageParser >( memory ) );
+    add( std::make_shared< marl::StaminaMessageParser >( memory, param ) );
+    add( std::make_shared< marl::RecoveryMessageParser >( memory, param ) );
+    add( std::make_shared< marl::TwoPlayerMessageParser >( memory, param ) );
+    add( std::make_shared< marl::ThreePlayerMessageParser >( memory, param ) );
+    add( std::make_shared< marl::SelfMessageParser >( memory, param ) );
+    add( std::make_shared< marl::TeammateMessageParser >( memory, param ) );
+    add( std::make_shared< marl::OpponentMessageParser >( memory, param ) );
 }
 
 }  // namespace marl_fuzz

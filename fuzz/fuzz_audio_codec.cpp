@@ -9,6 +9,13 @@
 #include <cstring>
 #include <string_view>
 
+namespace {
+
+// the current server's ball_speed_max, the range of the velocities coded in 31 bits
+constexpr double BALL_SPEED_MAX = 3.0;
+
+}  // namespace
+
 extern "C" int
 LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
@@ -35,7 +42,10 @@ LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
         {
             codec.encodeUnumPosToStr4( unum, pos, out );
         }
-        if ( codec.decodeStr5ToPosVel( rest.substr( 0, 5 ), &pos, &vel ) ) codec.encodePosVelToStr5( pos, vel, out );
+        if ( codec.decodeStr5ToPosVel( rest.substr( 0, 5 ), BALL_SPEED_MAX, &pos, &vel ) )
+        {
+            codec.encodePosVelToStr5( pos, vel, BALL_SPEED_MAX, out );
+        }
 
         const marl::Vector2D p4 = codec.decodeStr4ToPos( rest );
         if ( p4.valid() ) codec.encodePosToStr4( p4 );
@@ -58,8 +68,8 @@ LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
         marl::Vector2D vel;
         codec.bit18ToPos( bits, pos );
         codec.bit19ToPos( bits, pos );
-        codec.bit31ToPosVel( bits, pos, vel );
-        codec.posVelToBit31( pos, vel );
+        codec.bit31ToPosVel( bits, BALL_SPEED_MAX, pos, vel );
+        codec.posVelToBit31( pos, vel, BALL_SPEED_MAX );
         codec.intToChar( static_cast< int >( bits % 200 ) - 50 );
     }
     return 0;

@@ -39,7 +39,7 @@ protected:
     void actionImpl() override
     {
         const int cycle = currentTime().cycle();
-        const int types = marl::PlayerParam::instance().playerTypes();
+        const int types = params().player().playerTypes();
         doChangePlayerType( cycle % 13, types > 0 ? cycle % types : 0 );
         doChangePlayerTypes( { { 9, 1 }, { 10, 2 }, { 11, 3 } } );
         doSayFreeform( "(player_types (1 0) (2 3))" );
@@ -54,23 +54,11 @@ private:
     marl::TeamGraphic M_graphic;
 };
 
-// The parameter sets are process-wide: every input starts from the defaults.
-void
-reset_parameters()
-{
-    static const std::string server_defaults = marl::ServerParam().toStr();
-    static const std::string player_defaults = marl::PlayerParam().toStr();
-    marl::ServerParam::instance().parse( server_defaults.c_str(), 13.0 );
-    marl::PlayerParam::instance().parse( player_defaults.c_str(), 13.0 );
-}
-
 }  // namespace
 
 extern "C" int
 LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
-    reset_parameters();
-
     std::vector< std::string > messages = marl_fuzz::lines_of( data, size );
     std::string version = "13";
     if ( !messages.empty() && messages.front().compare( 0, 2, "#v" ) == 0 )
@@ -91,7 +79,8 @@ LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 
     const auto memory = coach.world().audioMemory();
     marl_fuzz::add_left_out_say_parsers(
-        [&coach]( std::shared_ptr< marl::SayMessageParser > parser ) { coach.addSayMessageParser( parser ); }, memory );
+        [&coach]( std::shared_ptr< marl::SayMessageParser > parser ) { coach.addSayMessageParser( parser ); }, memory,
+        coach.params().server() );
 
     for ( const std::string & msg : messages )
     {

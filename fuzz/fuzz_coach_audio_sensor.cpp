@@ -8,6 +8,7 @@
 
 #include "marl/coach/sensors/coach_audio_sensor.h"
 #include "marl/hearing/audio_memory.h"
+#include "marl/param/server_param.h"
 #include "marl/common/game_time.h"
 
 #include <memory>
@@ -17,11 +18,12 @@ extern "C" int
 LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     marl::CoachAudioSensor sensor;
+    const marl::ServerParam param;
     sensor.setTeamName( "VELDOR_base" );
     const std::shared_ptr< marl::AudioMemory > memory = std::make_shared< marl::AudioMemory >();
-    marl::addStandardSayMessageParsers( sensor, memory );
+    marl::addStandardSayMessageParsers( sensor, memory, param );
     marl_fuzz::add_left_out_say_parsers(
-        [&sensor]( std::shared_ptr< marl::SayMessageParser > parser ) { sensor.addParser( parser ); }, memory );
+        [&sensor]( std::shared_ptr< marl::SayMessageParser > parser ) { sensor.addParser( parser ); }, memory, param );
 
     int count = 0;
     for ( const std::string & line : marl_fuzz::lines_of( data, size ) )

@@ -298,7 +298,7 @@ CoachSession::freeformAllowedNow() const
     {
         return true;
     }
-    return marl::ServerParam::instance().freeformWindowOpen( M_context.match.cycle() - M_context.playon_start_cycle );
+    return M_context.server_param.freeformWindowOpen( M_context.match.cycle() - M_context.playon_start_cycle );
 }
 
 std::string
@@ -324,7 +324,7 @@ CoachSession::commandSay( const std::string & text )
         }
         message = text.substr( 5, text.size() - 6 );
     }
-    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const marl::ServerParam & sp = M_context.server_param;
     if ( message.empty() || static_cast< int >( message.size() ) > sp.sayCoachMsgSize()
          || !std::all_of( message.begin(), message.end(), freeformCharacter ) )
     {

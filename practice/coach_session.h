@@ -20,6 +20,7 @@ class Match;
 struct SessionContext {
     Match & match;
     FreeformDelivery & delivery;
+    const marl::ServerParam & server_param;  // the run's, held by the server's owner
     BySide< std::string > team_names;
     int playon_start_cycle = 0;  // origin of the freeform windows in play_on
     bool verbose = false;        // every command and its reply on standard output

@@ -1,4 +1,6 @@
 #include "practice/practice_options.h"
+#include "marl/param/player_param.h"
+#include "marl/param/server_param.h"
 #include "practice/practice_params.h"
 #include "practice/practice_server.h"
 
@@ -28,7 +30,9 @@ main( int argc, char ** argv )
         ( exit_status == 0 ? std::cout : std::cerr ) << message << std::endl;
         return exit_status;
     }
-    if ( !practice::loadPracticeParams( options ) )
+    marl::ServerParam server_param;
+    marl::PlayerParam player_param;
+    if ( !practice::loadPracticeParams( options, server_param, player_param ) )
     {
         std::cerr << "practice_server: the built-in parameters were refused" << std::endl;
         return 1;
@@ -40,7 +44,7 @@ main( int argc, char ** argv )
     {
         sigaction( signal_number, &action, nullptr );
     }
-    practice::PracticeServer server( options );
+    practice::PracticeServer server( options, server_param, player_param );
     if ( !server.open() )
     {
         return 1;

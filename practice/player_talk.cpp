@@ -81,18 +81,17 @@ rateMessage( char header, double rate )
 }
 
 std::string
-ballPayload( const marl::Vector2D & pos, const marl::Vector2D & vel )
+ballPayload( const marl::Vector2D & pos, const marl::Vector2D & vel, const double ball_speed_max )
 {
     std::string payload;
-    return codec().encodePosVelToStr5( pos, vel, payload ) ? payload : std::string();
+    return codec().encodePosVelToStr5( pos, vel, ball_speed_max, payload ) ? payload : std::string();
 }
 
 // A ball velocity component on the steps of [-ball_speed_max, ball_speed_max].
 Field
-ballSpeedField( double speed )
+ballSpeedField( double speed, double ball_speed_max )
 {
-    const double max = marl::ServerParam::instance().ballSpeedMax();
-    return { format::BallGoalie::ballSpeedIndex( speed, max ), format::BallGoalie::BALL_SPEED_STEPS };
+    return { format::BallGoalie::ballSpeedIndex( speed, ball_speed_max ), format::BallGoalie::BALL_SPEED_STEPS };
 }
 
 }  // namespace
@@ -100,18 +99,18 @@ ballSpeedField( double speed )
 namespace say {
 
 std::string
-ball( const marl::Vector2D & pos, const marl::Vector2D & vel )
+ball( const marl::Vector2D & pos, const marl::Vector2D & vel, double ball_speed_max )
 {
-    const std::string payload = ballPayload( pos, vel );
+    const std::string payload = ballPayload( pos, vel, ball_speed_max );
     return payload.empty() ? payload : format::Ball::HEADER + payload;
 }
 
 std::string
 pass( int receiver, const marl::Vector2D & receive_pos, const marl::Vector2D & ball_pos,
-      const marl::Vector2D & ball_vel )
+      const marl::Vector2D & ball_vel, double ball_speed_max )
 {
     std::string payload;
-    const std::string ball = ballPayload( ball_pos, ball_vel );
+    const std::string ball = ballPayload( ball_pos, ball_vel, ball_speed_max );
     if ( ball.empty() || !codec().encodeUnumPosToStr4( receiver, receive_pos, payload ) )
     {
         return std::string();
@@ -181,15 +180,15 @@ dribble( const marl::Vector2D & target, int count )
 }
 
 std::string
-ballGoalie( const marl::Vector2D & ball_pos, const marl::Vector2D & ball_vel, const marl::Vector2D & goalie_pos,
-            double goalie_body )
+ballGoalie( const marl::Vector2D & ball_pos, const marl::Vector2D & ball_vel, double ball_speed_max,
+            const marl::Vector2D & goalie_pos, double goalie_body )
 {
     using Format = format::BallGoalie;
     return integerMessage(
         Format::HEADER,
         packFields( { directionField( Format::GOALIE_BODY, goalie_body ), gridField( Format::GOALIE_Y, goalie_pos.y ),
-                      gridField( Format::GOALIE_X, goalie_pos.x ), ballSpeedField( ball_vel.y ),
-                      ballSpeedField( ball_vel.x ), gridField( Format::BALL_Y, ball_pos.y ),
+                      gridField( Format::GOALIE_X, goalie_pos.x ), ballSpeedField( ball_vel.y, ball_speed_max ),
+                      ballSpeedField( ball_vel.x, ball_speed_max ), gridField( Format::BALL_Y, ball_pos.y ),
                       gridField( Format::BALL_X, ball_pos.x ) } ),
         Format::LENGTH - 1 );
 }
@@ -210,10 +209,10 @@ player( int number, const marl::Vector2D & pos )
 }
 
 std::string
-ballPlayer( const marl::Vector2D & ball_pos, const marl::Vector2D & ball_vel, int number, const marl::Vector2D & pos,
-            double body )
+ballPlayer( const marl::Vector2D & ball_pos, const marl::Vector2D & ball_vel, double ball_speed_max, int number,
+            const marl::Vector2D & pos, double body )
 {
-    const std::string ball = ballPayload( ball_pos, ball_vel );
+    const std::string ball = ballPayload( ball_pos, ball_vel, ball_speed_max );
     using Format = format::BallPlayer;
     if ( ball.empty() || number < 1 || number > Format::NUMBER_RADIX )
     {
@@ -380,18 +379,20 @@ PlayerTalk::ballMessage( const Match & match, const MatchPlayer & speaker )
     const marl::Vector2D ball = ownFrame( side, match.ball().pos );
     const marl::Vector2D ball_vel = ownFrame( side, match.ball().vel );
     const double ball_distance = speaker.body.pos.distanceTo( match.ball().pos );
+    const double speed_max = M_sp.ballSpeedMax();
 
     const MatchPlayer * mate = nearest( match, side, speaker.body.pos, &speaker );
     // the kicker tells where the ball goes, and to whom
     if ( ( speaker.body.kicked || ball_distance < KICKABLE_DISTANCE ) && mate && chance( 0.5 ) )
     {
-        return say::pass( mate->unum, ownFrame( side, mate->body.pos ), ball, ball_vel );
+        return say::pass( mate->unum, ownFrame( side, mate->body.pos ), ball, ball_vel, speed_max );
     }
     const MatchPlayer * opponent_goalie = goalieOf( match, otherSide( side ) );
     if ( ball.x > 0.0 && opponent_goalie && chance( 0.3 ) )
     {
         const MatchPlayer & g = *opponent_goalie;
-        return say::ballGoalie( ball, ball_vel, ownFrame( side, g.body.pos ), ownFrameBody( side, g.body.body ) );
+        return say::ballGoalie( ball, ball_vel, speed_max, ownFrame( side, g.body.pos ),
+                                ownFrameBody( side, g.body.body ) );
     }
     switch ( pick( 4 ) )
     {
@@ -399,24 +400,24 @@ PlayerTalk::ballMessage( const Match & match, const MatchPlayer & speaker )
     {
         // the speaker expects to reach the ball first, at a little under a metre a cycle
         const int cycles = static_cast< int >( std::ceil( ball_distance ) );
-        return say::ball( ball, ball_vel ) + say::intercept( speaker.unum, cycles );
+        return say::ball( ball, ball_vel, speed_max ) + say::intercept( speaker.unum, cycles );
     }
     case 1:
     {
         const MatchPlayer * opponent = nearest( match, otherSide( side ), match.ball().pos );
         if ( opponent )
         {
-            return say::ballPlayer( ball, ball_vel, numberFor( speaker, *opponent ),
+            return say::ballPlayer( ball, ball_vel, speed_max, numberFor( speaker, *opponent ),
                                     ownFrame( side, opponent->body.pos ), ownFrameBody( side, opponent->body.body ) );
         }
-        return say::ball( ball, ball_vel );
+        return say::ball( ball, ball_vel, speed_max );
     }
     case 2:
     {
         const marl::Vector2D target = ownFrame( side, speaker.body.pos ) + marl::Vector2D( 5.0, 0.0 );
-        return say::dribble( target, 1 + pick( 10 ) ) + say::ball( ball, ball_vel );
+        return say::dribble( target, 1 + pick( 10 ) ) + say::ball( ball, ball_vel, speed_max );
     }
-    default: return say::ball( ball, ball_vel );
+    default: return say::ball( ball, ball_vel, speed_max );
     }
 }
 

@@ -24,10 +24,12 @@ namespace practice {
 // header character first, or an empty text when the codec refuses a value.
 namespace say {
 
-std::string ball( const marl::Vector2D & pos, const marl::Vector2D & vel );
+// Each ball velocity is read on [-ball_speed_max, ball_speed_max] (the
+// listener's server parameter), which follows it.
+std::string ball( const marl::Vector2D & pos, const marl::Vector2D & vel, double ball_speed_max );
 // receiver 1 to 11
 std::string pass( int receiver, const marl::Vector2D & receive_pos, const marl::Vector2D & ball_pos,
-                  const marl::Vector2D & ball_vel );
+                  const marl::Vector2D & ball_vel, double ball_speed_max );
 // interceptor 1 to 11 a teammate, 12 to 22 opponent (interceptor - 11);
 // cycles 0 to 73
 std::string intercept( int interceptor, int cycles );
@@ -39,12 +41,12 @@ std::string waitRequest();
 std::string passRequest( const marl::Vector2D & pos );
 // count 1 to 10 dashes
 std::string dribble( const marl::Vector2D & target, int count );
-std::string ballGoalie( const marl::Vector2D & ball_pos, const marl::Vector2D & ball_vel,
+std::string ballGoalie( const marl::Vector2D & ball_pos, const marl::Vector2D & ball_vel, double ball_speed_max,
                         const marl::Vector2D & goalie_pos, double goalie_body );
 // number 1 to 11 a teammate, 12 to 22 opponent (number - 11)
 std::string player( int number, const marl::Vector2D & pos );
-std::string ballPlayer( const marl::Vector2D & ball_pos, const marl::Vector2D & ball_vel, int number,
-                        const marl::Vector2D & pos, double body );
+std::string ballPlayer( const marl::Vector2D & ball_pos, const marl::Vector2D & ball_vel, double ball_speed_max,
+                        int number, const marl::Vector2D & pos, double body );
 // rate 0 to 1 of stamina_max
 std::string stamina( double rate );
 // rate 0 to 1 between recover_min and recover_init

@@ -40,9 +40,10 @@ halfTimeSeconds( int cycles, int simulator_step_msec )
 }
 
 bool
-loadPracticeParams( const PracticeOptions & options )
+loadPracticeParams( const PracticeOptions & options, marl::ServerParam & server_param,
+                    marl::PlayerParam & player_param )
 {
-    marl::ServerParam & sp = marl::ServerParam::instance();
+    marl::ServerParam & sp = server_param;
     // The server announces half_time in seconds of simulator steps.
     const bool server_ok =
         sp.parse( CURRENT_SERVER_PARAM, NAMED_FORM_VERSION )
@@ -59,8 +60,8 @@ loadPracticeParams( const PracticeOptions & options )
     std::ostringstream player_pairs;
     player_pairs << "(player_types " << options.player_types << ")"
                  << "(random_seed " << static_cast< int >( options.seed ) << ")";
-    const bool player_ok = marl::PlayerParam::instance().parse(
-        withPairs( CURRENT_PLAYER_PARAM, player_pairs.str() ).c_str(), NAMED_FORM_VERSION );
+    const bool player_ok =
+        player_param.parse( withPairs( CURRENT_PLAYER_PARAM, player_pairs.str() ).c_str(), NAMED_FORM_VERSION );
     return server_ok && run_ok && player_ok;
 }
 

@@ -75,30 +75,24 @@ matchSettings( const PracticeOptions & options )
     return settings;
 }
 
-std::vector< marl::PlayerType >
-drawTypes( std::mt19937 & rng )
-{
-    return drawPlayerTypes( marl::ServerParam::instance(), marl::PlayerParam::instance(), rng );
-}
-
 }  // namespace
 
-PracticeServer::PracticeServer( const PracticeOptions & options )
+PracticeServer::PracticeServer( const PracticeOptions & options, const marl::ServerParam & server_param,
+                                const marl::PlayerParam & player_param )
     : M_options( options )
+    , M_server_param( server_param )
+    , M_player_param( player_param )
     , M_rng( options.seed )
-    , M_types( drawTypes( M_rng ) )
-    , M_physics( marl::ServerParam::instance(), M_rng )
-    , M_match( matchSettings( options ), M_types, marl::ServerParam::instance(), marl::PlayerParam::instance(),
-               M_physics, M_rng, *this )
-    , M_stand_in{ StandInCoach( LEFT, options.opponent_changes, options.kick_off_wait,
-                                marl::PlayerParam::instance().subsMax(), M_rng ),
-                  StandInCoach( RIGHT, options.opponent_changes, options.kick_off_wait,
-                                marl::PlayerParam::instance().subsMax(), M_rng ) }
-    , M_delivery( marl::ServerParam::instance().clangMessDelay(),
-                  options.heard_file.empty() ? nullptr : M_records.heardStream() )
-    , M_talk( options.seed, marl::ServerParam::instance(),
-              options.said_file.empty() ? nullptr : M_records.saidStream() )
-    , M_context{ M_match, M_delivery, { options.team_l, options.team_r }, 0, options.verbose }
+    , M_types( drawPlayerTypes( server_param, player_param, M_rng ) )
+    , M_physics( M_server_param, M_rng )
+    , M_match( matchSettings( options ), M_types, M_server_param, M_player_param, M_physics, M_rng, *this )
+    , M_stand_in{ StandInCoach( LEFT, options.opponent_changes, options.kick_off_wait, M_player_param.subsMax(),
+                                M_rng ),
+                  StandInCoach( RIGHT, options.opponent_changes, options.kick_off_wait, M_player_param.subsMax(),
+                                M_rng ) }
+    , M_delivery( M_server_param.clangMessDelay(), options.heard_file.empty() ? nullptr : M_records.heardStream() )
+    , M_talk( options.seed, M_server_param, options.said_file.empty() ? nullptr : M_records.saidStream() )
+    , M_context{ M_match, M_delivery, M_server_param, { options.team_l, options.team_r }, 0, options.verbose }
     , M_coaches{ CoachSession( LEFT, M_context, options.late_freeforms ),
                  CoachSession( RIGHT, M_context, options.late_freeforms ) }
 {
@@ -157,7 +151,7 @@ PracticeServer::stepDue( Clock::time_point now ) const
         return true;  // every (done) is in
     }
     const auto since_step = std::chrono::duration_cast< std::chrono::milliseconds >( now - M_last_step ).count();
-    return since_step >= marl::ServerParam::instance().simulatorStep();
+    return since_step >= M_server_param.simulatorStep();
 }
 
 int
@@ -439,8 +433,8 @@ PracticeServer::handleInit( const std::string & text, const marl::Endpoint & fro
     coach.send( std::string( "(init " ) + sideChar( side ) + " ok)" );
     if ( version >= PARAMETER_MESSAGES_VERSION )
     {
-        coach.send( serverParamMessage( marl::ServerParam::instance(), version ) );
-        coach.send( playerParamMessage( marl::PlayerParam::instance(), version ) );
+        coach.send( serverParamMessage( M_server_param, version ) );
+        coach.send( playerParamMessage( M_player_param, version ) );
         for ( const marl::PlayerType & type : M_types )
         {
             coach.send( playerTypeMessage( type, version ) );

@@ -28,9 +28,10 @@ namespace practice {
 // Single-threaded.
 class PracticeServer : public MatchListener {
 public:
-    // ServerParam::instance() and PlayerParam::instance() must hold the run's
-    // parameters (loadPracticeParams) before construction.
-    explicit PracticeServer( const PracticeOptions & options );
+    // server_param and player_param hold the run's parameters
+    // (loadPracticeParams) and must outlive the server.
+    PracticeServer( const PracticeOptions & options, const marl::ServerParam & server_param,
+                    const marl::PlayerParam & player_param );
     ~PracticeServer() override;
 
     PracticeServer( const PracticeServer & ) = delete;
@@ -65,6 +66,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     const PracticeOptions M_options;
+    const marl::ServerParam & M_server_param;
+    const marl::PlayerParam & M_player_param;
     std::mt19937 M_rng;
     std::vector< marl::PlayerType > M_types;
     BodyPhysics M_physics;

@@ -1,7 +1,6 @@
 #include "marl/hearing/audio_codec.h"
 
 #include "marl/common/field.h"
-#include "marl/param/server_param.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,17 +206,17 @@ AudioCodec::bit19ToPos( const std::uint32_t bits, Vector2D & pos ) const
 }
 
 std::uint32_t
-AudioCodec::posVelToBit31( const Vector2D & pos, const Vector2D & vel ) const
+AudioCodec::posVelToBit31( const Vector2D & pos, const Vector2D & vel, const double ball_speed_max ) const
 {
-    const BitField speed = { ServerParam::instance().ballSpeedMax(), VEL_BITS };
+    const BitField speed = { ball_speed_max, VEL_BITS };
     return ( posToBit19( pos ) << ( 2 * VEL_BITS ) ) | ( quantize( vel.x, speed ) << VEL_BITS )
            | quantize( vel.y, speed );
 }
 
 void
-AudioCodec::bit31ToPosVel( const std::uint32_t bits, Vector2D & pos, Vector2D & vel ) const
+AudioCodec::bit31ToPosVel( const std::uint32_t bits, const double ball_speed_max, Vector2D & pos, Vector2D & vel ) const
 {
-    const BitField speed = { ServerParam::instance().ballSpeedMax(), VEL_BITS };
+    const BitField speed = { ball_speed_max, VEL_BITS };
     bit19ToPos( bits >> ( 2 * VEL_BITS ), pos );
     vel.x = dequantize( bits >> VEL_BITS, speed );
     vel.y = dequantize( bits, speed );
@@ -275,13 +274,15 @@ AudioCodec::decodeStr4ToUnumPos( const std::string_view text, int * unum, Vector
 }
 
 bool
-AudioCodec::encodePosVelToStr5( const Vector2D & pos, const Vector2D & vel, std::string & out ) const
+AudioCodec::encodePosVelToStr5( const Vector2D & pos, const Vector2D & vel, const double ball_speed_max,
+                                std::string & out ) const
 {
-    return encodeInt64ToStr( posVelToBit31( pos, vel ), 5, out );
+    return encodeInt64ToStr( posVelToBit31( pos, vel, ball_speed_max ), 5, out );
 }
 
 bool
-AudioCodec::decodeStr5ToPosVel( const std::string_view text, Vector2D * pos, Vector2D * vel ) const
+AudioCodec::decodeStr5ToPosVel( const std::string_view text, const double ball_speed_max, Vector2D * pos,
+                                Vector2D * vel ) const
 {
     std::int64_t value = 0;
     if ( text.size() != 5 || !decodeStrToInt64( text, &value ) )
@@ -290,7 +291,7 @@ AudioCodec::decodeStr5ToPosVel( const std::string_view text, Vector2D * pos, Vec
     }
     Vector2D p;
     Vector2D v;
-    bit31ToPosVel( static_cast< std::uint32_t >( value ), p, v );
+    bit31ToPosVel( static_cast< std::uint32_t >( value ), ball_speed_max, p, v );
     if ( pos )
     {
         *pos = p;

@@ -79,9 +79,9 @@ public:
     void bit19ToPos( const std::uint32_t bits, Vector2D & pos ) const;
 
     // 19-bit position above 6-bit velocity x and 6-bit velocity y, each velocity in
-    // [-ball_speed_max, ball_speed_max] of the server parameters.
-    std::uint32_t posVelToBit31( const Vector2D & pos, const Vector2D & vel ) const;
-    void bit31ToPosVel( const std::uint32_t bits, Vector2D & pos, Vector2D & vel ) const;
+    // [-ball_speed_max, ball_speed_max] (the match's server parameter).
+    std::uint32_t posVelToBit31( const Vector2D & pos, const Vector2D & vel, const double ball_speed_max ) const;
+    void bit31ToPosVel( const std::uint32_t bits, const double ball_speed_max, Vector2D & pos, Vector2D & vel ) const;
 
     //
     // fixed-length position strings; decoders want exactly their length (false silently
@@ -95,8 +95,10 @@ public:
     bool encodeUnumPosToStr4( const int unum, const Vector2D & pos, std::string & out ) const;
     bool decodeStr4ToUnumPos( const std::string_view text, int * unum, Vector2D * pos ) const;
 
-    bool encodePosVelToStr5( const Vector2D & pos, const Vector2D & vel, std::string & out ) const;
-    bool decodeStr5ToPosVel( const std::string_view text, Vector2D * pos, Vector2D * vel ) const;
+    bool encodePosVelToStr5( const Vector2D & pos, const Vector2D & vel, const double ball_speed_max,
+                             std::string & out ) const;
+    bool decodeStr5ToPosVel( const std::string_view text, const double ball_speed_max, Vector2D * pos,
+                             Vector2D * vel ) const;
 
     //
     // coordinate strings: two characters per coordinate, low digit first, step 0.1

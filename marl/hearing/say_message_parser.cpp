@@ -117,9 +117,11 @@ decodeInteger( const char * msg, const int offset, const int count, std::int64_t
 
 // 5 characters: a ball position and velocity.
 bool
-decodeBall( const char * msg, const int offset, Vector2D * pos, Vector2D * vel, const SayMessageFailure & failure )
+decodeBall( const char * msg, const int offset, const ServerParam & param, Vector2D * pos, Vector2D * vel,
+            const SayMessageFailure & failure )
 {
-    return AudioCodec::i().decodeStr5ToPosVel( field( msg, offset, 5 ), pos, vel ) || report( failure, msg + offset );
+    return AudioCodec::i().decodeStr5ToPosVel( field( msg, offset, 5 ), param.ballSpeedMax(), pos, vel )
+           || report( failure, msg + offset );
 }
 
 // 1 character: its alphabet index, which must lie within [min, max].
@@ -137,9 +139,10 @@ decodeIndex( const char * msg, const int offset, const int min, const int max, i
 // the common steps
 //
 
-FixedLengthMessageParser::FixedLengthMessageParser( std::shared_ptr< AudioMemory > memory, const char header,
-                                                    const int length, const SayMessageFailure & too_short )
-    : AudioMemoryParser( std::move( memory ) )
+FixedLengthMessageParser::FixedLengthMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param,
+                                                    const char header, const int length,
+                                                    const SayMessageFailure & too_short )
+    : AudioMemoryParser( std::move( memory ), param )
     , M_header( header )
     , M_length( length )
     , M_too_short( too_short )
@@ -162,9 +165,10 @@ FixedLengthMessageParser::parse( const int sender, const double &, const char * 
     return decode( sender, msg, current ) ? M_length : -1;
 }
 
-IntegerMessageParser::IntegerMessageParser( std::shared_ptr< AudioMemory > memory, const char header, const int length,
-                                            const SayMessageFailure & too_short, const SayMessageFailure & undecodable )
-    : FixedLengthMessageParser( std::move( memory ), header, length, too_short )
+IntegerMessageParser::IntegerMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param,
+                                            const char header, const int length, const SayMessageFailure & too_short,
+                                            const SayMessageFailure & undecodable )
+    : FixedLengthMessageParser( std::move( memory ), param, header, length, too_short )
     , M_undecodable( undecodable )
 {}
 
@@ -180,9 +184,10 @@ IntegerMessageParser::decode( const int sender, const char * msg, const GameTime
     return true;
 }
 
-RateMessageParser::RateMessageParser( std::shared_ptr< AudioMemory > memory, const char header,
-                                      const SayMessageFailure & too_short, const SayMessageFailure & undecodable )
-    : FixedLengthMessageParser( std::move( memory ), header, 2, too_short )
+RateMessageParser::RateMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param,
+                                      const char header, const SayMessageFailure & too_short,
+                                      const SayMessageFailure & undecodable )
+    : FixedLengthMessageParser( std::move( memory ), param, header, 2, too_short )
     , M_undecodable( undecodable )
 {}
 
@@ -204,8 +209,8 @@ RateMessageParser::decode( const int sender, const char * msg, const GameTime & 
 // b
 //
 
-BallMessageParser::BallMessageParser( std::shared_ptr< AudioMemory > memory )
-    : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
+BallMessageParser::BallMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
+    : FixedLengthMessageParser( std::move( memory ), param, HEADER, LENGTH,
                                 { "***ERROR*** BallMessageParser::parse() Illegal ball message [",
                                   SayMessageFailure::QUOTED, "BallMessageParser: Illegal ball info [%s]" } )
 {}
@@ -215,7 +220,7 @@ BallMessageParser::decode( const int sender, const char * msg, const GameTime & 
 {
     Vector2D pos;
     Vector2D vel;
-    if ( !decodeBall( msg, 1, &pos, &vel,
+    if ( !decodeBall( msg, 1, M_param, &pos, &vel,
                       { "***ERROR*** BallMessageParser::parse() Failed to decode ball [", SayMessageFailure::QUOTED,
                         "BallMessageParser: Failed to decode Ball Info [%s]" } ) )
     {
@@ -232,8 +237,8 @@ BallMessageParser::decode( const int sender, const char * msg, const GameTime & 
 // p
 //
 
-PassMessageParser::PassMessageParser( std::shared_ptr< AudioMemory > memory )
-    : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
+PassMessageParser::PassMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
+    : FixedLengthMessageParser( std::move( memory ), param, HEADER, LENGTH,
                                 { "PassMessageParser::parse() Illegal pass pass message [",
                                   SayMessageFailure::QUOTED_WITH_LENGTH,
                                   "PassMessageParser Failed to decode Pass Info [%s]" } )
@@ -253,7 +258,7 @@ PassMessageParser::decode( const int sender, const char * msg, const GameTime & 
 
     Vector2D ball_pos;
     Vector2D ball_vel;
-    if ( !decodeBall( msg, 5, &ball_pos, &ball_vel,
+    if ( !decodeBall( msg, 5, M_param, &ball_pos, &ball_vel,
                       { "***ERROR*** PassMessageParser::parse() Failed to decode ball [", SayMessageFailure::QUOTED,
                         "PassMessageParser: Failed to decode Ball Info [%s]" } ) )
     {
@@ -273,8 +278,8 @@ PassMessageParser::decode( const int sender, const char * msg, const GameTime & 
 // i
 //
 
-InterceptMessageParser::InterceptMessageParser( std::shared_ptr< AudioMemory > memory )
-    : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
+InterceptMessageParser::InterceptMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
+    : FixedLengthMessageParser( std::move( memory ), param, HEADER, LENGTH,
                                 { "InterceptMessageParser::parse() Illegal message = [", SayMessageFailure::QUOTED,
                                   "AudioSensor: Failed to decode intercept info [%s]" } )
 {}
@@ -303,8 +308,8 @@ InterceptMessageParser::decode( const int sender, const char * msg, const GameTi
 // g
 //
 
-GoalieMessageParser::GoalieMessageParser( std::shared_ptr< AudioMemory > memory )
-    : IntegerMessageParser( std::move( memory ), HEADER, LENGTH,
+GoalieMessageParser::GoalieMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
+    : IntegerMessageParser( std::move( memory ), param, HEADER, LENGTH,
                             { "GoalieMessageParser::parse(). Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH,
                               "GoalieMessageParser: Failed to decode Goalie Info [%s]" },
                             { "GoalieMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
@@ -329,8 +334,8 @@ GoalieMessageParser::store( const int sender, std::int64_t value, const GameTime
 // o
 //
 
-OffsideLineMessageParser::OffsideLineMessageParser( std::shared_ptr< AudioMemory > memory )
-    : RateMessageParser( std::move( memory ), HEADER,
+OffsideLineMessageParser::OffsideLineMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
+    : RateMessageParser( std::move( memory ), param, HEADER,
                          { "OffsideLineMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED,
                            "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]" },
                          { "OffsideLineMessageParser::parse() Failed to read offside line", SayMessageFailure::BARE,
@@ -349,8 +354,8 @@ OffsideLineMessageParser::store( const int sender, const double rate, const Game
 // d
 //
 
-DefenseLineMessageParser::DefenseLineMessageParser( std::shared_ptr< AudioMemory > memory )
-    : RateMessageParser( std::move( memory ), HEADER,
+DefenseLineMessageParser::DefenseLineMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
+    : RateMessageParser( std::move( memory ), param, HEADER,
                          { "DefenseLineMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED,
                            "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]" },
                          // the established error text, kept word for word although it names the offside line
@@ -387,8 +392,8 @@ WaitRequestMessageParser::parse( const int sender, const double &, const char * 
 // h
 //
 
-PassRequestMessageParser::PassRequestMessageParser( std::shared_ptr< AudioMemory > memory )
-    : FixedLengthMessageParser( std::move( memory ), HEADER, LENGTH,
+PassRequestMessageParser::PassRequestMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
+    : FixedLengthMessageParser( std::move( memory ), param, HEADER, LENGTH,
                                 { "PassRequestMessageParser::parse() Illegal pass request message [",
                                   SayMessageFailure::QUOTED_WITH_LENGTH, nullptr } )
 {}
@@ -414,8 +419,8 @@ PassRequestMessageParser::decode( const int sender, const char * msg, const Game
 // s
 //
 
-StaminaMessageParser::StaminaMessageParser( std::shared_ptr< AudioMemory > memory )
-    : RateMessageParser( std::move( memory ), HEADER,
+StaminaMessageParser::StaminaMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
+    : RateMessageParser( std::move( memory ), param, HEADER,
                          { "StaminaMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED,
                            "StaminaMessageParser: Failed to decode Stamina Rate [%s]" },
                          { "StaminaMessageParser::parser() Failed to read stamina rate [", SayMessageFailure::QUOTED,
@@ -426,7 +431,7 @@ void
 StaminaMessageParser::store( const int sender, const double rate, const GameTime & current )
 {
     dlog.addText( Logger::SENSOR, "StaminaMessageParser::parse() success! rate=%f stamina=%.1f", rate,
-                  rate * ServerParam::instance().staminaMax() );
+                  rate * M_param.staminaMax() );
     M_memory->setStamina( sender, rate, current );
 }
 
@@ -434,8 +439,8 @@ StaminaMessageParser::store( const int sender, const double rate, const GameTime
 // r
 //
 
-RecoveryMessageParser::RecoveryMessageParser( std::shared_ptr< AudioMemory > memory )
-    : RateMessageParser( std::move( memory ), HEADER,
+RecoveryMessageParser::RecoveryMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
+    : RateMessageParser( std::move( memory ), param, HEADER,
                          { "RecoveryMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED,
                            "RecoveryMessageParser: Failed to decode Recovery Rate [%s]" },
                          { "RecoveryMessageParser::parser() Failed to read recovery rate [", SayMessageFailure::QUOTED,
@@ -445,7 +450,7 @@ RecoveryMessageParser::RecoveryMessageParser( std::shared_ptr< AudioMemory > mem
 void
 RecoveryMessageParser::store( const int sender, const double rate, const GameTime & current )
 {
-    const ServerParam & sp = ServerParam::instance();
+    const ServerParam & sp = M_param;
     dlog.addText( Logger::SENSOR, "RecoverMessageParser::parse() success! rate=%f recovery=%.3f", rate,
                   ( sp.recoverInit() - sp.recoverMin() ) * rate + sp.recoverMin() );
     M_memory->setRecovery( sender, rate, current );
@@ -455,9 +460,9 @@ RecoveryMessageParser::store( const int sender, const double rate, const GameTim
 // D
 //
 
-DribbleMessageParser::DribbleMessageParser( std::shared_ptr< AudioMemory > memory )
+DribbleMessageParser::DribbleMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
     : IntegerMessageParser(
-        std::move( memory ), HEADER, LENGTH,
+        std::move( memory ), param, HEADER, LENGTH,
         { "DribbleMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
         { "DribbleMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
           "DribbleMessageParser: Failed to decode Dribble Info [%s]" } )
@@ -481,9 +486,9 @@ DribbleMessageParser::store( const int sender, std::int64_t value, const GameTim
 // G
 //
 
-BallGoalieMessageParser::BallGoalieMessageParser( std::shared_ptr< AudioMemory > memory )
+BallGoalieMessageParser::BallGoalieMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
     : IntegerMessageParser(
-        std::move( memory ), HEADER, LENGTH,
+        std::move( memory ), param, HEADER, LENGTH,
         { "BallGoalieMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
         { "BallGoalieMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
           "BallGoalieMessageParser: Failed to decode Goalie Info [%s]" } )
@@ -493,7 +498,7 @@ void
 BallGoalieMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
     using Format = say_format::BallGoalie;
-    const double max_speed = ServerParam::instance().ballSpeedMax();
+    const double max_speed = M_param.ballSpeedMax();
 
     const AngleDeg goalie_body( Format::GOALIE_BODY.value( peel( value, Format::GOALIE_BODY.count ) ) );
     Vector2D goalie_pos;
@@ -521,9 +526,9 @@ BallGoalieMessageParser::store( const int sender, std::int64_t value, const Game
 // P
 //
 
-OnePlayerMessageParser::OnePlayerMessageParser( std::shared_ptr< AudioMemory > memory )
+OnePlayerMessageParser::OnePlayerMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
     : IntegerMessageParser(
-        std::move( memory ), HEADER, LENGTH,
+        std::move( memory ), param, HEADER, LENGTH,
         { "OnePlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
         { "OnePlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
           "OnePlayerMessageParser: Failed to decode Player Info [%s]" } )
@@ -543,9 +548,9 @@ OnePlayerMessageParser::store( const int sender, std::int64_t value, const GameT
 // Q
 //
 
-TwoPlayerMessageParser::TwoPlayerMessageParser( std::shared_ptr< AudioMemory > memory )
+TwoPlayerMessageParser::TwoPlayerMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
     : IntegerMessageParser(
-        std::move( memory ), HEADER, LENGTH,
+        std::move( memory ), param, HEADER, LENGTH,
         { "TwoPlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
         { "TwoPlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
           "TwoPlayerMessageParser: Failed to decode Player Info [%s]" } )
@@ -568,9 +573,9 @@ TwoPlayerMessageParser::store( const int sender, std::int64_t value, const GameT
 // R
 //
 
-ThreePlayerMessageParser::ThreePlayerMessageParser( std::shared_ptr< AudioMemory > memory )
+ThreePlayerMessageParser::ThreePlayerMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
     : IntegerMessageParser(
-        std::move( memory ), HEADER, LENGTH,
+        std::move( memory ), param, HEADER, LENGTH,
         { "ThreePlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
         { "ThreePlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
           "ThreePlayerMessageParser: Failed to decode Player Info [%s]" } )
@@ -598,9 +603,9 @@ ThreePlayerMessageParser::store( const int sender, std::int64_t value, const Gam
 // S
 //
 
-SelfMessageParser::SelfMessageParser( std::shared_ptr< AudioMemory > memory )
+SelfMessageParser::SelfMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
     : IntegerMessageParser(
-        std::move( memory ), HEADER, LENGTH,
+        std::move( memory ), param, HEADER, LENGTH,
         { "SelfMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
         { "SelfMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
           "SelfMessageParser: Failed to decode Player Info [%s]" } )
@@ -610,7 +615,7 @@ void
 SelfMessageParser::store( const int sender, std::int64_t value, const GameTime & current )
 {
     using Format = say_format::Self;
-    const double stamina = peel( value, Format::STAMINA_RADIX ) * ServerParam::instance().staminaMax()
+    const double stamina = peel( value, Format::STAMINA_RADIX ) * M_param.staminaMax()
                            / static_cast< double >( Format::STAMINA_RADIX - 1 );
     const double body = AngleDeg( Format::BODY.value( peel( value, Format::BODY.count ) ) ).degrees();
     Vector2D pos;
@@ -626,9 +631,9 @@ SelfMessageParser::store( const int sender, std::int64_t value, const GameTime &
 // T
 //
 
-TeammateMessageParser::TeammateMessageParser( std::shared_ptr< AudioMemory > memory )
+TeammateMessageParser::TeammateMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
     : IntegerMessageParser(
-        std::move( memory ), HEADER, LENGTH,
+        std::move( memory ), param, HEADER, LENGTH,
         { "TeammateMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
         { "TeammateMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
           "TeammateMessageParser: Failed to decode Player Info [%s]" } )
@@ -648,9 +653,9 @@ TeammateMessageParser::store( const int sender, std::int64_t value, const GameTi
 // O
 //
 
-OpponentMessageParser::OpponentMessageParser( std::shared_ptr< AudioMemory > memory )
+OpponentMessageParser::OpponentMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
     : IntegerMessageParser(
-        std::move( memory ), HEADER, LENGTH,
+        std::move( memory ), param, HEADER, LENGTH,
         { "OpponentMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr },
         { "OpponentMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
           "OpponentMessageParser: Failed to decode Player Info [%s]" } )
@@ -670,9 +675,9 @@ OpponentMessageParser::store( const int sender, std::int64_t value, const GameTi
 // B
 //
 
-BallPlayerMessageParser::BallPlayerMessageParser( std::shared_ptr< AudioMemory > memory )
+BallPlayerMessageParser::BallPlayerMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
     : FixedLengthMessageParser(
-        std::move( memory ), HEADER, LENGTH,
+        std::move( memory ), param, HEADER, LENGTH,
         { "BallPlayerMessageParser::parse() Illegal message [", SayMessageFailure::QUOTED_WITH_LENGTH, nullptr } )
 {}
 
@@ -682,7 +687,7 @@ BallPlayerMessageParser::decode( const int sender, const char * msg, const GameT
     Vector2D ball_pos;
     Vector2D ball_vel;
     std::int64_t value = 0;
-    if ( !decodeBall( msg, 1, &ball_pos, &ball_vel,
+    if ( !decodeBall( msg, 1, M_param, &ball_pos, &ball_vel,
                       { "***ERROR*** BallPlayerMessageParser::parse() Failed to decode ball [",
                         SayMessageFailure::QUOTED, "BallPlayerMessageParser: Failed to decode Ball Info [%s]" } )
          || !decodeInteger( msg, 6, 4, &value,
@@ -704,20 +709,30 @@ BallPlayerMessageParser::decode( const int sender, const char * msg, const GameT
 }
 
 std::vector< std::shared_ptr< SayMessageParser > >
-standardSayMessageParsers( const std::shared_ptr< AudioMemory > & memory )
+standardSayMessageParsers( const std::shared_ptr< AudioMemory > & memory, const ServerParam & param )
 {
     return {
-        std::make_shared< BallMessageParser >( memory ),        std::make_shared< PassMessageParser >( memory ),
-        std::make_shared< InterceptMessageParser >( memory ),   std::make_shared< GoalieMessageParser >( memory ),
-        std::make_shared< OffsideLineMessageParser >( memory ), std::make_shared< DefenseLineMessageParser >( memory ),
-        std::make_shared< WaitRequestMessageParser >( memory ), std::make_shared< PassRequestMessageParser >( memory ),
-        std::make_shared< DribbleMessageParser >( memory ),     std::make_shared< BallGoalieMessageParser >( memory ),
-        std::make_shared< OnePlayerMessageParser >( memory ),   std::make_shared< BallPlayerMessageParser >( memory ),
-        std::make_shared< FreeMessageParser< 9 > >( memory ),   std::make_shared< FreeMessageParser< 8 > >( memory ),
-        std::make_shared< FreeMessageParser< 7 > >( memory ),   std::make_shared< FreeMessageParser< 6 > >( memory ),
-        std::make_shared< FreeMessageParser< 5 > >( memory ),   std::make_shared< FreeMessageParser< 4 > >( memory ),
-        std::make_shared< FreeMessageParser< 3 > >( memory ),   std::make_shared< FreeMessageParser< 2 > >( memory ),
-        std::make_shared< FreeMessageParser< 1 > >( memory ),
+        std::make_shared< BallMessageParser >( memory, param ),
+        std::make_shared< PassMessageParser >( memory, param ),
+        std::make_shared< InterceptMessageParser >( memory, param ),
+        std::make_shared< GoalieMessageParser >( memory, param ),
+        std::make_shared< OffsideLineMessageParser >( memory, param ),
+        std::make_shared< DefenseLineMessageParser >( memory, param ),
+        std::make_shared< WaitRequestMessageParser >( memory, param ),
+        std::make_shared< PassRequestMessageParser >( memory, param ),
+        std::make_shared< DribbleMessageParser >( memory, param ),
+        std::make_shared< BallGoalieMessageParser >( memory, param ),
+        std::make_shared< OnePlayerMessageParser >( memory, param ),
+        std::make_shared< BallPlayerMessageParser >( memory, param ),
+        std::make_shared< FreeMessageParser< 9 > >( memory, param ),
+        std::make_shared< FreeMessageParser< 8 > >( memory, param ),
+        std::make_shared< FreeMessageParser< 7 > >( memory, param ),
+        std::make_shared< FreeMessageParser< 6 > >( memory, param ),
+        std::make_shared< FreeMessageParser< 5 > >( memory, param ),
+        std::make_shared< FreeMessageParser< 4 > >( memory, param ),
+        std::make_shared< FreeMessageParser< 3 > >( memory, param ),
+        std::make_shared< FreeMessageParser< 2 > >( memory, param ),
+        std::make_shared< FreeMessageParser< 1 > >( memory, param ),
     };
 }
 

@@ -11,6 +11,8 @@
 
 namespace marl {
 
+class ServerParam;
+
 // The decoder of one kind of say sub-message: a header character followed by a fixed number of
 // payload characters of the AudioCodec alphabet.
 class SayMessageParser {
@@ -30,14 +32,18 @@ public:
 
 // Base of the parsers that write to a shared AudioMemory. The memory is shared with the other
 // parsers and the world model, and lives as long as its last holder. Each parser below is made
-// from the memory alone (`explicit Parser( std::shared_ptr< AudioMemory > memory )`).
+// from the memory and the server parameters of its agent's match, which scale what it decodes
+// (`Parser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )`); the parameters
+// must outlive the parser (the agent owns both).
 class AudioMemoryParser : public SayMessageParser {
 protected:
     const std::shared_ptr< AudioMemory > M_memory;
+    const ServerParam & M_param;
 
 public:
-    explicit AudioMemoryParser( std::shared_ptr< AudioMemory > memory )
+    AudioMemoryParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param )
         : M_memory( std::move( memory ) )
+        , M_param( param )
     {}
 };
 
@@ -74,8 +80,8 @@ public:
     int parse( const int sender, const double & dir, const char * msg, const GameTime & current ) final;
 
 protected:
-    FixedLengthMessageParser( std::shared_ptr< AudioMemory > memory, const char header, const int length,
-                              const SayMessageFailure & too_short );
+    FixedLengthMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param, const char header,
+                              const int length, const SayMessageFailure & too_short );
 
     // The whole length of the sub-message, header included.
     int length() const { return M_length; }
@@ -94,8 +100,9 @@ private:
     const SayMessageFailure M_undecodable;
 
 protected:
-    IntegerMessageParser( std::shared_ptr< AudioMemory > memory, const char header, const int length,
-                          const SayMessageFailure & too_short, const SayMessageFailure & undecodable );
+    IntegerMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param, const char header,
+                          const int length, const SayMessageFailure & too_short,
+                          const SayMessageFailure & undecodable );
 
     // Takes the fields off `value`, least significant first, logs them and stores them.
     virtual void store( const int sender, std::int64_t value, const GameTime & current ) = 0;
@@ -112,8 +119,8 @@ private:
     const SayMessageFailure M_undecodable;
 
 protected:
-    RateMessageParser( std::shared_ptr< AudioMemory > memory, const char header, const SayMessageFailure & too_short,
-                       const SayMessageFailure & undecodable );
+    RateMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param, const char header,
+                       const SayMessageFailure & too_short, const SayMessageFailure & undecodable );
 
     // Logs and stores what the rate stands for.
     virtual void store( const int sender, const double rate, const GameTime & current ) = 0;
@@ -128,7 +135,7 @@ public:
     static constexpr char HEADER = say_format::Ball::HEADER;
     static constexpr int LENGTH = say_format::Ball::LENGTH;
 
-    explicit BallMessageParser( std::shared_ptr< AudioMemory > memory );
+    BallMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     bool decode( const int sender, const char * msg, const GameTime & current ) override;
@@ -140,7 +147,7 @@ public:
     static constexpr char HEADER = say_format::Pass::HEADER;
     static constexpr int LENGTH = say_format::Pass::LENGTH;
 
-    explicit PassMessageParser( std::shared_ptr< AudioMemory > memory );
+    PassMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     bool decode( const int sender, const char * msg, const GameTime & current ) override;
@@ -152,7 +159,7 @@ public:
     static constexpr char HEADER = say_format::Intercept::HEADER;
     static constexpr int LENGTH = say_format::Intercept::LENGTH;
 
-    explicit InterceptMessageParser( std::shared_ptr< AudioMemory > memory );
+    InterceptMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     bool decode( const int sender, const char * msg, const GameTime & current ) override;
@@ -164,7 +171,7 @@ public:
     static constexpr char HEADER = say_format::Goalie::HEADER;
     static constexpr int LENGTH = say_format::Goalie::LENGTH;
 
-    explicit GoalieMessageParser( std::shared_ptr< AudioMemory > memory );
+    GoalieMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     void store( const int sender, std::int64_t value, const GameTime & current ) override;
@@ -176,7 +183,7 @@ public:
     static constexpr char HEADER = say_format::OffsideLine::HEADER;
     static constexpr int LENGTH = say_format::OffsideLine::LENGTH;
 
-    explicit OffsideLineMessageParser( std::shared_ptr< AudioMemory > memory );
+    OffsideLineMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     void store( const int sender, const double rate, const GameTime & current ) override;
@@ -188,7 +195,7 @@ public:
     static constexpr char HEADER = say_format::DefenseLine::HEADER;
     static constexpr int LENGTH = say_format::DefenseLine::LENGTH;
 
-    explicit DefenseLineMessageParser( std::shared_ptr< AudioMemory > memory );
+    DefenseLineMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     void store( const int sender, const double rate, const GameTime & current ) override;
@@ -212,7 +219,7 @@ public:
     static constexpr char HEADER = say_format::PassRequest::HEADER;
     static constexpr int LENGTH = say_format::PassRequest::LENGTH;
 
-    explicit PassRequestMessageParser( std::shared_ptr< AudioMemory > memory );
+    PassRequestMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     bool decode( const int sender, const char * msg, const GameTime & current ) override;
@@ -224,7 +231,7 @@ public:
     static constexpr char HEADER = say_format::Stamina::HEADER;
     static constexpr int LENGTH = say_format::Stamina::LENGTH;
 
-    explicit StaminaMessageParser( std::shared_ptr< AudioMemory > memory );
+    StaminaMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     void store( const int sender, const double rate, const GameTime & current ) override;
@@ -236,7 +243,7 @@ public:
     static constexpr char HEADER = say_format::Recovery::HEADER;
     static constexpr int LENGTH = say_format::Recovery::LENGTH;
 
-    explicit RecoveryMessageParser( std::shared_ptr< AudioMemory > memory );
+    RecoveryMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     void store( const int sender, const double rate, const GameTime & current ) override;
@@ -248,7 +255,7 @@ public:
     static constexpr char HEADER = say_format::Dribble::HEADER;
     static constexpr int LENGTH = say_format::Dribble::LENGTH;
 
-    explicit DribbleMessageParser( std::shared_ptr< AudioMemory > memory );
+    DribbleMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     void store( const int sender, std::int64_t value, const GameTime & current ) override;
@@ -260,7 +267,7 @@ public:
     static constexpr char HEADER = say_format::BallGoalie::HEADER;
     static constexpr int LENGTH = say_format::BallGoalie::LENGTH;
 
-    explicit BallGoalieMessageParser( std::shared_ptr< AudioMemory > memory );
+    BallGoalieMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     void store( const int sender, std::int64_t value, const GameTime & current ) override;
@@ -272,7 +279,7 @@ public:
     static constexpr char HEADER = say_format::OnePlayer::HEADER;
     static constexpr int LENGTH = say_format::OnePlayer::LENGTH;
 
-    explicit OnePlayerMessageParser( std::shared_ptr< AudioMemory > memory );
+    OnePlayerMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     void store( const int sender, std::int64_t value, const GameTime & current ) override;
@@ -284,7 +291,7 @@ public:
     static constexpr char HEADER = say_format::TwoPlayer::HEADER;
     static constexpr int LENGTH = say_format::TwoPlayer::LENGTH;
 
-    explicit TwoPlayerMessageParser( std::shared_ptr< AudioMemory > memory );
+    TwoPlayerMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     void store( const int sender, std::int64_t value, const GameTime & current ) override;
@@ -296,7 +303,7 @@ public:
     static constexpr char HEADER = say_format::ThreePlayer::HEADER;
     static constexpr int LENGTH = say_format::ThreePlayer::LENGTH;
 
-    explicit ThreePlayerMessageParser( std::shared_ptr< AudioMemory > memory );
+    ThreePlayerMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     void store( const int sender, std::int64_t value, const GameTime & current ) override;
@@ -308,7 +315,7 @@ public:
     static constexpr char HEADER = say_format::Self::HEADER;
     static constexpr int LENGTH = say_format::Self::LENGTH;
 
-    explicit SelfMessageParser( std::shared_ptr< AudioMemory > memory );
+    SelfMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     void store( const int sender, std::int64_t value, const GameTime & current ) override;
@@ -320,7 +327,7 @@ public:
     static constexpr char HEADER = say_format::Teammate::HEADER;
     static constexpr int LENGTH = say_format::Teammate::LENGTH;
 
-    explicit TeammateMessageParser( std::shared_ptr< AudioMemory > memory );
+    TeammateMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     void store( const int sender, std::int64_t value, const GameTime & current ) override;
@@ -332,7 +339,7 @@ public:
     static constexpr char HEADER = say_format::Opponent::HEADER;
     static constexpr int LENGTH = say_format::Opponent::LENGTH;
 
-    explicit OpponentMessageParser( std::shared_ptr< AudioMemory > memory );
+    OpponentMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     void store( const int sender, std::int64_t value, const GameTime & current ) override;
@@ -344,7 +351,7 @@ public:
     static constexpr char HEADER = say_format::BallPlayer::HEADER;
     static constexpr int LENGTH = say_format::BallPlayer::LENGTH;
 
-    explicit BallPlayerMessageParser( std::shared_ptr< AudioMemory > memory );
+    BallPlayerMessageParser( std::shared_ptr< AudioMemory > memory, const ServerParam & param );
 
 private:
     bool decode( const int sender, const char * msg, const GameTime & current ) override;
@@ -356,7 +363,7 @@ private:
 // ball and player, then the free messages of 9 down to 1 characters. The kinds left out (stamina,
 // recovery, two and three players, self, teammate, opponent) are added one by one where wanted.
 std::vector< std::shared_ptr< SayMessageParser > >
-standardSayMessageParsers( const std::shared_ptr< AudioMemory > & memory );
+standardSayMessageParsers( const std::shared_ptr< AudioMemory > & memory, const ServerParam & param );
 
 }  // namespace marl
 

@@ -17,13 +17,6 @@ PlayerParam::PlayerParam()
 
 PlayerParam::~PlayerParam() = default;
 
-PlayerParam &
-PlayerParam::instance()
-{
-    static PlayerParam s_instance;
-    return s_instance;
-}
-
 const ParamTable< PlayerParam > &
 PlayerParam::paramTable()
 {

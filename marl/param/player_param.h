@@ -18,7 +18,7 @@ class ParamTable;
 // (allow_mult_default_type), and the ranges of the types' parameters (kept,
 // not used by the coach). Built-in defaults until the message arrives.
 //
-// The process-wide copy is instance(); further instances may be built. An
+// Each agent holds its own (MatchParams); further instances may be built. An
 // instance is neither copied nor moved: its registry points at its fields.
 class PlayerParam {
 public:
@@ -73,9 +73,6 @@ public:
 
     PlayerParam( const PlayerParam & ) = delete;
     PlayerParam & operator=( const PlayerParam & ) = delete;
-
-    // The process-wide instance, created on first use.
-    static PlayerParam & instance();
 
     // Reads one "player_param" message: the named form when version is 8 or
     // more, the fixed-order form of 19 values below. Parameters the message

@@ -104,7 +104,7 @@ PlayerType::PlayerType( const ServerParam & param, const char * msg, const doubl
 void
 PlayerType::reportInvalidId() const
 {
-    if ( M_id < -1 || PlayerParam::instance().playerTypes() <= M_id )
+    if ( M_id < -1 || PlayerParam::MAX_PLAYER_TYPES <= M_id )
     {
         std::cerr << "PlayerType. Invalid player type id " << M_id << std::endl;
     }
@@ -286,9 +286,9 @@ PlayerType::kickRate( const ServerParam & param, const double dist, const double
 }
 
 double
-PlayerType::dashRate( const double effort, const double dir ) const
+PlayerType::dashRate( const ServerParam & param, const double effort, const double dir ) const
 {
-    return effort * M_dash_power_rate * ServerParam::instance().dashDirRate( dir );
+    return effort * M_dash_power_rate * param.dashDirRate( dir );
 }
 
 int
@@ -521,13 +521,6 @@ PlayerTypeSet::PlayerTypeSet( const ServerParam & param, const PlayerParam & pla
     , M_dummy_type( param, -1, 1.2, 45.0, 0.4, 5.0, 0.006, 0.3, 0.7, 0.0, 0.0, 1.0, 0.6 )
 {
     resetDefaultType( param );
-}
-
-PlayerTypeSet &
-PlayerTypeSet::instance()
-{
-    static PlayerTypeSet s_instance( ServerParam::instance(), PlayerParam::instance() );
-    return s_instance;
 }
 
 void

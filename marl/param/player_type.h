@@ -107,8 +107,9 @@ public:
     PlayerType( const ServerParam & param, const char * msg, const double version );
 
     // A type from its parameters in field order. An id outside
-    // [-1, player_types) of PlayerParam::instance() is reported on standard
-    // error; the type is built all the same.
+    // [-1, PlayerParam::MAX_PLAYER_TYPES) is reported on standard error; the
+    // type is built all the same (a set refuses types beyond its
+    // player_types when it is full).
     PlayerType( const ServerParam & param, const int id, const double player_speed_max, const double stamina_inc_max,
                 const double player_decay, const double inertia_moment, const double dash_power_rate,
                 const double player_size, const double kickable_margin, const double kick_rand,
@@ -165,8 +166,8 @@ public:
     double kickRate( const ServerParam & param, const double dist, const double dir_diff ) const;
 
     // Acceleration per unit of dash power for this effort, dashing dir degrees
-    // off the body (uses ServerParam::instance().dashDirRate).
-    double dashRate( const double effort, const double dir ) const;
+    // off the body (uses param.dashDirRate).
+    double dashRate( const ServerParam & param, const double effort, const double dir ) const;
 
     // Dashes of this power from standstill until the speed is within 0.01 of
     // the speed they reach. -1 when that speed cannot be reached or the count
@@ -262,8 +263,7 @@ private:
 // stands for an unknown type (id -1): a copy of the default type, and the
 // fastest type once all player_types types are known.
 //
-// The process-wide set is instance(); further sets may be built on given
-// parameters (the tests do). Pointers returned by get() stay valid as long as
+// Each agent holds its own set (MatchParams). Pointers returned by get() stay valid as long as
 // the set lives; the dummy type's pointer keeps pointing at the current dummy.
 class PlayerTypeSet {
 private:
@@ -277,10 +277,6 @@ public:
 
     PlayerTypeSet( const PlayerTypeSet & ) = delete;
     PlayerTypeSet & operator=( const PlayerTypeSet & ) = delete;
-
-    // The process-wide set over ServerParam::instance() and
-    // PlayerParam::instance(), created on first use.
-    static PlayerTypeSet & instance();
 
     // Adds a copy of type under its id while fewer than player_types types
     // are known; an id already known is kept and the copy dropped without a

@@ -19,13 +19,6 @@ ServerParam::ServerParam()
 
 ServerParam::~ServerParam() = default;
 
-ServerParam &
-ServerParam::instance()
-{
-    static ServerParam s_instance;
-    return s_instance;
-}
-
 const ParamTable< ServerParam > &
 ServerParam::paramTable()
 {

@@ -18,7 +18,7 @@ class ParamTable;
 // area, control radius width, real speed max) are recomputed after every
 // parse.
 //
-// The process-wide copy is instance(); further instances may be built (the
+// Each agent holds its own (MatchParams); further instances may be built (the
 // tests do). An instance is neither copied nor moved: its registry points at
 // its own fields.
 class ServerParam {
@@ -272,9 +272,6 @@ public:
 
     ServerParam( const ServerParam & ) = delete;
     ServerParam & operator=( const ServerParam & ) = delete;
-
-    // The process-wide instance, created on first use.
-    static ServerParam & instance();
 
     // Reads one "server_param" message: the named form when version is 8 or
     // more, the fixed-order form below. Parameters the message does not carry

@@ -35,6 +35,14 @@ namespace {
 
 typedef std::vector< marl::PlayerTypeAssignment::Assignment > Assignments;
 
+// The server parameters at their defaults, which the types below are made on.
+const marl::ServerParam &
+defaultServerParam()
+{
+    static const marl::ServerParam S_defaults;
+    return S_defaults;
+}
+
 // A type whose real speed max is speed_max (full-power dashes exceed it);
 // a higher dash power rate reaches it in fewer cycles, a higher stamina_inc
 // makes running at top speed cheaper.
@@ -42,8 +50,8 @@ PlayerType
 makeType( const int id, const double speed_max, const double dash_power_rate = 0.007, const double stamina_inc = 45.0,
           const double decay = 0.4 )
 {
-    return PlayerType( marl::ServerParam::instance(), id, speed_max, stamina_inc, decay, 5.0, dash_power_rate, 0.3, 0.7,
-                       0.1, 0.0, 1.0, 0.6 );
+    return PlayerType( defaultServerParam(), id, speed_max, stamina_inc, decay, 5.0, dash_power_rate, 0.3, 0.7, 0.1,
+                       0.0, 1.0, 0.6 );
 }
 
 std::map< int, PlayerType >
@@ -85,7 +93,7 @@ class AssignmentTest : public ::testing::TestWithParam< AssignmentCase > {};
 TEST_P( AssignmentTest, FastestTypesGoOutInAssignmentOrderWithinAllowances )
 {
     const AssignmentCase & c = GetParam();
-    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const marl::ServerParam & sp = defaultServerParam();
     const std::map< int, PlayerType > types = typeMap( c.offered );
 
     std::vector< int > pool;
@@ -193,7 +201,7 @@ TEST( SampleCoachTest, WindowCasesHaveTheIntendedShape )
 TEST( SampleCoachTest, GetFastestTypeOnEmptyListGivesMinusOne )
 {
     std::vector< const PlayerType * > none;
-    EXPECT_EQ( marl::PlayerTypeAssignment::getFastestType( none, marl::ServerParam::instance() ), -1 );
+    EXPECT_EQ( marl::PlayerTypeAssignment::getFastestType( none, defaultServerParam() ), -1 );
 }
 
 TEST( SampleCoachTest, TypeThatNeverReachesTopSpeedIsNotPreferred )
@@ -207,7 +215,7 @@ TEST( SampleCoachTest, TypeThatNeverReachesTopSpeedIsNotPreferred )
     ASSERT_GT( quick.cyclesToReachMaxSpeed(), 0 );
 
     std::vector< const PlayerType * > candidates = { &never, &quick };
-    EXPECT_EQ( marl::PlayerTypeAssignment::getFastestType( candidates, marl::ServerParam::instance() ), 2 );
+    EXPECT_EQ( marl::PlayerTypeAssignment::getFastestType( candidates, defaultServerParam() ), 2 );
     ASSERT_EQ( candidates.size(), 1u );
     EXPECT_EQ( candidates[0], &never );
 }
@@ -218,8 +226,7 @@ TEST( SampleCoachTest, TableRowShowsTheDerivedValues )
     std::vector< int > pool;
     std::vector< const PlayerType * > candidates;
     std::ostringstream table;
-    marl::PlayerTypeAssignment::fillPlayerTypePool( types, 3, true, marl::ServerParam::instance(), pool, candidates,
-                                                    table );
+    marl::PlayerTypeAssignment::fillPlayerTypePool( types, 3, true, defaultServerParam(), pool, candidates, table );
     // speed 1.0; two dashes of 0.9 reach it; power 1.0 x 0.6 / 0.009 = 66.7;
     // kickable area 0.3 + 0.7 + 0.085.
     EXPECT_EQ( table.str(), "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin\n"
@@ -233,13 +240,11 @@ TEST( SampleCoachTest, TableShowsTheFurtherParametersSomeTypeAnnounced )
     const std::string of14 = "(player_type (id 1)(player_speed_max 1)(dash_power_rate 0.009)(kick_power_rate 0.027)"
                              "(foul_detect_probability 0.5)(catchable_area_l_stretch 1.02))";
     const std::map< int, PlayerType > types =
-        typeMap( { PlayerType( marl::ServerParam::instance() ),
-                   PlayerType( marl::ServerParam::instance(), of14.c_str(), 14.0 ) } );
+        typeMap( { PlayerType( defaultServerParam() ), PlayerType( defaultServerParam(), of14.c_str(), 14.0 ) } );
     std::vector< int > pool;
     std::vector< const PlayerType * > candidates;
     std::ostringstream table;
-    marl::PlayerTypeAssignment::fillPlayerTypePool( types, 3, true, marl::ServerParam::instance(), pool, candidates,
-                                                    table );
+    marl::PlayerTypeAssignment::fillPlayerTypePool( types, 3, true, defaultServerParam(), pool, candidates, table );
     const std::string head = "id speed step inc  power  stam decay moment dprate   karea  krand effmax effmin";
     std::istringstream lines( table.str() );
     std::string line;
@@ -423,6 +428,9 @@ public:
     // that the analyzer would determine only from a long run of views. The
     // agent owns the model and holds it as a non-const member.
     marl::GlobalWorldModel & mutableWorld() { return const_cast< marl::GlobalWorldModel & >( world() ); }
+    // The agent's parameter sets for writing, held the same way: the tests
+    // offer types and limits without the server's messages.
+    marl::MatchParams & mutableParams() { return const_cast< marl::MatchParams & >( params() ); }
 };
 
 using marl::test::Output;
@@ -682,19 +690,20 @@ TEST_F( SampleCoachAgentTest, NoTilesAfterKickOffOrWithTheOptionOff )
 
 namespace {
 
-// Offers the server's types 1 to 6 of sevenTypes() besides the default type
-// of the process-wide set, once per process.
+// Offers the coach the server's types 1 to 6 of sevenTypes() besides its
+// default type.
 void
-offerSixTypes()
+offerSixTypes( TestSampleCoach & coach )
 {
+    marl::PlayerTypeSet & types = coach.mutableParams().types();
     for ( const PlayerType & t : sevenTypes() )
     {
-        if ( marl::PlayerTypeSet::instance().playerTypeMap().count( t.id() ) == 0 )
+        if ( types.playerTypeMap().count( t.id() ) == 0 )
         {
-            marl::PlayerTypeSet::instance().insert( t );
+            types.insert( t );
         }
     }
-    ASSERT_EQ( marl::PlayerTypeSet::instance().playerTypeMap().size(), 7u );
+    ASSERT_EQ( types.playerTypeMap().size(), 7u );
 }
 
 std::vector< std::string >
@@ -735,9 +744,9 @@ private:
 TEST_F( SampleCoachAgentTest, TypesAreAssignedOnceAfterTenStoppedSteps )
 {
     startOnLeft( {} );
-    offerSixTypes();
-    ASSERT_EQ( marl::PlayerParam::instance().ptMax(), 3 );
-    ASSERT_FALSE( marl::PlayerParam::instance().allowMultDefaultType() );
+    offerSixTypes( M_coach );
+    ASSERT_EQ( M_coach.params().player().ptMax(), 3 );
+    ASSERT_FALSE( M_coach.params().player().allowMultDefaultType() );
 
     for ( int stopped = 1; stopped <= 10; ++stopped )
     {
@@ -787,7 +796,7 @@ TEST_F( SampleCoachAgentTest, TypesAreAssignedOnceAfterTenStoppedSteps )
 TEST_F( SampleCoachAgentTest, NoTypesWithUseHeteroOff )
 {
     startOnLeft( { "--use_hetero", "off" } );
-    offerSixTypes();
+    offerSixTypes( M_coach );
     for ( int stopped = 1; stopped <= 12; ++stopped )
     {
         const Output o = decide( 0 );
@@ -801,7 +810,7 @@ TEST_F( SampleCoachAgentTest, NoTypesWithUseHeteroOff )
 TEST_F( SampleCoachAgentTest, ListFormOrdersAllChangesOrNone )
 {
     startOnLeft( { "--use_hetero", "off" } );
-    offerSixTypes();
+    offerSixTypes( M_coach );
     PlayerParamScope scope( M_coach, 2, false );
 
     // pt_max 2 without multiple default types: the default type is the
@@ -922,10 +931,11 @@ TEST_F( SampleCoachAgentTest, UnsentOrRefusedAnnouncementIsSaidAgain )
     M_coach.mutableWorld().setPlayerType( marl::RIGHT, 4, 5 );
 
     // too long for the server: not sent, not counted as announced
-    const std::string saved = marl::ServerParam::instance().toStr();
-    ASSERT_TRUE( marl::ServerParam::instance().parse( "(server_param (say_coach_msg_size 20))", 13.0 ) );
+    marl::ServerParam & server_param = M_coach.mutableParams().server();
+    const std::string saved = server_param.toStr();
+    ASSERT_TRUE( server_param.parse( "(server_param (say_coach_msg_size 20))", 13.0 ) );
     Output o = decide( 0 );
-    marl::ServerParam::instance().parse( saved.c_str(), 13.0 );
+    server_param.parse( saved.c_str(), 13.0 );
     EXPECT_EQ( o.out, "" );
     EXPECT_TRUE( allSent().empty() );
 
@@ -993,7 +1003,7 @@ protected:
     void SetUp() override
     {
         startOnLeft( { "--use_hetero", "off" } );
-        offerSixTypes();
+        offerSixTypes( M_coach );
         M_scope.reset( new PlayerParamScope( M_coach, 2, false ) );
         outputOf( [&]() { M_coach.typeAssignment().assignKickOffTypes(); } );
         ASSERT_EQ( allSent().size(), 10u );
@@ -1070,7 +1080,7 @@ TEST_F( SampleCoachRefusalTest, RefusedTypeChangeAfterKickOffIsNotTriedAgain )
 TEST_F( SampleCoachAgentTest, ChangeRefusedForThePlayerIsNotOrderedAgainForHim )
 {
     startOnLeft( { "--use_hetero", "off" } );
-    offerSixTypes();
+    offerSixTypes( M_coach );
     PlayerParamScope scope( M_coach, 3, false );
     outputOf( [&]() { M_coach.typeAssignment().assignKickOffTypes(); } );
     ASSERT_EQ( allSent().size(), 10u );  // 9, 10, 11 to 1; 2, 3, 6 to 2; 4, 5, 7 to 3; 8 to 4

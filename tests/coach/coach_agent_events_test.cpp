@@ -7,7 +7,6 @@
 #include "support/fixture_file.h"
 #include "support/loopback_peer.h"
 #include "support/output_capture.h"
-#include "support/param_restorer.h"
 #include "support/temp_file.h"
 
 #include "marl/hearing/audio_memory.h"
@@ -73,7 +72,6 @@ protected:
 // together and those after the last decision.
 TEST( CoachAgentEventsTest, EachServerMessageGivesItsEventInOrder )
 {
-    const marl::test::ParamRestorer restorer;  // the messages set the process-wide parameters
     marl::test::LoopbackPeer server;
     marl::BasicClient client;
     EventCoach coach;
@@ -108,7 +106,6 @@ TEST( CoachAgentEventsTest, EachServerMessageGivesItsEventInOrder )
 // fill, however often they are added.
 TEST( CoachAgentEventsTest, StandardParsersAddedTwiceStillFillTheWorldsMemory )
 {
-    const marl::test::ParamRestorer restorer;  // the messages set the process-wide parameters
     marl::test::LoopbackPeer server;
     marl::BasicClient client;
     EventCoach coach;
@@ -134,7 +131,6 @@ TEST( CoachAgentEventsTest, StandardParsersAddedTwiceStillFillTheWorldsMemory )
 // its type alone.
 TEST( CoachAgentEventsTest, ReplayReportsEveryDeterminationToTheCoachAndToItsReportStream )
 {
-    const marl::test::ParamRestorer restorer;  // the messages set the process-wide parameters
     marl::test::TempDir dir;
     ASSERT_TRUE( marl::test::gunzip( std::string( MARL_TEST_FIXTURES ) + "/real-matches/seed7/VELDOR_base-coach.ocl.gz",
                                      dir.file( "VELDOR_base-coach.ocl" ) ) );

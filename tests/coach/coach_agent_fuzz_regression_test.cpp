@@ -40,13 +40,6 @@ protected:
         M_client.setServerAlive( true );
     }
 
-    void TearDown() override
-    {
-        // the parameter sets are process-wide: leave the defaults behind
-        marl::ServerParam::instance().parse( marl::ServerParam().toStr().c_str(), 13.0 );
-        marl::PlayerParam::instance().parse( marl::PlayerParam().toStr().c_str(), 13.0 );
-    }
-
     // Each message through the dispatcher, then a decision, as the offline loop does.
     void replay( const std::vector< std::string > & messages )
     {
@@ -70,7 +63,7 @@ TEST_F( CoachAgentFuzzRegressionTest, HugePlayerTypesDoesNotReachTheWorldModel )
               " ((p \"VELDOR_base\" 1) 1 1 0 0 0 0) ((p \"OPP\" 1) 2 2 0 0 0 0))",
               "(change_player_type 1)", "(think)" } );
 
-    EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), marl::PlayerParam::DEFAULT_PLAYER_TYPES );
+    EXPECT_EQ( M_coach.params().player().playerTypes(), marl::PlayerParam::DEFAULT_PLAYER_TYPES );
     // the opponents' counts are rebuilt for every view
     EXPECT_EQ( M_coach.world().rightTypeCounts().size(),
                static_cast< std::size_t >( marl::PlayerParam::DEFAULT_PLAYER_TYPES ) );

@@ -75,7 +75,7 @@ TEST( CoachAgentInstancesTest, SendingACommandAllocatesNothingOnceWarm )
 {
     OfflineCoach offline( {} );
     ASSERT_TRUE( offline.initialised() );
-    const marl::CoachChangePlayerTypeCommand change( 10, 0 );
+    const marl::CoachChangePlayerTypeCommand change( offline.coach().params().player(), 10, 0 );
     const marl::CoachDoneCommand done;
     ASSERT_TRUE( offline.coach().sendCommand( change ) );
 

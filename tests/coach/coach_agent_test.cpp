@@ -5,7 +5,6 @@
 #include "support/fixture_file.h"
 #include "support/loopback_peer.h"
 #include "support/output_capture.h"
-#include "support/param_restorer.h"
 #include "support/temp_file.h"
 
 #include "marl/coach/sensors/global_visual_sensor.h"
@@ -86,8 +85,6 @@ startAgainst( TestCoach & coach, marl::BasicClient & client, const marl::test::L
     outputOf( [&]() { started = coach.handleStart(); } );
     return started;
 }
-
-using marl::test::ParamRestorer;
 
 class CoachAgentTest : public testing::Test {
 protected:
@@ -503,11 +500,9 @@ TEST_F( CoachAgentTest, CardsAndANewGoalieReachTheWorldModel )
 
 TEST_F( CoachAgentTest, RecordedServerMessagesAreAllUnderstood )
 {
-    const ParamRestorer restorer;
     startOnLeft( { "--use_eye", "off" } );
 
     // a recorded match: parameters, players' clang, views, the coach's replies, the referee
-    // (the player types would stay in the process-wide set: the replay test reads them)
     std::vector< std::string > messages;
     for ( const char * file : { "server_param.txt", "player_param.txt", "clang.txt", "see_global.txt",
                                 "coach_replies.txt", "referee.txt" } )
@@ -526,7 +521,7 @@ TEST_F( CoachAgentTest, RecordedServerMessagesAreAllUnderstood )
         out += o.out;
     }
 
-    EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), 18 );
+    EXPECT_EQ( M_coach.params().player().playerTypes(), 18 );
     EXPECT_EQ( M_coach.world().leftTeamName(), "VELDOR_base" );
     EXPECT_EQ( M_coach.world().rightTeamName(), "OPP_team" );
     // (32, 0) lies outside the largest graphic of 32 x 8 tiles
@@ -582,7 +577,6 @@ wrongValues( const std::string & now, const std::string & before, const std::str
 // all the cuts the coach reads whole messages as before.
 TEST_F( CoachAgentTest, EveryCutOfARecordedMessageIsDroppedSafely )
 {
-    const ParamRestorer restorer;
     startOnLeft( { "--use_eye", "off" } );
 
     std::vector< std::string > messages;
@@ -594,18 +588,19 @@ TEST_F( CoachAgentTest, EveryCutOfARecordedMessageIsDroppedSafely )
     }
     // the parameters now and after the whole recorded messages, which hold
     // other values
-    const std::string server_before = marl::ServerParam::instance().toStr();
-    const std::string player_before = marl::PlayerParam::instance().toStr();
+    const std::string server_before = M_coach.params().server().toStr();
+    const std::string player_before = M_coach.params().player().toStr();
     std::string server_whole;
     std::string player_whole;
     {
-        const ParamRestorer whole;
+        marl::ServerParam server;
+        marl::PlayerParam player;
         outputOf( [&]() {
-            M_coach.parse( messages[0].c_str() );
-            M_coach.parse( messages[1].c_str() );
+            server.parse( messages[0].c_str(), M_coach.config().version() );
+            player.parse( messages[1].c_str(), M_coach.config().version() );
         } );
-        server_whole = marl::ServerParam::instance().toStr();
-        player_whole = marl::PlayerParam::instance().toStr();
+        server_whole = server.toStr();
+        player_whole = player.toStr();
     }
     ASSERT_NE( server_whole, server_before );
     ASSERT_NE( player_whole, player_before );
@@ -628,8 +623,8 @@ TEST_F( CoachAgentTest, EveryCutOfARecordedMessageIsDroppedSafely )
             ++cuts;
             if ( parameters )
             {
-                wrong += wrongValues( marl::ServerParam::instance().toStr(), server_before, server_whole );
-                wrong += wrongValues( marl::PlayerParam::instance().toStr(), player_before, player_whole );
+                wrong += wrongValues( M_coach.params().server().toStr(), server_before, server_whole );
+                wrong += wrongValues( M_coach.params().player().toStr(), player_before, player_whole );
             }
         }
     }
@@ -1146,7 +1141,6 @@ TEST_F( CoachAgentTest, AcknowledgedTilesAndTeamNamesAreRecorded )
 
 TEST_F( CoachAgentTest, SlowedDownServerStretchesTheWaitInterval )
 {
-    const ParamRestorer restorer;
     struct Case {
         const char * param;
         int interval;
@@ -1175,7 +1169,7 @@ TEST_F( CoachAgentTest, SlowedDownServerStretchesTheWaitInterval )
 TEST_F( CoachAgentTest, ChangePlayerTypeChecksItsArguments )
 {
     startOnLeft();
-    const int types = marl::PlayerParam::instance().playerTypes();
+    const int types = M_coach.params().player().playerTypes();
     struct Case {
         int unum;
         int type;
@@ -1271,7 +1265,7 @@ TEST_F( CoachAgentTest, UnconfirmedTypeChangesAreSentAgainBeforeKickOffOnly )
 TEST_F( CoachAgentTest, FreeformKeepsToTheLengthLimitAndTheProtocolForm )
 {
     startOnLeft();
-    const int size = marl::ServerParam::instance().sayCoachMsgSize();
+    const int size = M_coach.params().server().sayCoachMsgSize();
 
     EXPECT_TRUE( M_coach.doSayFreeform( std::string( size, 'a' ) ) );
     EXPECT_EQ( sent(), "(say (freeform \"" + std::string( size, 'a' ) + "\"))" );
@@ -1411,10 +1405,9 @@ withoutTypeOverflow( const std::string & err )
 // of types; each loss is said once.
 TEST_F( CoachAgentTest, LostParameterMessagesAreReportedAndPlayerParamIsTheCurrentServers )
 {
-    const ParamRestorer restorer;
     startOnLeft();
     // the older server's values, as built in
-    marl::PlayerParam::instance().parse( "(player_param (player_types 7)(pt_max 3)(allow_mult_default_type 1))", 13.0 );
+    ASSERT_EQ( M_coach.params().player().playerTypes(), 7 );
 
     Output o = outputOf( [&]() {
         M_coach.parse( marl::test::fixtureLine( "server/server_param.txt" ).c_str() );
@@ -1425,7 +1418,7 @@ TEST_F( CoachAgentTest, LostParameterMessagesAreReportedAndPlayerParamIsTheCurre
         }
     } );
     EXPECT_EQ( o.err, "" );
-    EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), 7 );
+    EXPECT_EQ( M_coach.params().player().playerTypes(), 7 );
 
     o = outputOf( [&]() { M_coach.parse( see_global( 0 ).c_str() ); } );
     EXPECT_EQ( withoutTypeOverflow( o.err ), prefix()
@@ -1435,11 +1428,11 @@ TEST_F( CoachAgentTest, LostParameterMessagesAreReportedAndPlayerParamIsTheCurre
                                                  + " ***WARNING*** player_type lost for id 5 9:"
                                                    " an opponent who may hold such a type is named at a risk"
                                                    " whose 95 % bound is below 0.001\n" );
-    EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), 18 );
-    EXPECT_EQ( marl::PlayerParam::instance().ptMax(), 1 );
-    EXPECT_FALSE( marl::PlayerParam::instance().allowMultDefaultType() );
+    EXPECT_EQ( M_coach.params().player().playerTypes(), 18 );
+    EXPECT_EQ( M_coach.params().player().ptMax(), 1 );
+    EXPECT_FALSE( M_coach.params().player().allowMultDefaultType() );
     // the types beyond the older server's seven were kept
-    EXPECT_EQ( marl::PlayerTypeSet::instance().playerTypeMap().count( 17 ), 1u );
+    EXPECT_EQ( M_coach.params().types().playerTypeMap().count( 17 ), 1u );
     // and the lost types are measured by drawn sets
     EXPECT_EQ( M_coach.world().playerTypeAnalyzer().lostPlayerTypes(), ( std::vector< int >{ 5, 9 } ) );
 
@@ -1484,7 +1477,6 @@ TEST_F( CoachAgentTest, EachLostParameterMessageIsSaidAtTheFirstViewOrRefereeWor
     };
     for ( const Case & c : cases )
     {
-        const ParamRestorer restorer;
         TestCoach coach;
         marl::BasicClient client;
         ASSERT_TRUE( startAgainst( coach, client, M_server ) );
@@ -1505,7 +1497,7 @@ TEST_F( CoachAgentTest, EachLostParameterMessageIsSaidAtTheFirstViewOrRefereeWor
             expected << "VELDOR_base coach: " << coach.world().time() << line;
         }
         EXPECT_EQ( withoutTypeOverflow( o.err ), expected.str() ) << c.name;
-        EXPECT_EQ( marl::PlayerParam::instance().playerTypes(), 18 ) << c.name;
+        EXPECT_EQ( coach.params().player().playerTypes(), 18 ) << c.name;
         // the analyzer's bounds need the server's noise: without it nobody is named
         const bool server_param_lost = !c.told.empty() && c.told[0] == server_param_lost_line;
         EXPECT_EQ( coach.world().playerTypeAnalyzer().serverParamLost(), server_param_lost ) << c.name;
@@ -1539,7 +1531,6 @@ TEST_F( CoachAgentTest, ALostDefaultPlayerTypeIsNoLoss )
     };
     for ( const auto & c : cases )
     {
-        const ParamRestorer restorer;
         TestCoach coach;
         marl::BasicClient client;
         ASSERT_TRUE( startAgainst( coach, client, M_server ) );
@@ -1577,7 +1568,6 @@ TEST_F( CoachAgentTest, ParameterMessagesAreMissedFromProtocolSevenOn )
     };
     for ( const auto & c : cases )
     {
-        const ParamRestorer restorer;
         TestCoach coach;
         marl::BasicClient client;
         ASSERT_TRUE( startAgainst( coach, client, M_server, { "--version", c.version } ) );

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "marl/param/server_param.h"
+
 #include <memory>
 #include <string>
 
@@ -19,9 +21,10 @@ namespace {
 TEST( CoachAudioSensorFuzzRegressionTest, FloodWithinOneTimeStaysBounded )
 {
     const auto memory = std::make_shared< AudioMemory >();
+    const ServerParam param;
     CoachAudioSensor sensor;
     sensor.setTeamName( "VELDOR_base" );
-    sensor.addParser( std::make_shared< BallMessageParser >( memory ) );
+    sensor.addParser( std::make_shared< BallMessageParser >( memory, param ) );
 
     // five ball records a message: the store's limit is reached before the sensor's
     const std::string msg = "(hear 7 (p \"VELDOR_base\" 4) \"b00000b00000b00000b00000b00000\")";

@@ -3,6 +3,7 @@
 #include "marl/hearing/audio_codec.h"
 #include "marl/hearing/audio_memory.h"
 #include "marl/hearing/say_message_parser.h"
+#include "marl/param/match_params.h"
 
 #include "support/allocation_counter.h"
 #include "support/dlog_capture.h"
@@ -75,7 +76,7 @@ std::string
 ballSub( const Vector2D & pos, const Vector2D & vel )
 {
     std::string text = "b";
-    EXPECT_TRUE( AudioCodec::i().encodePosVelToStr5( pos, vel, text ) );
+    EXPECT_TRUE( AudioCodec::i().encodePosVelToStr5( pos, vel, marl::ServerParam().ballSpeedMax(), text ) );
     return text;
 }
 
@@ -93,12 +94,13 @@ playerSub( const int unum, const Vector2D & pos )
 class CoachAudioSensorTest : public ::testing::Test {
 protected:
     CoachAudioSensor M_sensor;
+    const ServerParam M_param;
     std::shared_ptr< AudioMemory > M_memory = std::make_shared< AudioMemory >();
 
     void SetUp() override { M_sensor.setTeamName( "VELDOR_base" ); }
 
     // The parsers a coach registers, writing to the memory its world model reads.
-    void addCoachParsers() { addStandardSayMessageParsers( M_sensor, M_memory ); }
+    void addCoachParsers() { addStandardSayMessageParsers( M_sensor, M_memory, M_param ); }
 };
 
 TEST_F( CoachAudioSensorTest, RecordedServerMessagesKeepOnlyTheOwnTeam )

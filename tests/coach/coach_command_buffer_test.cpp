@@ -3,6 +3,7 @@
 #include "support/allocation_counter.h"
 
 #include "marl/coach/agent/coach_command.h"
+#include "marl/param/player_param.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,12 @@ TEST( CoachCommandBufferTest, EachCommandStartsEmptyWithTheDefaultFormat )
 TEST( CoachCommandBufferTest, CommandsAreWrittenAsByAStringStreamWithoutAllocatingOnceWarm )
 {
     using namespace marl;
+    const PlayerParam param;
     const std::vector< std::shared_ptr< CoachCommand > > commands = {
         std::make_shared< CoachInitCommand >( "VELDOR_base", 13.5, "Coach_base" ),
-        std::make_shared< CoachChangePlayerTypeCommand >( 10, 0 ),
+        std::make_shared< CoachChangePlayerTypeCommand >( param, 10, 0 ),
         std::make_shared< CoachChangePlayerTypesCommand >(
-            std::vector< CoachChangePlayerTypesCommand::Pair >{ { 2, 0 }, { 3, 0 }, { 11, 0 } } ),
+            param, std::vector< CoachChangePlayerTypesCommand::Pair >{ { 2, 0 }, { 3, 0 }, { 11, 0 } } ),
         std::make_shared< CoachSayCommand >( std::string( 100, 'x' ) ),
         std::make_shared< CoachDoneCommand >(),
     };

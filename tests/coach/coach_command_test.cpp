@@ -31,6 +31,7 @@ struct CommandCase {
 TEST( CoachCommandTest, EveryCommandWritesItsKindNameAndText )
 {
     using namespace marl;
+    const PlayerParam DEFAULT_PLAYER_PARAM;
     const std::vector< CommandCase > cases = {
         { std::make_shared< CoachInitCommand >( "VELDOR_base", 13.0 ), CoachCommand::INIT, "init",
           "(init VELDOR_base (version 13))" },
@@ -44,10 +45,10 @@ TEST( CoachCommandTest, EveryCommandWritesItsKindNameAndText )
         { std::make_shared< CoachTeamNamesCommand >(), CoachCommand::TEAM_NAMES, "team_names", "(team_names)" },
         { std::make_shared< CoachEyeCommand >( true ), CoachCommand::EYE, "eye", "(eye on)" },
         { std::make_shared< CoachEyeCommand >( false ), CoachCommand::EYE, "eye", "(eye off)" },
-        { std::make_shared< CoachChangePlayerTypeCommand >( 11, 0 ), CoachCommand::CHANGE_PLAYER_TYPE,
-          "change_player_type", "(change_player_type 11 0)" },
+        { std::make_shared< CoachChangePlayerTypeCommand >( DEFAULT_PLAYER_PARAM, 11, 0 ),
+          CoachCommand::CHANGE_PLAYER_TYPE, "change_player_type", "(change_player_type 11 0)" },
         { std::make_shared< CoachChangePlayerTypesCommand >(
-              std::vector< CoachChangePlayerTypesCommand::Pair >{ { 1, 3 }, { 2, 5 } } ),
+              DEFAULT_PLAYER_PARAM, std::vector< CoachChangePlayerTypesCommand::Pair >{ { 1, 3 }, { 2, 5 } } ),
           CoachCommand::CHANGE_PLAYER_TYPES, "change_player_types", "(change_player_types (1 3)(2 5))" },
         { std::make_shared< CoachSayCommand >( "(info (6000 (true) \"hi\"))" ), CoachCommand::SAY, "say",
           "(say (info (6000 (true) \"hi\")))" },
@@ -81,7 +82,8 @@ TEST( CoachCommandTest, EveryCommandWritesItsKindNameAndText )
 
 TEST( CoachCommandTest, ChangePlayerTypeRefusesAnUnknownTypeIdButNotTheUnum )
 {
-    const int types = marl::PlayerParam::instance().playerTypes();
+    const marl::PlayerParam param;
+    const int types = param.playerTypes();
     ASSERT_GT( types, 1 );
     const std::string last = std::to_string( types - 1 );
 
@@ -101,7 +103,7 @@ TEST( CoachCommandTest, ChangePlayerTypeRefusesAnUnknownTypeIdButNotTheUnum )
     {
         SCOPED_TRACE( std::to_string( c.unum ) + " " + std::to_string( c.type ) );
         testing::internal::CaptureStderr();
-        const std::string text = text_of( marl::CoachChangePlayerTypeCommand( c.unum, c.type ) );
+        const std::string text = text_of( marl::CoachChangePlayerTypeCommand( param, c.unum, c.type ) );
         EXPECT_EQ( testing::internal::GetCapturedStderr(), c.error );
         EXPECT_EQ( text, c.text );
     }
@@ -109,8 +111,9 @@ TEST( CoachCommandTest, ChangePlayerTypeRefusesAnUnknownTypeIdButNotTheUnum )
 
 TEST( CoachCommandTest, ChangePlayerTypesAddChecksAndOverwrites )
 {
-    const int types = marl::PlayerParam::instance().playerTypes();
-    marl::CoachChangePlayerTypesCommand command( 1, 3 );
+    const marl::PlayerParam param;
+    const int types = param.playerTypes();
+    marl::CoachChangePlayerTypesCommand command( param, 1, 3 );
 
     struct Case {
         int unum;
@@ -138,12 +141,15 @@ TEST( CoachCommandTest, ChangePlayerTypesAddChecksAndOverwrites )
 
 TEST( CoachCommandTest, ChangePlayerTypesSkipsInvalidPairsAndRefusesAnEmptyList )
 {
-    const int types = marl::PlayerParam::instance().playerTypes();
-    const marl::CoachChangePlayerTypesCommand mixed( std::vector< marl::CoachChangePlayerTypesCommand::Pair >{
-        { 0, 1 }, { 5, 2 }, { 12, 1 }, { 6, types }, { 7, -1 }, { 11, 0 } } );
+    const marl::PlayerParam param;
+    const int types = param.playerTypes();
+    const marl::CoachChangePlayerTypesCommand mixed(
+        param, std::vector< marl::CoachChangePlayerTypesCommand::Pair >{
+                   { 0, 1 }, { 5, 2 }, { 12, 1 }, { 6, types }, { 7, -1 }, { 11, 0 } } );
     EXPECT_EQ( text_of( mixed ), "(change_player_types (5 2)(11 0))" );
 
-    const marl::CoachChangePlayerTypesCommand empty( std::vector< marl::CoachChangePlayerTypesCommand::Pair >{} );
+    const marl::CoachChangePlayerTypesCommand empty( param,
+                                                     std::vector< marl::CoachChangePlayerTypesCommand::Pair >{} );
     testing::internal::CaptureStderr();
     EXPECT_EQ( text_of( empty ), "" );
     EXPECT_EQ( testing::internal::GetCapturedStderr(), "CoachChangePlayerTypesCommand::toStr()  Empty data!\n" );

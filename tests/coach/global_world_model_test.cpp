@@ -3,6 +3,7 @@
 #include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/param/player_param.h"
 #include "marl/param/server_param.h"
+#include "marl/param/match_params.h"
 
 #include "support/allocation_counter.h"
 #include "support/output_capture.h"
@@ -19,6 +20,7 @@ using marl::GameTime;
 using marl::GlobalPlayerObject;
 using marl::GlobalVisualSensor;
 using marl::GlobalWorldModel;
+using marl::MatchParams;
 using marl::Vector2D;
 
 namespace {
@@ -35,21 +37,12 @@ private:
     marl::test::OutputCapture M_capture;
 };
 
-// Sets some server parameters for the life of the object, then restores the
-// whole set.
-class ServerParamOverride {
-public:
-    explicit ServerParamOverride( const std::string & pairs )
-        : M_saved( marl::ServerParam::instance().toStr() )
-    {
-        EXPECT_TRUE( marl::ServerParam::instance().parse( ( "(server_param " + pairs + ")" ).c_str(), 13.0 ) );
-    }
-
-    ~ServerParamOverride() { marl::ServerParam::instance().parse( M_saved.c_str(), 13.0 ); }
-
-private:
-    const std::string M_saved;
-};
+// Sets some server parameters of params over what they hold.
+void
+setServerParams( marl::MatchParams & params, const std::string & pairs )
+{
+    EXPECT_TRUE( params.server().parse( ( "(server_param " + pairs + ")" ).c_str(), 13.0 ) );
+}
 
 // A view of the given player objects, in the newer grammar.
 class ViewFeeder {
@@ -90,7 +83,8 @@ const std::string TWO_TEAMS = "((p \"L\" 1 goalie) -50 0 0 0 0 0) ((p \"L\" 2) -
 
 TEST( GlobalWorldModelTest, InitialState )
 {
-    const GlobalWorldModel world;
+    const MatchParams params;
+    GlobalWorldModel world( params );
     EXPECT_EQ( world.time(), GameTime( -1, 0 ) );
     EXPECT_EQ( world.seeTime(), GameTime( -1, 0 ) );
     EXPECT_EQ( world.ourSide(), marl::NEUTRAL );
@@ -102,7 +96,7 @@ TEST( GlobalWorldModelTest, InitialState )
         EXPECT_EQ( world.heteroID( marl::LEFT, unum ), 0 );
         EXPECT_EQ( world.heteroID( marl::RIGHT, unum ), 0 );
     }
-    EXPECT_EQ( world.freeformAllowed(), marl::ServerParam::instance().sayCoachCntMax() );
+    EXPECT_EQ( world.freeformAllowed(), params.server().sayCoachCntMax() );
     EXPECT_EQ( world.freeformSent(), 0 );
     EXPECT_EQ( world.gameMode().type(), GameMode::BeforeKickOff );
     EXPECT_EQ( world.getPlayerNearestTo( Vector2D( 0.0, 0.0 ) ), nullptr );
@@ -127,7 +121,8 @@ TEST( GlobalWorldModelTest, ContinuityWarning )
     };
     for ( const auto & c : cases )
     {
-        GlobalWorldModel world;
+        MatchParams params;
+        GlobalWorldModel world( params );
         ViewFeeder feeder;
         feeder.feed( world, c.last, TWO_TEAMS );
         std::ostringstream expected;
@@ -157,7 +152,8 @@ TEST( GlobalWorldModelTest, FirstViewFollowsTheStartingTime )
     };
     for ( const auto & c : cases )
     {
-        GlobalWorldModel world;
+        MatchParams params;
+        GlobalWorldModel world( params );
         ViewFeeder feeder;
         std::ostringstream expected;
         expected << "@ missed cycles? last updated time = [-1, 0] current = " << c.first;
@@ -173,7 +169,8 @@ TEST( GlobalWorldModelTest, FirstViewFollowsTheStartingTime )
 
 TEST( GlobalWorldModelTest, SameTimeViewOnlyMovesTheClock )
 {
-    GlobalWorldModel world;
+    MatchParams params;
+    GlobalWorldModel world( params );
     ViewFeeder feeder;
     feeder.feed( world, GameTime( 10, 0 ), "((p \"L\" 3) 1 1 0 0 0 0 t)", "((b) 1 1 0 0)" );
     world.updatePlayMode( modeOf( "play_on", GameTime( 12, 0 ) ), GameTime( 12, 0 ) );
@@ -190,7 +187,8 @@ TEST( GlobalWorldModelTest, SameTimeViewOnlyMovesTheClock )
 
 TEST( GlobalWorldModelTest, PlayerHistoryAcrossConsecutiveAndInterruptedViews )
 {
-    GlobalWorldModel world;
+    MatchParams params;
+    GlobalWorldModel world( params );
     ViewFeeder feeder;
     feeder.feed( world, GameTime( 1, 0 ), "((p \"L\" 2) 0 0 0 0 0 0 t 30) ((p \"L\" 5) 0 0 0 0 0 0 t)" );
     feeder.feed( world, GameTime( 2, 0 ), "((p \"L\" 2) 0 0 0 0 0 0 t 40) ((p \"L\" 5) 0 0 0 0 0 0 t)" );
@@ -219,7 +217,8 @@ TEST( GlobalWorldModelTest, PlayerHistoryAcrossConsecutiveAndInterruptedViews )
 
 TEST( GlobalWorldModelTest, TakesOverBallNamesAndSides )
 {
-    GlobalWorldModel world;
+    MatchParams params;
+    GlobalWorldModel world( params );
     world.init( marl::RIGHT, 13 );
     ViewFeeder feeder;
     feeder.feed( world, GameTime( 1, 0 ), TWO_TEAMS, "((b) 3 4 0.5 0.25)" );
@@ -247,7 +246,8 @@ TEST( GlobalWorldModelTest, TakesOverBallNamesAndSides )
 
 TEST( GlobalWorldModelTest, SetTeamNameReports )
 {
-    GlobalWorldModel world;
+    MatchParams params;
+    GlobalWorldModel world( params );
     ErrorLines errors;
     world.setTeamName( marl::LEFT, "A" );
     world.setTeamName( marl::RIGHT, "" );
@@ -260,9 +260,10 @@ TEST( GlobalWorldModelTest, SetTeamNameReports )
 
 TEST( GlobalWorldModelTest, SetPlayerTypeAndHeteroID )
 {
-    GlobalWorldModel world;
+    MatchParams params;
+    GlobalWorldModel world( params );
     world.init( marl::LEFT, 13 );
-    const int n = marl::PlayerParam::instance().playerTypes();
+    const int n = params.player().playerTypes();
 
     const struct {
         marl::SideID side;
@@ -320,7 +321,8 @@ TEST( GlobalWorldModelTest, SetPlayerTypeAndHeteroID )
 
 TEST( GlobalWorldModelTest, CardsBookAndSendOff )
 {
-    GlobalWorldModel world;
+    MatchParams params;
+    GlobalWorldModel world( params );
     world.init( marl::LEFT, 19 );
     ViewFeeder feeder;
     feeder.feed( world, GameTime( 1, 0 ),
@@ -377,7 +379,8 @@ TEST( GlobalWorldModelTest, CardsBookAndSendOff )
 TEST( GlobalWorldModelTest, AGoalieAfterTheFirstIsAppointedThoughNobodySaidSo )
 {
     // below protocol 16 the server tells no coach of a new goalie: the views do
-    GlobalWorldModel world;
+    MatchParams params;
+    GlobalWorldModel world( params );
     world.init( marl::LEFT, 14 );
     ViewFeeder feeder;
     feeder.feed( world, GameTime( 1, 0 ), "((p \"A\" 2) -30 0 0 0 0 0) ((p \"B\" 1 goalie) 50 0 0 0 0 0)" );
@@ -391,7 +394,8 @@ TEST( GlobalWorldModelTest, AGoalieAfterTheFirstIsAppointedThoughNobodySaidSo )
 
 TEST( GlobalWorldModelTest, OpponentTypesFollowTheAnalyzerAfterEachView )
 {
-    GlobalWorldModel world;
+    MatchParams params;
+    GlobalWorldModel world( params );
     world.init( marl::LEFT, 13 );
     world.setPlayerType( marl::RIGHT, 4, -1 );
     world.setPlayerType( marl::LEFT, 4, -1 );
@@ -410,14 +414,14 @@ TEST( GlobalWorldModelTest, OpponentTypesFollowTheAnalyzerAfterEachView )
     int counted = 0;
     for ( const int c : world.rightTypeCounts() ) counted += c;
     EXPECT_EQ( counted, 11 - ( world.heteroID( marl::RIGHT, 4 ) == -1 ) );
-    EXPECT_EQ( world.rightTypeCounts().size(),
-               static_cast< std::size_t >( marl::PlayerParam::instance().playerTypes() ) );
+    EXPECT_EQ( world.rightTypeCounts().size(), static_cast< std::size_t >( params.player().playerTypes() ) );
 }
 
 TEST( GlobalWorldModelTest, FreeformTable )
 {
-    ServerParamOverride params( "(freeform_wait_period 600)(freeform_send_period 20)" );
-    GlobalWorldModel world;
+    MatchParams params;
+    setServerParams( params, "(freeform_wait_period 600)(freeform_send_period 20)" );
+    GlobalWorldModel world( params );
     world.updatePlayMode( modeOf( "play_on", GameTime( 0, 0 ) ), GameTime( 0, 0 ) );
     ViewFeeder feeder;
     // The last cycle of each window is left out: a message decided there may
@@ -448,7 +452,8 @@ TEST( GlobalWorldModelTest, FreeformTable )
 // view from before the set play tells nothing of it.
 TEST( GlobalWorldModelTest, FreeformInASetPlayWhileItsBallLiesStill )
 {
-    ServerParamOverride params( "(freeform_wait_period 600)(freeform_send_period 20)" );
+    MatchParams params;
+    setServerParams( params, "(freeform_wait_period 600)(freeform_send_period 20)" );
     const char * const STILL = "((b) 10 34 0 0)";
     const char * const MOVING = "((b) 10 33 0 -0.5)";
     const struct {
@@ -486,7 +491,7 @@ TEST( GlobalWorldModelTest, FreeformInASetPlayWhileItsBallLiesStill )
     marl::test::OutputCapture quiet;
     for ( const auto & c : cases )
     {
-        GlobalWorldModel world;
+        GlobalWorldModel world( params );
         ViewFeeder feeder;
         // long after play began: play_on itself would be in a window at 1205
         world.updatePlayMode( modeOf( "play_on", GameTime( 0, 0 ) ), GameTime( 0, 0 ) );
@@ -501,8 +506,9 @@ TEST( GlobalWorldModelTest, FreeformInASetPlayWhileItsBallLiesStill )
 // decided in the last cycle of a window is judged in that cycle.
 TEST( GlobalWorldModelTest, SynchronousFreeformWindowKeepsItsLastCycle )
 {
-    ServerParamOverride params( "(freeform_wait_period 600)(freeform_send_period 20)(synch_mode 1)" );
-    GlobalWorldModel world;
+    MatchParams params;
+    setServerParams( params, "(freeform_wait_period 600)(freeform_send_period 20)(synch_mode 1)" );
+    GlobalWorldModel world( params );
     world.updatePlayMode( modeOf( "play_on", GameTime( 0, 0 ) ), GameTime( 0, 0 ) );
     ViewFeeder feeder;
     marl::test::OutputCapture quiet;
@@ -523,7 +529,8 @@ TEST( GlobalWorldModelTest, SynchronousFreeformWindowKeepsItsLastCycle )
 // play_on gives the count back; a refusal for the budget spends it.
 TEST( GlobalWorldModelTest, RefusedFreeformTakesNothingFromTheBudget )
 {
-    GlobalWorldModel world;
+    MatchParams params;
+    GlobalWorldModel world( params );
     const int allowed = world.freeformAllowed();
     ASSERT_GT( allowed, 2 );
     world.incFreeformSent();
@@ -534,14 +541,16 @@ TEST( GlobalWorldModelTest, RefusedFreeformTakesNothingFromTheBudget )
     EXPECT_EQ( world.freeformSent(), allowed );
     EXPECT_FALSE( world.canSendFreeform() );
 
-    GlobalWorldModel fresh;
+    const MatchParams fresh_params;
+    GlobalWorldModel fresh( fresh_params );
     fresh.freeformRefused( false );
     EXPECT_EQ( fresh.freeformSent(), 0 );
 }
 
 TEST( GlobalWorldModelTest, FreeformBudget )
 {
-    GlobalWorldModel world;
+    MatchParams params;
+    GlobalWorldModel world( params );
     const int allowed = world.freeformAllowed();
     ASSERT_GT( allowed, 0 );
     for ( int i = 0; i < allowed; ++i )
@@ -552,12 +561,12 @@ TEST( GlobalWorldModelTest, FreeformBudget )
     EXPECT_FALSE( world.canSendFreeform() );
 
     // a negative budget never blocks
-    {
-        ServerParamOverride params( "(say_coach_cnt_max -1)" );
-        world.initFreeformCount();
-        EXPECT_EQ( world.freeformAllowed(), -1 );
-        EXPECT_TRUE( world.canSendFreeform() );
-    }
+    const std::string budget = "(say_coach_cnt_max " + std::to_string( params.server().sayCoachCntMax() ) + ")";
+    setServerParams( params, "(say_coach_cnt_max -1)" );
+    world.initFreeformCount();
+    EXPECT_EQ( world.freeformAllowed(), -1 );
+    EXPECT_TRUE( world.canSendFreeform() );
+    setServerParams( params, budget );
     world.initFreeformCount();
     EXPECT_EQ( world.freeformAllowed(), allowed );
 }
@@ -567,8 +576,9 @@ TEST( GlobalWorldModelTest, FreeformBudget )
 // time) does the budget grow; not at the half-time break.
 TEST( GlobalWorldModelTest, NewFreeformBudgetAtTheEndOfNormalTime )
 {
-    ServerParamOverride params( "(nr_normal_halfs 2)(half_time 300)(simulator_step 100)(say_coach_cnt_max 128)" );
-    GlobalWorldModel world;
+    MatchParams params;
+    setServerParams( params, "(nr_normal_halfs 2)(half_time 300)(simulator_step 100)(say_coach_cnt_max 128)" );
+    GlobalWorldModel world( params );
     world.initFreeformCount();
     const struct {
         int cycle;
@@ -594,9 +604,10 @@ TEST( GlobalWorldModelTest, ZeroAndUnlimitedBudgetsStayAsTheyAre )
 {
     for ( const int budget : { 0, -1 } )
     {
-        ServerParamOverride params( "(nr_normal_halfs 2)(half_time 300)(simulator_step 100)(say_coach_cnt_max "
-                                    + std::to_string( budget ) + ")" );
-        GlobalWorldModel world;
+        MatchParams params;
+        setServerParams( params, "(nr_normal_halfs 2)(half_time 300)(simulator_step 100)(say_coach_cnt_max "
+                                     + std::to_string( budget ) + ")" );
+        GlobalWorldModel world( params );
         world.initFreeformCount();
         ErrorLines errors;
         world.updatePlayMode( modeOf( "before_kick_off", GameTime( 6000, 0 ) ), GameTime( 6000, 0 ) );
@@ -608,10 +619,11 @@ TEST( GlobalWorldModelTest, ZeroAndUnlimitedBudgetsStayAsTheyAre )
 
 TEST( GlobalWorldModelTest, ZeroPeriodsDoNotDivideByZero )
 {
-    ServerParamOverride params( "(freeform_wait_period 0)(half_time 0)(freeform_send_period 20)" );
-    GlobalWorldModel world;
+    MatchParams params;
+    setServerParams( params, "(freeform_wait_period 0)(half_time 0)(freeform_send_period 20)" );
+    GlobalWorldModel world( params );
     world.updatePlayMode( modeOf( "before_kick_off", GameTime( 600, 0 ) ), GameTime( 600, 0 ) );
-    EXPECT_EQ( world.freeformAllowed(), marl::ServerParam::instance().sayCoachCntMax() );
+    EXPECT_EQ( world.freeformAllowed(), params.server().sayCoachCntMax() );
 
     world.updatePlayMode( modeOf( "play_on", GameTime( 10, 0 ) ), GameTime( 10, 0 ) );
     EXPECT_FALSE( world.canSendFreeform() );
@@ -623,7 +635,8 @@ TEST( GlobalWorldModelTest, ZeroPeriodsDoNotDivideByZero )
 
 TEST( GlobalWorldModelTest, KickableAndNearestPlayer )
 {
-    GlobalWorldModel world;
+    MatchParams params;
+    GlobalWorldModel world( params );
     ViewFeeder feeder;
     // default type: kickable area 0.3 + 0.7 + 0.085 = 1.085
     feeder.feed( world, GameTime( 1, 0 ), "((p \"L\" 2) 1.085 0 0 0 0 0) ((p \"R\" 2) -1.2 0 0 0 0 0)" );
@@ -655,7 +668,8 @@ TEST( GlobalWorldModelTest, BallStatus )
     };
     for ( const auto & c : cases )
     {
-        GlobalWorldModel world;
+        MatchParams params;
+        GlobalWorldModel world( params );
         ViewFeeder feeder;
         feeder.feedBallAt( world, c.ball );
         EXPECT_EQ( world.getBallStatus(), c.status ) << c.ball;
@@ -680,18 +694,20 @@ TEST( GlobalWorldModelTest, BallStatusFollowsALaterServerParam )
     };
     for ( const auto & c : cases )
     {
-        GlobalWorldModel world;
+        MatchParams params;
+        GlobalWorldModel world( params );
         ViewFeeder feeder;
         feeder.feedBallAt( world, c.ball );
         EXPECT_EQ( world.getBallStatus(), c.before ) << c.ball;
-        const ServerParamOverride changed( c.pairs );
+        setServerParams( params, c.pairs );
         EXPECT_EQ( world.getBallStatus(), c.after ) << c.pairs << ' ' << c.ball;
     }
 }
 
 TEST( GlobalWorldModelTest, Print )
 {
-    GlobalWorldModel world;
+    MatchParams params;
+    GlobalWorldModel world( params );
     ViewFeeder feeder;
     feeder.feed( world, GameTime( 4, 1 ), "((p \"L\" 2 goalie) 3 4 0 0 10 0) ((p \"R\" 5) -3 -4 1 0 0 0 k)",
                  "((b) 1 2 0.5 0)" );
@@ -705,7 +721,8 @@ TEST( GlobalWorldModelTest, Print )
 
 TEST( GlobalWorldModelTest, OddViewsLeaveTheModelConsistent )
 {
-    GlobalWorldModel world;
+    MatchParams params;
+    GlobalWorldModel world( params );
     ViewFeeder feeder;
     std::string many;
     for ( int i = 0; i < 30; ++i )
@@ -742,7 +759,8 @@ TEST( GlobalWorldModelTest, TakingOverAFullViewAllocatesNothing )
     const double versions[] = { 13.0, 6.0 };
     for ( int g = 0; g < 2; ++g )
     {
-        GlobalWorldModel world;
+        MatchParams params;
+        GlobalWorldModel world( params );
         world.init( marl::LEFT, 13 );
         GlobalVisualSensor sensor;
         int cycle = 0;

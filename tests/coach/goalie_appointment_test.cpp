@@ -11,7 +11,6 @@
 #include "support/fixture_file.h"
 #include "support/loopback_peer.h"
 #include "support/output_capture.h"
-#include "support/param_restorer.h"
 
 #include "marl/client/basic_client.h"
 
@@ -100,7 +99,6 @@ protected:
 
     using Commands = std::vector< std::string >;
 
-    const marl::test::ParamRestorer M_restorer;
     marl::test::LoopbackPeer M_server;
     marl::BasicClient M_client;
     AppointingCoach M_coach;

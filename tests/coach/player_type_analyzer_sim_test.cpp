@@ -6,6 +6,7 @@
 #include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/coach/world/global_world_model.h"
 #include "marl/coach/models/player_type_analyzer.h"
+#include "marl/param/match_params.h"
 #include "marl/common/game_mode.h"
 #include "marl/param/player_param.h"
 #include "marl/param/player_type.h"
@@ -15,7 +16,6 @@
 #include "practice/collisions.h"
 #include "practice/player_type_draw.h"
 #include "support/output_capture.h"
-#include "support/param_restorer.h"
 #include "support/view_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -404,7 +404,8 @@ enum class Watcher { OWN_ANALYZER, WORLD_MODEL };
 std::vector< Outcome >
 watchMatch( const ServerParam & sp, const PlayerParam & pp, const PlayerTypeSet & type_set,
             const std::vector< int > & hidden_types, const unsigned seed, const int cycles, const double version,
-            const Watcher watcher = Watcher::OWN_ANALYZER, const bool opponents_to_edge = false )
+            const Watcher watcher = Watcher::OWN_ANALYZER, const bool opponents_to_edge = false,
+            const MatchParams * world_params = nullptr )
 {
     std::vector< const PlayerType * > ours( TEAM_SIZE, type_set.get( 0 ) );
     std::vector< const PlayerType * > theirs( TEAM_SIZE, type_set.get( 0 ) );
@@ -415,7 +416,8 @@ watchMatch( const ServerParam & sp, const PlayerParam & pp, const PlayerTypeSet 
 
     Match match( sp, ours, theirs, seed );
     if ( opponents_to_edge ) match.sendOpponentsToTheEdge();
-    GlobalWorldModel world;
+    const MatchParams defaults;
+    GlobalWorldModel world( world_params ? *world_params : defaults );
     world.init( LEFT, static_cast< int >( version ) );
     std::unique_ptr< PlayerTypeAnalyzer > own;
     if ( watcher == Watcher::OWN_ANALYZER )
@@ -613,18 +615,19 @@ TEST( AnalyzerOnSimulatedMotionAtTheEdge, NeverWrongAndMostlyDeterminedWhileHeld
 // the types it determines over into its table of opponent types.
 TEST( PlayerTypeAnalyzerInWorldModel, TakesOverTheDeterminedTypes )
 {
-    const test::ParamRestorer saved;
     test::OutputCapture quiet;
-    ServerParam & sp = ServerParam::instance();
-    PlayerParam & pp = PlayerParam::instance();
+    MatchParams params;
+    ServerParam & sp = params.server();
+    PlayerParam & pp = params.player();
     loadServerFixtures( sp, pp );
-    PlayerTypeSet & type_set = PlayerTypeSet::instance();
-    // types already known (from other tests in this program) are kept
+    PlayerTypeSet & type_set = params.types();
+    type_set.resetDefaultType( sp );
     for ( const PlayerType & t : recordedTypes( sp ) ) type_set.insert( t );
     ASSERT_EQ( type_set.playerTypeMap().size(), 18u );
 
     const std::vector< int > hidden = { 4, 1, 9, 2, 7, 10, 3, 6, 5, 8 };
-    const std::vector< Outcome > outcomes = watchMatch( sp, pp, type_set, hidden, 11, 400, 13.0, Watcher::WORLD_MODEL );
+    const std::vector< Outcome > outcomes =
+        watchMatch( sp, pp, type_set, hidden, 11, 400, 13.0, Watcher::WORLD_MODEL, false, &params );
     int determined = 0;
     for ( const Outcome & o : outcomes )
     {
@@ -641,11 +644,11 @@ TEST( PlayerTypeAnalyzerInWorldModel, TakesOverTheDeterminedTypes )
 // opponents, while the goalie and the others keep the default type.
 TEST( PlayerTypeAnalyzerInWorldModel, ReportedChangesAreUnknownUntilDetermined )
 {
-    const test::ParamRestorer saved;
     test::OutputCapture quiet;
-    loadServerFixtures( ServerParam::instance(), PlayerParam::instance() );
+    MatchParams params;
+    loadServerFixtures( params.server(), params.player() );
 
-    GlobalWorldModel world;
+    GlobalWorldModel world( params );
     world.init( LEFT, 13 );
     world.setPlayerType( RIGHT, 5, -1 );
     world.setPlayerType( LEFT, 6, -1 );

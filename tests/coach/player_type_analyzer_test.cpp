@@ -3,6 +3,7 @@
 #include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/coach/world/global_world_model.h"
 #include "marl/coach/agent/parameter_messages.h"
+#include "marl/param/match_params.h"
 #include "marl/common/game_mode.h"
 #include "marl/param/player_param.h"
 #include "marl/param/player_type.h"
@@ -98,7 +99,7 @@ protected:
     void start( const int version )
     {
         M_analyzer.reset();
-        M_world.reset( new GlobalWorldModel );
+        M_world.reset( new GlobalWorldModel( M_params ) );
         M_world->init( marl::LEFT, version );
         M_analyzer.reset( new PlayerTypeAnalyzer( M_server_param, M_player_param, *M_types ) );
         M_version = version;
@@ -160,6 +161,9 @@ protected:
     ServerParam M_server_param;
     PlayerParam M_player_param;
     std::unique_ptr< PlayerTypeSet > M_types;
+    // the world model's own parameters, at their defaults: the analyzer
+    // under test reads the three sets above
+    const marl::MatchParams M_params;
     std::unique_ptr< GlobalWorldModel > M_world;
     std::unique_ptr< PlayerTypeAnalyzer > M_analyzer;
     GlobalVisualSensor M_sensor;

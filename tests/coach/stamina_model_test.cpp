@@ -8,12 +8,11 @@
 #include "marl/coach/sensors/global_visual_sensor.h"
 #include "marl/coach/world/global_world_model.h"
 #include "marl/hearing/audio_memory.h"
+#include "marl/param/match_params.h"
 #include "marl/common/field.h"
 #include "marl/param/player_type.h"
 #include "marl/param/server_param.h"
 #include "marl/geometry/angle_deg.h"
-
-#include "support/param_restorer.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +28,14 @@ using marl::GameMode;
 using marl::GameTime;
 using marl::GlobalWorldModel;
 
+// The parameter sets at their defaults, which every player below starts from.
+const marl::MatchParams &
+defaults()
+{
+    static const marl::MatchParams S_defaults;
+    return S_defaults;
+}
+
 // Own player 2 of the default type, moved by the motion law from rest at
 // the centre spot, body 0, fed to a world model as views of consecutive
 // cycles of play (the ball lies still where it is put). The server's edge of
@@ -36,8 +43,13 @@ using marl::GlobalWorldModel;
 // follow the server's rules (the capacity is ample for these steps).
 class MovingPlayer {
 public:
-    MovingPlayer()
+    // server_param: a "server_param" message read over the defaults first; none when null
+    explicit MovingPlayer( const char * server_param = nullptr )
     {
+        if ( server_param )
+        {
+            EXPECT_TRUE( M_params.server().parse( server_param, 13.0 ) );
+        }
         M_world.init( marl::LEFT, 13 );
         M_world.setAudioMemory( M_memory );
         setMode( "play_on" );
@@ -112,6 +124,7 @@ public:
     }
 
     GlobalWorldModel & world() { return M_world; }
+    const marl::MatchParams & params() const { return M_params; }
     marl::AudioMemory & memory() { return *M_memory; }
     // the time of the next view
     GameTime now() const { return GameTime( M_cycle, 0 ); }
@@ -123,7 +136,7 @@ public:
     double trueEffort() const { return M_effort; }
 
 private:
-    static const marl::PlayerType & type() { return *marl::PlayerTypeSet::instance().get( 0 ); }
+    const marl::PlayerType & type() const { return *M_params.types().get( 0 ); }
 
     // Moves by the step, then the edge holds the position (not the
     // velocity) and the velocity decays.
@@ -138,7 +151,7 @@ private:
     // The cost of a dash of that power, then the server's rules of a step.
     void serverStamina( const double power )
     {
-        const marl::ServerParam & sp = marl::ServerParam::instance();
+        const marl::ServerParam & sp = M_params.server();
         M_stamina = std::max( 0.0, M_stamina - power );
         if ( M_stamina <= sp.recoverDecThr() * sp.staminaMax() )
         {
@@ -167,8 +180,9 @@ private:
         ++M_cycle;
     }
 
+    marl::MatchParams M_params;
     std::shared_ptr< marl::AudioMemory > M_memory = std::make_shared< marl::AudioMemory >();
-    GlobalWorldModel M_world;
+    GlobalWorldModel M_world{ M_params };
     marl::GlobalVisualSensor M_sensor;
     int M_cycle = 0;
     double M_x = 0.0;
@@ -178,15 +192,15 @@ private:
     double M_body = 0.0;
     double M_ball_x = 30.0;
     double M_ball_y = 30.0;
-    double M_stamina = marl::ServerParam::instance().staminaMax();
+    double M_stamina = M_params.server().staminaMax();
     double M_effort = type().effortMax();
-    double M_recovery = marl::ServerParam::instance().recoverInit();
+    double M_recovery = M_params.server().recoverInit();
 };
 
 TEST( StaminaModelTest, ADashCostsItsPowerAndATurnNothing )
 {
-    const marl::ServerParam & sp = marl::ServerParam::instance();
-    const double inc_max = marl::PlayerTypeSet::instance().get( 0 )->staminaIncMax();
+    const marl::ServerParam & sp = defaults().server();
+    const double inc_max = defaults().types().get( 0 )->staminaIncMax();
     ASSERT_GT( 100.0, inc_max );
 
     MovingPlayer player;
@@ -219,7 +233,7 @@ TEST( StaminaModelTest, ADashCostsItsPowerAndATurnNothing )
 
 TEST( StaminaModelTest, ASubstituteComesOnFreshAndAHeardStaminaSetsTheEstimate )
 {
-    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const marl::ServerParam & sp = defaults().server();
     MovingPlayer player;
     for ( int i = 0; i < 20; ++i )
     {
@@ -240,8 +254,8 @@ TEST( StaminaModelTest, ASubstituteComesOnFreshAndAHeardStaminaSetsTheEstimate )
 
 TEST( StaminaModelTest, WeakerDashesAtTheBallAreNoFallOfEffort )
 {
-    const marl::ServerParam & sp = marl::ServerParam::instance();
-    const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
+    const marl::ServerParam & sp = defaults().server();
+    const marl::PlayerType & type = *defaults().types().get( 0 );
     MovingPlayer player;
     player.putBall( 52.0, 0.0 );  // ahead of the body all along
     // Strong dashes at the ball (below the speed limit) teach the model the
@@ -281,8 +295,8 @@ TEST( StaminaModelTest, WeakerDashesAtTheBallAreNoFallOfEffort )
 // power: each is charged a full dash, and the bounds still take any power.
 TEST( StaminaModelTest, UnjudgedStepsChargeTheDashTheyShow )
 {
-    const marl::ServerParam & sp = marl::ServerParam::instance();
-    const double inc_max = marl::PlayerTypeSet::instance().get( 0 )->staminaIncMax();
+    const marl::ServerParam & sp = defaults().server();
+    const double inc_max = defaults().types().get( 0 )->staminaIncMax();
     struct Case {
         const char * name;
         // sets the scene, then makes one step
@@ -294,15 +308,13 @@ TEST( StaminaModelTest, UnjudgedStepsChargeTheDashTheyShow )
         // circle, and the referee puts it back each step.
         { "held off the ball by the referee",
           []( MovingPlayer & player ) {
-              player.putBall( player.x() + marl::ServerParam::instance().offsideKickMargin() + 0.3, 0.0 );
+              player.putBall( player.x() + defaults().server().offsideKickMargin() + 0.3, 0.0 );
               player.setMode( "kick_in_r" );
           },
           []( MovingPlayer & player, int i ) { player.jolt( i % 2 == 0 ? 0.05 : -0.05 ); } },
         // Parted from another player each step: the reversed velocity shows the push.
         { "dashing into another player", []( MovingPlayer & ) {},
-          []( MovingPlayer & player, int ) {
-              player.dashIntoPlayer( marl::ServerParam::instance().maxDashPower(), 0.3 );
-          } },
+          []( MovingPlayer & player, int ) { player.dashIntoPlayer( defaults().server().maxDashPower(), 0.3 ); } },
     };
     constexpr int STEPS = 10;
     for ( const Case & c : cases )
@@ -329,8 +341,8 @@ TEST( StaminaModelTest, UnjudgedStepsChargeTheDashTheyShow )
 
 TEST( StaminaModelTest, AHeardRecoverySetsTheRecoveryAndTheGrowth )
 {
-    const marl::ServerParam & sp = marl::ServerParam::instance();
-    const double inc_max = marl::PlayerTypeSet::instance().get( 0 )->staminaIncMax();
+    const marl::ServerParam & sp = defaults().server();
+    const double inc_max = defaults().types().get( 0 )->staminaIncMax();
     MovingPlayer player;
     for ( int i = 0; i < 20; ++i )
     {
@@ -359,8 +371,8 @@ TEST( StaminaModelTest, AHeardRecoverySetsTheRecoveryAndTheGrowth )
 // and the dash of the restoring step costs nothing.
 TEST( StaminaModelTest, TheKickOffOfAHalfRestoresWithTheStepAfterIt )
 {
-    const marl::ServerParam & sp = marl::ServerParam::instance();
-    const double inc_max = marl::PlayerTypeSet::instance().get( 0 )->staminaIncMax();
+    const marl::ServerParam & sp = defaults().server();
+    const double inc_max = defaults().types().get( 0 )->staminaIncMax();
     MovingPlayer player;
     for ( int i = 0; i < 20; ++i )
     {
@@ -388,7 +400,7 @@ TEST( StaminaModelTest, TheKickOffOfAHalfRestoresWithTheStepAfterIt )
 // stamina grow no more, a negative one is unlimited.
 TEST( StaminaModelTest, GrowthStopsAtASpentCapacityAndANegativeOneIsUnlimited )
 {
-    const double inc_max = marl::PlayerTypeSet::instance().get( 0 )->staminaIncMax();
+    const double inc_max = defaults().types().get( 0 )->staminaIncMax();
     const struct {
         const char * name;
         double capacity;
@@ -401,11 +413,9 @@ TEST( StaminaModelTest, GrowthStopsAtASpentCapacityAndANegativeOneIsUnlimited )
     };
     for ( const auto & c : cases )
     {
-        const marl::test::ParamRestorer restorer;
-        marl::ServerParam & sp = marl::ServerParam::instance();
         const std::string capacity = "(server_param (stamina_capacity " + std::to_string( c.capacity ) + "))";
-        ASSERT_TRUE( sp.parse( capacity.c_str(), 13.0 ) );
-        MovingPlayer player;
+        MovingPlayer player( capacity.c_str() );
+        const marl::ServerParam & sp = player.params().server();
         player.dash( 100.0 );
         EXPECT_NEAR( player.stamina(), sp.staminaMax() - 100.0 + c.grown[0], 0.5 ) << c.name;
         player.dash( 0.0 );
@@ -484,8 +494,8 @@ chase( MovingPlayer & player, const int steps, const double power )
 // back up, with the stamina at least where the effort rises.
 TEST( StaminaModelTest, AnEffortThatCameBackIsReadFromThePushes )
 {
-    const marl::ServerParam & sp = marl::ServerParam::instance();
-    const marl::PlayerType & type = *marl::PlayerTypeSet::instance().get( 0 );
+    const marl::ServerParam & sp = defaults().server();
+    const marl::PlayerType & type = *defaults().types().get( 0 );
     MovingPlayer player;
     // Below the speed limit, at which the pushes are measured.
     constexpr double POWER = 80.0;

@@ -12,7 +12,6 @@
 #include "support/fixture_file.h"
 #include "support/loopback_peer.h"
 #include "support/output_capture.h"
-#include "support/param_restorer.h"
 
 #include "marl/client/basic_client.h"
 #include "marl/param/server_param.h"
@@ -67,7 +66,8 @@ protected:
             }
         } );
         const std::string capacity_param = "(server_param (stamina_capacity " + std::to_string( capacity ) + "))";
-        ASSERT_TRUE( marl::ServerParam::instance().parse( capacity_param.c_str(), 13.0 ) );
+        outputOf( [&]() { M_coach.parse( capacity_param.c_str() ); } );
+        ASSERT_DOUBLE_EQ( M_coach.params().server().staminaCapacity(), capacity );
         drain();
         outputOf( [&]() { M_coach.M_assignment.assignKickOffTypes(); } );
         for ( const std::string & command : drain() )
@@ -78,9 +78,9 @@ protected:
     }
 
     // The first cycle of the second half.
-    static int secondHalf()
+    int secondHalf() const
     {
-        const marl::ServerParam & sp = marl::ServerParam::instance();
+        const marl::ServerParam & sp = M_coach.params().server();
         return sp.normalTimeCycles() / sp.nrNormalHalfs() + 1;
     }
 
@@ -119,7 +119,6 @@ protected:
         return texts;
     }
 
-    const marl::test::ParamRestorer M_restorer;
     marl::test::LoopbackPeer M_server;
     marl::BasicClient M_client;
     SubstitutingCoach M_coach;

@@ -214,7 +214,7 @@ TEST( AudioCodecTest, Bit18And19RoundTripWithinHalfAStepOverTheField )
 
 TEST( AudioCodecTest, Bit31RoundTripsPositionAndVelocity )
 {
-    const double v = ServerParam::instance().ballSpeedMax();
+    const double v = ServerParam().ballSpeedMax();
     const double vel_step = 2.0 * v / 63.0;
     const std::vector< Vector2D > positions = {
         Vector2D( 0.0, 0.0 ),   Vector2D( -52.5, -34.0 ), Vector2D( 52.5, 34.0 ),
@@ -226,14 +226,14 @@ TEST( AudioCodecTest, Bit31RoundTripsPositionAndVelocity )
         {
             for ( const double vy : { -v, -0.01, 0.0, 2.0, v } )
             {
-                const std::uint32_t bits = codec().posVelToBit31( pos, Vector2D( vx, vy ) );
+                const std::uint32_t bits = codec().posVelToBit31( pos, Vector2D( vx, vy ), v );
                 ASSERT_LT( bits, 1u << 31 );
                 // the position part is the 19-bit packing
                 ASSERT_EQ( bits >> 12, codec().posToBit19( pos ) );
 
                 Vector2D p;
                 Vector2D vel;
-                codec().bit31ToPosVel( bits, p, vel );
+                codec().bit31ToPosVel( bits, v, p, vel );
                 Vector2D p19;
                 codec().bit19ToPos( codec().posToBit19( pos ), p19 );
                 EXPECT_EQ( p, p19 );
@@ -246,22 +246,13 @@ TEST( AudioCodecTest, Bit31RoundTripsPositionAndVelocity )
 
 TEST( AudioCodecTest, WithoutBallSpeedTheVelocityIsZero )
 {
-    ServerParam & sp = ServerParam::instance();
-    std::ostringstream restore;
-    restore.precision( 17 );
-    restore << "(server_param (ball_speed_max " << sp.ballSpeedMax() << "))";
-
-    ASSERT_TRUE( sp.parse( "(server_param (ball_speed_max 0))", 13.0 ) );
-    ASSERT_EQ( sp.ballSpeedMax(), 0.0 );
     // no range to quantise: index 0 rather than a division by zero
-    const std::uint32_t bits = codec().posVelToBit31( Vector2D( 1.0, 2.0 ), Vector2D( 1.5, -1.5 ) );
+    const std::uint32_t bits = codec().posVelToBit31( Vector2D( 1.0, 2.0 ), Vector2D( 1.5, -1.5 ), 0.0 );
     EXPECT_EQ( bits & 4095u, 0u );
     Vector2D pos;
     Vector2D vel( 9.0, 9.0 );
-    codec().bit31ToPosVel( bits, pos, vel );
+    codec().bit31ToPosVel( bits, 0.0, pos, vel );
     EXPECT_EQ( vel, Vector2D( 0.0, 0.0 ) );
-
-    ASSERT_TRUE( sp.parse( restore.str().c_str(), 13.0 ) );
 }
 
 TEST( AudioCodecTest, ThreeCharacterPositions )
@@ -325,24 +316,24 @@ TEST( AudioCodecTest, FourCharacterUniformNumberAndPosition )
 
 TEST( AudioCodecTest, FiveCharacterBallPositionAndVelocity )
 {
-    const double v = ServerParam::instance().ballSpeedMax();
+    const double v = ServerParam().ballSpeedMax();
     for ( const Vector2D & pos : { Vector2D( -52.5, -34.0 ), Vector2D( 52.5, 34.0 ), Vector2D( 0.0, 0.0 ) } )
     {
         for ( const Vector2D & vel : { Vector2D( -v, v ), Vector2D( v, -v ), Vector2D( 0.3, -1.7 ) } )
         {
             std::string s;
-            ASSERT_TRUE( codec().encodePosVelToStr5( pos, vel, s ) );
+            ASSERT_TRUE( codec().encodePosVelToStr5( pos, vel, v, s ) );
             ASSERT_EQ( s.size(), 5u );
             Vector2D p;
             Vector2D w;
-            ASSERT_TRUE( codec().decodeStr5ToPosVel( s, &p, &w ) );
+            ASSERT_TRUE( codec().decodeStr5ToPosVel( s, v, &p, &w ) );
             EXPECT_NEAR( p.x, pos.x, 0.052 );
             EXPECT_NEAR( p.y, pos.y, 0.067 );
             EXPECT_NEAR( w.x, vel.x, v / 63.0 + 1.0e-9 );
             EXPECT_NEAR( w.y, vel.y, v / 63.0 + 1.0e-9 );
         }
     }
-    EXPECT_FALSE( codec().decodeStr5ToPosVel( "abcdef", nullptr, nullptr ) );
+    EXPECT_FALSE( codec().decodeStr5ToPosVel( "abcdef", v, nullptr, nullptr ) );
 }
 
 TEST( AudioCodecTest, TwoCharacterCoordinatesPutTheLowDigitFirst )

@@ -162,7 +162,7 @@ TEST( PlayerTypeTest, KickAndDashRates )
     EXPECT_DOUBLE_EQ( type.kickRate( sp, 1.085, -90.0 ), 0.027 * 0.625 );
 
     // straight ahead the direction factor is 1 whatever the dash angles
-    EXPECT_DOUBLE_EQ( type.dashRate( 0.8, 0.0 ), 0.8 * 0.006 );
+    EXPECT_DOUBLE_EQ( type.dashRate( sp, 0.8, 0.0 ), 0.8 * 0.006 );
 
     EXPECT_DOUBLE_EQ( type.getDashPowerToKeepMaxSpeed( sp, 1.0 ), 100.0 );
     const PlayerType slow = makeType( sp, 1, 0.5 );
@@ -549,7 +549,8 @@ TEST( PlayerTypeTest, FixedFormKeepsTheValuesReadBeforeAFailure )
 TEST( PlayerTypeTest, InvalidIdIsReportedAndTheTypeBuilt )
 {
     const ServerParam sp;
-    const int player_types = PlayerParam::instance().playerTypes();
+    // any set's player_types is at most MAX_PLAYER_TYPES
+    const int player_types = PlayerParam::MAX_PLAYER_TYPES;
     for ( const int id : { -2, player_types, player_types + 10 } )
     {
         testing::internal::CaptureStderr();
@@ -589,7 +590,7 @@ TEST( PlayerTypeTest, OddParametersGiveFiniteResults )
         EXPECT_GE( type.cyclesToReachMaxSpeed( 100.0 ), -1 );
         EXPECT_GE( type.cyclesToReachDistance( 30.0 ), -1 );
         EXPECT_TRUE( std::isfinite( type.kickRate( sp, 0.8, 30.0 ) ) );
-        EXPECT_TRUE( std::isfinite( type.dashRate( 1.0, 45.0 ) ) );
+        EXPECT_TRUE( std::isfinite( type.dashRate( sp, 1.0, 45.0 ) ) );
         EXPECT_TRUE( std::isfinite( type.getDashPowerToKeepMaxSpeed( sp, 1.0 ) ) );
         EXPECT_TRUE( std::isfinite( type.getDashPowerToKeepMaxSpeed( sp, 0.0 ) ) );
         EXPECT_GE( type.getMaxDashCyclesSavingStamina( sp, 100.0, 4000.0, 1.0 ), 0 );
@@ -785,12 +786,6 @@ TEST_F( PlayerTypeSetTest, PrintsEveryType )
     std::ostringstream os;
     EXPECT_EQ( &set.print( os ), &os );
     EXPECT_EQ( os.str(), expected.str() );
-}
-
-TEST( PlayerTypeSetInstanceTest, InstanceAlwaysHasADummyType )
-{
-    EXPECT_EQ( &PlayerTypeSet::instance(), &PlayerTypeSet::instance() );
-    EXPECT_NE( PlayerTypeSet::instance().get( -1 ), nullptr );
 }
 
 }  // namespace

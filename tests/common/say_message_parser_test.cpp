@@ -85,7 +85,7 @@ std::string
 ballString( const Vector2D & pos, const Vector2D & vel )
 {
     std::string text;
-    EXPECT_TRUE( AudioCodec::i().encodePosVelToStr5( pos, vel, text ) );
+    EXPECT_TRUE( AudioCodec::i().encodePosVelToStr5( pos, vel, ServerParam().ballSpeedMax(), text ) );
     return text;
 }
 
@@ -126,12 +126,14 @@ class SayMessageParserTest : public ::testing::Test {
 public:
     const std::shared_ptr< AudioMemory > M_memory = std::make_shared< AudioMemory >();
     const GameTime M_time = GameTime( 50, 0 );
-    const double M_ball_speed_max = ServerParam::instance().ballSpeedMax();
+    // the server parameters of the match the parsers hear, at their defaults
+    const ServerParam M_param;
+    const double M_ball_speed_max = M_param.ballSpeedMax();
 
     template < typename Parser >
     int parse( const std::string & text, const int sender = 4 )
     {
-        Parser parser( M_memory );
+        Parser parser( M_memory, M_param );
         return parser.parse( sender, 0.0, text.c_str(), M_time );
     }
 };
@@ -144,27 +146,27 @@ const std::vector< Vector2D > FIELD_POINTS = {
 TEST_F( SayMessageParserTest, HeadersAndWrongHeaders )
 {
     std::vector< std::pair< std::shared_ptr< SayMessageParser >, char > > parsers = {
-        { std::make_shared< BallMessageParser >( M_memory ), 'b' },
-        { std::make_shared< PassMessageParser >( M_memory ), 'p' },
-        { std::make_shared< InterceptMessageParser >( M_memory ), 'i' },
-        { std::make_shared< GoalieMessageParser >( M_memory ), 'g' },
-        { std::make_shared< OffsideLineMessageParser >( M_memory ), 'o' },
-        { std::make_shared< DefenseLineMessageParser >( M_memory ), 'd' },
-        { std::make_shared< WaitRequestMessageParser >( M_memory ), 'w' },
-        { std::make_shared< PassRequestMessageParser >( M_memory ), 'h' },
-        { std::make_shared< StaminaMessageParser >( M_memory ), 's' },
-        { std::make_shared< RecoveryMessageParser >( M_memory ), 'r' },
-        { std::make_shared< DribbleMessageParser >( M_memory ), 'D' },
-        { std::make_shared< BallGoalieMessageParser >( M_memory ), 'G' },
-        { std::make_shared< OnePlayerMessageParser >( M_memory ), 'P' },
-        { std::make_shared< TwoPlayerMessageParser >( M_memory ), 'Q' },
-        { std::make_shared< ThreePlayerMessageParser >( M_memory ), 'R' },
-        { std::make_shared< SelfMessageParser >( M_memory ), 'S' },
-        { std::make_shared< TeammateMessageParser >( M_memory ), 'T' },
-        { std::make_shared< OpponentMessageParser >( M_memory ), 'O' },
-        { std::make_shared< BallPlayerMessageParser >( M_memory ), 'B' },
-        { std::make_shared< FreeMessageParser< 1 > >( M_memory ), '1' },
-        { std::make_shared< FreeMessageParser< 9 > >( M_memory ), '9' },
+        { std::make_shared< BallMessageParser >( M_memory, M_param ), 'b' },
+        { std::make_shared< PassMessageParser >( M_memory, M_param ), 'p' },
+        { std::make_shared< InterceptMessageParser >( M_memory, M_param ), 'i' },
+        { std::make_shared< GoalieMessageParser >( M_memory, M_param ), 'g' },
+        { std::make_shared< OffsideLineMessageParser >( M_memory, M_param ), 'o' },
+        { std::make_shared< DefenseLineMessageParser >( M_memory, M_param ), 'd' },
+        { std::make_shared< WaitRequestMessageParser >( M_memory, M_param ), 'w' },
+        { std::make_shared< PassRequestMessageParser >( M_memory, M_param ), 'h' },
+        { std::make_shared< StaminaMessageParser >( M_memory, M_param ), 's' },
+        { std::make_shared< RecoveryMessageParser >( M_memory, M_param ), 'r' },
+        { std::make_shared< DribbleMessageParser >( M_memory, M_param ), 'D' },
+        { std::make_shared< BallGoalieMessageParser >( M_memory, M_param ), 'G' },
+        { std::make_shared< OnePlayerMessageParser >( M_memory, M_param ), 'P' },
+        { std::make_shared< TwoPlayerMessageParser >( M_memory, M_param ), 'Q' },
+        { std::make_shared< ThreePlayerMessageParser >( M_memory, M_param ), 'R' },
+        { std::make_shared< SelfMessageParser >( M_memory, M_param ), 'S' },
+        { std::make_shared< TeammateMessageParser >( M_memory, M_param ), 'T' },
+        { std::make_shared< OpponentMessageParser >( M_memory, M_param ), 'O' },
+        { std::make_shared< BallPlayerMessageParser >( M_memory, M_param ), 'B' },
+        { std::make_shared< FreeMessageParser< 1 > >( M_memory, M_param ), '1' },
+        { std::make_shared< FreeMessageParser< 9 > >( M_memory, M_param ), '9' },
     };
 
     test::OutputCapture err;
@@ -180,7 +182,7 @@ TEST_F( SayMessageParserTest, HeadersAndWrongHeaders )
 
 TEST_F( SayMessageParserTest, StandardSetHoldsTheCoachsKindsInRegistrationOrderOnOneMemory )
 {
-    const std::vector< std::shared_ptr< SayMessageParser > > parsers = standardSayMessageParsers( M_memory );
+    const std::vector< std::shared_ptr< SayMessageParser > > parsers = standardSayMessageParsers( M_memory, M_param );
     std::string headers;
     for ( const std::shared_ptr< SayMessageParser > & parser : parsers )
     {
@@ -194,7 +196,7 @@ TEST_F( SayMessageParserTest, StandardSetHoldsTheCoachsKindsInRegistrationOrderO
     ASSERT_EQ( M_memory->freeMessage().size(), 1u );
     EXPECT_EQ( M_memory->freeMessage()[0].message, "x" );
     std::string ball = "b";
-    AudioCodec::i().encodePosVelToStr5( Vector2D( 10.0, -5.0 ), Vector2D( 1.0, 0.5 ), ball );
+    AudioCodec::i().encodePosVelToStr5( Vector2D( 10.0, -5.0 ), Vector2D( 1.0, 0.5 ), M_param.ballSpeedMax(), ball );
     ASSERT_EQ( parsers.front()->parse( 6, 0.0, ball.c_str(), M_time ), BallMessageParser::LENGTH );
     EXPECT_EQ( M_memory->ballTime(), M_time );
 }
@@ -438,7 +440,7 @@ TEST_F( SayMessageParserTest, TwoAndThreePlayersStoreTheMostSignificantRecordFir
         ( playerRecordValue( 11, a ) * span + playerRecordValue( 12, b ) ) * span + playerRecordValue( 1, c ), 9,
         three ) );
     const GameTime next( 51, 0 );
-    ThreePlayerMessageParser parser( M_memory );
+    ThreePlayerMessageParser parser( M_memory, M_param );
     ASSERT_EQ( parser.parse( 6, 0.0, three.c_str(), next ), 10 );
     ASSERT_EQ( M_memory->player().size(), 3u );
     EXPECT_EQ( M_memory->player()[0].unum, 11 );
@@ -450,7 +452,7 @@ TEST_F( SayMessageParserTest, TwoAndThreePlayersStoreTheMostSignificantRecordFir
 
 TEST_F( SayMessageParserTest, SelfRoundTripStoresTheSendersOwnNumber )
 {
-    const double stamina_max = ServerParam::instance().staminaMax();
+    const double stamina_max = M_param.staminaMax();
     struct Case {
         Vector2D pos;
         double body;
@@ -523,7 +525,8 @@ template < int N >
 void
 checkFreeMessage( const std::shared_ptr< AudioMemory > & memory )
 {
-    FreeMessageParser< N > parser( memory );
+    const ServerParam param;
+    FreeMessageParser< N > parser( memory, param );
     const std::string payload = std::string( "abcdefghi" ).substr( 0, N );
     const std::string text = std::to_string( N ) + payload + "xyz";
     EXPECT_EQ( parser.parse( 2, 0.0, text.c_str(), GameTime( N, 0 ) ), N + 1 );
@@ -562,7 +565,7 @@ TEST_F( SayMessageParserTest, SuccessLines )
     };
     auto text = []( const std::vector< Field > & fields, const int length ) { return encodeFields( fields, length ); };
     // values that depend on the server parameters in force
-    const ServerParam & sp = ServerParam::instance();
+    const ServerParam sp;
     const double v = sp.ballSpeedMax();
     const std::vector< Case > cases = {
         { []( SayMessageParserTest & t ) {
@@ -659,7 +662,8 @@ std::function< int( const std::shared_ptr< AudioMemory > & ) >
 runner( const std::string & text )
 {
     return [text]( const std::shared_ptr< AudioMemory > & memory ) {
-        Parser parser( memory );
+        const ServerParam param;
+        Parser parser( memory, param );
         return parser.parse( 4, 0.0, text.c_str(), GameTime( 50, 0 ) );
     };
 }

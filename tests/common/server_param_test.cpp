@@ -4,7 +4,6 @@
 
 #include "support/fixture_file.h"
 #include "support/param_message.h"
-#include "support/param_restorer.h"
 
 #include <gtest/gtest.h>
 
@@ -597,19 +596,6 @@ TEST( ServerParamTest, RealSpeedMaxStaysFiniteForAnyDecay )
     }
     ASSERT_TRUE( param.parse( "(server_param (player_decay 1)(dash_power_rate 0))", 13.0 ) );
     EXPECT_DOUBLE_EQ( param.realSpeedMax(), param.playerSpeedMax() );
-}
-
-// The process-wide copy: what is parsed into it is what every later call
-// reads; an instance built apart keeps its own values.
-TEST( ServerParamTest, InstanceIsTheProcessWideCopy )
-{
-    const test::ParamRestorer restorer;
-    ServerParam apart;
-    ASSERT_TRUE( ServerParam::instance().parse( "(server_param (ball_decay 0.5))", 13.0 ) );
-    ASSERT_TRUE( apart.parse( "(server_param (ball_decay 0.7))", 13.0 ) );
-    EXPECT_EQ( &ServerParam::instance(), &ServerParam::instance() );
-    EXPECT_DOUBLE_EQ( ServerParam::instance().ballDecay(), 0.5 );
-    EXPECT_DOUBLE_EQ( apart.ballDecay(), 0.7 );
 }
 
 }  // namespace

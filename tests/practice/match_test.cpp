@@ -2,6 +2,7 @@
 
 #include "marl/param/player_param.h"
 #include "marl/param/server_param.h"
+#include "support/practice_params.h"
 #include "practice/player_type_draw.h"
 #include "practice/practice_params.h"
 #include "practice/referee_moves.h"
@@ -57,18 +58,11 @@ public:
 // subs_max 3, no multiple default type).
 class MatchTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        practice::PracticeOptions options;
-        ASSERT_TRUE( practice::loadPracticeParams( options ) );
-    }
-
     explicit MatchTest( const practice::MatchSettings & match_settings = settings() )
         : rng( 11 )
-        , types( practice::drawPlayerTypes( marl::ServerParam::instance(), marl::PlayerParam::instance(), rng ) )
-        , physics( marl::ServerParam::instance(), rng )
-        , match( match_settings, types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics, rng,
-                 listener )
+        , types( practice::drawPlayerTypes( params.server, params.player, rng ) )
+        , physics( params.server, rng )
+        , match( match_settings, types, params.server, params.player, physics, rng, listener )
     {}
 
     static practice::MatchSettings settings()
@@ -90,6 +84,7 @@ protected:
         ASSERT_EQ( match.mode(), mode );
     }
 
+    const marl::test::PracticeParams params;
     std::mt19937 rng;
     std::vector< marl::PlayerType > types;
     practice::BodyPhysics physics;
@@ -156,7 +151,7 @@ TEST_F( MatchTest, AfterKickOffChangesCountAgainstSubsMax )
 {
     stepUntil( Mode::KICK_OFF );
     // kick_off is not play_on: substitutions are allowed and counted.
-    const int subs_max = marl::PlayerParam::instance().subsMax();
+    const int subs_max = params.player.subsMax();
     std::set< int > held;
     for ( int unum = 1; unum <= practice::PLAYERS_PER_SIDE; ++unum )
     {
@@ -277,8 +272,8 @@ TEST_F( ExtraTimeMatchTest, ADrawnMatchGoesIntoTheExtraHalvesThenEnds )
 
 TEST_F( ExtraTimeMatchTest, TheFirstGoalOfExtraTimeEndsTheMatch )
 {
-    practice::Match long_extra( extraTimeSettings( 100000 ), types, marl::ServerParam::instance(),
-                                marl::PlayerParam::instance(), physics, rng, listener );
+    practice::Match long_extra( extraTimeSettings( 100000 ), types, params.server, params.player, physics, rng,
+                                listener );
     for ( int i = 0; i < 200000 && !long_extra.isOver(); ++i )
     {
         long_extra.step();
@@ -373,8 +368,7 @@ TEST_F( MatchTest, CleanMotionHasNoDisturbanceNorCatchNorOffside )
     clean.half_time = 1500;
     clean.disturbances = false;
     RecordingListener clean_listener;
-    practice::Match clean_match( clean, types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics,
-                                 rng, clean_listener );
+    practice::Match clean_match( clean, types, params.server, params.player, physics, rng, clean_listener );
     for ( int i = 0; i < 5000 && !clean_match.isOver(); ++i )
     {
         clean_match.step();
@@ -401,8 +395,7 @@ TEST_F( MatchTest, EveryKickOffFindsEachPlayerWhereTheRulesAllow )
     for ( int round = 0; round < 3; ++round )
     {
         RecordingListener round_listener;
-        practice::Match round_match( long_halves, types, marl::ServerParam::instance(), marl::PlayerParam::instance(),
-                                     physics, rng, round_listener );
+        practice::Match round_match( long_halves, types, params.server, params.player, physics, rng, round_listener );
         for ( int i = 0; i < 5000 && !round_match.isOver(); ++i )
         {
             const auto before = round_match.players();
@@ -516,7 +509,7 @@ TEST_F( EdgeRunnerMatchTest, RunnersAreHeldOnTheEdgeByPositionOnly )
 // runners: a player changed while he runs along the edge.
 TEST_F( EdgeRunnerMatchTest, StandInCoachChangesTheRunnersAfterTheKickOff )
 {
-    practice::StandInCoach stand_in( RIGHT, 6, settings().kick_off_wait, marl::PlayerParam::instance().subsMax(), rng );
+    practice::StandInCoach stand_in( RIGHT, 6, settings().kick_off_wait, params.player.subsMax(), rng );
     for ( int i = 0; i < 2000 && !match.isOver(); ++i )
     {
         stand_in.beforeStep( match, false );

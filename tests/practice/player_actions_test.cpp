@@ -1,6 +1,7 @@
 #include "practice/player_actions.h"
 
 #include "marl/param/server_param.h"
+#include "support/practice_params.h"
 #include "practice/field.h"
 #include "practice/practice_params.h"
 
@@ -14,13 +15,8 @@ using marl::Vector2D;
 
 class PlayerActionsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        practice::PracticeOptions options;
-        ASSERT_TRUE( practice::loadPracticeParams( options ) );
-    }
-
-    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const marl::test::PracticeParams M_params;
+    const marl::ServerParam & sp = M_params.server;
 };
 
 TEST_F( PlayerActionsTest, TackleFailsMoreOftenTowardsTheEdgeOfItsArea )

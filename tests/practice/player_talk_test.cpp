@@ -5,8 +5,10 @@
 #include "marl/param/player_param.h"
 #include "marl/hearing/say_message_parser.h"
 #include "marl/param/server_param.h"
+#include "marl/param/match_params.h"
 #include "practice/player_type_draw.h"
 #include "practice/practice_params.h"
+#include "support/practice_params.h"
 #include "support/say_messages.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +30,15 @@ using practice::LEFT;
 using practice::RIGHT;
 
 // Hears one team's messages as a coach does, with the stamina and recovery
-// parsers added to the standard set.
+// parsers added to the standard set, on the practice server's parameters.
 class Listener {
 public:
     Listener()
     {
-        marl::addStandardSayMessageParsers( sensor, memory );
-        sensor.addParser( std::make_shared< marl::StaminaMessageParser >( memory ) );
-        sensor.addParser( std::make_shared< marl::RecoveryMessageParser >( memory ) );
+        EXPECT_TRUE( practice::loadPracticeParams( practice::PracticeOptions(), server, player ) );
+        marl::addStandardSayMessageParsers( sensor, memory, server );
+        sensor.addParser( std::make_shared< marl::StaminaMessageParser >( memory, server ) );
+        sensor.addParser( std::make_shared< marl::RecoveryMessageParser >( memory, server ) );
         sensor.setTeamName( "TEAM" );
     }
 
@@ -48,17 +51,16 @@ public:
     }
 
     marl::CoachAudioSensor sensor;
+    marl::ServerParam server;
+    marl::PlayerParam player;
     std::shared_ptr< marl::AudioMemory > memory = std::make_shared< marl::AudioMemory >();
     int cycle = 0;
 };
 
 class PlayerTalkTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        practice::PracticeOptions options;
-        ASSERT_TRUE( practice::loadPracticeParams( options ) );
-    }
+    const marl::test::PracticeParams M_params;
+    const double M_speed_max = M_params.server.ballSpeedMax();
 };
 
 void
@@ -80,13 +82,13 @@ TEST_F( PlayerTalkTest, EverySubMessageReadsBackThroughTheParsers )
         std::string text;
         std::function< void( const AudioMemory & ) > check;
     } cases[] = {
-        { "ball", say::ball( ball, vel ),
+        { "ball", say::ball( ball, vel, M_speed_max ),
           [&]( const AudioMemory & m ) {
               ASSERT_EQ( m.ball().size(), 1u );
               expectNear( m.ball()[0].pos, ball, 0.15, "ball pos" );
               expectNear( m.ball()[0].vel, vel, 0.1, "ball vel" );
           } },
-        { "pass", say::pass( 7, Vector2D( 20.0, 10.0 ), ball, vel ),
+        { "pass", say::pass( 7, Vector2D( 20.0, 10.0 ), ball, vel, M_speed_max ),
           [&]( const AudioMemory & m ) {
               ASSERT_EQ( m.pass().size(), 1u );
               EXPECT_EQ( m.pass()[0].receiver, 7 );
@@ -139,7 +141,7 @@ TEST_F( PlayerTalkTest, EverySubMessageReadsBackThroughTheParsers )
               expectNear( m.dribble()[0].target, Vector2D( 12.5, -7.0 ), 1e-9, "dribble target" );
               EXPECT_EQ( m.dribble()[0].count, 4 );
           } },
-        { "ball and goalie", say::ballGoalie( ball, vel, Vector2D( 48.0, 2.5 ), -90.0 ),
+        { "ball and goalie", say::ballGoalie( ball, vel, M_speed_max, Vector2D( 48.0, 2.5 ), -90.0 ),
           [&]( const AudioMemory & m ) {
               ASSERT_EQ( m.ball().size(), 1u );
               expectNear( m.ball()[0].pos, ball, 0.06, "ball pos" );
@@ -154,7 +156,7 @@ TEST_F( PlayerTalkTest, EverySubMessageReadsBackThroughTheParsers )
               EXPECT_EQ( m.player()[0].unum, 14 );
               expectNear( m.player()[0].pos, Vector2D( -10.0, 5.0 ), 0.32, "player" );
           } },
-        { "ball and player", say::ballPlayer( ball, vel, 9, Vector2D( 3.0, -12.0 ), 44.0 ),
+        { "ball and player", say::ballPlayer( ball, vel, M_speed_max, 9, Vector2D( 3.0, -12.0 ), 44.0 ),
           [&]( const AudioMemory & m ) {
               ASSERT_EQ( m.ball().size(), 1u );
               expectNear( m.ball()[0].pos, ball, 0.15, "ball pos" );
@@ -178,7 +180,7 @@ TEST_F( PlayerTalkTest, EverySubMessageReadsBackThroughTheParsers )
               ASSERT_EQ( m.freeMessage().size(), 1u );
               EXPECT_EQ( m.freeMessage()[0].message, "mark" );
           } },
-        { "dribble then ball", say::dribble( Vector2D( 0.0, 0.0 ), 10 ) + say::ball( ball, vel ),
+        { "dribble then ball", say::dribble( Vector2D( 0.0, 0.0 ), 10 ) + say::ball( ball, vel, M_speed_max ),
           []( const AudioMemory & m ) {
               EXPECT_EQ( m.dribble().size(), 1u );
               EXPECT_EQ( m.ball().size(), 1u );
@@ -207,7 +209,7 @@ TEST_F( PlayerTalkTest, ValuesOutsideAFormatAreRefused )
     EXPECT_EQ( say::intercept( 0, 1 ), "" );
     EXPECT_EQ( say::intercept( 23, 1 ), "" );
     EXPECT_EQ( say::player( 23, Vector2D() ), "" );
-    EXPECT_EQ( say::pass( 12, Vector2D(), Vector2D(), Vector2D() ), "" );
+    EXPECT_EQ( say::pass( 12, Vector2D(), Vector2D(), Vector2D(), M_speed_max ), "" );
     EXPECT_EQ( say::freeText( "" ), "" );
     EXPECT_EQ( say::freeText( "0123456789" ), "" );
 }
@@ -246,16 +248,14 @@ struct TalkingMatch {
         return s;
     }
 
+    const marl::test::PracticeParams M_params;
     std::mt19937 rng{ 5 };
-    const std::vector< marl::PlayerType > types =
-        practice::drawPlayerTypes( marl::ServerParam::instance(), marl::PlayerParam::instance(), rng );
-    practice::BodyPhysics physics{ marl::ServerParam::instance(), rng };
+    const std::vector< marl::PlayerType > types = practice::drawPlayerTypes( M_params.server, M_params.player, rng );
+    practice::BodyPhysics physics{ M_params.server, rng };
     RecordingListener match_listener;
-    practice::Match match{
-        settings(), types, marl::ServerParam::instance(), marl::PlayerParam::instance(), physics, rng, match_listener
-    };
+    practice::Match match{ settings(), types, M_params.server, M_params.player, physics, rng, match_listener };
     std::ostringstream said_file;
-    practice::PlayerTalk talk{ 5, marl::ServerParam::instance(), &said_file };
+    practice::PlayerTalk talk{ 5, M_params.server, &said_file };
 };
 
 // pos in the own frame of a player of side, whose team plays towards +x.
@@ -289,7 +289,7 @@ TEST_F( PlayerTalkTest, AWholeMatchOfTalkKeepsTheRatesAndSaysEveryKind )
             ++messages;
             EXPECT_TRUE( speakers.insert( { said.side, said.unum } ).second ) << "a player said two messages";
             ++per_side[said.side];
-            EXPECT_LE( said.text.size(), static_cast< std::size_t >( marl::ServerParam::instance().sayMsgSize() ) );
+            EXPECT_LE( said.text.size(), static_cast< std::size_t >( talking.M_params.server.sayMsgSize() ) );
             EXPECT_EQ( said.goalie, match.player( said.side, said.unum ).goalie );
             expected_file << match.cycle() << ' ' << practice::sideChar( said.side ) << ' ' << said.unum << ' '
                           << said.text << '\n';

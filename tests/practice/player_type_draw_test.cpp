@@ -2,6 +2,7 @@
 
 #include "marl/param/player_param.h"
 #include "marl/param/server_param.h"
+#include "support/practice_params.h"
 #include "practice/practice_params.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,9 @@ namespace {
 // The practice server's own parameters, loaded once into the singletons.
 class PlayerTypeDrawTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        practice::PracticeOptions options;
-        options.player_types = 18;
-        ASSERT_TRUE( practice::loadPracticeParams( options ) );
-    }
-
-    const marl::ServerParam & sp = marl::ServerParam::instance();
-    const marl::PlayerParam & pp = marl::PlayerParam::instance();
+    const marl::test::PracticeParams M_params{ marl::test::optionsWithTypes( 18 ) };
+    const marl::ServerParam & sp = M_params.server;
+    const marl::PlayerParam & pp = M_params.player;
 };
 
 // value - base lies within [low, high] x factor (either order), allowing for
@@ -116,11 +111,11 @@ TEST( PracticeParamsTest, HalfTimeIsAnnouncedInSeconds )
     practice::PracticeOptions options;
     options.half_time = 200;
     options.synch = true;
-    ASSERT_TRUE( practice::loadPracticeParams( options ) );
-    EXPECT_EQ( marl::ServerParam::instance().halfTime(), 20 );
-    EXPECT_TRUE( marl::ServerParam::instance().synchMode() );
-    EXPECT_EQ( marl::PlayerParam::instance().ptMax(), 1 );
-    EXPECT_FALSE( marl::PlayerParam::instance().allowMultDefaultType() );
+    const marl::test::PracticeParams params( options );
+    EXPECT_EQ( params.server.halfTime(), 20 );
+    EXPECT_TRUE( params.server.synchMode() );
+    EXPECT_EQ( params.player.ptMax(), 1 );
+    EXPECT_FALSE( params.player.allowMultDefaultType() );
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "practice/practice_server.h"
 
+#include "support/practice_params.h"
 #include "support/loopback_socket.h"
 
 #include "marl/coach/sensors/global_visual_sensor.h"
@@ -151,8 +152,8 @@ public:
     explicit RunningServer( practice::PracticeOptions options )
     {
         options.port = 0;
-        practice::loadPracticeParams( options );
-        M_server = std::make_unique< practice::PracticeServer >( options );
+        M_params = std::make_unique< marl::test::PracticeParams >( options );
+        M_server = std::make_unique< practice::PracticeServer >( options, M_params->server, M_params->player );
         M_opened = M_server->open();
         if ( M_opened )
         {
@@ -192,6 +193,8 @@ public:
     }
 
 private:
+    // the run's parameters, which the server reads while it lives
+    std::unique_ptr< marl::test::PracticeParams > M_params;
     std::unique_ptr< practice::PracticeServer > M_server;
     volatile std::sig_atomic_t M_stop = 0;
     std::atomic< bool > M_ended{ false };
@@ -660,7 +663,7 @@ TEST_F( PracticeServerTest, DisturbedStepsAreRareAndAllListed )
     EXPECT_GT( tackles, 0 );
     // Each tackle keeps its player marked, and still, for tackle_cycles views.
     EXPECT_EQ( seen_tackling.size(),
-               static_cast< std::size_t >( tackles * marl::ServerParam::instance().tackleCycles() ) );
+               static_cast< std::size_t >( tackles * marl::test::PracticeParams().server.tackleCycles() ) );
 
     const auto types = rightTypesByCycle( truth );
     int steps = 0;

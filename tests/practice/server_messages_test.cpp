@@ -3,6 +3,7 @@
 #include "marl/param/player_param.h"
 #include "marl/param/player_type.h"
 #include "marl/param/server_param.h"
+#include "support/practice_params.h"
 #include "practice/match.h"
 #include "practice/player_type_draw.h"
 #include "practice/practice_params.h"
@@ -17,11 +18,7 @@ namespace {
 
 class ServerMessagesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        practice::PracticeOptions options;
-        ASSERT_TRUE( practice::loadPracticeParams( options ) );
-    }
+    const marl::test::PracticeParams M_params;
 };
 
 int
@@ -40,7 +37,7 @@ countValues( const std::string & message )
 
 TEST_F( ServerMessagesTest, FixedFormsReadBackIntoTheSameValues )
 {
-    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const marl::ServerParam & sp = M_params.server;
     const std::string server = practice::serverParamMessage( sp, 7.0 );
     EXPECT_EQ( server.rfind( "(server_param ", 0 ), 0u );
     EXPECT_EQ( countValues( server ), 103 );
@@ -52,7 +49,7 @@ TEST_F( ServerMessagesTest, FixedFormsReadBackIntoTheSameValues )
     EXPECT_DOUBLE_EQ( read_back.playerSpeedMax(), sp.playerSpeedMax() );
     EXPECT_EQ( read_back.dropBallTime(), sp.dropBallTime() );  // the last value
 
-    const marl::PlayerParam & pp = marl::PlayerParam::instance();
+    const marl::PlayerParam & pp = M_params.player;
     const std::string player = practice::playerParamMessage( pp, 7.0 );
     EXPECT_EQ( countValues( player ), 19 );
     marl::PlayerParam player_back;
@@ -74,32 +71,30 @@ TEST_F( ServerMessagesTest, FixedFormsReadBackIntoTheSameValues )
 
 TEST_F( ServerMessagesTest, NamedFormsFromVersionEight )
 {
-    EXPECT_EQ( practice::serverParamMessage( marl::ServerParam::instance(), 8.0 ),
-               marl::ServerParam::instance().toStr() );
-    EXPECT_EQ( practice::playerParamMessage( marl::PlayerParam::instance(), 13.0 ),
-               marl::PlayerParam::instance().toStr() );
+    EXPECT_EQ( practice::serverParamMessage( M_params.server, 8.0 ), M_params.server.toStr() );
+    EXPECT_EQ( practice::playerParamMessage( M_params.player, 13.0 ), M_params.player.toStr() );
 }
 
 // The server names allow_mult_default_type only from version 12 on.
 TEST_F( ServerMessagesTest, AllowMultDefaultTypeFromVersionTwelve )
 {
-    const std::string all = marl::PlayerParam::instance().toStr();
+    const std::string all = M_params.player.toStr();
     const std::string pair = "(allow_mult_default_type false)";
     ASSERT_NE( all.find( pair ), std::string::npos ) << all;
     std::string without = all;
     without.erase( without.find( pair ), pair.size() );
     for ( const double version : { 8.0, 11.0, 11.9 } )
     {
-        EXPECT_EQ( practice::playerParamMessage( marl::PlayerParam::instance(), version ), without ) << version;
+        EXPECT_EQ( practice::playerParamMessage( M_params.player, version ), without ) << version;
     }
-    EXPECT_EQ( practice::playerParamMessage( marl::PlayerParam::instance(), 12.0 ), all );
+    EXPECT_EQ( practice::playerParamMessage( M_params.player, 12.0 ), all );
 }
 
 TEST_F( ServerMessagesTest, FurtherPlayerTypeParametersFromVersionFourteen )
 {
-    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const marl::ServerParam & sp = M_params.server;
     std::mt19937 rng( 9 );
-    const auto types = practice::drawPlayerTypes( sp, marl::PlayerParam::instance(), rng );
+    const auto types = practice::drawPlayerTypes( sp, M_params.player, rng );
     const struct {
         double version;
         int announced;
@@ -131,13 +126,12 @@ public:
 
 TEST_F( ServerMessagesTest, GlobalViewInBothGrammars )
 {
-    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const marl::ServerParam & sp = M_params.server;
     std::mt19937 rng( 1 );
-    const auto types = practice::drawPlayerTypes( sp, marl::PlayerParam::instance(), rng );
+    const auto types = practice::drawPlayerTypes( sp, M_params.player, rng );
     practice::BodyPhysics physics( sp, rng );
     RecordingListener listener;
-    practice::Match match( practice::MatchSettings(), types, sp, marl::PlayerParam::instance(), physics, rng,
-                           listener );
+    practice::Match match( practice::MatchSettings(), types, sp, M_params.player, physics, rng, listener );
 
     std::string view;
     practice::writeGlobalView( view, "see_global", match, "LEFT", "RIGHT", 13.0 );
@@ -159,16 +153,16 @@ TEST_F( ServerMessagesTest, GlobalViewInBothGrammars )
 
 TEST_F( ServerMessagesTest, FoulAndCardMarksFromVersionFourteenAndNoSentOffPlayer )
 {
-    const marl::ServerParam & sp = marl::ServerParam::instance();
+    const marl::ServerParam & sp = M_params.server;
     std::mt19937 rng( 1 );
-    const auto types = practice::drawPlayerTypes( sp, marl::PlayerParam::instance(), rng );
+    const auto types = practice::drawPlayerTypes( sp, M_params.player, rng );
     practice::BodyPhysics physics( sp, rng );
     RecordingListener listener;
     practice::MatchSettings settings;
     settings.kick_off_wait = 1;
     settings.yellow_card = practice::CardPlan{ practice::RIGHT, 11, 3 };
     settings.red_card = practice::CardPlan{ practice::LEFT, 2, 3 };
-    practice::Match match( settings, types, sp, marl::PlayerParam::instance(), physics, rng, listener );
+    practice::Match match( settings, types, sp, M_params.player, physics, rng, listener );
     for ( int i = 0; i < 200 && !match.player( practice::LEFT, 2 ).sent_off; ++i )
     {
         match.step();

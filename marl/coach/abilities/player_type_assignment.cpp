@@ -233,13 +233,13 @@ PlayerTypeAssignment::logTypeTable( const std::string & table )
 void
 PlayerTypeAssignment::assignKickOffTypes()
 {
-    const ServerParam & sp = ServerParam::instance();
-    const PlayerParam & pp = PlayerParam::instance();
+    const ServerParam & sp = M_coach.params().server();
+    const PlayerParam & pp = M_coach.params().player();
 
     std::vector< const PlayerType * > candidates;
     // the table of the types offered goes to the debug log (system level), not to the terminal at every start
     std::ostringstream table;
-    fillPlayerTypePool( PlayerTypeSet::instance().playerTypeMap(), pp.ptMax(), pp.allowMultDefaultType(), sp,
+    fillPlayerTypePool( M_coach.params().types().playerTypeMap(), pp.ptMax(), pp.allowMultDefaultType(), sp,
                         M_player_type_pool, candidates, table );
     logTypeTable( table.str() );
 
@@ -392,13 +392,13 @@ PlayerTypeAssignment::bestTypeLeftFor( const int unum ) const
     std::vector< const PlayerType * > candidates;
     for ( const int id : M_player_type_pool )
     {
-        const PlayerType * candidate = PlayerTypeSet::instance().get( id );
+        const PlayerType * candidate = M_coach.params().types().get( id );
         if ( candidate && M_refused_changes.count( Assignment( unum, id ) ) == 0 )
         {
             candidates.push_back( candidate );
         }
     }
-    return getFastestType( candidates, ServerParam::instance() );
+    return getFastestType( candidates, M_coach.params().server() );
 }
 
 }  // namespace marl

@@ -19,9 +19,9 @@ namespace {
 // A capacity below one step's largest growth is spent: the player no longer
 // recovers.
 bool
-capacitySpent( const StaminaModel::Estimate & e, const PlayerType * type )
+capacitySpent( const StaminaModel::Estimate & e, const PlayerType * type, const ServerParam & param )
 {
-    const double inc_max = type ? type->staminaIncMax() : ServerParam::instance().staminaIncMax();
+    const double inc_max = type ? type->staminaIncMax() : param.staminaIncMax();
     return e.capacity.estimate >= 0.0 && e.capacity.estimate < inc_max;
 }
 
@@ -54,9 +54,9 @@ TiredSubstitution::tired( const int unum ) const
     const GlobalWorldModel & world = M_coach.world();
     const StaminaModel::Estimate * e = world.teammateStamina( unum );
     if ( !e ) return false;
-    const ServerParam & sp = ServerParam::instance();
-    const PlayerType * type = PlayerTypeSet::instance().get( world.heteroID( world.ourSide(), unum ) );
-    return capacitySpent( *e, type ) || e->stamina.estimate <= sp.effortDecThr() * sp.staminaMax();
+    const ServerParam & sp = M_coach.params().server();
+    const PlayerType * type = M_coach.params().types().get( world.heteroID( world.ourSide(), unum ) );
+    return capacitySpent( *e, type, sp ) || e->stamina.estimate <= sp.effortDecThr() * sp.staminaMax();
 }
 
 int
@@ -74,8 +74,8 @@ TiredSubstitution::mostTiredPlayer() const
         if ( !e || M_substituted[unum - 1] || world.sentOff( world.ourSide(), unum )
              || world.appointedGoalie( world.ourSide(), unum ) )
             continue;
-        const PlayerType * type = PlayerTypeSet::instance().get( world.heteroID( world.ourSide(), unum ) );
-        const bool spent = capacitySpent( *e, type );
+        const PlayerType * type = M_coach.params().types().get( world.heteroID( world.ourSide(), unum ) );
+        const bool spent = capacitySpent( *e, type, M_coach.params().server() );
         if ( tired == -1 || ( spent && !tired_spent )
              || ( spent == tired_spent && e->stamina.estimate < tired_stamina ) )
         {
@@ -101,7 +101,7 @@ TiredSubstitution::decide()
         M_chosen_in_stoppage = false;
         return;
     }
-    const ServerParam & sp = ServerParam::instance();
+    const ServerParam & sp = M_coach.params().server();
     const long half_cycles = sp.normalTimeCycles() / std::max( 1, sp.nrNormalHalfs() );
     if ( M_chosen_in_stoppage || mode == GameMode::BeforeKickOff || mode == GameMode::TimeOver || half_cycles <= 0
          || world.time().cycle() <= half_cycles )
@@ -120,7 +120,7 @@ TiredSubstitution::decide()
     dlog.addText( Logger::ACTION, "tired choice %d stamina %.0f capacity %.0f", unum, e->stamina.estimate,
                   e->capacity.estimate );
     const int used = std::max( M_ordered, world.substitutionCount( world.ourSide() ) );
-    if ( used >= PlayerParam::instance().subsMax() )
+    if ( used >= M_coach.params().player().subsMax() )
     {
         return;
     }

@@ -44,9 +44,10 @@ has_client( const BasicClient * client, const char * entry )
 
 CoachAgent::CoachAgent()
     : SoccerAgent()
+    , M_params()
     , M_impl( new CoachAgentImpl() )
     , M_config()
-    , M_world()
+    , M_world( M_params )
     , M_team_graphic_ok_set()
 {
     M_world.setAudioMemory( std::make_shared< AudioMemory >() );
@@ -98,7 +99,7 @@ CoachAgent::addStandardSayMessageParsers()
     {
         return;
     }
-    marl::addStandardSayMessageParsers( M_impl->M_audio_sensor, M_world.audioMemory() );
+    marl::addStandardSayMessageParsers( M_impl->M_audio_sensor, M_world.audioMemory(), M_params.server() );
     M_impl->M_standard_parsers_added = true;
 }
 
@@ -430,7 +431,7 @@ CoachAgent::handleMessageOffline()
 void
 CoachAgent::action()
 {
-    if ( M_config.offlineLogging() && !ServerParam::instance().synchMode() )
+    if ( M_config.offlineLogging() && !M_params.server().synchMode() )
     {
         M_client->printOfflineThink();
     }
@@ -520,7 +521,7 @@ CoachAgent::handleTimeout( const int /*timeout_count*/, const int waited_msec )
 
     if ( M_impl->M_last_decision_time != M_impl->M_clock.time()
          && ( M_impl->M_visual_sensor.time() == M_impl->M_clock.time()
-              || waited_msec >= 20LL * ServerParam::instance().slowDownFactor() ) )
+              || waited_msec >= 20LL * M_params.server().slowDownFactor() ) )
     {
         dlog.addText( Logger::SYSTEM, "----- TIMEOUT DECISION !! [%d]ms from last sensory", waited_msec );
         action();

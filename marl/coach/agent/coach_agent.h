@@ -6,6 +6,7 @@
 #include "marl/coach/agent/coach_config.h"
 #include "marl/coach/world/global_world_model.h"
 #include "marl/client/soccer_agent.h"
+#include "marl/param/match_params.h"
 
 #include <memory>
 #include <set>
@@ -43,6 +44,9 @@ public:
     static constexpr int GOALIE_APPOINTMENT = -2;
 
 private:
+    // the match's parameters, written by the agent's message handlers alone;
+    // everything else reads them through params() or world().params()
+    MatchParams M_params;
     // the protocol state: clock, play mode, sensors, pending commands
     std::unique_ptr< CoachAgentImpl > M_impl;
     // the options, set while the agent initialises
@@ -67,6 +71,10 @@ public:
     // readers for the strategy
     //
     const CoachConfig & config() const { return M_config; }
+    // The server's parameters, the rules of its player types and the types
+    // it announced, as this agent has read them (the built-in defaults until
+    // the messages come). The same set as world().params().
+    const MatchParams & params() const { return M_params; }
     const GlobalWorldModel & world() const { return M_world; }
     // The estimated stamina, effort, recovery and capacity of own player
     // unum, with their bounds; null outside 1 to 11.

@@ -47,13 +47,13 @@ CoachAgent::doChangePlayerType( const int unum, const int type )
         return false;
     }
 
-    if ( type < 0 || PlayerParam::instance().playerTypes() <= type )
+    if ( type < 0 || M_params.player().playerTypes() <= type )
     {
         printPrefix( std::cerr ) << " doChangePlayerType. Illegal player type = " << type << std::endl;
         return false;
     }
 
-    if ( !sendCommand( CoachChangePlayerTypeCommand( unum, type ) ) )
+    if ( !sendCommand( CoachChangePlayerTypeCommand( M_params.player(), unum, type ) ) )
     {
         return false;
     }
@@ -98,7 +98,7 @@ CoachAgent::doChangePlayerTypes( const std::vector< TypePair > & types )
 bool
 CoachAgent::doSayFreeform( const std::string & msg )
 {
-    if ( msg.empty() || static_cast< long >( msg.length() ) > ServerParam::instance().sayCoachMsgSize() )
+    if ( msg.empty() || static_cast< long >( msg.length() ) > M_params.server().sayCoachMsgSize() )
     {
         printPrefix( std::cerr ) << " ***WARNING** invalid free form message length = " << msg.length() << std::endl;
         return false;

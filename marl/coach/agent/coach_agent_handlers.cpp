@@ -448,9 +448,9 @@ CoachAgent::analyzePlayerType( const char * msg )
 void
 CoachAgent::takePlayerType( const char * msg )
 {
-    const PlayerType player_type( ServerParam::instance(), msg, M_config.version() );
+    const PlayerType player_type( M_params.server(), msg, M_config.version() );
     M_impl->M_parameter_messages.playerTypeArrived( player_type.id() );
-    PlayerTypeSet::instance().insert( player_type );
+    M_params.types().insert( player_type );
 }
 
 void
@@ -465,7 +465,7 @@ CoachAgent::takeHeldPlayerTypes()
 void
 CoachAgent::analyzePlayerParam( const char * msg )
 {
-    PlayerParam::instance().parse( msg, M_config.version() );
+    M_params.player().parse( msg, M_config.version() );
     M_impl->M_parameter_messages.playerParamArrived();
     takeHeldPlayerTypes();
 }
@@ -500,7 +500,7 @@ CoachAgent::settleParameterMessages()
     {
         // The built-in values are an older server's (7 types, pt_max 3):
         // the coach would order types the server refuses.
-        PlayerParam & param = PlayerParam::instance();
+        PlayerParam & param = M_params.player();
         messages.assumeCurrentServerPlayerParam( param );
         warning() << "player_param was lost: assuming the current server's player_types " << param.playerTypes()
                   << ", pt_max " << param.ptMax() << ", allow_mult_default_type " << param.allowMultDefaultType()
@@ -509,7 +509,7 @@ CoachAgent::settleParameterMessages()
     takeHeldPlayerTypes();
 
     // the default type is built from the server parameters, whatever came of its message
-    std::vector< int > lost = messages.lostPlayerTypes( PlayerParam::instance().playerTypes() );
+    std::vector< int > lost = messages.lostPlayerTypes( M_params.player().playerTypes() );
     lost.erase( std::remove( lost.begin(), lost.end(), 0 ), lost.end() );
     if ( !lost.empty() )
     {
@@ -528,11 +528,11 @@ CoachAgent::settleParameterMessages()
 void
 CoachAgent::analyzeServerParam( const char * msg )
 {
-    ServerParam & param = ServerParam::instance();
+    ServerParam & param = M_params.server();
     param.parse( msg, M_config.version() );
     M_impl->M_parameter_messages.serverParamArrived();
     M_world.setServerParamLost( false );
-    PlayerTypeSet::instance().resetDefaultType( param );
+    M_params.types().resetDefaultType( param );
     M_world.initFreeformCount();
 
     if ( !param.synchMode() && param.slowDownFactor() >= 2 )

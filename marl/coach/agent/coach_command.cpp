@@ -10,11 +10,11 @@ namespace marl {
 
 namespace {
 
-// Player type ids run from 0 to player_types - 1 of the current player parameters.
+// Player type ids run from 0 to player_types - 1 of the match's player parameters.
 bool
-is_valid_type_id( const int type )
+is_valid_type_id( const int type, const int player_types )
 {
-    return 0 <= type && type < PlayerParam::instance().playerTypes();
+    return 0 <= type && type < player_types;
 }
 
 }  // namespace
@@ -61,15 +61,16 @@ CoachEyeCommand::toStr( std::ostream & os ) const
     return os << ( M_on ? "(eye on)" : "(eye off)" );
 }
 
-CoachChangePlayerTypeCommand::CoachChangePlayerTypeCommand( const int unum, const int type )
-    : M_unum( unum )
+CoachChangePlayerTypeCommand::CoachChangePlayerTypeCommand( const PlayerParam & param, const int unum, const int type )
+    : M_player_types( param.playerTypes() )
+    , M_unum( unum )
     , M_type( type )
 {}
 
 std::ostream &
 CoachChangePlayerTypeCommand::toStr( std::ostream & os ) const
 {
-    if ( !is_valid_type_id( M_type ) )
+    if ( !is_valid_type_id( M_type, M_player_types ) )
     {
         std::cerr << "CoachChangePlayerTypeCommand: illegal type Id" << M_type << std::endl;
         return os;
@@ -87,12 +88,16 @@ CoachAppointGoalieCommand::toStr( std::ostream & os ) const
     return os << "(change_player_type " << M_unum << " goalie)";
 }
 
-CoachChangePlayerTypesCommand::CoachChangePlayerTypesCommand( const int unum, const int type )
-    : M_types( 1, Pair( unum, type ) )
+CoachChangePlayerTypesCommand::CoachChangePlayerTypesCommand( const PlayerParam & param, const int unum,
+                                                              const int type )
+    : M_player_types( param.playerTypes() )
+    , M_types( 1, Pair( unum, type ) )
 {}
 
-CoachChangePlayerTypesCommand::CoachChangePlayerTypesCommand( const std::vector< Pair > & types )
-    : M_types( types )
+CoachChangePlayerTypesCommand::CoachChangePlayerTypesCommand( const PlayerParam & param,
+                                                              const std::vector< Pair > & types )
+    : M_player_types( param.playerTypes() )
+    , M_types( types )
 {}
 
 void
@@ -103,7 +108,7 @@ CoachChangePlayerTypesCommand::add( const int unum, const int type )
         std::cerr << "CoachChangePlayerTypesCommand::add() Illegal player number " << unum << std::endl;
         return;
     }
-    if ( !is_valid_type_id( type ) )
+    if ( !is_valid_type_id( type, M_player_types ) )
     {
         std::cerr << "CoachChangePlayerTypesCommand::add() Illegal player type id " << type << std::endl;
         return;
@@ -133,7 +138,7 @@ CoachChangePlayerTypesCommand::toStr( std::ostream & os ) const
     os << "(change_player_types ";
     for ( const Pair & p : M_types )
     {
-        if ( isValidUnum( p.first ) && is_valid_type_id( p.second ) )
+        if ( isValidUnum( p.first ) && is_valid_type_id( p.second, M_player_types ) )
         {
             os << '(' << p.first << ' ' << p.second << ')';
         }

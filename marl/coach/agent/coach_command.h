@@ -8,6 +8,8 @@
 
 namespace marl {
 
+class PlayerParam;
+
 // One message of the online coach to the server. Each command knows its kind,
 // its name and how to write its text; CoachAgent::sendCommand sends the text
 // as one datagram. A command that writes nothing is not sent.
@@ -124,13 +126,15 @@ private:
 // (PlayerParam), otherwise the text is empty; the uniform number is not examined.
 class CoachChangePlayerTypeCommand : public CoachCommand {
 public:
-    CoachChangePlayerTypeCommand( int unum, int type );
+    // Type ids are checked against the player_types of param at construction.
+    CoachChangePlayerTypeCommand( const PlayerParam & param, int unum, int type );
 
     Type type() const override { return CHANGE_PLAYER_TYPE; }
     std::ostream & toStr( std::ostream & os ) const override;
     std::string name() const override { return "change_player_type"; }
 
 private:
+    const int M_player_types;
     const int M_unum;
     const int M_type;
 };
@@ -155,8 +159,9 @@ class CoachChangePlayerTypesCommand : public CoachCommand {
 public:
     using Pair = std::pair< int, int >;  // (uniform number, player type id)
 
-    CoachChangePlayerTypesCommand( int unum, int type );
-    explicit CoachChangePlayerTypesCommand( const std::vector< Pair > & types );
+    // Type ids are checked against the player_types of param at construction.
+    CoachChangePlayerTypesCommand( const PlayerParam & param, int unum, int type );
+    CoachChangePlayerTypesCommand( const PlayerParam & param, const std::vector< Pair > & types );
 
     // Appends (unum, type), or overwrites the type of an already listed unum.
     // Refuses, with a line on standard error, an unum outside 1..11 or an unknown type id.
@@ -169,6 +174,7 @@ public:
     std::string name() const override { return "change_player_types"; }
 
 private:
+    const int M_player_types;
     std::vector< Pair > M_types;
 };
 

@@ -395,10 +395,6 @@ PlayerTypeAnalyzer::Data::setUnknownType( const int n )
     M_named_risk = -1.0;
 }
 
-PlayerTypeAnalyzer::PlayerTypeAnalyzer()
-    : PlayerTypeAnalyzer( ServerParam::instance(), PlayerParam::instance(), PlayerTypeSet::instance() )
-{}
-
 PlayerTypeAnalyzer::PlayerTypeAnalyzer( const ServerParam & server_param, const PlayerParam & player_param,
                                         const PlayerTypeSet & player_types )
     : M_view( nullptr )

@@ -185,11 +185,9 @@ public:
     // The confidence of that bound.
     static constexpr double LOST_TYPE_RISK_CONFIDENCE = 0.95;
 
-    // Reads the process-wide ServerParam, PlayerParam and PlayerTypeSet.
-    PlayerTypeAnalyzer();
-
-    // The same on given parameter sets (tests use their own); every
-    // reference must outlive the analyzer. The sets are read at each update,
+    // Reads the given parameter sets, those of the world model's owner (the
+    // tests use their own); every reference must outlive the analyzer. The
+    // sets are read at each update,
     // so later changes to them are seen.
     PlayerTypeAnalyzer( const ServerParam & server_param, const PlayerParam & player_param,
                         const PlayerTypeSet & player_types );

@@ -86,10 +86,6 @@ growth( const double stamina, const double capacity, const double recovery, cons
 
 }  // namespace
 
-StaminaModel::StaminaModel()
-    : StaminaModel( ServerParam::instance(), PlayerTypeSet::instance() )
-{}
-
 StaminaModel::StaminaModel( const ServerParam & server_param, const PlayerTypeSet & player_types )
     : M_view( nullptr )
     , M_server_param( server_param )

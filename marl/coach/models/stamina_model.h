@@ -104,10 +104,8 @@ public:
     // The last dashes, of the window, that show a rise of the effort.
     static constexpr int EFFORT_RISE_WINDOW = 8;
 
-    // Reads the process-wide ServerParam and PlayerTypeSet.
-    StaminaModel();
-
-    // The same on given parameter sets, which must outlive the model.
+    // Reads the given parameter sets, those of the world model's owner,
+    // which must outlive the model.
     StaminaModel( const ServerParam & server_param, const PlayerTypeSet & player_types );
 
     StaminaModel( const StaminaModel & ) = delete;

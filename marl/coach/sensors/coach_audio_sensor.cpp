@@ -2,6 +2,7 @@
 
 #include "marl/common/field.h"
 #include "marl/common/logger.h"
+#include "marl/param/match_params.h"
 
 #include <cstdio>
 #include <cstring>
@@ -234,9 +235,10 @@ CoachAudioSensor::parseTeammateMessage( const HearMessage & message )
 }
 
 void
-addStandardSayMessageParsers( CoachAudioSensor & sensor, const std::shared_ptr< AudioMemory > & memory )
+addStandardSayMessageParsers( CoachAudioSensor & sensor, const std::shared_ptr< AudioMemory > & memory,
+                              const ServerParam & param )
 {
-    for ( std::shared_ptr< SayMessageParser > & parser : standardSayMessageParsers( memory ) )
+    for ( std::shared_ptr< SayMessageParser > & parser : standardSayMessageParsers( memory, param ) )
     {
         sensor.addParser( std::move( parser ) );
     }

@@ -104,9 +104,11 @@ public:
 
 // Hears the own players as a coach does: registers the standard say-message parsers
 // (standardSayMessageParsers) on `sensor`, all writing to `memory` (the one the coach's world
-// model reads). Call it once per sensor: a second call's parsers are refused as duplicates, and
-// the memory stays the one they write to.
-void addStandardSayMessageParsers( CoachAudioSensor & sensor, const std::shared_ptr< AudioMemory > & memory );
+// model reads) and reading `param`, the server parameters of the coach's match, which must outlive
+// them. Call it once per sensor: a second call's parsers are refused as duplicates, and the memory
+// stays the one they write to.
+void addStandardSayMessageParsers( CoachAudioSensor & sensor, const std::shared_ptr< AudioMemory > & memory,
+                                   const ServerParam & param );
 
 }  // namespace marl
 

@@ -4,6 +4,7 @@
 #include "marl/param/player_param.h"
 #include "marl/param/player_type.h"
 #include "marl/param/server_param.h"
+#include "marl/param/match_params.h"
 #include "marl/geometry/rect_2d.h"
 
 #include <algorithm>
@@ -19,9 +20,9 @@ constexpr double NEAREST_SEARCH_LIMIT2 = 200000.0;
 
 // The number of player types as the player parameters hold it, never below 0.
 std::size_t
-playerTypeCount()
+playerTypeCount( const PlayerParam & param )
 {
-    const int n = PlayerParam::instance().playerTypes();
+    const int n = param.playerTypes();
     return n > 0 ? static_cast< std::size_t >( n ) : 0;
 }
 
@@ -55,23 +56,24 @@ isKickedIntoPlay( const GameMode::Type type )
 
 }  // namespace
 
-GlobalWorldModel::GlobalWorldModel()
-    : M_client_version( 0 )
+GlobalWorldModel::GlobalWorldModel( const MatchParams & params )
+    : M_params( params )
+    , M_client_version( 0 )
     , M_audio_memory()
     , M_time( -1, 0 )
     , M_see_time( -1, 0 )
     , M_our_side( NEUTRAL )
     , M_ball_pos( 0.0, 0.0 )
     , M_ball_vel( 0.0, 0.0 )
-    , M_player_type_analyzer()
-    , M_stamina_model()
+    , M_player_type_analyzer( params.server(), params.player(), params.types() )
+    , M_stamina_model( params.server(), params.types() )
     , M_left_type_change_count( 0 )
     , M_right_type_change_count( 0 )
     , M_substitutions{ { 0, 0 } }
     , M_left_type_counts( 1, MAX_UNUM )
     , M_right_type_counts( 1, MAX_UNUM )
     , M_playon_start_cycle( 0 )
-    , M_freeform_allowed( ServerParam::instance().sayCoachCntMax() )
+    , M_freeform_allowed( M_params.server().sayCoachCntMax() )
     , M_freeform_sent( 0 )
 {
     M_left_hetero_id.fill( 0 );
@@ -127,7 +129,7 @@ GlobalWorldModel::updatePlayMode( const GameMode & mode, const GameTime & now )
         // The server gives a further freeform budget at the end of normal
         // time and of every further normal time's length of extra time;
         // a budget of 0 stays 0 and an unlimited one stays unlimited.
-        const ServerParam & param = ServerParam::instance();
+        const ServerParam & param = M_params.server();
         const long game_length = param.normalTimeCycles();
         if ( now.cycle() > 0 && game_length > 0 && now.cycle() % game_length == 0 && M_freeform_allowed > 0
              && param.sayCoachCntMax() > 0 )
@@ -268,7 +270,7 @@ void
 GlobalWorldModel::recountTypes( const SideID side )
 {
     std::vector< int > & counts = ( side == LEFT ? M_left_type_counts : M_right_type_counts );
-    counts.assign( playerTypeCount(), 0 );
+    counts.assign( playerTypeCount( M_params.player() ), 0 );
     for ( const int id : heteroTable( side ) )
     {
         // ids beyond the current number of types (it may have shrunk) are
@@ -293,7 +295,7 @@ GlobalWorldModel::setPlayerType( const SideID side, const int unum, const int ty
         std::cerr << "global_world_model:" << __LINE__ << " ***ERROR*** Illegal unum " << unum << '\n';
         return;
     }
-    if ( type != -1 && ( type < 0 || static_cast< std::size_t >( type ) >= playerTypeCount() ) )
+    if ( type != -1 && ( type < 0 || static_cast< std::size_t >( type ) >= playerTypeCount( M_params.player() ) ) )
     {
         std::cerr << "global_world_model:" << __LINE__ << " ***ERROR*** Illegal player type id " << type << '\n';
         return;
@@ -423,7 +425,7 @@ GlobalWorldModel::appointedGoalie( const SideID side, const int unum ) const
 void
 GlobalWorldModel::initFreeformCount()
 {
-    M_freeform_allowed = ServerParam::instance().sayCoachCntMax();
+    M_freeform_allowed = M_params.server().sayCoachCntMax();
 }
 
 void
@@ -471,7 +473,7 @@ GlobalWorldModel::canSendFreeform() const
     // waits for the coach's (done) before the next step in synchronous mode,
     // so a message of this decision is judged in this cycle; otherwise it
     // may arrive after the step and must still find the window open.
-    const ServerParam & param = ServerParam::instance();
+    const ServerParam & param = M_params.server();
     const long playon_start = ( M_game_mode.type() == GameMode::PlayOn ? M_playon_start_cycle : M_see_time.cycle() );
     const long elapsed = static_cast< long >( M_time.cycle() ) - playon_start;
     return param.freeformWindowOpen( elapsed ) && ( param.synchMode() || param.freeformWindowOpen( elapsed + 1 ) );
@@ -515,11 +517,11 @@ GlobalWorldModel::opponent( const int unum ) const
 bool
 GlobalWorldModel::existKickablePlayer() const
 {
-    const PlayerTypeSet & types = PlayerTypeSet::instance();
+    const PlayerTypeSet & types = M_params.types();
     for ( const GlobalPlayerObject & p : M_all_players )
     {
         const PlayerType * type = types.get( heteroID( p.side(), p.unum() ) );
-        const double kickable_area = ( type ? type->kickableArea() : ServerParam::instance().kickableArea() );
+        const double kickable_area = ( type ? type->kickableArea() : M_params.server().kickableArea() );
         if ( p.pos().distanceTo( M_ball_pos ) < kickable_area )
         {
             return true;
@@ -550,7 +552,7 @@ GlobalWorldModel::getBallStatus() const
 {
     // Read at each call: a later server_param may change the goal width and
     // the ball size, and the few additions cost nothing next to a view.
-    const ServerParam & param = ServerParam::instance();
+    const ServerParam & param = M_params.server();
     const double width = param.goalWidth() * 0.5 + ServerParam::DEFAULT_GOAL_POST_RADIUS;
     const double ball_size = param.ballSize();
     const Rect2D goal_l( Vector2D( -PITCH_HALF_LENGTH - ServerParam::DEFAULT_GOAL_DEPTH - ball_size, -width ),

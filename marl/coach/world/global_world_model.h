@@ -20,6 +20,7 @@ namespace marl {
 
 class AudioMemory;
 class GlobalVisualSensor;
+class MatchParams;
 
 // The coach's picture of the match: time and play mode, the ball, the
 // players of the latest global view with the run lengths of their pointing
@@ -45,7 +46,8 @@ public:
     // Number of uniform numbers of a team (1 to 11).
     static constexpr int MAX_UNUM = PLAYERS_PER_SIDE;
 
-    GlobalWorldModel();
+    // params must outlive the model; its owner alone changes them.
+    explicit GlobalWorldModel( const MatchParams & params );
 
     GlobalWorldModel( const GlobalWorldModel & ) = delete;
     GlobalWorldModel & operator=( const GlobalWorldModel & ) = delete;
@@ -175,6 +177,9 @@ public:
 
     const PlayerTypeAnalyzer & playerTypeAnalyzer() const { return M_player_type_analyzer; }
     const StaminaModel & staminaModel() const { return M_stamina_model; }
+    // The server's parameters, the rules of its player types and the types,
+    // as the owning agent has read them.
+    const MatchParams & params() const { return M_params; }
     // The stamina model's estimate for own player unum; null outside 1 to 11.
     const StaminaModel::Estimate * teammateStamina( const int unum ) const { return M_stamina_model.teammate( unum ); }
     // Type changes reported after kick-off since the last before_kick_off.
@@ -232,6 +237,7 @@ private:
         return side == LEFT ? M_left_hetero_id : M_right_hetero_id;
     }
 
+    const MatchParams & M_params;
     int M_client_version;
     std::shared_ptr< AudioMemory > M_audio_memory;
     GameTime M_time;
