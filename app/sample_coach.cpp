@@ -6,8 +6,8 @@
 #include <iostream>
 #include <memory>
 
-SampleCoach::SampleCoach()
-    : marl::CoachAgent()
+SampleCoach::SampleCoach( std::ostream & report, std::ostream & error )
+    : marl::CoachAgent( report, error )
     , M_logo_upload( addAbility( std::make_unique< marl::TeamGraphicUpload >( *this ) ) )
     , M_type_assignment( addAbility( std::make_unique< marl::PlayerTypeAssignment >( *this ) ) )
     , M_type_announcement( addAbility( std::make_unique< marl::OpponentTypeAnnouncement >( *this ) ) )

@@ -16,7 +16,8 @@
 // messages through the standard parsers.
 class SampleCoach : public marl::CoachAgent {
 public:
-    SampleCoach();
+    // Report and error lines go to the given streams (see marl::CoachAgent).
+    explicit SampleCoach( std::ostream & report = std::cout, std::ostream & error = std::cerr );
 
     marl::TeamGraphicUpload & logoUpload() { return M_logo_upload; }
     marl::PlayerTypeAssignment & typeAssignment() { return M_type_assignment; }

@@ -2,6 +2,7 @@
 
 #include "marl/coach/sensors/coach_audio_sensor.h"
 #include "marl/hearing/audio_memory.h"
+#include "marl/param/match_params.h"
 
 #include <benchmark/benchmark.h>
 

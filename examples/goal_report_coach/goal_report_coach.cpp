@@ -57,8 +57,8 @@ private:
         std::cout << M_report_tag << ' ' << M_coach.currentTime() << ' ' << word << ": " << world.leftTeamName() << ' '
                   << mode.scoreLeft() << " - " << mode.scoreRight() << ' ' << world.rightTeamName()
                   << "; opponent types known:" << ( known.empty() ? " none" : known ) << std::endl;
-        marl::dlog.addText( marl::Logger::TEAM, "%s %d - %d, opponent types known:%s", word.c_str(), mode.scoreLeft(),
-                            mode.scoreRight(), known.c_str() );
+        M_coach.logger().addText( marl::Logger::TEAM, "%s %d - %d, opponent types known:%s", word.c_str(),
+                                  mode.scoreLeft(), mode.scoreRight(), known.c_str() );
     }
 
     const marl::CoachAgent & M_coach;

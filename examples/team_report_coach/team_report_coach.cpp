@@ -8,7 +8,6 @@
 #include <marl/coach/abilities/player_type_assignment.h>
 #include <marl/client/basic_client.h>
 #include <marl/common/game_mode.h>
-#include <marl/common/report_stream.h>
 
 #include <iostream>
 #include <map>
@@ -84,9 +83,9 @@ private:
 int
 main( int argc, char ** argv )
 {
-    marl::setReportStream( nullptr );  // only this coach's own report on standard output
     marl::BasicClient client;
     TeamReportCoach coach;
+    coach.setReportStream( nullptr );                    // only this coach's own report on standard output
     if ( !coach.init( &client, argc, argv ) ) return 1;  // a bad option, or --help
     client.run( &coach );
     return coach.exitStatus();

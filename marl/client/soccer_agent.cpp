@@ -1,7 +1,6 @@
 #include "marl/client/soccer_agent.h"
 
 #include "marl/client/basic_client.h"
-#include "marl/common/report_stream.h"
 #include "marl/common/version.h"
 #include "marl/param/cmd_line_parser.h"
 
@@ -11,8 +10,10 @@
 
 namespace marl {
 
-SoccerAgent::SoccerAgent()
+SoccerAgent::SoccerAgent( std::ostream & report, std::ostream & error )
     : M_client( nullptr )
+    , M_report( report.rdbuf() )
+    , M_error( error )
 {}
 
 SoccerAgent::~SoccerAgent() {}
@@ -20,7 +21,7 @@ SoccerAgent::~SoccerAgent() {}
 bool
 SoccerAgent::init( BasicClient * client, const int argc, const char * const * argv )
 {
-    reportStream() << copyright() << std::flush;
+    M_report << copyright() << std::flush;
 
     if ( !client )
     {

@@ -1,6 +1,9 @@
 #ifndef MARL_CLIENT_SOCCER_AGENT_H
 #define MARL_CLIENT_SOCCER_AGENT_H
 
+#include <iostream>
+#include <ostream>
+
 namespace marl {
 
 class BasicClient;
@@ -14,8 +17,18 @@ protected:
     // the client that runs this agent; not owned, null until init()
     BasicClient * M_client;
 
+private:
+    // writes into the buffer of the report stream; without a buffer every
+    // write fails quietly (report lines off)
+    mutable std::ostream M_report;
+    std::ostream & M_error;
+
 public:
-    SoccerAgent();
+    // The agent's report lines (the banner, the replies it reports, what it
+    // determines, the finished line) go to report, its error and warning
+    // lines to error; both must outlive the agent. Two agents given their own
+    // streams print nothing into each other's.
+    explicit SoccerAgent( std::ostream & report = std::cout, std::ostream & error = std::cerr );
     virtual ~SoccerAgent();
 
     SoccerAgent( const SoccerAgent & ) = delete;
@@ -27,6 +40,14 @@ public:
     // finishInit(). Returns false, with the client's server-alive flag
     // cleared, when either fails.
     bool init( BasicClient * client, const int argc, const char * const * argv );
+
+    // Where the report lines go from now on; null turns them off (the lines
+    // are dropped). The stream must outlive the agent. reportStream() stays
+    // the same object, writing into the buffer of the stream named last, so
+    // the parts that were handed it follow.
+    void setReportStream( std::ostream * os ) { M_report.rdbuf( os ? os->rdbuf() : nullptr ); }
+    std::ostream & reportStream() const { return M_report; }
+    std::ostream & errorStream() const { return M_error; }
 
 protected:
     friend class BasicClient;

@@ -7,8 +7,6 @@
 
 namespace marl {
 
-Logger dlog;
-
 namespace {
 
 // Room reserved for pending records at construction.

@@ -156,9 +156,6 @@ private:
     std::string M_pending;
 };
 
-// The process-wide debug logger.
-extern Logger dlog;
-
 }  // namespace marl
 
 #endif

@@ -68,16 +68,16 @@ AudioMemory::store( std::vector< Record > & records, GameTime & records_time, co
 void
 AudioMemory::setBall( const int sender, const Vector2D & pos, const Vector2D & vel, const GameTime & time )
 {
-    dlog.addText( Logger::WORLD, "audio_memory: set heard ball: sender=%d pos=(%.3f, %.3f) vel=(%.2f, %.2f)", sender,
-                  pos.x, pos.y, vel.x, vel.y );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard ball: sender=%d pos=(%.3f, %.3f) vel=(%.2f, %.2f)", sender,
+                    pos.x, pos.y, vel.x, vel.y );
     store( M_ball, M_ball_time, time, sender, pos, vel );
 }
 
 void
 AudioMemory::setPass( const int sender, const int receiver, const Vector2D & pos, const GameTime & time )
 {
-    dlog.addText( Logger::WORLD, "audio_memory: set heard pass: sender=%d receiver=%d, pos=(%.2f, %.2f)", sender,
-                  receiver, pos.x, pos.y );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard pass: sender=%d receiver=%d, pos=(%.2f, %.2f)", sender,
+                    receiver, pos.x, pos.y );
     store( M_pass, M_pass_time, time, sender, receiver, pos );
 }
 
@@ -87,14 +87,14 @@ AudioMemory::setIntercept( const int sender, const int unum, const int cycle, co
     const int stored_cycle = std::max( 0, cycle - 1 );
     if ( unum > PLAYERS_PER_SIDE )
     {
-        dlog.addText( Logger::WORLD, "audio_memory: set heard opponent intercept: sender=%d unum=%d cycle=%d", sender,
-                      unum, cycle );
+        M_log->addText( Logger::WORLD, "audio_memory: set heard opponent intercept: sender=%d unum=%d cycle=%d", sender,
+                        unum, cycle );
         store( M_opp_intercept, M_opp_intercept_time, time, sender, unum - PLAYERS_PER_SIDE, stored_cycle );
     }
     else
     {
-        dlog.addText( Logger::WORLD, "audio_memory: set heard teammate intercept: sender=%d unum=%d cycle=%d", sender,
-                      unum, cycle );
+        M_log->addText( Logger::WORLD, "audio_memory: set heard teammate intercept: sender=%d unum=%d cycle=%d", sender,
+                        unum, cycle );
         store( M_our_intercept, M_our_intercept_time, time, sender, unum, stored_cycle );
     }
 }
@@ -102,16 +102,16 @@ AudioMemory::setIntercept( const int sender, const int unum, const int cycle, co
 void
 AudioMemory::setOpponentGoalie( const int sender, const Vector2D & pos, const AngleDeg & body, const GameTime & time )
 {
-    dlog.addText( Logger::WORLD, "audio_memory: set heard goalie: sender=%d pos=(%.2f, %.2f) body=%.1f", sender, pos.x,
-                  pos.y, body.degrees() );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard goalie: sender=%d pos=(%.2f, %.2f) body=%.1f", sender,
+                    pos.x, pos.y, body.degrees() );
     store( M_goalie, M_goalie_time, time, sender, pos, body );
 }
 
 void
 AudioMemory::setPlayer( const int sender, const int unum, const Vector2D & pos, const GameTime & time )
 {
-    dlog.addText( Logger::WORLD, "audio_memory: set heard player. sender=%d unum=%d pos=(%.2f, %.2f) no body", sender,
-                  unum, pos.x, pos.y );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard player. sender=%d unum=%d pos=(%.2f, %.2f) no body", sender,
+                    unum, pos.x, pos.y );
     store( M_player, M_player_time, time, sender, unum, pos, -360.0, -1.0 );
 }
 
@@ -119,77 +119,77 @@ void
 AudioMemory::setPlayer( const int sender, const int unum, const Vector2D & pos, const double body, const double stamina,
                         const GameTime & time )
 {
-    dlog.addText( Logger::WORLD, "audio_memory: set heard player. sender=%d unum=%d pos=(%.2f, %.2f) body=%.1f", sender,
-                  unum, pos.x, pos.y, body );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard player. sender=%d unum=%d pos=(%.2f, %.2f) body=%.1f",
+                    sender, unum, pos.x, pos.y, body );
     store( M_player, M_player_time, time, sender, unum, pos, body, stamina );
 }
 
 void
 AudioMemory::setOffsideLine( const int sender, const double offside_line_x, const GameTime & time )
 {
-    dlog.addText( Logger::WORLD, "audio_memory: set heard offside line. sender=%d x=%.1f", sender, offside_line_x );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard offside line. sender=%d x=%.1f", sender, offside_line_x );
     store( M_offside_line, M_offside_line_time, time, sender, offside_line_x );
 }
 
 void
 AudioMemory::setDefenseLine( const int sender, const double defense_line_x, const GameTime & time )
 {
-    dlog.addText( Logger::WORLD, "audio_memory: set heard defense line. sender=%d x=%.1f", sender, defense_line_x );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard defense line. sender=%d x=%.1f", sender, defense_line_x );
     store( M_defense_line, M_defense_line_time, time, sender, defense_line_x );
 }
 
 void
 AudioMemory::setWaitRequest( const int sender, const GameTime & time )
 {
-    dlog.addText( Logger::WORLD, "audio_memory: set heard wait request. sender=%d", sender );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard wait request. sender=%d", sender );
     store( M_wait_request, M_wait_request_time, time, sender );
 }
 
 void
 AudioMemory::setPassRequest( const int sender, const Vector2D & request_pos, const GameTime & time )
 {
-    dlog.addText( Logger::WORLD, "audio_memory: set heard pass request. sender=%d pos=(%.1f %.1f)", sender,
-                  request_pos.x, request_pos.y );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard pass request. sender=%d pos=(%.1f %.1f)", sender,
+                    request_pos.x, request_pos.y );
     store( M_pass_request, M_pass_request_time, time, sender, request_pos );
 }
 
 void
 AudioMemory::setRunRequest( const int sender, const int runner, const Vector2D & request_pos, const GameTime & time )
 {
-    dlog.addText( Logger::WORLD, "audio_memory: set heard run request. sender=%d runner=%d pos=(%.1f %.1f)", sender,
-                  runner, request_pos.x, request_pos.y );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard run request. sender=%d runner=%d pos=(%.1f %.1f)", sender,
+                    runner, request_pos.x, request_pos.y );
     store( M_run_request, M_run_request_time, time, sender, runner, request_pos );
 }
 
 void
 AudioMemory::setStamina( const int sender, const double rate, const GameTime & time )
 {
-    dlog.addText( Logger::WORLD, "audio_memory: set heard stamina. sender=%d rate=%.3f", sender, rate );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard stamina. sender=%d rate=%.3f", sender, rate );
     store( M_stamina, M_stamina_time, time, sender, rate );
 }
 
 void
 AudioMemory::setRecovery( const int sender, const double rate, const GameTime & time )
 {
-    dlog.addText( Logger::WORLD, "audio_memory: set heard recovery. sender=%d rate=%.3f", sender, rate );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard recovery. sender=%d rate=%.3f", sender, rate );
     store( M_recovery, M_recovery_time, time, sender, rate );
 }
 
 void
 AudioMemory::setDribbleTarget( const int sender, const Vector2D & pos, const int count, const GameTime & time )
 {
-    dlog.addText( Logger::WORLD, "audio_memory: set heard dribble target. sender=%d target=(%.1f %.1f) count=%d",
-                  sender, pos.x, pos.y, count );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard dribble target. sender=%d target=(%.1f %.1f) count=%d",
+                    sender, pos.x, pos.y, count );
     store( M_dribble, M_dribble_time, time, sender, pos, count );
 }
 
 void
 AudioMemory::setFreeMessage( const int sender, const std::string & message, const GameTime & time )
 {
-    dlog.addText( Logger::SENSOR, "FreeMessageParser::parse() success! length=%d",
-                  static_cast< int >( message.length() ) );
-    dlog.addText( Logger::WORLD, "audio_memory: set heard free message. sender=%d message=[%s]", sender,
-                  message.c_str() );
+    M_log->addText( Logger::SENSOR, "FreeMessageParser::parse() success! length=%d",
+                    static_cast< int >( message.length() ) );
+    M_log->addText( Logger::WORLD, "audio_memory: set heard free message. sender=%d message=[%s]", sender,
+                    message.c_str() );
     store( M_free_message, M_free_message_time, time, sender, message );
 }
 

@@ -2,6 +2,7 @@
 #define MARL_HEARING_AUDIO_MEMORY_H
 
 #include "marl/common/game_time.h"
+#include "marl/common/logger.h"
 #include "marl/geometry/angle_deg.h"
 #include "marl/geometry/vector_2d.h"
 
@@ -117,6 +118,9 @@ public:
     };
 
 private:
+    Logger M_own_log;
+    Logger * M_log = &M_own_log;
+
     GameTime M_time;  // time of the most recent setter call
 
     std::vector< Ball > M_ball;
@@ -170,6 +174,12 @@ public:
 
     AudioMemory( const AudioMemory & ) = delete;
     AudioMemory & operator=( const AudioMemory & ) = delete;
+
+    // The debug log that the setters and the parsers writing here write to: a log of the
+    // memory's own, never opened (every record dropped), until setLogger names the owner's (the
+    // agent's, through its world model), which must outlive the memory's use of it.
+    void setLogger( Logger & log ) { M_log = &log; }
+    Logger & log() const { return *M_log; }
 
     // Every setter logs its datum at the world level, empties the kind's records when they belong
     // to another time, appends the new record and makes `time` the kind's and the memory's time.

@@ -85,7 +85,7 @@ peelBodyPlayerRecord( std::int64_t & value )
 
 // Writes the failure's report for the failing text. Returns false, for the decoders to return.
 bool
-report( const SayMessageFailure & failure, const char * text )
+report( Logger & log, const SayMessageFailure & failure, const char * text )
 {
     std::cerr << failure.error;
     if ( failure.quote != SayMessageFailure::BARE )
@@ -99,7 +99,7 @@ report( const SayMessageFailure & failure, const char * text )
     std::cerr << std::endl;
     if ( failure.debug )
     {
-        dlog.addText( Logger::SENSOR, failure.debug, text );
+        log.addText( Logger::SENSOR, failure.debug, text );
     }
     return false;
 }
@@ -109,28 +109,29 @@ report( const SayMessageFailure & failure, const char * text )
 
 // `count` characters as one base-74 integer.
 bool
-decodeInteger( const char * msg, const int offset, const int count, std::int64_t * value,
+decodeInteger( Logger & log, const char * msg, const int offset, const int count, std::int64_t * value,
                const SayMessageFailure & failure )
 {
-    return AudioCodec::i().decodeStrToInt64( field( msg, offset, count ), value ) || report( failure, msg + offset );
+    return AudioCodec::i().decodeStrToInt64( field( msg, offset, count ), value )
+           || report( log, failure, msg + offset );
 }
 
 // 5 characters: a ball position and velocity.
 bool
-decodeBall( const char * msg, const int offset, const ServerParam & param, Vector2D * pos, Vector2D * vel,
+decodeBall( Logger & log, const char * msg, const int offset, const ServerParam & param, Vector2D * pos, Vector2D * vel,
             const SayMessageFailure & failure )
 {
     return AudioCodec::i().decodeStr5ToPosVel( field( msg, offset, 5 ), param.ballSpeedMax(), pos, vel )
-           || report( failure, msg + offset );
+           || report( log, failure, msg + offset );
 }
 
 // 1 character: its alphabet index, which must lie within [min, max].
 bool
-decodeIndex( const char * msg, const int offset, const int min, const int max, int * index,
+decodeIndex( Logger & log, const char * msg, const int offset, const int min, const int max, int * index,
              const SayMessageFailure & failure )
 {
     *index = AudioCodec::i().charToInt( msg[offset] );
-    return ( min <= *index && *index <= max ) || report( failure, msg + offset );
+    return ( min <= *index && *index <= max ) || report( log, failure, msg + offset );
 }
 
 }  // namespace
@@ -158,7 +159,7 @@ FixedLengthMessageParser::parse( const int sender, const double &, const char * 
 
     if ( !hasLength( msg, M_length ) )
     {
-        report( M_too_short, msg );
+        report( M_memory->log(), M_too_short, msg );
         return -1;
     }
 
@@ -176,7 +177,7 @@ bool
 IntegerMessageParser::decode( const int sender, const char * msg, const GameTime & current )
 {
     std::int64_t value = 0;
-    if ( !decodeInteger( msg, 1, length() - 1, &value, M_undecodable ) )
+    if ( !decodeInteger( M_memory->log(), msg, 1, length() - 1, &value, M_undecodable ) )
     {
         return false;
     }
@@ -199,7 +200,7 @@ RateMessageParser::decode( const int sender, const char * msg, const GameTime & 
     const double rate = AudioCodec::i().decodeCharToPercentage( msg[1] );
     if ( rate == AudioCodec::ERROR_VALUE )
     {
-        return report( M_undecodable, msg + 1 );
+        return report( M_memory->log(), M_undecodable, msg + 1 );
     }
     store( sender, rate, current );
     return true;
@@ -220,15 +221,15 @@ BallMessageParser::decode( const int sender, const char * msg, const GameTime & 
 {
     Vector2D pos;
     Vector2D vel;
-    if ( !decodeBall( msg, 1, M_param, &pos, &vel,
+    if ( !decodeBall( M_memory->log(), msg, 1, M_param, &pos, &vel,
                       { "***ERROR*** BallMessageParser::parse() Failed to decode ball [", SayMessageFailure::QUOTED,
                         "BallMessageParser: Failed to decode Ball Info [%s]" } ) )
     {
         return false;
     }
 
-    dlog.addText( Logger::SENSOR, "BallMessageParser::parse() success! pos(%.1f %.1f) vel(%.1f %.1f)", pos.x, pos.y,
-                  vel.x, vel.y );
+    M_memory->log().addText( Logger::SENSOR, "BallMessageParser::parse() success! pos(%.1f %.1f) vel(%.1f %.1f)", pos.x,
+                             pos.y, vel.x, vel.y );
     M_memory->setBall( sender, pos, vel, current );
     return true;
 }
@@ -251,24 +252,25 @@ PassMessageParser::decode( const int sender, const char * msg, const GameTime & 
     Vector2D receive_pos;
     if ( !AudioCodec::i().decodeStr4ToUnumPos( field( msg, 1, 4 ), &receiver, &receive_pos ) )
     {
-        return report( { "PassMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
+        return report( M_memory->log(),
+                       { "PassMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
                          "PassMessageParser: Failed to decode Pass Info [%s]" },
                        msg + 1 );
     }
 
     Vector2D ball_pos;
     Vector2D ball_vel;
-    if ( !decodeBall( msg, 5, M_param, &ball_pos, &ball_vel,
+    if ( !decodeBall( M_memory->log(), msg, 5, M_param, &ball_pos, &ball_vel,
                       { "***ERROR*** PassMessageParser::parse() Failed to decode ball [", SayMessageFailure::QUOTED,
                         "PassMessageParser: Failed to decode Ball Info [%s]" } ) )
     {
         return false;
     }
 
-    dlog.addText( Logger::SENSOR,
-                  "PassMessageParser::parse() success! receiver %d recv_pos(%.1f %.1f)"
-                  " bpos(%.1f %.1f) bvel(%.1f %.1f)",
-                  receiver, receive_pos.x, receive_pos.y, ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y );
+    M_memory->log().addText( Logger::SENSOR,
+                             "PassMessageParser::parse() success! receiver %d recv_pos(%.1f %.1f)"
+                             " bpos(%.1f %.1f) bvel(%.1f %.1f)",
+                             receiver, receive_pos.x, receive_pos.y, ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y );
     M_memory->setPass( sender, receiver, receive_pos, current );
     M_memory->setBall( sender, ball_pos, ball_vel, current );
     return true;
@@ -289,17 +291,17 @@ InterceptMessageParser::decode( const int sender, const char * msg, const GameTi
 {
     int number = 0;
     int cycle = 0;
-    if ( !decodeIndex( msg, 1, 1, say_format::Intercept::MAX_NUMBER, &number,
+    if ( !decodeIndex( M_memory->log(), msg, 1, 1, say_format::Intercept::MAX_NUMBER, &number,
                        { "InterceptMessageParser::parse()  Illegal player number. message = [",
                          SayMessageFailure::QUOTED, "InterceptMessageParser: Failed to decode intercept info [%s]" } )
-         || !decodeIndex( msg, 2, 0, AudioCodec::CHAR_SIZE - 1, &cycle,
+         || !decodeIndex( M_memory->log(), msg, 2, 0, AudioCodec::CHAR_SIZE - 1, &cycle,
                           { "InterceptMessageParser::parse()  Illegal cycle. message = [", SayMessageFailure::QUOTED,
                             "InterceptMessageParser: Failed to decode intercept info [%s]" } ) )
     {
         return false;
     }
 
-    dlog.addText( Logger::SENSOR, "InterceptMessageParser: success! number=%d cycle=%d", number, cycle );
+    M_memory->log().addText( Logger::SENSOR, "InterceptMessageParser: success! number=%d cycle=%d", number, cycle );
     M_memory->setIntercept( sender, number, cycle, current );
     return true;
 }
@@ -325,8 +327,8 @@ GoalieMessageParser::store( const int sender, std::int64_t value, const GameTime
     pos.y = Format::Y.value( peel( value, Format::Y.count ) );
     pos.x = Format::X.value( peel( value, Format::X.count ) );
 
-    dlog.addText( Logger::SENSOR, "GoalieMessageParser: success! goalie pos = (%.2f %.2f) body = %.1f", pos.x, pos.y,
-                  body.degrees() );
+    M_memory->log().addText( Logger::SENSOR, "GoalieMessageParser: success! goalie pos = (%.2f %.2f) body = %.1f",
+                             pos.x, pos.y, body.degrees() );
     M_memory->setOpponentGoalie( sender, pos, body, current );
 }
 
@@ -346,7 +348,7 @@ void
 OffsideLineMessageParser::store( const int sender, const double rate, const GameTime & current )
 {
     const double x = rate * say_format::OffsideLine::RANGE + say_format::OffsideLine::MIN;
-    dlog.addText( Logger::SENSOR, "OffsideLineMessageParser: success! x=%.1f rate=%.3f", x, rate );
+    M_memory->log().addText( Logger::SENSOR, "OffsideLineMessageParser: success! x=%.1f rate=%.3f", x, rate );
     M_memory->setOffsideLine( sender, x, current );
 }
 
@@ -368,7 +370,7 @@ void
 DefenseLineMessageParser::store( const int sender, const double rate, const GameTime & current )
 {
     const double x = rate * say_format::DefenseLine::RANGE + say_format::DefenseLine::MIN;
-    dlog.addText( Logger::SENSOR, "DefenseLineMessageParser::parse() success! x=%.1f rate=%.3f", x, rate );
+    M_memory->log().addText( Logger::SENSOR, "DefenseLineMessageParser::parse() success! x=%.1f rate=%.3f", x, rate );
     M_memory->setDefenseLine( sender, x, current );
 }
 
@@ -404,13 +406,15 @@ PassRequestMessageParser::decode( const int sender, const char * msg, const Game
     Vector2D pos;
     if ( !AudioCodec::i().decodeStr3ToPos( field( msg, 1, 3 ), &pos ) )
     {
-        return report( { "PassRequestMessage::parse() Failed to decode pass request potiiton. [",
+        return report( M_memory->log(),
+                       { "PassRequestMessage::parse() Failed to decode pass request potiiton. [",
                          SayMessageFailure::QUOTED, "AudioSensor: Failed to decode hey pass potiiton" },
                        msg + 1 );
     }
 
-    dlog.addText( Logger::SENSOR, "PassRequestMessageParser: success! sender = %d  request pos = (%.2f %.2f)", sender,
-                  pos.x, pos.y );
+    M_memory->log().addText( Logger::SENSOR,
+                             "PassRequestMessageParser: success! sender = %d  request pos = (%.2f %.2f)", sender, pos.x,
+                             pos.y );
     M_memory->setPassRequest( sender, pos, current );
     return true;
 }
@@ -430,8 +434,8 @@ StaminaMessageParser::StaminaMessageParser( std::shared_ptr< AudioMemory > memor
 void
 StaminaMessageParser::store( const int sender, const double rate, const GameTime & current )
 {
-    dlog.addText( Logger::SENSOR, "StaminaMessageParser::parse() success! rate=%f stamina=%.1f", rate,
-                  rate * M_param.staminaMax() );
+    M_memory->log().addText( Logger::SENSOR, "StaminaMessageParser::parse() success! rate=%f stamina=%.1f", rate,
+                             rate * M_param.staminaMax() );
     M_memory->setStamina( sender, rate, current );
 }
 
@@ -451,8 +455,8 @@ void
 RecoveryMessageParser::store( const int sender, const double rate, const GameTime & current )
 {
     const ServerParam & sp = M_param;
-    dlog.addText( Logger::SENSOR, "RecoverMessageParser::parse() success! rate=%f recovery=%.3f", rate,
-                  ( sp.recoverInit() - sp.recoverMin() ) * rate + sp.recoverMin() );
+    M_memory->log().addText( Logger::SENSOR, "RecoverMessageParser::parse() success! rate=%f recovery=%.3f", rate,
+                             ( sp.recoverInit() - sp.recoverMin() ) * rate + sp.recoverMin() );
     M_memory->setRecovery( sender, rate, current );
 }
 
@@ -477,8 +481,9 @@ DribbleMessageParser::store( const int sender, std::int64_t value, const GameTim
     target.y = Format::Y.value( peel( value, Format::Y.count ) );
     target.x = Format::X.value( value );
 
-    dlog.addText( Logger::SENSOR, "DribbleMessageParser: success! sender = %d  target_pos=(%.2f %.2f) count=%d", sender,
-                  target.x, target.y, count );
+    M_memory->log().addText( Logger::SENSOR,
+                             "DribbleMessageParser: success! sender = %d  target_pos=(%.2f %.2f) count=%d", sender,
+                             target.x, target.y, count );
     M_memory->setDribbleTarget( sender, target, count, current );
 }
 
@@ -513,11 +518,11 @@ BallGoalieMessageParser::store( const int sender, std::int64_t value, const Game
     ball_pos.y = Format::BALL_Y.value( peel( value, Format::BALL_Y.count ) );
     ball_pos.x = Format::BALL_X.value( peel( value, Format::BALL_X.count ) );
 
-    dlog.addText( Logger::SENSOR,
-                  "BallGoalieMessageParser: success! sender = %d  bpos(%.1f %.1f) bvel(%.1f %.1f)"
-                  " gpos(%.1f %.1f) gbody %.1f",
-                  sender, ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y, goalie_pos.x, goalie_pos.y,
-                  goalie_body.degrees() );
+    M_memory->log().addText( Logger::SENSOR,
+                             "BallGoalieMessageParser: success! sender = %d  bpos(%.1f %.1f) bvel(%.1f %.1f)"
+                             " gpos(%.1f %.1f) gbody %.1f",
+                             sender, ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y, goalie_pos.x, goalie_pos.y,
+                             goalie_body.degrees() );
     M_memory->setBall( sender, ball_pos, ball_vel, current );
     M_memory->setOpponentGoalie( sender, goalie_pos, goalie_body, current );
 }
@@ -539,8 +544,8 @@ OnePlayerMessageParser::store( const int sender, std::int64_t value, const GameT
 {
     const PlayerRecord p = peelPlayerRecord( value );
 
-    dlog.addText( Logger::SENSOR, "OnePlayerMessageParser: success! unum = %d  pos(%.1f %.1f)", p.unum, p.pos.x,
-                  p.pos.y );
+    M_memory->log().addText( Logger::SENSOR, "OnePlayerMessageParser: success! unum = %d  pos(%.1f %.1f)", p.unum,
+                             p.pos.x, p.pos.y );
     M_memory->setPlayer( sender, p.unum, p.pos, current );
 }
 
@@ -563,8 +568,9 @@ TwoPlayerMessageParser::store( const int sender, std::int64_t value, const GameT
     const PlayerRecord low = peelPlayerRecord( value );
     const PlayerRecord high = peelPlayerRecord( value );
 
-    dlog.addText( Logger::SENSOR, "TwoPlayerMessageParser: success! (unum=%d (%.2f %.2f)), (unum=%d (%.2f %.2f)) ",
-                  high.unum, high.pos.x, high.pos.y, low.unum, low.pos.x, low.pos.y );
+    M_memory->log().addText( Logger::SENSOR,
+                             "TwoPlayerMessageParser: success! (unum=%d (%.2f %.2f)), (unum=%d (%.2f %.2f)) ",
+                             high.unum, high.pos.x, high.pos.y, low.unum, low.pos.x, low.pos.y );
     M_memory->setPlayer( sender, high.unum, high.pos, current );
     M_memory->setPlayer( sender, low.unum, low.pos, current );
 }
@@ -589,11 +595,11 @@ ThreePlayerMessageParser::store( const int sender, std::int64_t value, const Gam
     const PlayerRecord middle = peelPlayerRecord( value );
     const PlayerRecord high = peelPlayerRecord( value );
 
-    dlog.addText( Logger::SENSOR,
-                  "ThreePlayerMessageParser: success! (unum=%d (%.2f %.2f)), (unum=%d (%.2f %.2f)),"
-                  " (unum=%d (%.2f %.2f)) ",
-                  high.unum, high.pos.x, high.pos.y, middle.unum, middle.pos.x, middle.pos.y, low.unum, low.pos.x,
-                  low.pos.y );
+    M_memory->log().addText( Logger::SENSOR,
+                             "ThreePlayerMessageParser: success! (unum=%d (%.2f %.2f)), (unum=%d (%.2f %.2f)),"
+                             " (unum=%d (%.2f %.2f)) ",
+                             high.unum, high.pos.x, high.pos.y, middle.unum, middle.pos.x, middle.pos.y, low.unum,
+                             low.pos.x, low.pos.y );
     M_memory->setPlayer( sender, high.unum, high.pos, current );
     M_memory->setPlayer( sender, middle.unum, middle.pos, current );
     M_memory->setPlayer( sender, low.unum, low.pos, current );
@@ -622,8 +628,9 @@ SelfMessageParser::store( const int sender, std::int64_t value, const GameTime &
     pos.y = Format::Y.value( peel( value, Format::Y.count ) );
     pos.x = Format::X.value( peel( value, Format::X.count ) );
 
-    dlog.addText( Logger::SENSOR, "SelfMessageParser: success! unum = %d  pos(%.1f %.1f) body=%.1f stamina=%f", sender,
-                  pos.x, pos.y, body, stamina );
+    M_memory->log().addText( Logger::SENSOR,
+                             "SelfMessageParser: success! unum = %d  pos(%.1f %.1f) body=%.1f stamina=%f", sender,
+                             pos.x, pos.y, body, stamina );
     M_memory->setPlayer( sender, sender, pos, body, stamina, current );
 }
 
@@ -644,8 +651,8 @@ TeammateMessageParser::store( const int sender, std::int64_t value, const GameTi
 {
     const BodyPlayerRecord p = peelBodyPlayerRecord< say_format::BodyPlayer >( value );
 
-    dlog.addText( Logger::SENSOR, "TeammateMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f", p.unum,
-                  p.pos.x, p.pos.y, p.body );
+    M_memory->log().addText( Logger::SENSOR, "TeammateMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
+                             p.unum, p.pos.x, p.pos.y, p.body );
     M_memory->setPlayer( sender, p.unum, p.pos, p.body, -1.0, current );
 }
 
@@ -666,8 +673,8 @@ OpponentMessageParser::store( const int sender, std::int64_t value, const GameTi
 {
     const BodyPlayerRecord p = peelBodyPlayerRecord< say_format::BodyPlayer >( value );
 
-    dlog.addText( Logger::SENSOR, "OpponentMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f", p.unum,
-                  p.pos.x, p.pos.y, p.body );
+    M_memory->log().addText( Logger::SENSOR, "OpponentMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
+                             p.unum, p.pos.x, p.pos.y, p.body );
     M_memory->setPlayer( sender, p.unum + PLAYERS_PER_SIDE, p.pos, p.body, -1.0, current );
 }
 
@@ -687,10 +694,10 @@ BallPlayerMessageParser::decode( const int sender, const char * msg, const GameT
     Vector2D ball_pos;
     Vector2D ball_vel;
     std::int64_t value = 0;
-    if ( !decodeBall( msg, 1, M_param, &ball_pos, &ball_vel,
+    if ( !decodeBall( M_memory->log(), msg, 1, M_param, &ball_pos, &ball_vel,
                       { "***ERROR*** BallPlayerMessageParser::parse() Failed to decode ball [",
                         SayMessageFailure::QUOTED, "BallPlayerMessageParser: Failed to decode Ball Info [%s]" } )
-         || !decodeInteger( msg, 6, 4, &value,
+         || !decodeInteger( M_memory->log(), msg, 6, 4, &value,
                             { "BallPlayerMessageParser::parse() Failed to parse [", SayMessageFailure::QUOTED,
                               "BallPlayerMessageParser: Failed to decode Player Info [%s]" } ) )
     {
@@ -699,10 +706,10 @@ BallPlayerMessageParser::decode( const int sender, const char * msg, const GameT
 
     const BodyPlayerRecord p = peelBodyPlayerRecord< say_format::BallPlayer >( value );
 
-    dlog.addText( Logger::SENSOR,
-                  "BallPlayerMessageParser: success!  bpos(%.1f %.1f) bvel(%.1f %.1f)"
-                  " unum=%d  pos(%.1f %.1f) body %.1f",
-                  ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y, p.unum, p.pos.x, p.pos.y, p.body );
+    M_memory->log().addText( Logger::SENSOR,
+                             "BallPlayerMessageParser: success!  bpos(%.1f %.1f) bvel(%.1f %.1f)"
+                             " unum=%d  pos(%.1f %.1f) body %.1f",
+                             ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y, p.unum, p.pos.x, p.pos.y, p.body );
     M_memory->setBall( sender, ball_pos, ball_vel, current );
     M_memory->setPlayer( sender, p.unum, p.pos, p.body, -1.0, current );
     return true;

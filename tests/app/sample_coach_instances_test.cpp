@@ -28,7 +28,7 @@ public:
     // What one decision before kick-off wrote to the debug log's system level.
     std::string decideBeforeKickOff()
     {
-        marl::test::DlogCapture system_log( marl::Logger::SYSTEM );
+        marl::test::DlogCapture system_log( logger(), marl::Logger::SYSTEM );
         marl::test::outputOf( [this]() {
             parse( "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))" );
             action();

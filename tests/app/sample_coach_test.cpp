@@ -757,7 +757,7 @@ TEST_F( SampleCoachAgentTest, TypesAreAssignedOnceAfterTenStoppedSteps )
     EXPECT_TRUE( allSent().empty() );
 
     // the table of the offered types goes to the debug log's system level, not to standard error
-    marl::test::DlogCapture system_log( marl::Logger::SYSTEM );
+    marl::test::DlogCapture system_log( M_coach.logger(), marl::Logger::SYSTEM );
     const Output o = decide( 0 );  // [0, 11]
     EXPECT_EQ( o.err, "" );
     std::vector< std::string > table;

@@ -13,7 +13,6 @@
 #include "marl/client/basic_client.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
-#include "marl/common/report_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -135,9 +134,9 @@ TEST( CoachAgentEventsTest, ReplayReportsEveryDeterminationToTheCoachAndToItsRep
     ASSERT_TRUE( marl::test::gunzip( std::string( MARL_TEST_FIXTURES ) + "/real-matches/seed7/VELDOR_base-coach.ocl.gz",
                                      dir.file( "VELDOR_base-coach.ocl" ) ) );
     std::ostringstream report;
-    marl::setReportStream( &report );
     marl::BasicClient client;
     EventCoach coach;
+    coach.setReportStream( &report );
     const marl::test::Output o = marl::test::outputOf( [&]() {
         const std::vector< std::string > words = { "coach", "--offline_client_mode", "--log_dir", dir.path() };
         std::vector< const char * > argv;
@@ -145,7 +144,6 @@ TEST( CoachAgentEventsTest, ReplayReportsEveryDeterminationToTheCoachAndToItsRep
         ASSERT_TRUE( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ) );
         client.run( &coach );
     } );
-    marl::setReportStream( &std::cout );
     EXPECT_EQ( coach.exitStatus(), EXIT_SUCCESS );
 
     std::vector< std::string > reported;
@@ -180,15 +178,14 @@ TEST( CoachAgentEventsTest, ReplayReportsEveryDeterminationToTheCoachAndToItsRep
 // standard output.
 TEST( CoachAgentEventsTest, ReportLinesCanBeTurnedOff )
 {
-    marl::setReportStream( nullptr );
     marl::BasicClient client;
     EventCoach coach;
+    coach.setReportStream( nullptr );
     const marl::test::Output o = marl::test::outputOf( [&]() {
         const char * argv[] = { "coach", "--offline_client_mode", "--log_dir", "/nonexistent/marl/dir" };
         EXPECT_TRUE( coach.init( &client, 4, argv ) );
         client.run( &coach );
     } );
-    marl::setReportStream( &std::cout );
     EXPECT_EQ( o.out, "" );
     EXPECT_NE( o.err.find( "cannot replay" ), std::string::npos ) << o.err;
     EXPECT_EQ( coach.exitStatus(), EXIT_FAILURE );

@@ -88,27 +88,24 @@ TEST( CoachAgentInstancesTest, SendingACommandAllocatesNothingOnceWarm )
     EXPECT_EQ( marl::test::allocationCount() - before, 0 );
 }
 
-TEST( CoachAgentInstancesTest, TheDebugLogForgetsTheClockOfAnAgentThatIsGone )
+TEST( CoachAgentInstancesTest, EachAgentWritesToItsOwnDebugLog )
 {
-    using marl::dlog;
     using marl::Logger;
-    marl::test::DlogCapture capture( 0 );
     const std::vector< std::string > debug = { "--debug", "--debug_system" };
+    OfflineCoach first( debug );
+    OfflineCoach second( debug );
+    ASSERT_TRUE( first.initialised() );
+    ASSERT_TRUE( second.initialised() );
+    marl::test::DlogCapture in_first( first.coach().logger(), Logger::SYSTEM );
+    marl::test::DlogCapture in_second( second.coach().logger(), Logger::SYSTEM );
 
-    std::unique_ptr< OfflineCoach > first( new OfflineCoach( debug ) );
-    ASSERT_TRUE( first->initialised() );
-    {
-        // the latest agent's clock is the log's clock: the first one going leaves it
-        OfflineCoach second( debug );
-        ASSERT_TRUE( second.initialised() );
-        first.reset();
-        EXPECT_TRUE( dlog.isEnabled( Logger::SYSTEM ) );
-        dlog.addText( Logger::SYSTEM, "kept" );
-        EXPECT_EQ( capture.take(), std::vector< std::string >( { "1 M kept" } ) );
-    }
-    EXPECT_FALSE( dlog.isEnabled( Logger::SYSTEM ) );
-    dlog.addText( Logger::SYSTEM, "dropped" );
-    EXPECT_TRUE( capture.take().empty() );
+    first.coach().logger().addText( Logger::SYSTEM, "first" );
+    second.coach().logger().addText( Logger::SYSTEM, "second" );
+    EXPECT_EQ( in_first.take(), std::vector< std::string >( { "1 M first" } ) );
+    EXPECT_EQ( in_second.take(), std::vector< std::string >( { "1 M second" } ) );
+    // the agents' parts log to their agent's log too: a decision of the second
+    first.coach().parse( "(think)" );
+    EXPECT_TRUE( in_second.take().empty() );
 }
 
 }  // namespace

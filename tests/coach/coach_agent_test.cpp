@@ -358,18 +358,17 @@ TEST_F( CoachAgentTest, DebugSwitchesSetTheLoggerLevelsOnlyWithDebugOn )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.args.front() + " " + c.args.back() );
-        marl::dlog.setLogFlag( nullptr, -1, false );
-        marl::dlog.setLogFlag( nullptr, before, true );
         marl::BasicClient client;
         TestCoach coach;
+        coach.logger().setLogFlag( nullptr, -1, false );
+        coach.logger().setLogFlag( nullptr, before, true );
         std::vector< const char * > argv = { "sample_coach" };
         for ( const std::string & a : c.args ) argv.push_back( a.c_str() );
         testing::internal::CaptureStdout();
         ASSERT_TRUE( coach.init( &client, static_cast< int >( argv.size() ), argv.data() ) );
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ( marl::dlog.logFlags(), c.flags );
+        EXPECT_EQ( coach.logger().logFlags(), c.flags );
     }
-    marl::dlog.setLogFlag( nullptr, -1, false );
 }
 
 TEST( CoachAgentWithoutClientTest, EveryEntryReportsTheMissingClient )
@@ -1675,7 +1674,6 @@ TEST_F( CoachAgentTest, DebugLogThatCannotBeOpenedEndsTheRun )
     EXPECT_EQ( o.err, "VELDOR_base coach:  Failed to open the debug log file "
                       "[/nonexistent/marl/dir/VELDOR_base-coach.log]\n" );
     EXPECT_FALSE( client.isServerAlive() );
-    marl::dlog.setLogFlag( nullptr, -1, false );
 }
 
 TEST_F( CoachAgentTest, OfflineLogThatCannotBeOpenedFailsTheStart )

@@ -94,6 +94,7 @@ playerSub( const int unum, const Vector2D & pos )
 class CoachAudioSensorTest : public ::testing::Test {
 protected:
     CoachAudioSensor M_sensor;
+    Logger M_log;  // the log the tests switch on
     const ServerParam M_param;
     std::shared_ptr< AudioMemory > M_memory = std::make_shared< AudioMemory >();
 
@@ -186,7 +187,9 @@ TEST_F( CoachAudioSensorTest, AnUnknownHeaderEndsTheRoutingAfterTheDecodedSubMes
     addCoachParsers();
     const std::string text = ballSub( Vector2D(), Vector2D() ) + "#w" + "w";
 
-    test::DlogCapture capture( Logger::SENSOR );
+    M_sensor.setLogger( M_log );
+    M_memory->setLogger( M_log );
+    test::DlogCapture capture( M_log, Logger::SENSOR );
     M_sensor.parsePlayerMessage( hear( 120, "VELDOR_base", 7, text ).c_str(), GameTime( 120, 0 ) );
 
     EXPECT_EQ( M_memory->ball().size(), 1u );
@@ -289,7 +292,9 @@ TEST_F( CoachAudioSensorTest, TeammateMessagesOfOneCycleAccumulate )
     auto recorder = std::make_shared< RecordingParser >( 'b', RecordingParser::CONSUME_ALL );
     M_sensor.addParser( recorder );
 
-    test::DlogCapture capture( Logger::SENSOR );
+    M_sensor.setLogger( M_log );
+    M_memory->setLogger( M_log );
+    test::DlogCapture capture( M_log, Logger::SENSOR );
     M_sensor.parsePlayerMessage( hear( 120, "VELDOR_base", 7, "b1" ).c_str(), GameTime( 120, 0 ) );
     M_sensor.parsePlayerMessage( hear( 120, "VELDOR_base", 8, "b2" ).c_str(), GameTime( 120, 0 ) );
     ASSERT_EQ( M_sensor.teammateMessages().size(), 2u );

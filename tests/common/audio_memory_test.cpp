@@ -209,10 +209,12 @@ TEST( AudioMemoryTest, EverySetterWritesItsDebugLineAtTheWorldLevel )
           "4 M audio_memory: set heard dribble target. sender=2 target=(3.0 4.0) count=6" },
     };
 
-    test::DlogCapture capture( Logger::SENSOR | Logger::WORLD );
+    Logger log;
+    test::DlogCapture capture( log, Logger::SENSOR | Logger::WORLD );
     for ( const Case & c : cases )
     {
         AudioMemory memory;
+        memory.setLogger( log );
         c.call( memory );
         EXPECT_EQ( capture.take(), std::vector< std::string >{ c.line } );
     }
@@ -220,8 +222,10 @@ TEST( AudioMemoryTest, EverySetterWritesItsDebugLineAtTheWorldLevel )
 
 TEST( AudioMemoryTest, FreeMessageWritesTheSensorSuccessLineFirst )
 {
-    test::DlogCapture capture( Logger::SENSOR | Logger::WORLD );
+    Logger log;
+    test::DlogCapture capture( log, Logger::SENSOR | Logger::WORLD );
     AudioMemory memory;
+    memory.setLogger( log );
     memory.setFreeMessage( 2, "abc", GameTime( 7, 0 ) );
 
     ASSERT_EQ( memory.freeMessage().size(), 1u );
@@ -234,8 +238,10 @@ TEST( AudioMemoryTest, FreeMessageWritesTheSensorSuccessLineFirst )
 
 TEST( AudioMemoryTest, WorldLinesAreGatedByTheirLevel )
 {
-    test::DlogCapture capture( Logger::SENSOR );
+    Logger log;
+    test::DlogCapture capture( log, Logger::SENSOR );
     AudioMemory memory;
+    memory.setLogger( log );
     memory.setBall( 2, Vector2D(), Vector2D(), GameTime( 7, 0 ) );
     memory.setFreeMessage( 2, "ab", GameTime( 7, 0 ) );
     EXPECT_EQ( capture.take(), std::vector< std::string >{ "2 M FreeMessageParser::parse() success! length=2" } );

@@ -128,6 +128,7 @@ public:
     const GameTime M_time = GameTime( 50, 0 );
     // the server parameters of the match the parsers hear, at their defaults
     const ServerParam M_param;
+    Logger M_log;  // the log the tests switch on
     const double M_ball_speed_max = M_param.ballSpeedMax();
 
     template < typename Parser >
@@ -629,7 +630,8 @@ TEST_F( SayMessageParserTest, SuccessLines )
 
     for ( const Case & c : cases )
     {
-        test::DlogCapture capture( Logger::SENSOR );
+        M_memory->setLogger( M_log );
+        test::DlogCapture capture( M_log, Logger::SENSOR );
         EXPECT_GT( c.run( *this ), 0 );
         EXPECT_EQ( capture.take(), c.lines );
     }
@@ -681,9 +683,11 @@ class SayMessageParserFailureTest : public ::testing::TestWithParam< FailureCase
 TEST_P( SayMessageParserFailureTest, WritesItsLinesAndStoresNothing )
 {
     const FailureCase & c = GetParam();
+    Logger log;
     const auto memory = std::make_shared< AudioMemory >();
+    memory->setLogger( log );
 
-    test::DlogCapture capture( Logger::SENSOR | Logger::WORLD );
+    test::DlogCapture capture( log, Logger::SENSOR | Logger::WORLD );
     test::OutputCapture err;
     EXPECT_EQ( c.run( memory ), -1 );
     EXPECT_EQ( err.lines(), c.errors );

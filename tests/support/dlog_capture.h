@@ -16,27 +16,29 @@
 namespace marl {
 namespace test {
 
-// Switches the process-wide debug log on at the given levels for the life of the object, into a
-// scratch file, and hands back the records written meanwhile, each as "LEVEL M TEXT" (the cycle
-// stamp removed). The log is switched off and its pending records discarded at the end.
+// Switches the given debug log (an agent's, or one a test hands to a part) on at the given levels
+// for the life of the object, into a scratch file, and hands back the records written meanwhile,
+// each as "LEVEL M TEXT" (the cycle stamp removed). The log is switched off and its pending
+// records discarded at the end; it must outlive the capture.
 class DlogCapture {
 public:
-    explicit DlogCapture( const std::int32_t levels )
-        : M_levels( levels )
+    DlogCapture( Logger & log, const std::int32_t levels )
+        : M_log( log )
+        , M_levels( levels )
     {
-        if ( !dlog.isOpen() )
+        if ( !M_log.isOpen() )
         {
-            dlog.open( ::testing::TempDir() + "marl_dlog_capture_" + std::to_string( ::getpid() ) + ".log" );
+            M_log.open( ::testing::TempDir() + "marl_dlog_capture_" + std::to_string( ::getpid() ) + ".log" );
         }
-        dlog.setLogFlag( &clock(), -1, false );
-        dlog.setLogFlag( &clock(), M_levels, true );
-        dlog.clear();
+        M_log.setLogFlag( &clock(), -1, false );
+        M_log.setLogFlag( &clock(), M_levels, true );
+        M_log.clear();
     }
 
     ~DlogCapture()
     {
-        dlog.setLogFlag( &clock(), -1, false );
-        dlog.clear();
+        M_log.setLogFlag( &clock(), -1, false );
+        M_log.clear();
     }
 
     DlogCapture( const DlogCapture & ) = delete;
@@ -46,14 +48,14 @@ public:
     std::vector< std::string > take()
     {
         std::vector< std::string > lines;
-        std::istringstream in( dlog.pending() );
+        std::istringstream in( M_log.pending() );
         std::string line;
         while ( std::getline( in, line ) )
         {
             const std::string::size_type blank = line.find( ' ' );
             lines.push_back( blank == std::string::npos ? line : line.substr( blank + 1 ) );
         }
-        dlog.clear();
+        M_log.clear();
         return lines;
     }
 
@@ -64,6 +66,7 @@ private:
         return S_time;
     }
 
+    Logger & M_log;
     const std::int32_t M_levels;
 };
 

@@ -3,7 +3,6 @@
 #include "marl/coach/agent/coach_agent.h"
 #include "marl/coach/agent/coach_prefix.h"
 #include "marl/common/field.h"
-#include "marl/common/report_stream.h"
 #include "marl/param/param_table.h"
 
 #include <cstring>
@@ -89,7 +88,7 @@ GoalieAppointment::decide()
     {
         return;
     }
-    printCoachPrefix( reportStream(), M_coach.config().teamName(), world.time() )
+    printCoachPrefix( M_coach.reportStream(), M_coach.config().teamName(), world.time() )
         << " goalie sent off: appoint player " << unum << " goalie" << std::endl;
     M_awaiting = M_coach.doAppointGoalie( unum );
 }
@@ -98,7 +97,7 @@ void
 GoalieAppointment::onGoalieAppointed( const int unum )
 {
     M_awaiting = false;
-    printCoachPrefix( reportStream(), M_coach.config().teamName(), M_coach.world().time() )
+    printCoachPrefix( M_coach.reportStream(), M_coach.config().teamName(), M_coach.world().time() )
         << " player " << unum << " appointed goalie" << std::endl;
 }
 
@@ -116,7 +115,7 @@ GoalieAppointment::onGoalieRefused( const int unum, const char * reply )
     {
         M_given_up = true;
     }
-    printCoachPrefix( reportStream(), M_coach.config().teamName(), M_coach.world().time() )
+    printCoachPrefix( M_coach.reportStream(), M_coach.config().teamName(), M_coach.world().time() )
         << " appointment of player " << unum << " as goalie refused: " << reply
         << ( in_play_on ? ", again at the next stoppage" : ", not again" ) << std::endl;
 }

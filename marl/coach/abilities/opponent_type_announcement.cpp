@@ -6,7 +6,6 @@
 #include "marl/coach/world/global_world_model.h"
 #include "marl/common/game_time.h"
 #include "marl/hearing/player_types_table.h"
-#include "marl/common/report_stream.h"
 #include "marl/param/param_table.h"
 
 #include <ostream>
@@ -91,7 +90,7 @@ OpponentTypeAnnouncement::decide()
     M_last_announced_types = announced;
     M_announce_again = false;
 
-    printCoachPrefix( reportStream(), M_coach.config().teamName(), M_coach.currentTime() )
+    printCoachPrefix( M_coach.reportStream(), M_coach.config().teamName(), M_coach.currentTime() )
         << " send freeform " << msg << '\n';
 }
 

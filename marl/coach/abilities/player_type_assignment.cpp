@@ -9,7 +9,6 @@
 #include "marl/common/logger.h"
 #include "marl/param/player_param.h"
 #include "marl/param/player_type.h"
-#include "marl/common/report_stream.h"
 #include "marl/param/server_param.h"
 #include "marl/param/param_table.h"
 
@@ -217,16 +216,16 @@ PlayerTypeAssignment::assignFastestTypes( std::vector< const PlayerType * > & ca
 }
 
 void
-PlayerTypeAssignment::logTypeTable( const std::string & table )
+PlayerTypeAssignment::logTypeTable( const std::string & table ) const
 {
-    if ( !dlog.isEnabled( Logger::SYSTEM ) )
+    if ( !M_coach.logger().isEnabled( Logger::SYSTEM ) )
     {
         return;
     }
     std::istringstream lines( table );
     for ( std::string line; std::getline( lines, line ); )
     {
-        dlog.addText( Logger::SYSTEM, "%s", line.c_str() );
+        M_coach.logger().addText( Logger::SYSTEM, "%s", line.c_str() );
     }
 }
 
@@ -288,7 +287,7 @@ PlayerTypeAssignment::substituteTo( const std::vector< Assignment > & assignment
 {
     if ( assignments.empty() )
     {
-        printCoachPrefix( std::cerr << "***WARNING*** ", M_coach.config().teamName() )
+        printCoachPrefix( M_coach.errorStream() << "***WARNING*** ", M_coach.config().teamName() )
             << " empty player type assignment." << std::endl;
         return;
     }
@@ -326,14 +325,14 @@ PlayerTypeAssignment::substituteTo( const std::vector< Assignment > & assignment
 void
 PlayerTypeAssignment::printChange( const Assignment & change ) const
 {
-    printCoachPrefix( reportStream(), M_coach.config().teamName() )
+    printCoachPrefix( M_coach.reportStream(), M_coach.config().teamName() )
         << "change player " << change.first << " to type " << change.second << '\n';
 }
 
 void
 PlayerTypeAssignment::printCannotChange( const int unum, const int type ) const
 {
-    printCoachPrefix( std::cerr << "***ERROR*** ", M_coach.config().teamName() )
+    printCoachPrefix( M_coach.errorStream() << "***ERROR*** ", M_coach.config().teamName() )
         << " cannot change the player " << unum << " to type " << type << std::endl;
 }
 

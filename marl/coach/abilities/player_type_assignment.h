@@ -60,7 +60,7 @@ public:
     void assignKickOffTypes();
     // Writes the table of the types offered to the debug log, a record per
     // line, at the system level.
-    static void logTypeTable( const std::string & table );
+    void logTypeTable( const std::string & table ) const;
     // The best type left in the pool for player unum (the ranking of
     // getFastestType), leaving out the types the server refused it; -1
     // when none is left.

@@ -4,7 +4,6 @@
 #include "marl/coach/agent/coach_config.h"
 #include "marl/coach/agent/coach_prefix.h"
 #include "marl/common/game_time.h"
-#include "marl/common/report_stream.h"
 #include "marl/param/param_table.h"
 
 // The default logo, marl_logo_xpm: 200 x 56 pixels, 8 colours.
@@ -89,7 +88,7 @@ TeamGraphicUpload::sendTeamGraphic()
         [this]( int x, int y ) { return M_coach.doTeamGraphic( x, y, M_team_graphic ); } );
     if ( count > 0 )
     {
-        printCoachPrefix( reportStream(), M_coach.config().teamName(), M_coach.currentTime() )
+        printCoachPrefix( M_coach.reportStream(), M_coach.config().teamName(), M_coach.currentTime() )
             << " send team_graphic " << count << " tiles\n";
     }
 }

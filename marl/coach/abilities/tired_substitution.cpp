@@ -6,7 +6,6 @@
 #include "marl/common/logger.h"
 #include "marl/param/player_param.h"
 #include "marl/param/player_type.h"
-#include "marl/common/report_stream.h"
 #include "marl/param/server_param.h"
 #include "marl/param/param_table.h"
 
@@ -117,8 +116,8 @@ TiredSubstitution::decide()
     // left or not, to be judged against the players' true stamina.
     M_chosen_in_stoppage = true;
     const StaminaModel::Estimate * e = world.teammateStamina( unum );
-    dlog.addText( Logger::ACTION, "tired choice %d stamina %.0f capacity %.0f", unum, e->stamina.estimate,
-                  e->capacity.estimate );
+    M_coach.logger().addText( Logger::ACTION, "tired choice %d stamina %.0f capacity %.0f", unum, e->stamina.estimate,
+                              e->capacity.estimate );
     const int used = std::max( M_ordered, world.substitutionCount( world.ourSide() ) );
     if ( used >= M_coach.params().player().subsMax() )
     {
@@ -129,7 +128,7 @@ TiredSubstitution::decide()
     {
         return;
     }
-    printCoachPrefix( reportStream(), M_coach.config().teamName() )
+    printCoachPrefix( M_coach.reportStream(), M_coach.config().teamName() )
         << "substitute tired player " << unum << " (stamina " << static_cast< int >( e->stamina.estimate )
         << ", capacity " << static_cast< int >( e->capacity.estimate ) << ")\n";
     M_assignment.substituteTo( unum, type );

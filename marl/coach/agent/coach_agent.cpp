@@ -8,7 +8,6 @@
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
 #include "marl/common/logger.h"
-#include "marl/common/report_stream.h"
 #include "marl/hearing/say_message_parser.h"
 #include "marl/param/server_param.h"
 #include "marl/common/version.h"
@@ -26,11 +25,11 @@ namespace {
 
 // False, with the error line of the entry point, when the agent has no client.
 bool
-has_client( const BasicClient * client, const char * entry )
+has_client( const BasicClient * client, const char * entry, std::ostream & error )
 {
     if ( !client )
     {
-        std::cerr << entry << ". Client is not registered." << std::endl;
+        error << entry << ". Client is not registered." << std::endl;
         return false;
     }
     return true;
@@ -42,14 +41,20 @@ has_client( const BasicClient * client, const char * entry )
 // CoachAgent
 //
 
-CoachAgent::CoachAgent()
-    : SoccerAgent()
+CoachAgent::CoachAgent( std::ostream & report, std::ostream & error )
+    : SoccerAgent( report, error )
+    , M_logger()
     , M_params()
     , M_impl( new CoachAgentImpl() )
     , M_config()
     , M_world( M_params )
     , M_team_graphic_ok_set()
 {
+    // every part of the agent logs to the agent's own log
+    M_world.setLogger( M_logger );
+    M_world.setReportStream( reportStream() );
+    M_impl->M_clock.setLogger( M_logger );
+    M_impl->M_audio_sensor.setLogger( M_logger );
     M_world.setAudioMemory( std::make_shared< AudioMemory >() );
     M_impl->M_audio_sensor.setHeardListener( [this]( const char kind, const int sender, const GameTime & time ) {
         tell( &CoachEvents::onSayMessageHeard, kind, sender, time );
@@ -59,7 +64,7 @@ CoachAgent::CoachAgent()
 CoachAgent::~CoachAgent()
 {
     // the debug log may hold the world's time as its clock: it must not outlive us
-    dlog.forgetTime( &M_world.time() );
+    M_logger.forgetTime( &M_world.time() );
 }
 
 const GlobalVisualSensor &
@@ -173,7 +178,8 @@ CoachAgent::initImpl( CmdLineParser & cmd_parser )
         {
             if ( !M_impl->M_option_check.readInto( *group ) )
             {
-                std::cerr << "coach: ***ERROR*** cannot read the configuration file " << coach_config_file << std::endl;
+                errorStream() << "coach: ***ERROR*** cannot read the configuration file " << coach_config_file
+                              << std::endl;
                 M_impl->M_option_check.setFile( std::string() );  // nobody else reads it
                 return false;
             }
@@ -190,7 +196,7 @@ CoachAgent::initImpl( CmdLineParser & cmd_parser )
     {
         for ( const DebugSwitch & s : DEBUG_SWITCHES )
         {
-            dlog.setLogFlag( &M_world.time(), s.level, ( M_config.*s.enabled )() );
+            M_logger.setLogFlag( &M_world.time(), s.level, ( M_config.*s.enabled )() );
         }
     }
 
@@ -214,7 +220,7 @@ CoachAgent::finishInit( const CmdLineParser & cmd_parser )
     const std::vector< std::string > problems = M_impl->M_option_check.problems( cmd_parser );
     for ( const std::string & problem : problems )
     {
-        std::cerr << "coach: ***ERROR*** " << problem << std::endl;
+        errorStream() << "coach: ***ERROR*** " << problem << std::endl;
     }
     if ( !problems.empty() )
     {
@@ -244,7 +250,7 @@ CoachAgent::handleStart()
 
     if ( M_config.host().empty() )
     {
-        printCoachPrefix( std::cerr, M_config.teamName() )
+        printCoachPrefix( errorStream(), M_config.teamName() )
             << "***ERROR*** coach: server host name is empty" << std::endl;
         M_client->setServerAlive( false );
         return false;
@@ -252,7 +258,7 @@ CoachAgent::handleStart()
 
     if ( !M_client->connectTo( M_config.host().c_str(), M_config.port(), M_config.intervalMSec() ) )
     {
-        printCoachPrefix( std::cerr, M_config.teamName() ) << "***ERROR*** Failed to connect." << std::endl;
+        printCoachPrefix( errorStream(), M_config.teamName() ) << "***ERROR*** Failed to connect." << std::endl;
         M_client->setServerAlive( false );
     }
 
@@ -288,7 +294,7 @@ CoachAgent::sendInitCommand()
 {
     if ( !M_client->isServerAlive() )
     {
-        printCoachPrefix( std::cerr, M_config.teamName() ) << "server is not alive" << std::endl;
+        printCoachPrefix( errorStream(), M_config.teamName() ) << "server is not alive" << std::endl;
         return;
     }
 
@@ -297,7 +303,7 @@ CoachAgent::sendInitCommand()
                                     with_coach_name ? M_config.coachName() : std::string() );
     if ( !sendCommand( command ) )
     {
-        printCoachPrefix( std::cerr, M_config.teamName() ) << "Failed to init coach...\nExit ..." << std::endl;
+        printCoachPrefix( errorStream(), M_config.teamName() ) << "Failed to init coach...\nExit ..." << std::endl;
         M_client->setServerAlive( false );
         return;
     }
@@ -330,7 +336,7 @@ CoachAgent::waitForInitReply( const int waited_msec )
     {
         printCoachPrefix( reportStream(), M_config.teamName() )
             << "waited " << ( waited_msec / 1000 ) << " seconds. server down??" << std::endl;
-        printCoachPrefix( std::cerr, M_config.teamName() )
+        printCoachPrefix( errorStream(), M_config.teamName() )
             << "***ERROR*** no reply to the init from " << M_config.host() << ":" << M_config.port() << std::endl;
         M_client->setServerAlive( false );
         return;
@@ -339,7 +345,7 @@ CoachAgent::waitForInitReply( const int waited_msec )
     switch ( M_impl->M_handshake.dueAfterWaiting( waited_msec ) )
     {
     case InitHandshake::Due::INIT:
-        printCoachPrefix( std::cerr, M_config.teamName() )
+        printCoachPrefix( errorStream(), M_config.teamName() )
             << "no reply to the init within " << waited_msec << " ms, sending it again" << std::endl;
         sendInitCommand();
         break;
@@ -351,8 +357,8 @@ CoachAgent::waitForInitReply( const int waited_msec )
 void
 CoachAgent::askForSide()
 {
-    printCoachPrefix( std::cerr, M_config.teamName() ) << "the server has spoken without the init reply;"
-                                                       << " asking for the team names" << std::endl;
+    printCoachPrefix( errorStream(), M_config.teamName() ) << "the server has spoken without the init reply;"
+                                                           << " asking for the team names" << std::endl;
     M_client->acceptOnlyLastSender();
     M_impl->M_handshake.sideAsked();
     doTeamNames();
@@ -365,7 +371,7 @@ CoachAgent::askForSide()
 void
 CoachAgent::handleMessage()
 {
-    if ( !has_client( M_client, "CoachAgent::handleMessage()" ) )
+    if ( !has_client( M_client, "CoachAgent::handleMessage()", errorStream() ) )
     {
         return;
     }
@@ -393,7 +399,7 @@ CoachAgent::handleMessage()
     if ( static_cast< long >( start_time.cycle() ) + 1 < end_time.cycle() && start_time.stopped() == 0
          && end_time.stopped() == 0 )
     {
-        printCoachPrefix( std::cerr, M_config.teamName() )
+        printCoachPrefix( errorStream(), M_config.teamName() )
             << "parser used several steps -- missed an action!  received" << count
             << " messages     start time=" << start_time << " end time=" << end_time << std::endl;
     }
@@ -407,7 +413,7 @@ CoachAgent::handleMessage()
 void
 CoachAgent::handleMessageOffline()
 {
-    if ( !has_client( M_client, "CoachAgent::handleMessageOffline()" ) )
+    if ( !has_client( M_client, "CoachAgent::handleMessageOffline()", errorStream() ) )
     {
         return;
     }
@@ -419,7 +425,7 @@ CoachAgent::handleMessageOffline()
 
     if ( M_impl->M_think_received )
     {
-        dlog.addText( Logger::SYSTEM, "coach_agent: Got think message: decide action" );
+        M_logger.addText( Logger::SYSTEM, "coach_agent: Got think message: decide action" );
         action();
     }
 }
@@ -474,8 +480,8 @@ CoachAgent::resendUnconfirmedTypeChanges()
         unconfirmed.collectDue( std::numeric_limits< long >::max(), due );
         for ( const UnconfirmedTypeChanges::Change & c : due )
         {
-            printPrefix( std::cerr ) << " ***WARNING*** the change of player " << c.first << " to type " << c.second
-                                     << " was never confirmed" << std::endl;
+            printPrefix( errorStream() ) << " ***WARNING*** the change of player " << c.first << " to type " << c.second
+                                         << " was never confirmed" << std::endl;
         }
         unconfirmed.clear();
         return;
@@ -484,8 +490,8 @@ CoachAgent::resendUnconfirmedTypeChanges()
     unconfirmed.collectDue( M_impl->M_decision_steps, due );
     for ( const UnconfirmedTypeChanges::Change & c : due )
     {
-        printPrefix( std::cerr ) << " no confirmation of the change of player " << c.first << " to type " << c.second
-                                 << " yet: sending it again" << std::endl;
+        printPrefix( errorStream() ) << " no confirmation of the change of player " << c.first << " to type "
+                                     << c.second << " yet: sending it again" << std::endl;
         doChangePlayerType( c.first, c.second );
     }
 }
@@ -493,7 +499,7 @@ CoachAgent::resendUnconfirmedTypeChanges()
 void
 CoachAgent::handleTimeout( const int /*timeout_count*/, const int waited_msec )
 {
-    if ( !has_client( M_client, "CoachAgent::handleTimeout()" ) )
+    if ( !has_client( M_client, "CoachAgent::handleTimeout()", errorStream() ) )
     {
         return;
     }
@@ -523,7 +529,7 @@ CoachAgent::handleTimeout( const int /*timeout_count*/, const int waited_msec )
          && ( M_impl->M_visual_sensor.time() == M_impl->M_clock.time()
               || waited_msec >= 20LL * M_params.server().slowDownFactor() ) )
     {
-        dlog.addText( Logger::SYSTEM, "----- TIMEOUT DECISION !! [%d]ms from last sensory", waited_msec );
+        M_logger.addText( Logger::SYSTEM, "----- TIMEOUT DECISION !! [%d]ms from last sensory", waited_msec );
         action();
     }
 }
@@ -579,12 +585,13 @@ CoachAgent::openOfflineLog()
     {
         if ( M_config.offlineClientMode() )
         {
-            printCoachPrefix( std::cerr, M_config.teamName() ) << "***ERROR*** cannot replay: no recording at [" << path
-                                                               << "] (--log_dir and --team_name name it)" << std::endl;
+            printCoachPrefix( errorStream(), M_config.teamName() )
+                << "***ERROR*** cannot replay: no recording at [" << path << "] (--log_dir and --team_name name it)"
+                << std::endl;
         }
         else
         {
-            std::cerr << "Failed to open the offline client log file [" << path << "]" << std::endl;
+            errorStream() << "Failed to open the offline client log file [" << path << "]" << std::endl;
         }
         M_client->setServerAlive( false );
         return false;
@@ -596,10 +603,10 @@ bool
 CoachAgent::openDebugLog()
 {
     const std::string path = logFilePath( M_config.debugLogExt() );
-    dlog.open( path );
-    if ( !dlog.isOpen() )
+    M_logger.open( path );
+    if ( !M_logger.isOpen() )
     {
-        printCoachPrefix( std::cerr, M_config.teamName() )
+        printCoachPrefix( errorStream(), M_config.teamName() )
             << " Failed to open the debug log file [" << path << "]" << std::endl;
         M_client->setServerAlive( false );
         return false;

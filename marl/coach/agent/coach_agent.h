@@ -6,8 +6,10 @@
 #include "marl/coach/agent/coach_config.h"
 #include "marl/coach/world/global_world_model.h"
 #include "marl/client/soccer_agent.h"
+#include "marl/common/logger.h"
 #include "marl/param/match_params.h"
 
+#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,6 +46,11 @@ public:
     static constexpr int GOALIE_APPOINTMENT = -2;
 
 private:
+    // the debug log of the agent and of every part of it (the clock, the
+    // sensors, the world model and its models, the abilities): opened by
+    // --debug options, nothing written otherwise; written from const readers
+    // too, since a record changes nothing the agent knows
+    mutable Logger M_logger;
     // the match's parameters, written by the agent's message handlers alone;
     // everything else reads them through params() or world().params()
     MatchParams M_params;
@@ -61,7 +68,9 @@ private:
     std::vector< std::unique_ptr< CoachAbility > > M_abilities;
 
 public:
-    CoachAgent();
+    // Report lines go to report, error and warning lines to error (see
+    // SoccerAgent); both must outlive the agent.
+    explicit CoachAgent( std::ostream & report = std::cout, std::ostream & error = std::cerr );
     ~CoachAgent() override;
 
     CoachAgent( const CoachAgent & ) = delete;
@@ -75,6 +84,8 @@ public:
     // it announced, as this agent has read them (the built-in defaults until
     // the messages come). The same set as world().params().
     const MatchParams & params() const { return M_params; }
+    // The agent's debug log, for the abilities and the strategy to write to.
+    Logger & logger() const { return M_logger; }
     const GlobalWorldModel & world() const { return M_world; }
     // The estimated stamina, effort, recovery and capacity of own player
     // unum, with their bounds; null outside 1 to 11.

@@ -43,13 +43,13 @@ CoachAgent::doChangePlayerType( const int unum, const int type )
 {
     if ( !isValidUnum( unum ) )
     {
-        printPrefix( std::cerr ) << " doChangePlayerType. Illegal player number = " << unum << std::endl;
+        printPrefix( errorStream() ) << " doChangePlayerType. Illegal player number = " << unum << std::endl;
         return false;
     }
 
     if ( type < 0 || M_params.player().playerTypes() <= type )
     {
-        printPrefix( std::cerr ) << " doChangePlayerType. Illegal player type = " << type << std::endl;
+        printPrefix( errorStream() ) << " doChangePlayerType. Illegal player type = " << type << std::endl;
         return false;
     }
 
@@ -67,7 +67,7 @@ CoachAgent::doAppointGoalie( const int unum )
 {
     if ( !isValidUnum( unum ) )
     {
-        printPrefix( std::cerr ) << " doAppointGoalie. Illegal player number = " << unum << std::endl;
+        printPrefix( errorStream() ) << " doAppointGoalie. Illegal player number = " << unum << std::endl;
         return false;
     }
     if ( !sendCommand( CoachAppointGoalieCommand( unum ) ) )
@@ -100,7 +100,8 @@ CoachAgent::doSayFreeform( const std::string & msg )
 {
     if ( msg.empty() || static_cast< long >( msg.length() ) > M_params.server().sayCoachMsgSize() )
     {
-        printPrefix( std::cerr ) << " ***WARNING** invalid free form message length = " << msg.length() << std::endl;
+        printPrefix( errorStream() ) << " ***WARNING** invalid free form message length = " << msg.length()
+                                     << std::endl;
         return false;
     }
 
@@ -108,7 +109,7 @@ CoachAgent::doSayFreeform( const std::string & msg )
     {
         if ( M_world.gameMode().type() == GameMode::PlayOn )
         {
-            printPrefix( std::cerr ) << " ***WARNING*** cannot send message while playon. " << std::endl;
+            printPrefix( errorStream() ) << " ***WARNING*** cannot send message while playon. " << std::endl;
             return false;
         }
         M_world.incFreeformSent();
@@ -122,7 +123,7 @@ CoachAgent::doSayFreeform( const std::string & msg )
 
     if ( !M_world.canSendFreeform() )
     {
-        printPrefix( std::cerr ) << " ***WARNING*** cannot send freeform now. " << std::endl;
+        printPrefix( errorStream() ) << " ***WARNING*** cannot send freeform now. " << std::endl;
         return false;
     }
 
@@ -163,13 +164,13 @@ CoachAgent::noticeUnansweredFreeforms()
     // The message or its answer was lost: the server may or may not have
     // counted it, so its count stays spent here (the coach's count never
     // falls below the server's, and the server refuses nothing for budget).
-    printPrefix( std::cerr ) << " ***WARNING*** " << lost << " freeform message" << ( lost == 1 ? "" : "s" )
-                             << " unanswered after " << FreeformAnswers::FREEFORM_ANSWER_STEPS
-                             << " decisions: counted as lost" << std::endl;
+    printPrefix( errorStream() ) << " ***WARNING*** " << lost << " freeform message" << ( lost == 1 ? "" : "s" )
+                                 << " unanswered after " << FreeformAnswers::FREEFORM_ANSWER_STEPS
+                                 << " decisions: counted as lost" << std::endl;
     if ( answers.givenUp() )
     {
-        printPrefix( std::cerr ) << " ***WARNING*** " << answers.lostInARow()
-                                 << " freeform messages in a row unanswered: not said again" << std::endl;
+        printPrefix( errorStream() ) << " ***WARNING*** " << answers.lostInARow()
+                                     << " freeform messages in a row unanswered: not said again" << std::endl;
         return;
     }
     tell( &CoachEvents::onFreeformUnanswered );
@@ -186,8 +187,8 @@ CoachAgent::doTeamGraphic( const int x, const int y, const TeamGraphic & graphic
     const TeamGraphic::Map::const_iterator tile = graphic.tiles().find( TeamGraphic::Index( x, y ) );
     if ( tile == graphic.tiles().end() )
     {
-        printPrefix( std::cerr ) << " ***WARNING*** The xpm tile (" << x << "," << y
-                                 << ") does not found in the team graphic." << std::endl;
+        printPrefix( errorStream() ) << " ***WARNING*** The xpm tile (" << x << "," << y
+                                     << ") does not found in the team graphic." << std::endl;
         return false;
     }
 

@@ -8,7 +8,6 @@
 #include "marl/client/basic_client.h"
 #include "marl/param/player_param.h"
 #include "marl/param/player_type.h"
-#include "marl/common/report_stream.h"
 #include "marl/param/server_param.h"
 #include "marl/common/team_graphic.h"
 
@@ -91,7 +90,7 @@ CoachAgent::parse( const char * msg )
         return;
     }
 
-    printPrefix( std::cerr ) << " received unsupported Message : [" << msg << "]" << std::endl;
+    printPrefix( errorStream() ) << " received unsupported Message : [" << msg << "]" << std::endl;
 }
 
 void
@@ -115,7 +114,7 @@ CoachAgent::readMessageCycle( const char * msg, long * cycle ) const
 {
     if ( !CoachClock::readCycle( msg, cycle ) )
     {
-        printPrefix( std::cerr ) << " ***ERROR*** failed to parse time msg=[" << msg << "]" << std::endl;
+        printPrefix( errorStream() ) << " ***ERROR*** failed to parse time msg=[" << msg << "]" << std::endl;
         return false;
     }
     return true;
@@ -159,7 +158,7 @@ CoachAgent::analyzeInit( const char * msg )
     case 'l': side = LEFT; break;
     case 'r': side = RIGHT; break;
     default:
-        printPrefix( std::cerr ) << " received unexpected init message. " << msg << std::endl;
+        printPrefix( errorStream() ) << " received unexpected init message. " << msg << std::endl;
         M_client->setServerAlive( false );
         return;
     }
@@ -274,7 +273,7 @@ CoachAgent::analyzeHear( const char * msg )
     char sender[128];
     if ( std::sscanf( msg, "(hear %ld %127s ", &cycle, sender ) != 2 )
     {
-        printPrefix( std::cerr ) << " Error. failed to parse audio sender. [" << msg << std::endl;
+        printPrefix( errorStream() ) << " Error. failed to parse audio sender. [" << msg << std::endl;
         return;
     }
 
@@ -301,7 +300,7 @@ CoachAgent::analyzeHearReferee( const char * msg )
     char mode[512];
     if ( std::sscanf( msg, "(hear %ld referee %511[^)]", &cycle, mode ) != 2 )
     {
-        printPrefix( std::cerr ) << " ***ERROR*** Failed to scan playmode." << msg << std::endl;
+        printPrefix( errorStream() ) << " ***ERROR*** Failed to scan playmode." << msg << std::endl;
         return;
     }
 
@@ -353,7 +352,7 @@ CoachAgent::analyzeCard( const char * word )
         const SideID side = ( side_char == 'l' ? LEFT : side_char == 'r' ? RIGHT : NEUTRAL );
         if ( n != 2 || side == NEUTRAL || !isValidUnum( unum ) )
         {
-            printPrefix( std::cerr ) << " ***ERROR*** Failed to read the card " << word << std::endl;
+            printPrefix( errorStream() ) << " ***ERROR*** Failed to read the card " << word << std::endl;
             return;
         }
         M_world.setCard( side, unum, entry.kind );
@@ -423,7 +422,7 @@ CoachAgent::analyzeChangePlayerType( const char * msg )
         return;
     }
 
-    std::cerr << " ***ERROR*** parse error. " << msg << std::endl;
+    errorStream() << " ***ERROR*** parse error. " << msg << std::endl;
 }
 
 void
@@ -487,7 +486,7 @@ CoachAgent::settleParameterMessages()
 
     // at the clock's time: the world model takes the view over afterwards
     const auto warning = [this]() -> std::ostream & {
-        return printCoachPrefix( std::cerr, M_config.teamName(), M_impl->M_clock.time() ) << " ***WARNING*** ";
+        return printCoachPrefix( errorStream(), M_config.teamName(), M_impl->M_clock.time() ) << " ***WARNING*** ";
     };
     if ( messages.serverParamLost() )
     {
@@ -639,7 +638,7 @@ CoachAgent::analyzeTeamNames( const char * msg )
     const bool right_read = n >= 2 && right_end >= 0 && msg[right_end] == ')';
     if ( ( n >= 1 && !left_read ) || ( n >= 2 && !right_read ) )
     {
-        printPrefix( std::cerr ) << " ***ERROR*** Failed to read team names. " << msg << std::endl;
+        printPrefix( errorStream() ) << " ***ERROR*** Failed to read team names. " << msg << std::endl;
     }
 
     if ( left_read )
@@ -660,8 +659,8 @@ CoachAgent::analyzeTeamNames( const char * msg )
                                                                            : NEUTRAL );
         if ( side != NEUTRAL )
         {
-            printPrefix( std::cerr ) << " the init reply was lost; the team names put the coach on the "
-                                     << ( side == LEFT ? "left" : "right" ) << std::endl;
+            printPrefix( errorStream() ) << " the init reply was lost; the team names put the coach on the "
+                                         << ( side == LEFT ? "left" : "right" ) << std::endl;
             beginOnSide( side );
         }
     }
@@ -702,19 +701,19 @@ refused_command_of( const char * msg )
 void
 CoachAgent::analyzeError( const char * msg )
 {
-    printPrefix( std::cerr ) << " recv " << msg << std::endl;
+    printPrefix( errorStream() ) << " recv " << msg << std::endl;
     if ( M_client && M_client->clientMode() == BasicClient::ONLINE && M_world.ourSide() == NEUTRAL )
     {
         // Only the init has been sent: the server will not take this coach
         // (a version it does not speak, no such team, a coach already there).
         // Nothing more goes out, not even the bye.
-        printCoachPrefix( std::cerr, M_config.teamName() )
+        printCoachPrefix( errorStream(), M_config.teamName() )
             << "***ERROR*** the server refused the init of protocol version " << M_config.version() << ": " << msg
             << std::endl;
         if ( starts_with( msg, "(error already_have_coach)" ) )
         {
             // another init gets the same answer: nothing to try again
-            printCoachPrefix( std::cerr, M_config.teamName() )
+            printCoachPrefix( errorStream(), M_config.teamName() )
                 << "***ERROR*** the server already has a coach for this"
                 << " team: the reply to an earlier init was lost, or another coach of the team is"
                 << " connected" << std::endl;
@@ -728,7 +727,7 @@ CoachAgent::analyzeError( const char * msg )
 void
 CoachAgent::analyzeWarning( const char * msg )
 {
-    printPrefix( std::cerr ) << " recv " << msg << std::endl;
+    printPrefix( errorStream() ) << " recv " << msg << std::endl;
     handleRefusal( msg );
 }
 
@@ -768,13 +767,13 @@ CoachAgent::handleRefusal( const char * msg )
 void
 CoachAgent::analyzeScore( const char * msg )
 {
-    printPrefix( std::cerr ) << " recv " << msg << std::endl;
+    printPrefix( errorStream() ) << " recv " << msg << std::endl;
 }
 
 void
 CoachAgent::analyzeInclude( const char * msg )
 {
-    printPrefix( std::cerr ) << " recv " << msg << std::endl;
+    printPrefix( errorStream() ) << " recv " << msg << std::endl;
 }
 
 }  // namespace marl

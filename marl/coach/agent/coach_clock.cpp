@@ -79,22 +79,22 @@ CoachClock::update( const long new_cycle, const bool by_global_view )
         {
             if ( by_global_view )
             {
-                dlog.addText( Logger::LEVEL_ANY,
-                              "CYCLE %ld-%ld -------------------- stopped time was updated by see_global", new_cycle,
-                              stopped + 1 );
+                M_debug_log->addText( Logger::LEVEL_ANY,
+                                      "CYCLE %ld-%ld -------------------- stopped time was updated by see_global",
+                                      new_cycle, stopped + 1 );
                 M_time = GameTime( M_time.cycle(), M_time.stopped() + 1 );
             }
             return;
         }
 
-        dlog.addText( Logger::LEVEL_ANY, "CYCLE %ld-0 -------------------- return from cycle stop", new_cycle );
+        M_debug_log->addText( Logger::LEVEL_ANY, "CYCLE %ld-0 -------------------- return from cycle stop", new_cycle );
         if ( new_cycle != cycle + 1 )
         {
             std::cerr << "coach: server cycle stopped mode:"
                       << " previous server time is incorrect?? " << M_time << " -> " << new_cycle << std::endl;
-            dlog.addText( Logger::SYSTEM,
-                          "server cycle stopped mode: previous server time is incorrect??  (%ld, %ld) -> %ld", cycle,
-                          stopped, new_cycle );
+            M_debug_log->addText( Logger::SYSTEM,
+                                  "server cycle stopped mode: previous server time is incorrect??  (%ld, %ld) -> %ld",
+                                  cycle, stopped, new_cycle );
         }
         M_time = GameTime( static_cast< std::int32_t >( new_cycle ), 0 );
         return;
@@ -102,7 +102,8 @@ CoachClock::update( const long new_cycle, const bool by_global_view )
 
     if ( new_cycle != cycle )
     {
-        dlog.addText( Logger::LEVEL_ANY, "CYCLE %ld-0  -------------------------------------------------", new_cycle );
+        M_debug_log->addText( Logger::LEVEL_ANY, "CYCLE %ld-0  -------------------------------------------------",
+                              new_cycle );
     }
     M_time = GameTime( static_cast< std::int32_t >( new_cycle ), 0 );
 }

@@ -1,6 +1,7 @@
 #ifndef MARL_COACH_AGENT_COACH_CLOCK_H
 #define MARL_COACH_AGENT_COACH_CLOCK_H
 
+#include "marl/common/logger.h"
 #include "marl/common/game_time.h"
 
 namespace marl {
@@ -21,6 +22,10 @@ class CoachClock {
 public:
     // [0, 0], with the server's cycle stopped (the match begins before kick-off).
     CoachClock();
+
+    // The debug log to write to: one of its own, never opened (every record
+    // dropped), until setLogger names its owner's, which must outlive it.
+    void setLogger( Logger & log ) { M_debug_log = &log; }
 
     const GameTime & time() const { return M_time; }
 
@@ -47,6 +52,8 @@ public:
     void update( const long new_cycle, const bool by_global_view );
 
 private:
+    Logger M_own_log;
+    Logger * M_debug_log = &M_own_log;
     GameTime M_time;
     bool M_server_cycle_stopped;
 };

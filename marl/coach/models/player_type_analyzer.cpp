@@ -5,7 +5,6 @@
 #include "marl/param/player_param.h"
 #include "marl/param/player_type.h"
 #include "marl/param/player_type_draw.h"
-#include "marl/common/report_stream.h"
 #include "marl/param/server_param.h"
 #include "marl/geometry/angle_deg.h"
 
@@ -1087,8 +1086,8 @@ void
 PlayerTypeAnalyzer::restart( const GlobalPlayerObject & opponent, Data & data )
 {
     const std::string & our_name = M_view->our_team_name;
-    reportStream() << M_view->time << ' ' << our_name << " Coach: no player type for opponent " << opponent.unum()
-                   << ". restart analysis.\n";
+    *M_report << M_view->time << ' ' << our_name << " Coach: no player type for opponent " << opponent.unum()
+              << ". restart analysis.\n";
     data.setUnknownType( typeCount() );
 }
 
@@ -1097,7 +1096,7 @@ PlayerTypeAnalyzer::name( const GlobalPlayerObject & opponent, Data & data, cons
                           const double risk )
 {
     const std::string & our_name = M_view->our_team_name;
-    std::ostream & os = reportStream();
+    std::ostream & os = *M_report;
     os << M_view->time << ' ' << our_name << " Coach: determined opponent " << opponent.unum() << " type = " << type;
     if ( *note != '\0' )
     {

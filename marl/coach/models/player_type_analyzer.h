@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <limits>
 #include <vector>
 
@@ -205,6 +206,11 @@ public:
     // server has 0.1): no exclusion made with them could be trusted. While
     // they are lost, no step is judged and no opponent is named.
     void setServerParamLost( const bool lost ) { M_server_param_lost = lost; }
+
+    // Where the lines of determined types and restarted analyses go:
+    // standard output until the owner names its own stream, which must
+    // outlive the analyzer.
+    void setReportStream( std::ostream & os ) { M_report = &os; }
     bool serverParamLost() const { return M_server_param_lost; }
 
     // The player_type messages of these type ids were lost, and the server
@@ -412,6 +418,7 @@ private:
 
     // the view of the update in progress; null between updates
     const MatchView * M_view;
+    std::ostream * M_report = &std::cout;
     const ServerParam & M_server_param;
     const PlayerParam & M_player_param;
     const PlayerTypeSet & M_player_types;

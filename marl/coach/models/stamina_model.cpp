@@ -234,19 +234,19 @@ StaminaModel::judge( const GameTime & now )
 void
 StaminaModel::log() const
 {
-    if ( !dlog.isEnabled( Logger::WORLD ) )
+    if ( !M_debug_log->isEnabled( Logger::WORLD ) )
     {
         return;
     }
     for ( int unum = 1; unum <= MAX_UNUM; ++unum )
     {
         const Estimate & e = M_players[unum - 1].estimate;
-        dlog.addText( Logger::WORLD,
-                      "stamina %d %.1f %.1f %.1f effort %.4f %.4f %.4f"
-                      " recovery %.4f %.4f %.4f capacity %.1f %.1f %.1f",
-                      unum, e.stamina.estimate, e.stamina.min, e.stamina.max, e.effort.estimate, e.effort.min,
-                      e.effort.max, e.recovery.estimate, e.recovery.min, e.recovery.max, e.capacity.estimate,
-                      e.capacity.min, e.capacity.max );
+        M_debug_log->addText( Logger::WORLD,
+                              "stamina %d %.1f %.1f %.1f effort %.4f %.4f %.4f"
+                              " recovery %.4f %.4f %.4f capacity %.1f %.1f %.1f",
+                              unum, e.stamina.estimate, e.stamina.min, e.stamina.max, e.effort.estimate, e.effort.min,
+                              e.effort.max, e.recovery.estimate, e.recovery.min, e.recovery.max, e.capacity.estimate,
+                              e.capacity.min, e.capacity.max );
     }
 }
 

@@ -2,6 +2,7 @@
 #define MARL_COACH_MODELS_STAMINA_MODEL_H
 
 #include "marl/coach/models/match_view.h"
+#include "marl/common/logger.h"
 #include "marl/common/field.h"
 #include "marl/common/game_mode.h"
 #include "marl/common/game_time.h"
@@ -111,6 +112,10 @@ public:
     StaminaModel( const StaminaModel & ) = delete;
     StaminaModel & operator=( const StaminaModel & ) = delete;
 
+    // The debug log to write to: one of its own, never opened (every record
+    // dropped), until setLogger names its owner's, which must outlive it.
+    void setLogger( Logger & log ) { M_debug_log = &log; }
+
     // Judges the own players' steps to view, handed by the world model after
     // every view it takes over; does nothing when called again for the same
     // time.
@@ -128,6 +133,8 @@ public:
     const Estimate * teammate( const int unum ) const;
 
 private:
+    Logger M_own_log;
+    Logger * M_debug_log = &M_own_log;
     // update's work on the view M_view, at its time now.
     void judge( const GameTime & now );
     // The motion, the effort reading and the estimate of one player.

@@ -153,8 +153,8 @@ CoachAudioSensor::parsePlayerMessage( const char * msg, const GameTime & current
             M_spare_texts.push_back( std::move( message.text ) );
         }
         M_teammate_messages.clear();
-        dlog.addText( Logger::SENSOR, "CoachAudioSensor: new cycle teammate audio [%ld,%ld]",
-                      static_cast< long >( current.cycle() ), static_cast< long >( current.stopped() ) );
+        M_debug_log->addText( Logger::SENSOR, "CoachAudioSensor: new cycle teammate audio [%ld,%ld]",
+                              static_cast< long >( current.cycle() ), static_cast< long >( current.stopped() ) );
     }
 
     if ( M_teammate_messages.size() >= MAX_TEAMMATE_MESSAGES )
@@ -215,7 +215,7 @@ CoachAudioSensor::parseTeammateMessage( const HearMessage & message )
         const auto it = M_parser_map.find( *cursor );
         if ( it == M_parser_map.end() )
         {
-            dlog.addText( Logger::SENSOR, "CoachAudioSensor: unsupported message [%s] in [%s]", cursor, begin );
+            M_debug_log->addText( Logger::SENSOR, "CoachAudioSensor: unsupported message [%s] in [%s]", cursor, begin );
             return;
         }
 

@@ -2,6 +2,7 @@
 #define MARL_COACH_SENSORS_COACH_AUDIO_SENSOR_H
 
 #include "marl/common/game_time.h"
+#include "marl/common/logger.h"
 #include "marl/hearing/say_message_parser.h"
 
 #include <cstddef>
@@ -42,6 +43,8 @@ public:
     static constexpr std::size_t MAX_TEAMMATE_MESSAGES = 64;
 
 private:
+    Logger M_own_log;
+    Logger * M_debug_log = &M_own_log;
     // own team name with a double quote before and after, as the server writes a speaker's team;
     // empty until setTeamName
     std::string M_own_team_name;
@@ -64,6 +67,10 @@ public:
 
     CoachAudioSensor( const CoachAudioSensor & ) = delete;
     CoachAudioSensor & operator=( const CoachAudioSensor & ) = delete;
+
+    // The debug log to write to: one of its own, never opened (every record
+    // dropped), until setLogger names its owner's, which must outlive it.
+    void setLogger( Logger & log ) { M_debug_log = &log; }
 
     // Messages heard before the own team name is set are ignored.
     void setTeamName( const std::string & team_name );

@@ -1,6 +1,7 @@
 #include "marl/coach/world/global_world_model.h"
 
 #include "marl/coach/sensors/global_visual_sensor.h"
+#include "marl/hearing/audio_memory.h"
 #include "marl/param/player_param.h"
 #include "marl/param/player_type.h"
 #include "marl/param/server_param.h"
@@ -96,6 +97,21 @@ void
 GlobalWorldModel::setAudioMemory( std::shared_ptr< AudioMemory > memory )
 {
     M_audio_memory = std::move( memory );
+    if ( M_audio_memory && M_debug_log )
+    {
+        M_audio_memory->setLogger( *M_debug_log );
+    }
+}
+
+void
+GlobalWorldModel::setLogger( Logger & log )
+{
+    M_debug_log = &log;
+    M_stamina_model.setLogger( log );
+    if ( M_audio_memory )
+    {
+        M_audio_memory->setLogger( log );
+    }
 }
 
 void

@@ -55,8 +55,18 @@ public:
     // The server accepted the coach: its side and protocol version.
     void init( const SideID our_side, const int version );
 
-    // The store of heard messages, held for the strategies.
+    // The store of heard messages, held for the strategies; it writes to the
+    // model's debug log once one is set.
     void setAudioMemory( std::shared_ptr< AudioMemory > memory );
+
+    // The debug log of the model's owner, which must outlive the model: the
+    // stamina model and the audio memory write to it. Until then they write
+    // to logs of their own that are never opened.
+    void setLogger( Logger & log );
+
+    // Where the analyzer writes the opponent types it determines (standard
+    // output until set); os must outlive the model.
+    void setReportStream( std::ostream & os ) { M_player_type_analyzer.setReportStream( os ); }
 
     // Stores the name of LEFT or RIGHT; an empty name is reported and stored
     // all the same, any other side is reported and nothing is stored.
@@ -240,6 +250,7 @@ private:
     const MatchParams & M_params;
     int M_client_version;
     std::shared_ptr< AudioMemory > M_audio_memory;
+    Logger * M_debug_log = nullptr;  // the owner's, once set
     GameTime M_time;
     GameTime M_see_time;
     SideID M_our_side;
