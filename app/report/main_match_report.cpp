@@ -11,7 +11,6 @@
 #include "app/sample_coach.h"
 
 #include "marl/coach/agent/coach_replay.h"
-#include "marl/common/report_stream.h"
 #include "marl/compression/gzip_file.h"
 #include "marl/param/cmd_line_parser.h"
 #include "marl/param/param_map.h"
@@ -169,12 +168,16 @@ main( int argc, char ** argv )
 
     // The page holds what the coach determined: its report lines would only crowd the output, and
     // its warnings (a replay's freeform messages go unanswered) are said only when the replay fails.
-    marl::setReportStream( nullptr );
     std::ostringstream coach_warnings;
     std::streambuf * const err = std::cerr.rdbuf( coach_warnings.rdbuf() );
+    const marl::CoachFactory quiet_coach = [&coach_warnings]() {
+        std::unique_ptr< SampleCoach > coach = std::make_unique< SampleCoach >( std::cout, coach_warnings );
+        coach->setReportStream( nullptr );
+        return coach;
+    };
     std::string error;
-    const std::optional< marl::ReplayRecords > replay = marl::replayRecording(
-        options.recording, options.team, []() { return std::make_unique< SampleCoach >(); }, {}, error );
+    const std::optional< marl::ReplayRecords > replay =
+        marl::replayRecording( options.recording, options.team, quiet_coach, {}, error );
     std::cerr.rdbuf( err );
     if ( !replay )
     {

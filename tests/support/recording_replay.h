@@ -5,16 +5,11 @@
 // and the report lines the coach wrote, which a test compares with them.
 
 #include "support/output_capture.h"
-#include "support/param_restorer.h"
 
+#include "marl/coach/agent/coach_agent.h"
 #include "marl/coach/agent/coach_replay.h"
-#include "marl/common/report_stream.h"
-#include "marl/param/player_param.h"
-#include "marl/param/player_type.h"
-#include "marl/param/server_param.h"
 
-#include <iostream>
-#include <new>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -33,31 +28,21 @@ struct RecordingReplay {
     Output output;       // what went to standard output and error
 };
 
-// Empties the process-wide type set. It keeps the first type it is given for
-// each id, so that a replay after another in one process would play with
-// the other recording's types.
-inline void
-freshPlayerTypeSet()
-{
-    PlayerTypeSet & set = PlayerTypeSet::instance();
-    set.~PlayerTypeSet();
-    new ( &set ) PlayerTypeSet( ServerParam::instance(), PlayerParam::instance() );
-}
-
 // Replays path as the coach of REPLAY_TEAM through a coach make_coach builds,
-// with options, on an empty type set; the process-wide parameters are put
-// back afterwards.
+// with options, its report lines kept apart.
 inline RecordingReplay
 replayRecordingOf( const std::string & path, const CoachFactory & make_coach,
                    const std::vector< std::string > & options = {} )
 {
-    const ParamRestorer restorer;  // the recording sets the process-wide parameters
-    freshPlayerTypeSet();
     RecordingReplay r;
     std::ostringstream report;
-    setReportStream( &report );
-    r.output = outputOf( [&]() { r.records = replayRecording( path, REPLAY_TEAM, make_coach, options, r.error ); } );
-    setReportStream( &std::cout );
+    const CoachFactory reporting_coach = [&]() {
+        std::unique_ptr< CoachAgent > coach = make_coach();
+        coach->setReportStream( &report );
+        return coach;
+    };
+    r.output =
+        outputOf( [&]() { r.records = replayRecording( path, REPLAY_TEAM, reporting_coach, options, r.error ); } );
     r.report = report.str();
     return r;
 }

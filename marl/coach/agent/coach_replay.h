@@ -87,8 +87,8 @@ using CoachFactory = std::function< std::unique_ptr< CoachAgent >() >;
 // options (command-line tokens such as "--use_hetero", "off") after those of
 // the replay itself (--offline_client_mode, --log_dir, --team_name). The
 // recording is unpacked into a temporary folder, removed afterwards; a
-// debug log asked for goes there too. The coach writes its report lines to
-// reportStream(), which the caller may turn off. Returns the records;
+// debug log asked for goes there too. The coach writes its report lines and
+// warnings to its own streams, which make_coach may set. Returns the records;
 // nothing, with one line that says why in error, when the recording cannot
 // be read, the coach refuses its options, or the replay does not end well.
 std::optional< ReplayRecords > replayRecording( const std::string & path, const std::string & team_name,
