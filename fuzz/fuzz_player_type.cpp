@@ -25,7 +25,7 @@ exercise( const marl::ServerParam & param, const marl::PlayerType & type )
     }
     type.getDashPowerToKeepMaxSpeed( param, 1.0 );
     type.kickRate( param, 0.5, 30.0 );
-    type.dashRate( 1.0, -90.0 );
+    type.dashRate( param, 1.0, -90.0 );
 
     double stamina = param.staminaMax();
     double effort = type.effortMax();

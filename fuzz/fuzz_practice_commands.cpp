@@ -7,6 +7,8 @@
 
 #include "fuzz_input.h"
 
+#include "marl/param/player_param.h"
+#include "marl/param/server_param.h"
 #include "practice/practice_params.h"
 #include "practice/practice_server.h"
 
@@ -35,13 +37,16 @@ options()
 extern "C" int
 LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
-    static const bool loaded = practice::loadPracticeParams( options() );
+    // the parameters of every run, read once
+    static marl::ServerParam server_param;
+    static marl::PlayerParam player_param;
+    static const bool loaded = practice::loadPracticeParams( options(), server_param, player_param );
     if ( !loaded )
     {
         return 0;
     }
 
-    practice::PracticeServer server( options() );
+    practice::PracticeServer server( options(), server_param, player_param );
     if ( !server.open() )
     {
         return 0;
